@@ -1,0 +1,2 @@
+-- placeholder, replaced by the full schema
+CREATE TABLE VERSAO (NROSCRIPT INTEGER, NROVERSAO INTEGER);

@@ -1,0 +1,984 @@
+#include "platform/database.h"
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win1252.h"
+
+using namespace Firebird;
+
+namespace plat {
+
+// ---------------------------------------------------------------------------
+// Client library entry points and errors
+
+namespace {
+
+IMaster* master() {
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+IUtil* util() {
+    static IUtil* u = master()->getUtilInterface();
+    return u;
+}
+
+IProvider* provider() {
+    static IProvider* p = master()->getDispatcher();
+    return p;
+}
+
+constexpr unsigned kCharsetWin1252 = 53;
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+
+DbError toDbError(const IStatus* st) {
+    const ISC_STATUS* vec = st->getErrors();
+    std::vector<int64_t> codes;
+    for (const ISC_STATUS* p = vec; *p != isc_arg_end;) {
+        ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds) codes.push_back(*p++);
+        else if (kind == isc_arg_cstring) p += 2;
+        else p++;
+    }
+    std::string message;
+    char buf[1024];
+    const ISC_STATUS* p = vec;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+        if (!message.empty()) message += '\n';
+        message += win1252::toUtf8(buf);
+    }
+    char state[FB_SQLSTATE_SIZE] = {};
+    fb_sqlstate(state, vec);
+    int sqlcode = isc_sqlcode(vec);
+    return DbError(message, std::move(codes), sqlcode, state);
+}
+
+// Runs a call of the client API, turning its failure into a DbError.
+template <typename F>
+auto fbCall(F&& f) {
+    ThrowStatusWrapper status(master()->getStatus());
+    try {
+        if constexpr (std::is_void_v<decltype(f(&status))>) {
+            f(&status);
+            status.dispose();
+        } else {
+            auto r = f(&status);
+            status.dispose();
+            return r;
+        }
+    } catch (const FbException& e) {
+        DbError err = toDbError(e.getStatus());
+        status.dispose();
+        throw err;
+    }
+}
+
+const unsigned char kTpbReadWrite[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                       isc_tpb_rec_version, isc_tpb_wait};
+const unsigned char kTpbReadOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                      isc_tpb_rec_version, isc_tpb_wait};
+
+int bytesPerChar(unsigned charset) {
+    switch (charset) {
+        case 3: return 3;  // UNICODE_FSS
+        case 4: return 4;  // UTF8
+        default: return 1;
+    }
+}
+
+}  // namespace
+
+DbError::DbError(std::string message, std::vector<int64_t> gdsCodes, int sqlCode, std::string sqlState)
+    : std::runtime_error(std::move(message)), gds_(std::move(gdsCodes)), sqlCode_(sqlCode),
+      sqlState_(std::move(sqlState)) {}
+
+bool DbError::has(int64_t code) const { return std::find(gds_.begin(), gds_.end(), code) != gds_.end(); }
+
+int ResultSet::indexOf(std::string_view name) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (iequals(columns[i].name, name)) return int(i);
+    return -1;
+}
+
+const Value& ResultSet::at(size_t row, std::string_view name) const {
+    int i = indexOf(name);
+    if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+    return rows.at(row).at(size_t(i));
+}
+
+// ---------------------------------------------------------------------------
+// Implementation objects
+
+namespace detail {
+
+struct DbImpl {
+    ConnectParams params;
+    IAttachment* att = nullptr;
+    ITransaction* metaTra = nullptr;  // read-only, for prepares
+    TxImpl* current = nullptr;
+    std::vector<std::weak_ptr<TxImpl>> live;
+
+    ~DbImpl() { detach(); }
+    void detach();
+    ITransaction* metaTransaction() {
+        if (!metaTra)
+            metaTra = fbCall([&](ThrowStatusWrapper* s) {
+                return att->startTransaction(s, sizeof kTpbReadOnly, kTpbReadOnly);
+            });
+        return metaTra;
+    }
+    void requireAttached() const {
+        if (!att) throw std::logic_error("Database is not attached");
+    }
+};
+
+struct TxImpl {
+    std::shared_ptr<DbImpl> db;
+    ITransaction* tra = nullptr;
+
+    ~TxImpl() { rollbackQuietly(); }
+    void release() {
+        tra = nullptr;
+        if (db && db->current == this) db->current = nullptr;
+    }
+    void commit() {
+        if (!tra) throw std::logic_error("Transaction is not active");
+        fbCall([&](ThrowStatusWrapper* s) { tra->commit(s); });
+        release();
+    }
+    void rollback() {
+        if (!tra) return;
+        fbCall([&](ThrowStatusWrapper* s) { tra->rollback(s); });
+        release();
+    }
+    void rollbackQuietly() noexcept {
+        if (!tra) return;
+        try {
+            rollback();
+        } catch (...) {
+            try { tra->release(); } catch (...) {}
+            release();
+        }
+    }
+};
+
+void DbImpl::detach() {
+    if (!att) return;
+    for (auto& w : live)
+        if (auto t = w.lock()) t->rollbackQuietly();
+    live.clear();
+    if (metaTra) {
+        try {
+            fbCall([&](ThrowStatusWrapper* s) { metaTra->commit(s); });
+        } catch (...) {
+            metaTra->release();
+        }
+        metaTra = nullptr;
+    }
+    try {
+        fbCall([&](ThrowStatusWrapper* s) { att->detach(s); });
+    } catch (...) {
+        att->release();
+    }
+    att = nullptr;
+}
+
+// A message buffer laid out by metadata.
+struct Message {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buf;
+    Message() = default;
+    Message(const Message&) = delete;
+    Message& operator=(const Message&) = delete;
+    ~Message() { reset(nullptr); }
+    void reset(IMessageMetadata* m) {
+        if (meta) meta->release();
+        meta = m;
+        if (meta) {
+            unsigned len = fbCall([&](ThrowStatusWrapper* s) { return meta->getMessageLength(s); });
+            buf.assign(len, 0);
+        } else {
+            buf.clear();
+        }
+    }
+};
+
+struct StmtImpl {
+    std::shared_ptr<DbImpl> db;
+    IStatement* stmt = nullptr;
+    unsigned type = 0;
+    IMessageMetadata* inMeta = nullptr;
+    Message out;
+    std::vector<Column> columns;
+    std::vector<unsigned> outType, outSubType, outCharset, outOffset, outNullOffset, outLength;
+    std::vector<int> outScale;
+
+    ~StmtImpl() {
+        out.reset(nullptr);
+        if (inMeta) inMeta->release();
+        if (stmt) {
+            try {
+                if (db->att) fbCall([&](ThrowStatusWrapper* s) { stmt->free(s); });
+                else stmt->release();
+            } catch (...) {
+                stmt->release();
+            }
+        }
+    }
+
+    bool isSelect() const {
+        return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    }
+};
+
+struct CursorImpl {
+    std::shared_ptr<StmtImpl> st;
+    std::shared_ptr<TxImpl> ownTx;  // autocommit transaction, when not in an explicit one
+    ITransaction* tra = nullptr;
+    IResultSet* rs = nullptr;
+    bool atEnd = false;
+
+    ~CursorImpl() {
+        try { close(); } catch (...) {}
+    }
+    void close() {
+        if (rs) {
+            IResultSet* r = rs;
+            rs = nullptr;
+            try {
+                fbCall([&](ThrowStatusWrapper* s) { r->close(s); });
+            } catch (...) {
+                r->release();
+                if (ownTx) ownTx->rollbackQuietly();
+                ownTx.reset();
+                throw;
+            }
+        }
+        if (ownTx) {
+            auto t = std::move(ownTx);
+            t->commit();
+        }
+    }
+};
+
+}  // namespace detail
+
+using detail::CursorImpl;
+using detail::DbImpl;
+using detail::StmtImpl;
+using detail::TxImpl;
+
+// ---------------------------------------------------------------------------
+// Value encoding and decoding
+
+namespace {
+
+Value decodeField(const StmtImpl& st, const unsigned char* buf, size_t i, ITransaction* tra) {
+    if (*reinterpret_cast<const short*>(buf + st.outNullOffset[i])) return Value();
+    const unsigned char* p = buf + st.outOffset[i];
+    int scale = st.outScale[i];
+    switch (st.outType[i]) {
+        case SQL_TEXT:
+            if (st.outCharset[i] == 1) return Value(std::string(reinterpret_cast<const char*>(p), st.outLength[i]));
+            return Value(win1252::toUtf8(std::string_view(reinterpret_cast<const char*>(p), st.outLength[i])));
+        case SQL_VARYING: {
+            unsigned short len = *reinterpret_cast<const unsigned short*>(p);
+            std::string_view bytes(reinterpret_cast<const char*>(p + 2), len);
+            if (st.outCharset[i] == 1) return Value(std::string(bytes));
+            return Value(win1252::toUtf8(bytes));
+        }
+        case SQL_SHORT: {
+            int64_t v = *reinterpret_cast<const int16_t*>(p);
+            return scale < 0 ? Value(Money::fromScaled(v, scale)) : Value(v);
+        }
+        case SQL_LONG: {
+            int64_t v = *reinterpret_cast<const int32_t*>(p);
+            return scale < 0 ? Value(Money::fromScaled(v, scale)) : Value(v);
+        }
+        case SQL_INT64: {
+            int64_t v = *reinterpret_cast<const int64_t*>(p);
+            return scale < 0 ? Value(Money::fromScaled(v, scale)) : Value(v);
+        }
+        case SQL_FLOAT: return Value(double(*reinterpret_cast<const float*>(p)));
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return Value(*reinterpret_cast<const double*>(p));
+        case SQL_BOOLEAN: return Value(*p != 0);
+        case SQL_TYPE_DATE: {
+            unsigned y, m, d;
+            util()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &m, &d);
+            return Value(Date{int(y), int(m), int(d)});
+        }
+        case SQL_TYPE_TIME: {
+            unsigned h, mi, s, f;
+            util()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &f);
+            return Value(Time{int(h), int(mi), int(s), int(f)});
+        }
+        case SQL_TIMESTAMP: {
+            const ISC_TIMESTAMP* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
+            unsigned y, m, d, h, mi, s, f;
+            util()->decodeDate(ts->timestamp_date, &y, &m, &d);
+            util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &f);
+            return Value(Timestamp{Date{int(y), int(m), int(d)}, Time{int(h), int(mi), int(s), int(f)}});
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(p);
+            std::string data;
+            fbCall([&](ThrowStatusWrapper* s) {
+                IBlob* blob = st.db->att->openBlob(s, tra, &id, 0, nullptr);
+                try {
+                    char chunk[32768];
+                    for (;;) {
+                        unsigned got = 0;
+                        int r = blob->getSegment(s, sizeof chunk, chunk, &got);
+                        if (r == IStatus::RESULT_NO_DATA) break;
+                        data.append(chunk, got);
+                    }
+                    blob->close(s);
+                } catch (...) {
+                    blob->release();
+                    throw;
+                }
+            });
+            if (st.outSubType[i] == 1) return Value(win1252::toUtf8(data));
+            return Value(std::move(data));
+        }
+        case SQL_NULL: return Value();
+        default: throw std::runtime_error("Unsupported column type " + std::to_string(st.outType[i]));
+    }
+}
+
+// Builds the input message: our own metadata, one field per parameter, typed
+// after the value so that amounts and texts pass exactly.
+void encodeParams(StmtImpl& st, const Params& params, ITransaction* tra, detail::Message& msg) {
+    unsigned count = st.inMeta ? fbCall([&](ThrowStatusWrapper* s) { return st.inMeta->getCount(s); }) : 0;
+    if (params.size() != count)
+        throw std::invalid_argument("Statement expects " + std::to_string(count) + " parameters, got " +
+                                    std::to_string(params.size()));
+    if (count == 0) {
+        msg.reset(nullptr);
+        return;
+    }
+    std::vector<std::string> texts(count);
+    IMetadataBuilder* b = fbCall([&](ThrowStatusWrapper* s) { return st.inMeta->getBuilder(s); });
+    try {
+        fbCall([&](ThrowStatusWrapper* s) {
+            for (unsigned i = 0; i < count; ++i) {
+                const Value& v = params[i];
+                unsigned origType = st.inMeta->getType(s, i) & ~1u;
+                if (v.isNull()) {
+                    b->setType(s, i, origType | 1);
+                    continue;
+                }
+                if (v.isInt() || (v.isBool() && origType != SQL_BOOLEAN)) {
+                    b->setType(s, i, SQL_INT64 | 1);
+                    b->setLength(s, i, 8);
+                    b->setScale(s, i, 0);
+                } else if (v.isMoney()) {
+                    b->setType(s, i, SQL_INT64 | 1);
+                    b->setLength(s, i, 8);
+                    b->setScale(s, i, -4);
+                } else if (v.isDouble()) {
+                    b->setType(s, i, SQL_DOUBLE | 1);
+                    b->setLength(s, i, 8);
+                    b->setScale(s, i, 0);
+                } else if (v.isBool()) {
+                    b->setType(s, i, SQL_BOOLEAN | 1);
+                    b->setLength(s, i, 1);
+                } else if (v.isDate()) {
+                    b->setType(s, i, SQL_TYPE_DATE | 1);
+                    b->setLength(s, i, sizeof(ISC_DATE));
+                } else if (v.isTime()) {
+                    b->setType(s, i, SQL_TYPE_TIME | 1);
+                    b->setLength(s, i, sizeof(ISC_TIME));
+                } else if (v.isTimestamp()) {
+                    b->setType(s, i, SQL_TIMESTAMP | 1);
+                    b->setLength(s, i, sizeof(ISC_TIMESTAMP));
+                } else {  // text
+                    unsigned charset = st.inMeta->getCharSet(s, i);
+                    texts[i] = charset == 1 ? v.asString() : win1252::fromUtf8(v.asString());
+                    if (origType == SQL_BLOB) {
+                        b->setType(s, i, SQL_BLOB | 1);
+                        b->setSubType(s, i, st.inMeta->getSubType(s, i));
+                        b->setLength(s, i, sizeof(ISC_QUAD));
+                    } else {
+                        if (texts[i].size() > 32765)
+                            throw std::length_error("Text parameter longer than 32765 bytes");
+                        b->setType(s, i, SQL_VARYING | 1);
+                        b->setLength(s, i, unsigned(std::max<size_t>(texts[i].size(), 1)));
+                        b->setCharSet(s, i, charset == 1 ? 1 : kCharsetWin1252);
+                    }
+                }
+            }
+            msg.reset(b->getMetadata(s));
+        });
+    } catch (...) {
+        b->release();
+        throw;
+    }
+    b->release();
+
+    fbCall([&](ThrowStatusWrapper* s) {
+        for (unsigned i = 0; i < count; ++i) {
+            const Value& v = params[i];
+            unsigned char* base = msg.buf.data();
+            short* nul = reinterpret_cast<short*>(base + msg.meta->getNullOffset(s, i));
+            unsigned char* p = base + msg.meta->getOffset(s, i);
+            unsigned type = msg.meta->getType(s, i) & ~1u;
+            if (v.isNull()) {
+                *nul = -1;
+                continue;
+            }
+            *nul = 0;
+            switch (type) {
+                case SQL_INT64: {
+                    int64_t x = v.isMoney() ? v.asMoney().raw() : v.asInt();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case SQL_DOUBLE: {
+                    double x = v.asDouble();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case SQL_BOOLEAN: *p = v.asBool() ? 1 : 0; break;
+                case SQL_TYPE_DATE: {
+                    Date d = v.asDate();
+                    ISC_DATE x = util()->encodeDate(unsigned(d.year), unsigned(d.month), unsigned(d.day));
+                    std::memcpy(p, &x, sizeof x);
+                    break;
+                }
+                case SQL_TYPE_TIME: {
+                    Time t = std::get<Time>(v.storage());
+                    ISC_TIME x = util()->encodeTime(unsigned(t.hour), unsigned(t.minute), unsigned(t.second),
+                                                    unsigned(t.fraction));
+                    std::memcpy(p, &x, sizeof x);
+                    break;
+                }
+                case SQL_TIMESTAMP: {
+                    Timestamp t = v.asTimestamp();
+                    ISC_TIMESTAMP x;
+                    x.timestamp_date =
+                        util()->encodeDate(unsigned(t.date.year), unsigned(t.date.month), unsigned(t.date.day));
+                    x.timestamp_time = util()->encodeTime(unsigned(t.time.hour), unsigned(t.time.minute),
+                                                          unsigned(t.time.second), unsigned(t.time.fraction));
+                    std::memcpy(p, &x, sizeof x);
+                    break;
+                }
+                case SQL_BLOB: {
+                    ISC_QUAD id;
+                    IBlob* blob = st.db->att->createBlob(s, tra, &id, 0, nullptr);
+                    try {
+                        const std::string& t = texts[i];
+                        for (size_t off = 0; off < t.size(); off += 32768) {
+                            unsigned n = unsigned(std::min<size_t>(32768, t.size() - off));
+                            blob->putSegment(s, n, t.data() + off);
+                        }
+                        blob->close(s);
+                    } catch (...) {
+                        blob->release();
+                        throw;
+                    }
+                    std::memcpy(p, &id, sizeof id);
+                    break;
+                }
+                case SQL_VARYING: {
+                    const std::string& t = texts[i];
+                    unsigned short len = static_cast<unsigned short>(t.size());
+                    std::memcpy(p, &len, 2);
+                    std::memcpy(p + 2, t.data(), t.size());
+                    break;
+                }
+                default: break;
+            }
+        }
+    });
+}
+
+// The transaction a statement runs in, and whether it is its own.
+struct TxChoice {
+    ITransaction* tra;
+    std::shared_ptr<TxImpl> own;
+};
+
+TxChoice chooseTransaction(const std::shared_ptr<DbImpl>& db, Transaction* explicitTx,
+                           const std::shared_ptr<TxImpl>& explicitImpl) {
+    db->requireAttached();
+    if (explicitTx) {
+        if (!explicitImpl || !explicitImpl->tra) throw std::logic_error("Transaction is not active");
+        return {explicitImpl->tra, nullptr};
+    }
+    if (db->current && db->current->tra) return {db->current->tra, nullptr};
+    auto own = std::make_shared<TxImpl>();
+    own->db = db;
+    own->tra = fbCall([&](ThrowStatusWrapper* s) {
+        return db->att->startTransaction(s, sizeof kTpbReadWrite, kTpbReadWrite);
+    });
+    return {own->tra, own};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Transaction&&) noexcept = default;
+Transaction& Transaction::operator=(Transaction&& o) noexcept {
+    if (this != &o) {
+        if (impl_) impl_->rollbackQuietly();
+        impl_ = std::move(o.impl_);
+    }
+    return *this;
+}
+Transaction::~Transaction() {
+    if (impl_) impl_->rollbackQuietly();
+}
+bool Transaction::active() const { return impl_ && impl_->tra; }
+void Transaction::commit() {
+    if (!impl_) throw std::logic_error("Transaction is not active");
+    impl_->commit();
+}
+void Transaction::rollback() {
+    if (impl_) impl_->rollback();
+}
+
+// ---------------------------------------------------------------------------
+// Statement
+
+const std::vector<Column>& Statement::columns() const { return impl_->columns; }
+
+size_t Statement::paramCount() const {
+    if (!impl_->inMeta) return 0;
+    return fbCall([&](ThrowStatusWrapper* s) { return impl_->inMeta->getCount(s); });
+}
+
+bool Statement::isSelect() const { return impl_->isSelect(); }
+
+int64_t Statement::execute(const Params& params, Transaction* tx) {
+    if (impl_->isSelect()) {
+        select(params, tx);
+        return 0;
+    }
+    executeReturning(params, tx);
+    return fbCall([&](ThrowStatusWrapper* s) { return int64_t(impl_->stmt->getAffectedRecords(s)); });
+}
+
+std::vector<Value> Statement::executeReturning(const Params& params, Transaction* tx) {
+    StmtImpl& st = *impl_;
+    TxChoice choice = chooseTransaction(st.db, tx, tx ? tx->impl_ : nullptr);
+    try {
+        detail::Message in;
+        encodeParams(st, params, choice.tra, in);
+        std::vector<Value> result;
+        fbCall([&](ThrowStatusWrapper* s) {
+            st.stmt->execute(s, choice.tra, in.meta, in.meta ? in.buf.data() : nullptr, st.out.meta,
+                             st.out.meta ? st.out.buf.data() : nullptr);
+        });
+        if (st.out.meta && !st.columns.empty()) {
+            result.reserve(st.columns.size());
+            for (size_t i = 0; i < st.columns.size(); ++i)
+                result.push_back(decodeField(st, st.out.buf.data(), i, choice.tra));
+        }
+        if (choice.own) choice.own->commit();
+        return result;
+    } catch (...) {
+        if (choice.own) choice.own->rollbackQuietly();
+        throw;
+    }
+}
+
+ResultSet Statement::select(const Params& params, Transaction* tx) {
+    ResultSet rs;
+    rs.columns = impl_->columns;
+    Cursor c = open(params, tx);
+    while (c.next()) rs.rows.push_back(c.row());
+    c.close();
+    return rs;
+}
+
+Cursor Statement::open(const Params& params, Transaction* tx) {
+    StmtImpl& st = *impl_;
+    if (!st.isSelect()) throw std::logic_error("Statement does not return rows");
+    TxChoice choice = chooseTransaction(st.db, tx, tx ? tx->impl_ : nullptr);
+    auto c = std::make_unique<CursorImpl>();
+    c->st = impl_;
+    c->ownTx = choice.own;
+    c->tra = choice.tra;
+    detail::Message in;
+    encodeParams(st, params, choice.tra, in);
+    c->rs = fbCall([&](ThrowStatusWrapper* s) {
+        return st.stmt->openCursor(s, choice.tra, in.meta, in.meta ? in.buf.data() : nullptr, st.out.meta, 0);
+    });
+    Cursor cur;
+    cur.impl_ = std::move(c);
+    return cur;
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+Cursor::~Cursor() = default;
+
+bool Cursor::next() {
+    if (!impl_ || !impl_->rs || impl_->atEnd) return false;
+    StmtImpl& st = *impl_->st;
+    int r = fbCall([&](ThrowStatusWrapper* s) { return impl_->rs->fetchNext(s, st.out.buf.data()); });
+    if (r != IStatus::RESULT_OK) {
+        impl_->atEnd = true;
+        return false;
+    }
+    return true;
+}
+
+void Cursor::close() {
+    if (impl_) impl_->close();
+}
+
+const std::vector<Column>& Cursor::columns() const { return impl_->st->columns; }
+size_t Cursor::columnCount() const { return impl_->st->columns.size(); }
+
+int Cursor::indexOf(std::string_view name) const {
+    const auto& cols = impl_->st->columns;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (iequals(cols[i].name, name)) return int(i);
+    return -1;
+}
+
+bool Cursor::isNull(size_t i) const {
+    const StmtImpl& st = *impl_->st;
+    return *reinterpret_cast<const short*>(st.out.buf.data() + st.outNullOffset.at(i)) != 0;
+}
+
+Value Cursor::value(size_t i) const {
+    const StmtImpl& st = *impl_->st;
+    if (i >= st.columns.size()) throw std::out_of_range("Column index out of range");
+    return decodeField(st, st.out.buf.data(), i, impl_->tra);
+}
+
+int64_t Cursor::getInt(size_t i) const {
+    const StmtImpl& st = *impl_->st;
+    if (isNull(i)) return 0;
+    const unsigned char* p = st.out.buf.data() + st.outOffset[i];
+    if (st.outScale[i] == 0) {
+        switch (st.outType[i]) {
+            case SQL_SHORT: return *reinterpret_cast<const int16_t*>(p);
+            case SQL_LONG: return *reinterpret_cast<const int32_t*>(p);
+            case SQL_INT64: return *reinterpret_cast<const int64_t*>(p);
+            default: break;
+        }
+    }
+    return value(i).asInt();
+}
+
+Money Cursor::getMoney(size_t i) const {
+    const StmtImpl& st = *impl_->st;
+    if (isNull(i)) return Money();
+    const unsigned char* p = st.out.buf.data() + st.outOffset[i];
+    switch (st.outType[i]) {
+        case SQL_SHORT: return Money::fromScaled(*reinterpret_cast<const int16_t*>(p), st.outScale[i]);
+        case SQL_LONG: return Money::fromScaled(*reinterpret_cast<const int32_t*>(p), st.outScale[i]);
+        case SQL_INT64: return Money::fromScaled(*reinterpret_cast<const int64_t*>(p), st.outScale[i]);
+        default: return value(i).asMoney();
+    }
+}
+
+std::string Cursor::getString(size_t i) const { return value(i).asString(); }
+
+std::vector<Value> Cursor::row() const {
+    std::vector<Value> r;
+    size_t n = impl_->st->columns.size();
+    r.reserve(n);
+    for (size_t i = 0; i < n; ++i) r.push_back(value(i));
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Database
+
+namespace {
+
+std::vector<unsigned char> buildDpb(const ConnectParams& p, bool create, const std::string& dbCharset) {
+    return fbCall([&](ThrowStatusWrapper* s) {
+        IXpbBuilder* dpb = util()->getXpbBuilder(s, IXpbBuilder::DPB, nullptr, 0);
+        try {
+            dpb->insertString(s, isc_dpb_user_name, p.user.c_str());
+            dpb->insertString(s, isc_dpb_password, p.password.c_str());
+            if (!p.charset.empty()) dpb->insertString(s, isc_dpb_lc_ctype, p.charset.c_str());
+            if (!p.role.empty()) dpb->insertString(s, isc_dpb_sql_role_name, p.role.c_str());
+            dpb->insertInt(s, isc_dpb_sql_dialect, p.dialect);
+            if (create) {
+                dpb->insertInt(s, isc_dpb_page_size, 8192);
+                if (!dbCharset.empty()) dpb->insertString(s, isc_dpb_set_db_charset, dbCharset.c_str());
+            }
+            const unsigned char* b = dpb->getBuffer(s);
+            std::vector<unsigned char> out(b, b + dpb->getBufferLength(s));
+            dpb->dispose();
+            return out;
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+    });
+}
+
+}  // namespace
+
+}  // namespace plat
+
+namespace plat {
+
+Database Database::attach(const ConnectParams& params) {
+    auto dpb = buildDpb(params, false, "");
+    auto impl = std::make_shared<DbImpl>();
+    impl->params = params;
+    impl->att = fbCall([&](ThrowStatusWrapper* s) {
+        return provider()->attachDatabase(s, params.database.c_str(), unsigned(dpb.size()), dpb.data());
+    });
+    Database db;
+    db.impl_ = std::move(impl);
+    return db;
+}
+
+Database Database::create(const ConnectParams& params, const std::string& defaultCharset) {
+    auto dpb = buildDpb(params, true, defaultCharset);
+    auto impl = std::make_shared<DbImpl>();
+    impl->params = params;
+    impl->att = fbCall([&](ThrowStatusWrapper* s) {
+        return provider()->createDatabase(s, params.database.c_str(), unsigned(dpb.size()), dpb.data());
+    });
+    Database db;
+    db.impl_ = std::move(impl);
+    return db;
+}
+
+bool Database::canAttach(const ConnectParams& params) noexcept {
+    try {
+        Database db = attach(params);
+        db.detach();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Database::attached() const { return impl_ && impl_->att; }
+
+void Database::detach() {
+    if (impl_) impl_->detach();
+}
+
+const ConnectParams& Database::params() const {
+    static const ConnectParams empty;
+    return impl_ ? impl_->params : empty;
+}
+
+Transaction Database::startTransaction() {
+    if (!impl_) throw std::logic_error("Database is not attached");
+    if (impl_->current) throw std::logic_error("A transaction is already active");
+    Transaction t = startSideTransaction();
+    impl_->current = t.impl_.get();
+    return t;
+}
+
+Transaction Database::startSideTransaction() {
+    if (!impl_) throw std::logic_error("Database is not attached");
+    impl_->requireAttached();
+    auto tx = std::make_shared<TxImpl>();
+    tx->db = impl_;
+    tx->tra = fbCall([&](ThrowStatusWrapper* s) {
+        return impl_->att->startTransaction(s, sizeof kTpbReadWrite, kTpbReadWrite);
+    });
+    impl_->live.erase(std::remove_if(impl_->live.begin(), impl_->live.end(),
+                                     [](const std::weak_ptr<TxImpl>& w) { return w.expired(); }),
+                      impl_->live.end());
+    impl_->live.push_back(tx);
+    Transaction t;
+    t.impl_ = std::move(tx);
+    return t;
+}
+
+bool Database::inTransaction() const { return impl_ && impl_->current && impl_->current->tra; }
+
+Statement Database::prepare(const std::string& sql) {
+    if (!impl_) throw std::logic_error("Database is not attached");
+    impl_->requireAttached();
+    auto st = std::make_shared<StmtImpl>();
+    st->db = impl_;
+    std::string bytes = win1252::fromUtf8(sql);
+    ITransaction* tra = impl_->current && impl_->current->tra ? impl_->current->tra : impl_->metaTransaction();
+    fbCall([&](ThrowStatusWrapper* s) {
+        st->stmt = impl_->att->prepare(s, tra, 0, bytes.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        st->type = st->stmt->getType(s);
+        st->inMeta = st->stmt->getInputMetadata(s);
+        IMessageMetadata* om = st->stmt->getOutputMetadata(s);
+        unsigned n = om->getCount(s);
+        if (n == 0) {
+            om->release();
+            return;
+        }
+        st->out.reset(om);
+        for (unsigned i = 0; i < n; ++i) {
+            Column c;
+            c.name = win1252::toUtf8(om->getAlias(s, i));
+            c.field = win1252::toUtf8(om->getField(s, i));
+            c.relation = win1252::toUtf8(om->getRelation(s, i));
+            unsigned type = om->getType(s, i) & ~1u;
+            int scale = om->getScale(s, i);
+            unsigned len = om->getLength(s, i);
+            unsigned cs = om->getCharSet(s, i);
+            int sub = om->getSubType(s, i);
+            c.nullable = om->isNullable(s, i);
+            c.scale = scale < 0 ? -scale : 0;
+            switch (type) {
+                case SQL_TEXT: c.type = FieldType::Char; c.length = int(len) / bytesPerChar(cs); break;
+                case SQL_VARYING: c.type = FieldType::VarChar; c.length = int(len) / bytesPerChar(cs); break;
+                case SQL_SHORT: c.type = scale < 0 ? FieldType::Numeric : FieldType::SmallInt; c.length = 2; break;
+                case SQL_LONG: c.type = scale < 0 ? FieldType::Numeric : FieldType::Integer; c.length = 4; break;
+                case SQL_INT64: c.type = scale < 0 ? FieldType::Numeric : FieldType::BigInt; c.length = 8; break;
+                case SQL_FLOAT: c.type = FieldType::Float; c.length = 4; break;
+                case SQL_DOUBLE:
+                case SQL_D_FLOAT: c.type = FieldType::Double; c.length = 8; break;
+                case SQL_TYPE_DATE: c.type = FieldType::Date; break;
+                case SQL_TYPE_TIME: c.type = FieldType::Time; break;
+                case SQL_TIMESTAMP: c.type = FieldType::Timestamp; break;
+                case SQL_BLOB: c.type = sub == 1 ? FieldType::Text : FieldType::Blob; break;
+                case SQL_BOOLEAN: c.type = FieldType::Boolean; c.length = 1; break;
+                default: c.type = FieldType::Unknown; break;
+            }
+            st->columns.push_back(std::move(c));
+            st->outType.push_back(type);
+            st->outSubType.push_back(unsigned(sub));
+            st->outCharset.push_back(cs);
+            st->outOffset.push_back(om->getOffset(s, i));
+            st->outNullOffset.push_back(om->getNullOffset(s, i));
+            st->outLength.push_back(len);
+            st->outScale.push_back(scale);
+        }
+    });
+    Statement stmt;
+    stmt.impl_ = std::move(st);
+    return stmt;
+}
+
+int64_t Database::execute(const std::string& sql, const Params& params, Transaction* tx) {
+    return prepare(sql).execute(params, tx);
+}
+
+ResultSet Database::select(const std::string& sql, const Params& params, Transaction* tx) {
+    return prepare(sql).select(params, tx);
+}
+
+Cursor Database::open(const std::string& sql, const Params& params, Transaction* tx) {
+    return prepare(sql).open(params, tx);
+}
+
+Value Database::scalar(const std::string& sql, const Params& params, Transaction* tx) {
+    Cursor c = prepare(sql).open(params, tx);
+    Value v;
+    if (c.next()) v = c.value(0);
+    c.close();
+    return v;
+}
+
+void Database::executeScript(const std::string& script) {
+    for (const std::string& stmt : splitSqlScript(script)) execute(stmt);
+}
+
+// ---------------------------------------------------------------------------
+// Script splitting
+
+namespace {
+
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c -= 32;
+    return s;
+}
+
+std::string trimBlank(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> splitSqlScript(const std::string& script) {
+    std::vector<std::string> out;
+    std::string term = ";";
+    std::string cur;
+    size_t i = 0;
+    auto flush = [&](bool) {
+        std::string t = trimBlank(cur);
+        cur.clear();
+        if (t.empty()) return;
+        std::string u = upperAscii(t);
+        if (u.rfind("SET TERM", 0) == 0) {
+            std::string rest = trimBlank(t.substr(8));
+            term = rest;
+            return;
+        }
+        if (u == "COMMIT" || u == "COMMIT WORK" || u.rfind("SET SQL DIALECT", 0) == 0 ||
+            u.rfind("SET NAMES", 0) == 0 || u.rfind("SET AUTODDL", 0) == 0)
+            return;
+        out.push_back(t);
+    };
+    while (i < script.size()) {
+        char c = script[i];
+        if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
+            while (i < script.size() && script[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < script.size() && script[i + 1] == '*') {
+            size_t e = script.find("*/", i + 2);
+            i = e == std::string::npos ? script.size() : e + 2;
+            cur += ' ';
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            size_t j = i + 1;
+            while (j < script.size()) {
+                if (script[j] == c) {
+                    if (j + 1 < script.size() && script[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            cur.append(script, i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (script.compare(i, term.size(), term) == 0) {
+            i += term.size();
+            std::string t = trimBlank(cur);
+            if (upperAscii(t).rfind("SET TERM", 0) == 0) {
+                term = trimBlank(t.substr(8));
+                cur.clear();
+                continue;
+            }
+            flush(true);
+            continue;
+        }
+        cur += c;
+        ++i;
+    }
+    flush(false);
+    return out;
+}
+
+}  // namespace plat
