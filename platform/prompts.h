@@ -1,0 +1,54 @@
+#pragma once
+// Every message box, question, file dialog and program launch goes through
+// this interface, so engines run without a screen and tests script the user.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace plat {
+
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A message box; texts break lines with "\r" alone or "\n".
+    virtual Answer message(const std::string& caption, const std::string& text, Icon icon,
+                           Buttons buttons = Buttons::Ok) = 0;
+    virtual std::optional<std::string> chooseFolder(const std::string& caption, const std::string& start) = 0;
+    // `filter` as in "Arquivos XML (*.xml)"; empty for all files.
+    virtual std::optional<std::string> openFile(const std::string& caption, const std::string& filter,
+                                                const std::string& start) = 0;
+    virtual std::optional<std::string> saveFile(const std::string& caption, const std::string& filter,
+                                                const std::string& start) = 0;
+    // Opens a document, folder or web page with the desktop's opener, or
+    // starts a program, without waiting. False when nothing could be started.
+    virtual bool launch(const std::string& target, const std::string& arguments = "",
+                        const std::string& workingDir = "") = 0;
+    // Told when the program is about to end on its own decision.
+    virtual void terminating(int code) {}
+};
+
+// The program-wide instance; a silent default answers Ok/Cancel and launches
+// nothing until the program or a test installs its own.
+Prompts& prompts();
+void setPrompts(Prompts* p);  // nullptr restores the default
+
+// Thrown to end the program from deep inside a routine (a missing database,
+// an outdated structure, a deadlock). The program's main catches it and
+// leaves with the code; tests expect it.
+class ProgramTerminated : public std::runtime_error {
+public:
+    explicit ProgramTerminated(int code) : std::runtime_error("program terminated"), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+[[noreturn]] void endProgram(int code = 0);
+
+}  // namespace plat

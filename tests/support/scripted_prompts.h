@@ -1,0 +1,73 @@
+#pragma once
+// A scripted user: records every message, question, dialog and launch, and
+// answers from queues. Installs itself as the program-wide prompts while alive.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/prompts.h"
+
+namespace testsupport {
+
+class ScriptedPrompts : public plat::Prompts {
+public:
+    struct Shown {
+        std::string caption;
+        std::string text;
+        plat::Icon icon;
+        plat::Buttons buttons;
+    };
+
+    ScriptedPrompts() { plat::setPrompts(this); }
+    ~ScriptedPrompts() override { plat::setPrompts(nullptr); }
+
+    // Answers to give, in order; when empty, Ok for Ok boxes, else Yes.
+    std::deque<plat::Answer> answers;
+    std::deque<std::optional<std::string>> paths;  // folder and file dialogs
+
+    std::vector<Shown> shown;
+    std::vector<std::string> launched;
+    std::vector<int> terminations;
+
+    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon icon,
+                         plat::Buttons buttons) override {
+        shown.push_back({caption, text, icon, buttons});
+        if (!answers.empty()) {
+            plat::Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return buttons == plat::Buttons::Ok ? plat::Answer::Ok : plat::Answer::Yes;
+    }
+    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return nextPath(); }
+    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&) override {
+        return nextPath();
+    }
+    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
+        return nextPath();
+    }
+    bool launch(const std::string& target, const std::string& args, const std::string&) override {
+        launched.push_back(args.empty() ? target : target + " " + args);
+        return true;
+    }
+    void terminating(int code) override { terminations.push_back(code); }
+
+    const Shown& last() const { return shown.back(); }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (auto& s : shown) t.push_back(s.text);
+        return t;
+    }
+
+private:
+    std::optional<std::string> nextPath() {
+        if (paths.empty()) return std::nullopt;
+        auto p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
+
+}  // namespace testsupport
