@@ -1,0 +1,262 @@
+#pragma once
+// In-memory datasets with a change log, loaded through a provider statement
+// and written back by applying the pending changes, in the manner the
+// accounting windows and generators are written for: open, walk, locate,
+// edit/append/delete, post, then ApplyUpdates(maxErrors) returning the number
+// of rows the database refused.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/connection.h"
+#include "platform/database.h"
+#include "platform/value.h"
+
+namespace plat {
+
+class ClientDataSet;
+
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::VarChar;
+    int size = 0;           // characters for text fields; 0 = unlimited
+    bool required = false;
+    int scale = 0;          // decimals of a Numeric field
+    // Provider flags: part of the key that finds the row on UPDATE/DELETE,
+    // and whether the column is written back at all.
+    bool inKey = false;
+    bool inUpdate = true;
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateKind { Modify, Insert, Delete };
+// What to do with a row the database refused.
+enum class ReconcileAction {
+    Skip,     // keep it pending; counted as refused
+    Abort,    // stop applying; counted as refused
+    Cancel,   // undo the change in memory; counted as refused
+    Correct,  // keep it pending with the values the handler set; counted
+    Merge     // treat as applied
+};
+
+class DataSetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One field of the current row.
+class Field {
+public:
+    Field(ClientDataSet* ds, int index) : ds_(ds), index_(index) {}
+    const FieldDef& def() const;
+    const std::string& name() const { return def().name; }
+    int index() const { return index_; }
+
+    Value value() const;
+    bool isNull() const { return value().isNull(); }
+    std::string asString() const { return value().asString(); }
+    int64_t asInteger() const { return value().asInt(); }
+    Money asMoney() const { return value().asMoney(); }
+    double asFloat() const { return value().asDouble(); }
+    Date asDate() const { return value().asDate(); }
+    Timestamp asDateTime() const { return value().asTimestamp(); }
+    bool asBoolean() const { return value().asBool(); }
+    Value oldValue() const;
+
+    // Only in Edit or Insert state; text longer than the field is cut.
+    void set(const Value& v);
+    void clear() { set(Value()); }
+    Field& operator=(const Value& v) { set(v); return *this; }
+
+private:
+    ClientDataSet* ds_;
+    int index_;
+};
+
+// Read-only view of one row, handed to filters and comparators.
+class RowView {
+public:
+    RowView(const ClientDataSet* ds, const std::vector<Value>* values) : ds_(ds), v_(values) {}
+    const Value& operator[](std::string_view field) const;
+    const Value& at(size_t i) const { return (*v_)[i]; }
+
+private:
+    const ClientDataSet* ds_;
+    const std::vector<Value>* v_;
+};
+
+struct SortKey {
+    std::string field;
+    bool descending = false;
+    bool caseInsensitive = false;
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;  // text fields match by prefix
+};
+
+class ClientDataSet {
+public:
+    explicit ClientDataSet(std::string name = "");
+    ~ClientDataSet();
+    ClientDataSet(const ClientDataSet&) = delete;
+    ClientDataSet& operator=(const ClientDataSet&) = delete;
+
+    const std::string& name() const { return name_; }
+    int tag = 0;
+
+    // --- provider ---------------------------------------------------------
+    Connection* connection = nullptr;
+    std::string commandText;
+    Params params;
+    // Table written by ApplyUpdates; empty = the relation of the first
+    // column that has one.
+    std::string updateTable;
+    bool quoteIdentifiers = false;
+    // Provider-side flags by field name (applied when the data is opened).
+    void setKeyFields(const std::vector<std::string>& names);
+    void setReadOnlyFields(const std::vector<std::string>& names);  // never written
+    // Rows fetched per packet (kept for the record; everything is fetched).
+    int packetRecords = -1;
+
+    // --- structure ----------------------------------------------------------
+    std::vector<FieldDef>& fieldDefs() { return defs_; }
+    const std::vector<FieldDef>& fieldDefs() const { return defs_; }
+    // Declared field definitions that override what the statement reports
+    // (size, required, type), as design-time fields do.
+    void defineField(FieldDef def);
+    void clearFieldDefs();
+    int fieldIndex(std::string_view name) const;  // -1 when absent
+    Field fieldByName(std::string_view name);     // throws DataSetError
+    std::optional<Field> findField(std::string_view name);
+    Field field(int i) { return Field(this, i); }
+    int fieldCount() const { return int(defs_.size()); }
+
+    // --- life cycle ---------------------------------------------------------
+    void open();           // runs commandText through the connection
+    void createDataSet();  // empty in-memory table from the field definitions
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+    void refresh();
+
+    // --- navigation (over the rows that pass the filter, in index order) ---
+    bool isEmpty() const { return view_.empty(); }
+    int recordCount() const { return int(view_.size()); }
+    int recNo() const { return view_.empty() ? 0 : cursor_ + 1; }  // 1-based
+    void setRecNo(int n);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+
+    // --- editing ------------------------------------------------------------
+    void edit();
+    void append();
+    void insert() { append(); }
+    void post();
+    void cancel();
+    void deleteRecord();
+    int changeCount() const;
+    // Applies the change log inside the connection's current transaction, or
+    // in one of its own. Returns the number of refused rows. maxErrors -1:
+    // every row is tried and the accepted ones stay; 0 or more: once more
+    // than maxErrors rows are refused nothing of this apply is kept.
+    int applyUpdates(int maxErrors);
+    void cancelUpdates();
+    void mergeChangeLog();
+
+    // --- filter, index, locate ----------------------------------------------
+    void setFilter(std::function<bool(const RowView&)> predicate);
+    void clearFilter();
+    bool filtered() const { return static_cast<bool>(filter_); }
+    // "A;B" ascending on each field; empty clears the index.
+    void setIndexFieldNames(const std::string& names);
+    const std::string& indexFieldNames() const { return indexNames_; }
+    void setSort(std::vector<SortKey> keys);
+    void setComparator(std::function<bool(const RowView&, const RowView&)> less);
+    void clearSort();
+    // Fields separated by ";", one value each. Moves to the first match.
+    bool locate(const std::string& fields, const std::vector<Value>& values, LocateOptions opt = {});
+    // The current row's values, or a field's value on the row that matches.
+    std::optional<Value> lookup(const std::string& fields, const std::vector<Value>& values,
+                                const std::string& resultField);
+
+    // --- events ---------------------------------------------------------------
+    std::function<void(ClientDataSet&)> afterOpen;
+    std::function<void(ClientDataSet&)> beforeClose;
+    std::function<void(ClientDataSet&)> afterInsert;
+    std::function<void(ClientDataSet&)> beforePost;
+    std::function<void(ClientDataSet&)> afterPost;
+    std::function<void(ClientDataSet&)> afterScroll;
+    // A post that raised: return true when handled (the exception is not
+    // rethrown and the row stays in edit).
+    std::function<bool(ClientDataSet&, const std::exception&)> onPostError;
+    // A row the database refused while applying. `values` holds the row's
+    // new values (a Correct may change them).
+    std::function<ReconcileAction(ClientDataSet&, const DbError&, UpdateKind, std::vector<Value>& values)>
+        onReconcileError;
+
+    // --- files ----------------------------------------------------------------
+    // XML data packet: DATAPACKET / METADATA / ROWDATA.
+    void saveToFile(const std::string& path);
+    void loadFromFile(const std::string& path);
+    std::string toXml();
+    void loadFromXml(const std::string& xml);
+
+    // Row access for adaptors.
+    const std::vector<Value>& rowValues(int visibleIndex) const;
+
+private:
+    friend class Field;
+    friend class RowView;
+    struct Row {
+        std::vector<Value> cur;
+        std::vector<Value> orig;  // as loaded; empty for inserted rows
+        enum class State { Unmodified, Modified, Inserted } state = State::Unmodified;
+        uint64_t seq = 0;  // order of the latest change, for applying in order
+    };
+
+    void requireActive() const;
+    void requireBrowse();
+    void rebuildView(int keepRow = -1);
+    void fixRowShape(std::vector<Value>& v) const;
+    Value coerce(const FieldDef& def, const Value& v) const;
+    void fireScroll();
+    std::vector<Value>& editingValues();
+    const std::vector<Value>& currentValues() const;
+    std::string tableForUpdate() const;
+    std::string ident(const std::string& name) const;
+    void applyOne(Database& db, Transaction* tx, UpdateKind kind, const Row& row,
+                  const std::vector<Value>& values);
+    bool writable(size_t field, const std::string& table) const;
+    void applyFieldFlags();
+
+    std::string name_;
+    std::vector<FieldDef> defs_;
+    std::vector<FieldDef> declared_;
+    std::vector<std::string> origins_;             // relation of each field, when known
+    uint64_t changeSeq_ = 0;
+    std::vector<std::string> keyNames_, readOnlyNames_;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Row>> rows_;       // storage order
+    std::vector<std::unique_ptr<Row>> deleted_;    // pending deletions
+    std::vector<int> view_;                        // visible rows, by storage index
+    int cursor_ = 0;
+    bool eof_ = true, bof_ = true;
+    std::vector<Value> buffer_;                    // values being edited
+    int editingRow_ = -1;                          // storage index, -1 for insert
+    std::function<bool(const RowView&)> filter_;
+    std::string indexNames_;
+    std::vector<SortKey> sortKeys_;
+    std::function<bool(const RowView&, const RowView&)> comparator_;
+};
+
+}  // namespace plat
