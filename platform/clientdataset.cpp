@@ -259,6 +259,12 @@ void ClientDataSet::close() {
     if (connection && !commandText.empty()) defs_ = declared_;
 }
 
+int64_t ClientDataSet::execSQL() {
+    if (!connection) throw DataSetError(name_ + ": Missing data provider");
+    if (commandText.empty()) throw DataSetError(name_ + ": Missing SQL statement");
+    return connection->database().execute(commandText, params);
+}
+
 void ClientDataSet::refresh() {
     int pos = recNo();
     close();

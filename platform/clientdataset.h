@@ -144,6 +144,9 @@ public:
     bool active() const { return state_ != DataSetState::Inactive; }
     DataSetState state() const { return state_; }
     void refresh();
+    // Runs commandText as a statement without a result (an UPDATE, a
+    // DELETE); returns the rows it changed.
+    int64_t execSQL();
 
     // --- navigation (over the rows that pass the filter, in index order) ---
     bool isEmpty() const { return view_.empty(); }

@@ -1,0 +1,123 @@
+#pragma once
+// The data module: the program's one point of access to its databases, the
+// shared datasets every window and generator uses, and the program-wide
+// values of the run.
+
+#include <exception>
+#include <string>
+
+#include "platform/clientdataset.h"
+#include "platform/connection.h"
+#include "platform/database.h"
+
+// --- Program-wide values ---------------------------------------------------
+
+extern std::string ANO_EXERCICIO;  // year of the configuration file
+extern std::string ANO_XSD;        // layout year of the schemas
+extern std::string XSD_PPA_INICIAL, XSD_LDO_INICIAL, XSD_LOA_INICIAL, XSD_PPA_ATUALIZADO,
+    XSD_LDO_ATUALIZADA, XSD_LOA_ATUALIZADA, XSD_CADASTRO_PLANEJAMENTO, XSD_CADASTROSCONTABEIS,
+    XSD_CONTASCORRENTES, XSD_CONTASCONTABEIS, XSD_CONTASCONTABEIS_13, XSD_CONTASCORRENTES_13,
+    XSD_CONTASCONTABEIS_14, XSD_CONTASCORRENTES_14, XSD_CONCILIACOESBANCARIASMENSAIS, XSD_BALANCOS,
+    XSD_CONTRATOSCONCESSAO, XSD_PRECATORIOS;
+extern std::string NOME_USUARIO;
+extern int VERSAO_EVENTO;
+extern const char* const MASCARA_CONTA;
+extern int NIVEIS_MASCARA;
+// The open transaction of the writers (inactive when none) and of the loader.
+extern plat::Transaction TRANSACAO;
+extern plat::Transaction TRANSACAO_CARGA;
+extern int ERROS_GRAVACAO;
+extern std::string CGC_MUNICIPIO;  // CADCLI.CGC, set when the main window is shown
+extern const char* const ANO_LAYOUT;
+
+// Fills the schema base names for an exercise year (as ConexaoBeforeConnect
+// does at every connect).
+void DEFINE_NOMES_XSD(const std::string& anoExercicio);
+
+class TDM {
+public:
+    TDM();  // runs DataModuleCreate
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    void DataModuleCreate();
+
+    // --- Connections -------------------------------------------------------
+    plat::Connection Conexao{"Conexao"};
+    plat::Connection ConexaoPCASP{"ConexaoPCASP"};
+    void ConexaoBeforeConnect(plat::Connection& c);
+    void ConexaoPCASPBeforeConnect(plat::Connection& c);
+
+    // --- Datasets of the start-up and of the module's own routines ----------
+    plat::ClientDataSet qrAtualiza{"qrAtualiza"};
+    plat::ClientDataSet QrCliente{"QrCliente"};
+    plat::ClientDataSet CdsEntidade{"CdsEntidade"};
+    plat::ClientDataSet CDS_UO{"CDS_UO"};
+    plat::ClientDataSet CDS_UE{"CDS_UE"};
+    plat::ClientDataSet CdsConpla_Tce{"CdsConpla_Tce"};
+    plat::ClientDataSet CdsCatec{"CdsCatec"};
+    plat::ClientDataSet CdsElemento{"CdsElemento"};
+    plat::ClientDataSet CdsPCasp{"CdsPCasp"};
+    plat::ClientDataSet CdsLogPcasp{"CdsLogPcasp"};
+    plat::ClientDataSet cdsRecente{"cdsRecente"};
+
+    // --- Generic datasets whose SQL callers set ------------------------------
+    plat::ClientDataSet QrGeral{"QrGeral"};
+    plat::ClientDataSet QrAux{"QrAux"};
+    plat::ClientDataSet QRAUX2{"QRAUX2"};
+    plat::ClientDataSet qraux3{"qraux3"};
+    plat::ClientDataSet CdsAux{"CdsAux"};
+    plat::ClientDataSet CdsAux2{"CdsAux2"};
+    plat::ClientDataSet CdsAux3{"CdsAux3"};
+    plat::ClientDataSet CdsTabela{"CdsTabela"};
+    plat::ClientDataSet CdsTabAnt{"CdsTabAnt"};
+    plat::ClientDataSet CdsConjunto{"CdsConjunto"};
+    plat::ClientDataSet CdsProg{"CdsProg"};
+    plat::ClientDataSet CdsLdo{"CdsLdo"};
+    plat::ClientDataSet SQL{"SQL"};
+    plat::ClientDataSet QrAtualiza2{"QrAtualiza2"};
+
+    // --- Reference datasets ----------------------------------------------------
+    plat::ClientDataSet CdsCliente{"CdsCliente"};
+    plat::ClientDataSet CdsLocReceita{"CdsLocReceita"};
+    plat::ClientDataSet CdsLocDespesa{"CdsLocDespesa"};
+
+    // --- The viewer's report set and the planning sets --------------------------
+    plat::ClientDataSet Qrb{"Qrb"};
+    plat::ClientDataSet CdsDescontos{"CdsDescontos"};
+    plat::ClientDataSet CdsRecorc{"CdsRecorc"};
+    plat::ClientDataSet CdsPrograma{"CdsPrograma"};
+    plat::ClientDataSet CdsMetasPPA{"CdsMetasPPA"};
+    plat::ClientDataSet CdsAcao{"CdsAcao"};
+    plat::ClientDataSet CdsDadosAcao{"CdsDadosAcao"};
+    plat::ClientDataSet CdsReceita{"CdsReceita"};
+    plat::ClientDataSet Sumario{"Sumario"};
+    plat::ClientDataSet CdsCadIndicador{"CdsCadIndicador"};
+    plat::ClientDataSet CdsCadIndicadorPai{"CdsCadIndicadorPai"};
+
+    // --- Routines ---------------------------------------------------------------
+    // Appends a PCASP_LOG row; never reports a failure.
+    void GRAVA_LOG_PCASP(const std::string& REF, const std::string& TIPO_LANC);
+    // Records a generated file in "ARQREZERERECENTE.XML" of the exercise folder.
+    void XML_RECENTES(const std::string& ARQUIVO);
+    // Whether the folder exists (after creating it with its parents when `cria`).
+    bool diretorio(const std::string& diret, bool cria);
+    // The chart-of-accounts loading run when CdsConpla_Tce opens.
+    void CdsConpla_TceAfterOpen(plat::ClientDataSet& ds);
+    // The application-wide exception handler.
+    void AppException(std::exception_ptr e);
+
+    // Opens a dataset if it is closed (a small convenience of the callers).
+    static void abre(plat::ClientDataSet& ds) {
+        if (!ds.active()) ds.open();
+    }
+
+private:
+    void configuraDatasets();
+    void reconcileMensagem(plat::ClientDataSet& ds);
+    void reconcileTraduzido(plat::ClientDataSet& ds, bool cancelaExclusao);
+    void organAfterPost(plat::ClientDataSet& ds);
+};
+
+extern TDM* DM;

@@ -1,0 +1,35 @@
+// The program's entry: the data module, the main window and the event loop.
+
+#include "app/dm.h"
+#include "app/ui/UPath.h"
+#include "app/ui/UPrincipalRezere.h"
+#include "app/ui/aplicacao.h"
+#include "balancete/UAnual.h"
+#include "monthly/Umensais.h"
+#include "planning/UInicial.h"
+#include "platform/prompts.h"
+#include "platform/ui/qtprompts.h"
+
+int main(int argc, char** argv) {
+    TAplicacao app(argc, argv);
+    plat::QtPrompts prompts;
+    plat::setPrompts(&prompts);
+
+    TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmpath", [] { return new Tfrmpath; });
+    TFrmPrincipalRezere::REGISTRA_JANELA("Tfrminicial", [] { return new Tfrminicial; });
+    TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmmensais", [] { return new Tfrmmensais; });
+    TFrmPrincipalRezere::REGISTRA_JANELA("TFrmAnual", [] { return new TFrmAnual; });
+
+    int codigo = 0;
+    try {
+        TDM dm;
+        TFrmPrincipalRezere principal;
+        principal.FormCreate(app.arguments());
+        principal.showMaximized();
+        codigo = app.exec();
+    } catch (const plat::ProgramTerminated& t) {
+        codigo = t.code();
+    }
+    plat::setPrompts(nullptr);
+    return codigo;
+}

@@ -1,0 +1,144 @@
+#include "app/salva_xml.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "app/versao.h"
+#include "app/versao_build.h"
+#include "platform/paths.h"
+#include "platform/win1252.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The banner's comment lines are 58 characters wide; the one without a text
+// is blank between its borders.
+constexpr const char* kBannerBorda = "<!--***************************************************-->";
+constexpr const char* kBannerVazia = "<!--*                                                 *-->";
+constexpr const char* kBannerTitulo = "<!--*     GESTAO MUNICIPAL ZORV DE ORCAMENTO E CAIXA  *-->";
+
+// The detail kinds whose tags carry the final-closing suffix. Order matters:
+// a name ending in an earlier one (AlteracaoDotacaoOrcamentaria) is already
+// suffixed when its turn comes.
+constexpr const char* kTiposDetalhe[] = {
+    "DisponibilidadeFinanceira", "DomicilioBancario", "CredorFornecedor", "IdentificadorReceitas",
+    "ReceitaArrecadar", "PrevisaoReceitaOrcamentaria", "DotacaoOrcamentaria", "AlteracaoDotacaoOrcamentaria",
+    "EmissaoEmpenho", "ReforcoEmpenho", "AnulacaoEmpenho", "CronogramaDesembolsoMensal", "VencimentoEmpenho",
+    "InscricaoRPNaoProcessado", "PagamentoEmpenho", "CancelamentoRP", "ArrecadacaoDiaria",
+    "ConcessaoAdiantamentos", "UtilizadoAdiantamentos", "DevolucaoAdiantamentos", "ConcessaoConvenios",
+    "RecebimentoConvenios", "QuitacaoConvenios", "Contratos", "PreEmpenho", "DotacaoUtilizada",
+    "EmpenhoEmitido", "LiquidacaoEmpenho", "OrgaoRecebedor", "TransferenciaPrevidenciaria", "OrgaoConcessor",
+    "CronogramaTransferenciasFinanceiras", "CronogramaTransferenciasPrevidenciarias",
+    "AntecipacaoReceitaOrcamentaria",
+};
+
+void trocaTodos(std::string& s, std::string_view de, std::string_view para) {
+    for (size_t pos = 0; (pos = s.find(de, pos)) != std::string::npos; pos += para.size())
+        s.replace(pos, de.size(), para);
+}
+
+bool brancoAposAparar(const std::string& s) {
+    for (unsigned char c : s)
+        if (c > ' ') return false;
+    return true;
+}
+
+std::string corrigeLinha(std::string linha, const std::string& suffix) {
+    trocaTodos(linha, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    trocaTodos(linha, " xmlns=\"\"", "");
+    for (const char* caminho : {"/rezere/xml/conciliacoes", "/rezere/xml/balancos"}) {
+        std::string uri = "\"" + URI_REZERE(caminho);
+        trocaTodos(linha, uri + " \"", uri + "\"");
+    }
+    // Decimal commas become points wherever they stand, values included.
+    for (size_t i = 0; i + 1 < linha.size(); ++i)
+        if (linha[i] == ',' && linha[i + 1] >= '0' && linha[i + 1] <= '9') linha[i] = '.';
+    if (!brancoAposAparar(suffix)) {
+        trocaTodos(linha, "BalanceteContabilGeral", "BalanceteContabilGeral" + suffix);
+        trocaTodos(linha, "DetalheMovimentoMensal", "DetalheMovimentoMensal" + suffix);
+    }
+    if (suffix == "_14") {
+        trocaTodos(linha, "ContasCorrentes>", "ContasCorrentes_14>");
+        trocaTodos(linha, "ContasCorrentes/>", "ContasCorrentes_14/>");
+        for (const char* tipo : kTiposDetalhe) trocaTodos(linha, std::string(tipo) + ">", std::string(tipo) + "_14>");
+    }
+    return linha;
+}
+
+std::function<void(const std::string&)>& registroRecentes() {
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+
+[[noreturn]] void falhaArquivo(const std::string& fileName, const fs::path& alvo, int erro) {
+    throw fs::filesystem_error("Cannot create file \"" + fileName + "\"", alvo,
+                               std::error_code(erro, std::generic_category()));
+}
+
+// Written beside the target and renamed over it only when complete, so a
+// full disk or a vanished folder never leaves a truncated or missing file.
+void gravaInteiro(const std::string& fileName, const std::string& bytes) {
+    const fs::path alvo(plat::resolveCase(plat::localPath(fileName)));
+    fs::path pasta = alvo.parent_path().empty() ? fs::path(".") : alvo.parent_path();
+    std::random_device rd;
+    fs::path temp;
+    int fd = -1;
+    for (int tentativa = 0; fd < 0; ++tentativa) {
+        temp = pasta / ("." + alvo.filename().string() + "." + std::to_string(rd()) + ".tmp");
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || tentativa > 20)) falhaArquivo(fileName, alvo, errno);
+    }
+    int erro = 0;
+    for (size_t feito = 0; feito < bytes.size() && !erro;) {
+        ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
+        if (n < 0 && errno != EINTR) erro = errno;
+        else if (n > 0) feito += size_t(n);
+    }
+    if (!erro && ::fsync(fd) != 0) erro = errno;
+    if (::close(fd) != 0 && !erro) erro = errno;
+    if (!erro && ::rename(temp.c_str(), alvo.c_str()) != 0) erro = errno;
+    if (erro) {
+        ::unlink(temp.c_str());
+        falhaArquivo(fileName, alvo, erro);
+    }
+}
+
+}  // namespace
+
+std::string URI_REZERE(std::string_view caminho) {
+    return std::string("http://") + REZERE_NAMESPACE_HOST + std::string(caminho);
+}
+
+std::vector<std::string> LINHAS_ARQUIVO_REZERE(const std::vector<std::string>& lines, const std::string& suffix) {
+    std::vector<std::string> saida;
+    saida.reserve(lines.size() + 7);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == 1) {
+            saida.insert(saida.end(),
+                         {"", kBannerBorda, kBannerVazia, kBannerTitulo,
+                          "<!--*      Z.O.R.V.-GERADOR  XML VERSAO(" + VERSAO_EXE() + ")   *-->", kBannerBorda, ""});
+        }
+        saida.push_back(corrigeLinha(lines[i], suffix));
+    }
+    return saida;
+}
+
+void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileName, const std::string& suffix) {
+    std::string bytes;
+    for (const std::string& linha : LINHAS_ARQUIVO_REZERE(lines, suffix)) {
+        bytes += plat::win1252::fromUtf8(linha, '?');
+        bytes += "\r\n";
+    }
+    gravaInteiro(fileName, bytes);
+    if (registroRecentes()) registroRecentes()(fileName);
+}
+
+void DEFINE_REGISTRO_RECENTES(std::function<void(const std::string&)> registro) {
+    registroRecentes() = std::move(registro);
+}

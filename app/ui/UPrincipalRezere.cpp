@@ -1,0 +1,419 @@
+#include "app/ui/UPrincipalRezere.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <memory>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "app/versao.h"
+#include "app/versao_build.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+
+TFrmPrincipalRezere* FrmPrincipalRezere = nullptr;
+QPointer<QWidget> frmpath, frminicial, frmmensais, FrmAnual;
+
+const char* const TFrmPrincipalRezere::CAPTION_PROJETO =
+    "Programa de geração dos arquivos XML para o tribunal e incorporação na prefeitura";
+
+namespace {
+
+std::map<std::string, TFrmPrincipalRezere::Fabrica>& fabricas() {
+    static std::map<std::string, TFrmPrincipalRezere::Fabrica> f;
+    return f;
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+int CICLO_PPA_DO_ANO(const std::string& ano) {
+    if (ano.size() != 4) return 0;
+    for (char c : ano)
+        if (c < '0' || c > '9') return 0;
+    int a = std::stoi(ano);
+    if (a < 2006) return 0;
+    return (a - 2006) / 4 + 1;
+}
+
+void TFrmPrincipalRezere::REGISTRA_JANELA(const std::string& classe, Fabrica fabrica) {
+    fabricas()[classe] = std::move(fabrica);
+}
+
+TFrmPrincipalRezere::TFrmPrincipalRezere(QWidget* parent) : QMainWindow(parent) {
+    FrmPrincipalRezere = this;
+    setObjectName("FrmPrincipalRezere");
+    setWindowTitle(CAPTION_PROJETO);
+    montaTela();
+}
+
+TFrmPrincipalRezere::~TFrmPrincipalRezere() {
+    if (FrmPrincipalRezere == this) FrmPrincipalRezere = nullptr;
+}
+
+QToolButton* TFrmPrincipalRezere::botao(const char* nome, const char* texto) {
+    auto* b = new QToolButton;
+    b->setObjectName(nome);
+    b->setText(QString::fromUtf8(texto));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+void TFrmPrincipalRezere::montaTela() {
+    auto* central = new QWidget;
+    auto* raiz = new QVBoxLayout(central);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    auto* topo = new QWidget;
+    topo->setObjectName("PanelTopo");
+    topo->setFixedHeight(71);
+    topo->setAutoFillBackground(true);
+    topo->setStyleSheet("#PanelTopo { background: black; }");
+    auto* topoLayout = new QHBoxLayout(topo);
+    auto* banner = new QLabel("REZERE");
+    banner->setStyleSheet("color: white; font-size: 20pt; font-weight: bold;");
+    auto* layout = new QLabel("Layout 2013 - PCASP");
+    layout->setObjectName("LabelLayout");
+    layout->setStyleSheet("color: white; font-style: italic;");
+    BTNSAIR = botao("BTNSAIR", "Sair");
+    BTNSAIR->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    BTNSAIR->setStyleSheet("color: white;");
+    topoLayout->addWidget(banner);
+    topoLayout->addWidget(layout);
+    topoLayout->addStretch();
+    topoLayout->addWidget(BTNSAIR);
+    raiz->addWidget(topo);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->setSpacing(0);
+    auto* esquerda = new QWidget;
+    esquerda->setObjectName("PanelEsquerdo");
+    esquerda->setFixedWidth(173);
+    auto* barra = new QVBoxLayout(esquerda);
+    auto grupo = [&](const char* titulo, std::initializer_list<QToolButton*> botoes) {
+        auto* l = new QLabel(QString::fromUtf8(titulo));
+        l->setStyleSheet("font-weight: bold; background: #d8d8c8; padding: 3px;");
+        barra->addWidget(l);
+        for (QToolButton* b : botoes) barra->addWidget(b);
+    };
+    BTNCONFIG = botao("BTNCONFIG", "Config. Iniciais  ");
+    BTNPLANEJAMENTO = botao("BTNPLANEJAMENTO", "Planejamento   ");
+    BTNMOVIMENTOS = botao("BTNMOVIMENTOS", "Mov. Contabeis   ");
+    SpeedButton4 = botao("SpeedButton4", "Contas Anuais   ");
+    SpeedButton1 = botao("SpeedButton1", "Abrir Arq. XML   ");
+    SpeedButton2 = botao("SpeedButton2", "Coletor Rezere");
+    SpeedButton3 = botao("SpeedButton3", "Site Rezere     ");
+    SpeedButton5 = botao("SpeedButton5", "Instruções p/ 2013");
+    SpeedButton5->setToolTip("Abrir Arquivo de Ajuda");
+    grupo("Configurações", {BTNCONFIG});
+    grupo("Gerar arquivos XML", {BTNPLANEJAMENTO, BTNMOVIMENTOS, SpeedButton4});
+    grupo("Visualizar XML", {SpeedButton1});
+    grupo("Coletor REZERE", {SpeedButton2});
+    grupo("Situação do Envio", {SpeedButton3});
+    barra->addStretch();
+    barra->addWidget(SpeedButton5);
+    corpo->addWidget(esquerda);
+
+    mdi = new QMdiArea;
+    mdi->setObjectName("mdi");
+    corpo->addWidget(mdi, 1);
+    raiz->addLayout(corpo, 1);
+    setCentralWidget(central);
+
+    POP_COLETOR = new QMenu(this);
+    POP_COLETOR->setObjectName("POP_COLETOR");
+    MenuItem1 = POP_COLETOR->addAction("Ambiente de Teste");
+    MenuItem1->setObjectName("MenuItem1");
+    MenuItem1->setVisible(false);
+    MenuItem3 = POP_COLETOR->addAction("Ambiente de Produção");
+    MenuItem3->setObjectName("MenuItem3");
+    pop_site = new QMenu(this);
+    pop_site->setObjectName("pop_site");
+    AmbientedeTeste1 = pop_site->addAction("Ambiente de Teste");
+    AmbientedeTeste1->setObjectName("AmbientedeTeste1");
+    AmbientedeTeste1->setVisible(false);
+    AmbienteOficial1 = pop_site->addAction("Ambiente de Produção");
+    AmbienteOficial1->setObjectName("AmbienteOficial1");
+
+    StatusAno = new QLabel;
+    StatusAno->setObjectName("StatusAno");
+    StatusAno->setFixedWidth(173);
+    StatusAno->setAlignment(Qt::AlignCenter);
+    StatusCliente = new QLabel;
+    StatusCliente->setObjectName("StatusCliente");
+    StatusVersao = new QLabel;
+    StatusVersao->setObjectName("StatusVersao");
+    StatusVersao->setFixedWidth(112);
+    RzClockStatus1 = new QLabel;
+    RzClockStatus1->setObjectName("RzClockStatus1");
+    RzClockStatus1->setFixedWidth(127);
+    RzClockStatus1->setAlignment(Qt::AlignCenter);
+    statusBar()->addWidget(StatusAno);
+    statusBar()->addWidget(StatusCliente, 1);
+    statusBar()->addWidget(StatusVersao);
+    statusBar()->addWidget(RzClockStatus1);
+    relogio_ = new QTimer(this);
+    auto tique = [this] {
+        RzClockStatus1->setText(QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss"));
+    };
+    connect(relogio_, &QTimer::timeout, this, tique);
+    tique();
+    relogio_->start(1000);
+
+    connect(BTNSAIR, &QToolButton::clicked, this, [this] { BTNSAIRClick(); });
+    connect(BTNCONFIG, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrmpath", frmpath); });
+    connect(BTNPLANEJAMENTO, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrminicial", frminicial); });
+    connect(BTNMOVIMENTOS, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrmmensais", frmmensais); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("TFrmAnual", FrmAnual); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { POP_COLETOR->popup(SpeedButton2->mapToGlobal(QPoint(0, SpeedButton2->height()))); });
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            [this] { pop_site->popup(SpeedButton3->mapToGlobal(QPoint(0, SpeedButton3->height()))); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+    connect(AmbienteOficial1, &QAction::triggered, this, [this] { AmbienteOficial1Click(); });
+}
+
+// ---------------------------------------------------------------------------
+// Creation and showing
+
+void TFrmPrincipalRezere::FormCreate(const QStringList& args) {
+    NOME_USUARIO = args.size() > 2 ? args.at(2).toStdString() : std::string();
+    try {
+        const QFileInfo programa(QCoreApplication::applicationFilePath());
+
+        DM->ConexaoPCASP.open();
+        DM->CdsPCasp.close();
+        DM->CdsPCasp.commandText = "SELECT NROVERSAO FROM VERSAO ";
+        DM->CdsPCasp.open();
+        VERSAO_EVENTO = int(DM->CdsPCasp.fieldByName("nroversao").asInteger());
+        DM->CdsPCasp.close();
+        DM->ConexaoPCASP.close();
+
+        if (programa.exists())
+            setWindowTitle(q(std::string("ZORV 8.0 - MÓDULO REZERE(") + ANO_LAYOUT + ") - Atualizado dia ") +
+                           programa.lastModified().toString("dd/MM/yyyy HH:mm:ss") +
+                           q(" - Versão : " + VERSAO_EXE()));
+
+        DM->QrCliente.close();
+        DM->QrCliente.open();
+        StatusCliente->setText(q(DM->QrCliente.fieldByName("CLNT1").asString()));
+        StatusAno->setText(q("Exercício: " + DM->QrCliente.fieldByName("MEXER").asString()));
+        StatusVersao->setText(q("Versão: " + VERSAO_EXE()));
+        DM->QrCliente.close();
+
+        DM->qrAtualiza.close();
+        DM->qrAtualiza.commandText = "SELECT COUNT(BALCO) QUANTOS FROM CONPLA_TCE";
+        DM->qrAtualiza.open();
+        if (DM->qrAtualiza.fieldByName("QUANTOS").asInteger() == 0) {
+            DM->CdsConpla_Tce.open();
+            DM->CdsConpla_Tce.close();
+        }
+        DM->qrAtualiza.close();
+    } catch (const plat::ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        DM->AppException(std::current_exception());
+    }
+}
+
+bool TFrmPrincipalRezere::FormShow() {
+    DM->qrAtualiza.close();
+    DM->qrAtualiza.commandText = "SELECT NROSCRIPT FROM VERSAO";
+    DM->qrAtualiza.open();
+    const int64_t script = DM->qrAtualiza.fieldByName("NROSCRIPT").asInteger();
+    DM->qrAtualiza.close();
+    if (script < 3711) {
+        plat::prompts().message("ATENÇÃO",
+                                "Script desatualizado!!!\rEntre no Módulo Principal > Menu Atualização > Atualizar "
+                                "e efetue o download da Tabela de Definições (TABDEF)!!!\r\rO sistema será finalizado...",
+                                plat::Icon::Warning);
+        DM->Conexao.close();
+        plat::endProgram(0);
+    }
+    DM->QrCliente.close();
+    DM->QrCliente.open();
+    CGC_MUNICIPIO = DM->QrCliente.fieldByName("cgc").asString();
+    const int ciclo = CICLO_PPA_DO_ANO(DM->QrCliente.fieldByName("mexer").asString());
+    try {
+        if (ciclo != 0 && ciclo != DM->QrCliente.fieldByName("CICLO_PPA").asInteger()) resetaCicloPPA(ciclo);
+    } catch (const plat::ProgramTerminated&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (TRANSACAO.active()) TRANSACAO.rollback();
+        for (plat::ClientDataSet* ds : {&DM->CdsEntidade, &DM->CDS_UO, &DM->CDS_UE}) {
+            ds->tag = 0;
+            ds->close();
+        }
+        plat::prompts().message("Atenção", std::string("Ocorreu o seguinte erro: ") + e.what(), plat::Icon::Error);
+        DM->AppException(std::current_exception());
+    }
+    return true;
+}
+
+void TFrmPrincipalRezere::resetaCicloPPA(int ciclo) {
+    plat::ClientDataSet* conjuntos[] = {&DM->CdsEntidade, &DM->CDS_UO, &DM->CDS_UE};
+    DM->CdsEntidade.close();
+    DM->CdsEntidade.open();
+    DM->CdsEntidade.tag = 1;
+    if (!DM->Conexao.inTransaction()) TRANSACAO = DM->Conexao.database().startTransaction();
+    for (plat::ClientDataSet* ds : conjuntos) {
+        if (ds != &DM->CdsEntidade) {
+            ds->close();
+            ds->open();
+            ds->tag = 1;
+        }
+        for (ds->first(); !ds->eof(); ds->next()) {
+            ds->edit();
+            ds->fieldByName("CODREZERE").clear();
+            ds->post();
+        }
+    }
+    int erros = 0;
+    for (plat::ClientDataSet* ds : conjuntos)
+        if (ds->changeCount() > 0) erros += ds->applyUpdates(-1);
+    DM->qrAtualiza.close();
+    DM->qrAtualiza.commandText = "UPDATE CADCLI SET CICLO_PPA = " + std::to_string(ciclo);
+    DM->qrAtualiza.execSQL();
+    if (erros == 0) {
+        TRANSACAO.commit();
+        plat::prompts().message("Atenção", "Devido a mudança de PPA efetue novamente a Classificação Orçamentária!!!",
+                                plat::Icon::Information);
+    } else {
+        TRANSACAO.rollback();
+        plat::prompts().message("Atenção", "Erro ao analisar a Classificação Orçamentária", plat::Icon::Error);
+    }
+    for (plat::ClientDataSet* ds : conjuntos) {
+        ds->tag = 0;
+        ds->close();
+    }
+}
+
+void TFrmPrincipalRezere::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (mostrado_) return;
+    mostrado_ = true;
+    try {
+        FormShow();
+    } catch (const plat::ProgramTerminated& t) {
+        QTimer::singleShot(0, qApp, [code = t.code()] { QCoreApplication::exit(code); });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Module windows
+
+QWidget* TFrmPrincipalRezere::janelaAtiva() const {
+    QMdiSubWindow* sub = mdi->activeSubWindow();
+    if (!sub) {
+        auto subs = mdi->subWindowList();
+        if (!subs.isEmpty()) sub = subs.last();
+    }
+    if (!sub || !sub->isVisible()) return nullptr;
+    return sub->widget();
+}
+
+void TFrmPrincipalRezere::fechaFilho() {
+    for (QMdiSubWindow* sub : mdi->subWindowList()) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+        delete sub;
+    }
+}
+
+void TFrmPrincipalRezere::ABRE_FILHO_MDI(const std::string& classe, QPointer<QWidget>& variavel) {
+    if (janelaAtiva()) fechaFilho();
+    setUpdatesEnabled(false);
+    auto it = fabricas().find(classe);
+    QWidget* janela = it != fabricas().end() ? it->second() : nullptr;
+    if (!janela) {
+        setUpdatesEnabled(true);
+        return;
+    }
+    variavel = janela;
+    QMdiSubWindow* sub = mdi->addSubWindow(janela, janela->windowFlags() | Qt::SubWindow);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(janela->windowTitle());
+    sub->showMaximized();
+    setUpdatesEnabled(true);
+    BTNSAIR->setText("Fechar");
+}
+
+void TFrmPrincipalRezere::BTNSAIRClick() {
+    if (janelaAtiva()) {
+        fechaFilho();
+        BTNSAIR->setText("Sair");
+    } else {
+        QCoreApplication::exit(0);
+    }
+}
+
+void TFrmPrincipalRezere::closeEvent(QCloseEvent* e) {
+    fechaFilho();
+    e->accept();
+    QCoreApplication::exit(0);
+}
+
+void TFrmPrincipalRezere::SpeedButton1Click() {
+    if (janelaAtiva()) {
+        fechaFilho();
+        BTNSAIR->setText("Sair");
+    }
+    auto it = fabricas().find("TFormXmlEdit");
+    if (it == fabricas().end()) return;
+    std::unique_ptr<QWidget> visor(it->second());
+    if (auto* dlg = qobject_cast<QDialog*>(visor.get())) dlg->exec();
+}
+
+void TFrmPrincipalRezere::MenuItem3Click() {
+    std::string bat;
+    plat::IniFile rezere(DIRETORIO_PROGRAMA() + "REZERE.INI");
+    if (!rezere.existingFile().empty()) {
+        const std::string pasta = rezere.readString("PATH", "FILEPRODUCAO" + ANO_EXERCICIO, "");
+        if (!pasta.empty()) bat = pasta + "\\Coletor.bat";
+    }
+    if (bat.empty()) bat = "C:\\Rezere\\ColetorIntegrado-PrestacaoOficialFase1\\Coletor.bat";
+    const auto local = plat::findNoCase(plat::localPath(bat));
+    if (local) {
+        // The collector runs from its own folder.
+        const std::string pasta = QFileInfo(q(*local)).absolutePath().toStdString();
+        const QString antes = QDir::currentPath();
+        QDir::setCurrent(q(pasta));
+        plat::prompts().launch(*local, "", pasta);
+        QDir::setCurrent(antes);
+    } else {
+        plat::prompts().message("ATENÇÃO",
+                                "O arquivo " + bat +
+                                    " não foi encontrado! Verifique se o Coletor Rezere (AMBIENTE DE PRODUÇÃO FASE 1) "
+                                    "foi instalado corretamente ou se o caminho do arquivo esta definido corretamente "
+                                    "nas configurações iniciais!",
+                                plat::Icon::Information);
+    }
+}
+
+void TFrmPrincipalRezere::AmbienteOficial1Click() {
+    plat::prompts().launch(std::string(REZERE_SITE_URL) + "/sgu-web/inicioTelaLogin.do");
+}
+
+void TFrmPrincipalRezere::SpeedButton5Click() {
+    plat::prompts().launch(std::string(REZERE_SITE_URL) + "/faq/index.php?View=entry&CategoryID=136&EntryID=408");
+}

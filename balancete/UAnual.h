@@ -1,0 +1,10 @@
+#pragma once
+// "Contas Anuais": the yearly Balancos document.
+
+#include <QWidget>
+
+class TFrmAnual : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmAnual(QWidget* parent = nullptr);
+};

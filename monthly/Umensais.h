@@ -1,0 +1,10 @@
+#pragma once
+// "Movimentos Contábeis": the monthly package.
+
+#include <QWidget>
+
+class Tfrmmensais : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrmmensais(QWidget* parent = nullptr);
+};

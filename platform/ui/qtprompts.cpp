@@ -1,0 +1,94 @@
+#include "platform/ui/qtprompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace plat {
+namespace {
+
+QWidget* owner() { return QApplication::activeWindow(); }
+
+// The program's texts break lines with a carriage return alone.
+QString shown(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace("\r\n", "\n");
+    s.replace('\r', '\n');
+    return s;
+}
+
+}  // namespace
+
+Answer QtPrompts::message(const std::string& caption, const std::string& text, Icon icon, Buttons buttons) {
+    QMessageBox box(owner());
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(shown(text));
+    switch (icon) {
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    switch (buttons) {
+        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    box.setButtonText(QMessageBox::Yes, "Sim");
+    box.setButtonText(QMessageBox::No, "Não");
+    box.setButtonText(QMessageBox::Cancel, "Cancelar");
+    switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        default: return Answer::Ok;
+    }
+}
+
+std::optional<std::string> QtPrompts::chooseFolder(const std::string& caption, const std::string& start) {
+    QString d = QFileDialog::getExistingDirectory(owner(), QString::fromStdString(caption),
+                                                  QString::fromStdString(start));
+    if (d.isEmpty()) return std::nullopt;
+    return d.toStdString();
+}
+
+std::optional<std::string> QtPrompts::openFile(const std::string& caption, const std::string& filter,
+                                               const std::string& start) {
+    QString f = QFileDialog::getOpenFileName(owner(), QString::fromStdString(caption),
+                                             QString::fromStdString(start), QString::fromStdString(filter));
+    if (f.isEmpty()) return std::nullopt;
+    return f.toStdString();
+}
+
+std::optional<std::string> QtPrompts::saveFile(const std::string& caption, const std::string& filter,
+                                               const std::string& start) {
+    QString f = QFileDialog::getSaveFileName(owner(), QString::fromStdString(caption),
+                                             QString::fromStdString(start), QString::fromStdString(filter));
+    if (f.isEmpty()) return std::nullopt;
+    return f.toStdString();
+}
+
+bool QtPrompts::launch(const std::string& target, const std::string& arguments, const std::string& workingDir) {
+    QString t = QString::fromStdString(target);
+    if (t.startsWith("http://") || t.startsWith("https://")) return QDesktopServices::openUrl(QUrl(t));
+    QFileInfo info(t);
+    if (info.isFile() && info.isExecutable() && !t.endsWith(".bat", Qt::CaseInsensitive)) {
+        QStringList args;
+        if (!arguments.empty()) args = QProcess::splitCommand(QString::fromStdString(arguments));
+        return QProcess::startDetached(t, args, QString::fromStdString(workingDir));
+    }
+    // Documents, folders and the court's batch files go to the desktop's opener.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(t));
+}
+
+void QtPrompts::terminating(int code) { QCoreApplication::exit(code); }
+
+}  // namespace plat

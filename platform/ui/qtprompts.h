@@ -1,0 +1,23 @@
+#pragma once
+// The prompts of a running program: Qt message boxes and dialogs, and the
+// desktop's opener for documents, pages and programs.
+
+#include "platform/prompts.h"
+
+class QWidget;
+
+namespace plat {
+
+class QtPrompts : public Prompts {
+public:
+    Answer message(const std::string& caption, const std::string& text, Icon icon, Buttons buttons) override;
+    std::optional<std::string> chooseFolder(const std::string& caption, const std::string& start) override;
+    std::optional<std::string> openFile(const std::string& caption, const std::string& filter,
+                                        const std::string& start) override;
+    std::optional<std::string> saveFile(const std::string& caption, const std::string& filter,
+                                        const std::string& start) override;
+    bool launch(const std::string& target, const std::string& arguments, const std::string& workingDir) override;
+    void terminating(int code) override;
+};
+
+}  // namespace plat

@@ -1,0 +1,231 @@
+#include "app/dm.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "app/configuracao.h"
+#include "platform/win1252.h"
+#include "support/instalacao.h"
+#include "support/scripted_prompts.h"
+
+using testsupport::Instalacao;
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+TEST(NomesXsd, LayoutYearAndSchemaNamesFollowTheExercise) {
+    struct Case {
+        const char* ano;
+        const char* anoXsd;
+        const char* correntes;
+        const char* balancos;
+        bool iniciais;
+    };
+    const Case cases[] = {
+        {"2012", "2013", "REZERE_CONTASCORRENTES_2013_A", "REZERE_BALANCOS_2014_A", true},
+        {"2013", "2013", "REZERE_CONTASCORRENTES_2013_A", "REZERE_BALANCOS_2014_A", true},
+        {"2014", "2014", "REZERE_CONTASCORRENTES_2014_A", "REZERE_BALANCOS_2015_A", true},
+        {"2006", "2013", "REZERE_CONTASCORRENTES_2013_A", "REZERE_BALANCOS_2014_A", false},
+    };
+    for (const Case& c : cases) {
+        XSD_PPA_INICIAL.clear();
+        XSD_LOA_INICIAL.clear();
+        DEFINE_NOMES_XSD(c.ano);
+        EXPECT_EQ(ANO_XSD, c.anoXsd) << c.ano;
+        EXPECT_EQ(XSD_CONTASCORRENTES, c.correntes) << c.ano;
+        EXPECT_EQ(XSD_BALANCOS, c.balancos) << c.ano;
+        EXPECT_EQ(XSD_PPA_INICIAL.empty(), !c.iniciais) << c.ano;
+        EXPECT_EQ(XSD_LOA_INICIAL.empty(), !c.iniciais) << c.ano;
+    }
+    DEFINE_NOMES_XSD("2014");
+    EXPECT_EQ(XSD_CONTASCONTABEIS_13, "REZERE_CONTASCONTABEIS_13_2014_A");
+    EXPECT_EQ(XSD_PPA_INICIAL, "REZERE_PPA_INICIAL_2014_A");
+    EXPECT_EQ(NIVEIS_MASCARA, NIVEIS_MASCARA);  // set once a data module exists
+}
+
+struct DmTest : ::testing::Test {
+    ScriptedPrompts prompts;
+    Instalacao inst;
+    void SetUp() override { inst.cliente(); }
+};
+
+TEST_F(DmTest, ConnectsToTheExerciseDatabaseAndSetsYearValues) {
+    TDM& dm = inst.dm();
+    EXPECT_EQ(NIVEIS_MASCARA, 6);
+    dm.QrCliente.open();
+    EXPECT_EQ(dm.QrCliente.fieldByName("MEXER").asString(), "2013");
+    EXPECT_EQ(ANO_EXERCICIO, "2013");
+    EXPECT_EQ(ANO_XSD, "2013");
+    EXPECT_EQ(XSD_CONTASCONTABEIS, "REZERE_CONTASCONTABEIS_2013_A");
+    dm.CdsPCasp.commandText = "SELECT NROVERSAO FROM VERSAO";
+    dm.CdsPCasp.open();
+    EXPECT_EQ(dm.CdsPCasp.fieldByName("nroversao").asInteger(), 55);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(DmTest, MissingDatabaseOrYearEndsTheProgramWithItsMessage) {
+    struct Case {
+        const char* ini;
+    };
+    for (const char* ini : {"[ZORV]\r\nAno=2012\r\n", "[ZORV]\r\nAno=20x3\r\n", "[ZORV]\r\n"}) {
+        testsupport::writeFile(inst.dir() / "ZORV.INI",
+                               std::string(ini) + "Caminho_Base_Dados=" + inst.dados() + "\r\n");
+        inst.fechaDm();
+        TDM& dm = inst.dm();
+        prompts.shown.clear();
+        EXPECT_THROW(dm.QrCliente.open(), plat::ProgramTerminated) << ini;
+        ASSERT_EQ(prompts.shown.size(), 1u) << ini;
+        EXPECT_EQ(prompts.last().caption, "Erro na Base de Dados");
+        EXPECT_EQ(prompts.last().text, "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+        EXPECT_EQ(prompts.last().icon, plat::Icon::Error);
+    }
+}
+
+TEST_F(DmTest, MissingChartDatabaseEndsTheProgram) {
+    inst.pcasp().detach();
+    std::filesystem::remove(inst.bancoPcasp());
+    TDM& dm = inst.dm();
+    EXPECT_THROW(dm.ConexaoPCASP.open(), plat::ProgramTerminated);
+    EXPECT_EQ(prompts.last().text,
+              "Base de Dados com o plano de contas REZERE não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.");
+}
+
+TEST_F(DmTest, RecentFilesKeepOneRowPerFileInOrderOfLastGeneration) {
+    TDM& dm = inst.dm();
+    const std::string lista = inst.dados() + "ARQ2013/ARQREZERERECENTE.XML";
+    ASSERT_FALSE(std::filesystem::exists(lista));
+    dm.XML_RECENTES("/saida/D'OESTE.xml");  // creates the list with its two fields
+    ASSERT_TRUE(std::filesystem::exists(lista));
+    dm.XML_RECENTES("/saida/B.xml");
+    dm.XML_RECENTES("/saida/D'OESTE.xml");
+    plat::ClientDataSet l("l");
+    l.loadFromFile(lista);
+    ASSERT_EQ(l.recordCount(), 2);
+    EXPECT_EQ(l.fieldDefs()[0].name, "ARQUIVO");
+    EXPECT_EQ(l.fieldDefs()[0].size, 255);
+    EXPECT_EQ(l.fieldDefs()[1].type, plat::FieldType::Timestamp);
+    EXPECT_EQ(l.fieldByName("ARQUIVO").asString(), "/saida/B.xml");
+    l.next();
+    EXPECT_EQ(l.fieldByName("ARQUIVO").asString(), "/saida/D'OESTE.xml");
+    EXPECT_FALSE(l.fieldByName("DATAHORA").isNull());
+}
+
+TEST_F(DmTest, LogRowIsWrittenAndAFailureLeavesNoTrace) {
+    TDM& dm = inst.dm();
+    NOME_USUARIO = "MARIA";
+    VERSAO_EVENTO = 55;
+    dm.GRAVA_LOG_PCASP("03", "XML_CONTABIL");
+    dm.GRAVA_LOG_PCASP("04", "XML_CORRENTE");
+    plat::ResultSet rs = inst.db().select("SELECT SEQ, REF, VRS_EVENTO, VRS_EXE, USUARIO, TIPO_LANC FROM PCASP_LOG ORDER BY SEQ");
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_NE(rs.rows[0][0].asInt(), rs.rows[1][0].asInt());
+    EXPECT_EQ(rs.rows[0][1].asString(), "03");
+    EXPECT_EQ(rs.rows[0][2].asInt(), 55);
+    EXPECT_EQ(rs.rows[0][4].asString(), "MARIA");
+    EXPECT_EQ(rs.rows[1][5].asString(), "XML_CORRENTE");
+    // A refused row is swallowed: no message, no exception, nothing written.
+    dm.CdsLogPcasp.close();
+    dm.Conexao.close();
+    inst.db().execute("ALTER TABLE PCASP_LOG ADD CONSTRAINT CHK_REF CHECK (REF <> '05')");
+    EXPECT_NO_THROW(dm.GRAVA_LOG_PCASP("05", "XML_CONTABIL"));
+    EXPECT_EQ(inst.db().scalar("SELECT COUNT(*) FROM PCASP_LOG").asInt(), 2);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(DmTest, OrganCodeSetsAndClearsItsUnitZeroZero) {
+    auto& db = inst.db();
+    db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')");
+    db.execute("INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES ('01', '02', 'SAUDE')");
+    db.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('01','02','00','010200','GERAL')");
+    db.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODREZERE) "
+               "VALUES ('01','02','01','010201','FUNDO', 5)");
+    db.execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, CDPODER, CDORGAO, CODLO) "
+               "VALUES (1, '111110100', '2013-01-10', 1, '01', '02', '010201')");
+    TDM& dm = inst.dm();
+    dm.CDS_UO.open();
+    ASSERT_EQ(dm.CDS_UO.recordCount(), 1) << "an organ found only in the journal is listed";
+    EXPECT_EQ(dm.CDS_UO.fieldByName("UO").asString(), "0102");
+    dm.CDS_UO.edit();
+    dm.CDS_UO.fieldByName("CODREZERE") = 77;
+    dm.CDS_UO.post();
+    EXPECT_EQ(db.scalar("SELECT CODREZERE FROM TABORGAO").asInt(), 77);
+    EXPECT_EQ(db.scalar("SELECT CODREZERE FROM TABUNIDADE WHERE UNIDADE = '00'").asString(), "0");
+    dm.CDS_UO.edit();
+    dm.CDS_UO.fieldByName("CODREZERE").clear();
+    dm.CDS_UO.post();
+    EXPECT_TRUE(db.scalar("SELECT CODREZERE FROM TABORGAO").isNull());
+    EXPECT_TRUE(db.scalar("SELECT CODREZERE FROM TABUNIDADE WHERE UNIDADE = '00'").isNull());
+    EXPECT_EQ(db.scalar("SELECT CODREZERE FROM TABUNIDADE WHERE UNIDADE = '01'").asInt(), 5);
+
+    dm.CDS_UE.open();
+    EXPECT_EQ(dm.CDS_UE.recordCount(), 1) << "a unit found only by its CODLO in the journal is listed";
+    dm.CDS_UE.append();
+    EXPECT_EQ(dm.CDS_UE.recordCount(), 1) << "appending is cancelled";
+    dm.CdsEntidade.open();
+    EXPECT_TRUE(dm.CdsEntidade.isEmpty()) << "an entity without budget rows is not listed";
+}
+
+// The court's plan file as the family ships it: single-byte text, a memo.
+std::string planoRezere() {
+    std::string rows =
+        "<ROW CONTA=\"111110100\" DESCR=\"CAIXA\" NATUR=\"D\" TIPO=\"A\" SISTEMA=\"P\" CONTACORRENTE=\"1\" "
+        "FUNCAO=\"Registra o caixa&#013;&#010;da entidade\"/>"
+        "<ROW CONTA=\"331900000\" DESCR=\"APLICA\xC7\xD5" "ES DIRETAS\" NATUR=\"D\" TIPO=\"S\" SISTEMA=\"O\"/>"
+        "<ROW CONTA=\"331903001\" DESCR=\"MATERIAL DE CONSUMO\" NATUR=\"D\" TIPO=\"A\" SISTEMA=\"O\"/>"
+        "<ROW CONTA=\"331903902\" DESCR=\"SERVI\xC7OS\" NATUR=\"D\" TIPO=\"A\" SISTEMA=\"O\"/>";
+    return "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+           "<FIELD attrname=\"CONTA\" fieldtype=\"string\" WIDTH=\"18\"/>"
+           "<FIELD attrname=\"DESCR\" fieldtype=\"string\" WIDTH=\"90\"/>"
+           "<FIELD attrname=\"NATUR\" fieldtype=\"string\" WIDTH=\"1\"/>"
+           "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+           "<FIELD attrname=\"SISTEMA\" fieldtype=\"string\" WIDTH=\"1\"/>"
+           "<FIELD attrname=\"CONTACORRENTE\" fieldtype=\"string\" WIDTH=\"50\"/>"
+           "<FIELD attrname=\"FUNCAO\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+           "</FIELDS><PARAMS/></METADATA><ROWDATA>" +
+           rows + "</ROWDATA></DATAPACKET>";
+}
+
+TEST_F(DmTest, EmptyChartIsLoadedFromThePlanFile) {
+    auto& db = inst.db();
+    testsupport::writeFile(inst.dir() / "ZORV_8" / "TABDEF" / "plano_rezere.xml", planoRezere());
+    db.execute("INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME) "
+               "VALUES ('3','1','90','30','01','ANTIGO')");
+    TDM& dm = inst.dm();
+    dm.CdsConpla_Tce.open();
+    dm.CdsConpla_Tce.close();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CONPLA_TCE").asInt(), 4);
+    EXPECT_EQ(db.scalar("SELECT TITCO FROM CONPLA_TCE WHERE BALCO = '331900000'").asString(), "APLICAÇÕES DIRETAS");
+    EXPECT_EQ(db.scalar("SELECT FUNCAO FROM CONPLA_TCE WHERE BALCO = '111110100'").asString(),
+              "Registra o caixa\r\nda entidade");
+    // The renamed classification, the new one and its new element; "00"/"00" adds nothing.
+    EXPECT_EQ(db.scalar("SELECT NOME FROM TABCATEC WHERE ELEMENTO = '30'").asString(), " MATERIAL DE CONSUMO");
+    EXPECT_EQ(db.scalar("SELECT NOME FROM TABCATEC WHERE ELEMENTO = '39'").asString(), " SERVIÇOS");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TABCATEC").asInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT NOME FROM TABELEMENTO WHERE ELEMENTO = '39'").asString(), "SERVIÇOS");
+    // A chart with rows is left alone.
+    dm.CdsConpla_Tce.open();
+    dm.CdsConpla_Tce.close();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CONPLA_TCE").asInt(), 4);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(DmTest, ChartLoadingNeedsAnSpEntityAndThePlanFile) {
+    TDM& dm = inst.dm();
+    dm.CdsConpla_Tce.open();
+    dm.CdsConpla_Tce.close();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "Atenção");
+    EXPECT_NE(prompts.last().text.find("O arquivo PLANO_REZERE.XML não foi encontrado no caminho "), std::string::npos);
+    EXPECT_NE(prompts.last().text.find(". Atualize a o arquivo TABDEF (Definição de tabelas)!"), std::string::npos);
+    inst.cliente("2013", 2, "MG");
+    testsupport::writeFile(inst.dir() / "ZORV_8" / "TABDEF" / "PLANO_REZERE.XML", planoRezere());
+    dm.QrCliente.close();
+    dm.CdsConpla_Tce.open();
+    dm.CdsConpla_Tce.close();
+    EXPECT_EQ(inst.db().scalar("SELECT COUNT(*) FROM CONPLA_TCE").asInt(), 0);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "app/ui/UPrincipalRezere.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/dm.h"
+#include "app/versao.h"
+#include "support/instalacao.h"
+#include "support/qtapp.h"
+#include "support/scripted_prompts.h"
+
+using testsupport::Instalacao;
+using testsupport::ScriptedPrompts;
+
+namespace {
+
+class Modulo : public QWidget {
+public:
+    explicit Modulo(const char* titulo) { setWindowTitle(titulo); }
+};
+
+struct PrincipalTest : ::testing::Test {
+    ScriptedPrompts prompts;
+    Instalacao inst;
+    void SetUp() override {
+        testsupport::qtApp();
+        inst.cliente();
+        inst.db().execute("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO) VALUES ('111110100', 'CAIXA', 'A')");
+        inst.dm();
+        TFrmPrincipalRezere::REGISTRA_JANELA("TFrmAnual", [] { return new Modulo("Contas Anuais"); });
+        TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmmensais", [] { return new Modulo("Movimentos Contábeis"); });
+    }
+    int64_t escalar(const std::string& sql) { return inst.db().scalar(sql).asInt(); }
+};
+
+TEST_F(PrincipalTest, CreationBuildsCaptionStatusBarAndUser) {
+    TFrmPrincipalRezere w;
+    EXPECT_EQ(w.windowTitle().toStdString(), TFrmPrincipalRezere::CAPTION_PROJETO);
+    w.FormCreate({"rezere", "ZORV", "JOAO"});
+    EXPECT_EQ(NOME_USUARIO, "JOAO");
+    EXPECT_EQ(VERSAO_EVENTO, 55);
+    const std::string caption = w.windowTitle().toStdString();
+    EXPECT_EQ(caption.rfind("ZORV 8.0 - MÓDULO REZERE(2013) - Atualizado dia ", 0), 0u) << caption;
+    EXPECT_NE(caption.find(" - Versão : " + VERSAO_EXE()), std::string::npos) << caption;
+    EXPECT_EQ(w.StatusAno->text().toStdString(), "Exercício: 2013");
+    EXPECT_EQ(w.StatusCliente->text().toStdString(), "PREFEITURA MUNICIPAL DE TESTE");
+    EXPECT_EQ(w.StatusVersao->text().toStdString(), "Versão: " + VERSAO_EXE());
+    EXPECT_EQ(w.BTNMOVIMENTOS->text().toStdString(), "Mov. Contabeis   ");
+    EXPECT_EQ(w.SpeedButton5->toolTip().toStdString(), "Abrir Arquivo de Ajuda");
+    EXPECT_FALSE(w.MenuItem1->isVisible());
+    EXPECT_TRUE(w.MenuItem3->isVisible());
+
+    TFrmPrincipalRezere semUsuario;
+    semUsuario.FormCreate({"rezere"});
+    EXPECT_EQ(NOME_USUARIO, "");
+}
+
+TEST_F(PrincipalTest, StructureGateRefusesBelow3711) {
+    for (int script : {3710, 3711}) {
+        inst.db().execute("UPDATE VERSAO SET NROSCRIPT = ?", {script});
+        prompts.shown.clear();
+        TFrmPrincipalRezere w;
+        w.FormCreate({"rezere", "X", "U"});
+        if (script == 3710) {
+            EXPECT_THROW(w.FormShow(), plat::ProgramTerminated);
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.last().caption, "ATENÇÃO");
+            EXPECT_EQ(prompts.last().text,
+                      "Script desatualizado!!!\rEntre no Módulo Principal > Menu Atualização > Atualizar e efetue o "
+                      "download da Tabela de Definições (TABDEF)!!!\r\rO sistema será finalizado...");
+            EXPECT_FALSE(DM->Conexao.connected());
+        } else {
+            EXPECT_TRUE(w.FormShow());
+            EXPECT_TRUE(prompts.shown.empty());
+            EXPECT_EQ(CGC_MUNICIPIO, "12.345.678/0001-90");
+        }
+    }
+}
+
+struct Orcamento {
+    static void monta(plat::Database& db) {
+        db.executeScript(R"(
+            INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE) VALUES (1, 'PREFEITURA', 101);
+            INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE) VALUES (2, 'CAMARA', 102);
+            INSERT INTO TABORGAO (PODER, ORGAO, NOME, CODREZERE) VALUES ('01', '02', 'SAUDE', 12);
+            INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODREZERE) VALUES ('01','02','01','010201','FUNDO', 5);
+            INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, CODLO) VALUES (1, 1, '01', '02', '01', '010201');
+            INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, CODLO) VALUES (2, 2, '01', '02', '01', '010201');
+        )");
+    }
+};
+
+TEST_F(PrincipalTest, PpaCycleChangeClearsCodesOnce) {
+    Orcamento::monta(inst.db());
+    inst.db().execute("UPDATE CADCLI SET CICLO_PPA = 1");
+    {
+        TFrmPrincipalRezere w;
+        w.FormCreate({"rezere"});
+        w.FormShow();
+    }
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().text, "Devido a mudança de PPA efetue novamente a Classificação Orçamentária!!!");
+    EXPECT_EQ(prompts.last().icon, plat::Icon::Information);
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM TABEMPRESA WHERE CODREZERE IS NOT NULL"), 0);
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM TABORGAO WHERE CODREZERE IS NOT NULL"), 0);
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM TABUNIDADE WHERE CODREZERE IS NOT NULL"), 0);
+    EXPECT_EQ(escalar("SELECT CICLO_PPA FROM CADCLI"), 2);
+    EXPECT_FALSE(TRANSACAO.active());
+    // The next start finds the cycle recorded and changes nothing.
+    inst.db().execute("UPDATE TABEMPRESA SET CODREZERE = 7");
+    TFrmPrincipalRezere w;
+    w.FormCreate({"rezere"});
+    w.FormShow();
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM TABEMPRESA WHERE CODREZERE = 7"), 2);
+}
+
+TEST_F(PrincipalTest, PpaCycleResetRollsBackWhenOneRowIsRefused) {
+    Orcamento::monta(inst.db());
+    inst.db().execute("UPDATE CADCLI SET CICLO_PPA = NULL");  // reads as 0
+    inst.db().executeScript(R"(
+        CREATE EXCEPTION E_UNIDADE 'unidade bloqueada';
+        SET TERM ^ ;
+        CREATE TRIGGER TABUNIDADE_BLOQ FOR TABUNIDADE BEFORE UPDATE AS
+        BEGIN EXCEPTION E_UNIDADE; END^
+        SET TERM ; ^
+    )");
+    TFrmPrincipalRezere w;
+    w.FormCreate({"rezere"});
+    w.FormShow();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_NE(prompts.shown[0].text.find("Atenção: O seguinte erro ocorreu: "), std::string::npos);
+    EXPECT_NE(prompts.shown[0].text.find("Operação Cancelada !!!"), std::string::npos);
+    EXPECT_EQ(prompts.last().text, "Erro ao analisar a Classificação Orçamentária");
+    EXPECT_EQ(prompts.last().icon, plat::Icon::Error);
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM TABEMPRESA WHERE CODREZERE IS NOT NULL"), 2);
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM TABORGAO WHERE CODREZERE = 12"), 1);
+    EXPECT_TRUE(inst.db().scalar("SELECT CICLO_PPA FROM CADCLI").isNull());
+    EXPECT_FALSE(TRANSACAO.active());
+}
+
+TEST_F(PrincipalTest, PpaCycleByYearText) {
+    struct Case {
+        const char* ano;
+        int ciclo;
+    };
+    for (Case c : {Case{"2006", 1}, {"2009", 1}, {"2010", 2}, {"2013", 2}, {"2014", 3}, {"2021", 4},
+                   {"2022", 5}, {"2005", 0}, {" 2013", 0}, {"20x3", 0}, {"", 0}})
+        EXPECT_EQ(CICLO_PPA_DO_ANO(c.ano), c.ciclo) << c.ano;
+}
+
+TEST_F(PrincipalTest, OneModuleWindowAtATimeAndTheExitButtonCycle) {
+    TFrmPrincipalRezere w;
+    w.show();
+    EXPECT_EQ(w.BTNSAIR->text().toStdString(), "Sair");
+    w.SpeedButton4->click();
+    ASSERT_EQ(w.mdi->subWindowList().size(), 1);
+    QPointer<QWidget> anual = FrmAnual;
+    ASSERT_TRUE(anual);
+    EXPECT_EQ(anual->windowTitle().toStdString(), "Contas Anuais");
+    EXPECT_TRUE(w.mdi->subWindowList().first()->isMaximized());
+    EXPECT_EQ(w.BTNSAIR->text().toStdString(), "Fechar");
+    w.BTNMOVIMENTOS->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(anual.isNull()) << "the open module window is freed first";
+    ASSERT_EQ(w.mdi->subWindowList().size(), 1);
+    EXPECT_EQ(w.janelaAtiva(), frmmensais.data());
+    w.BTNSAIR->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(frmmensais.isNull());
+    EXPECT_EQ(w.BTNSAIR->text().toStdString(), "Sair");
+}
+
+TEST_F(PrincipalTest, CollectorBatchFileFromSettingsOrItsMessage) {
+    TFrmPrincipalRezere w;
+    ANO_EXERCICIO = "2013";
+    w.MenuItem3Click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "ATENÇÃO");
+    EXPECT_EQ(prompts.last().text.rfind(
+                  "O arquivo C:\\Rezere\\ColetorIntegrado-PrestacaoOficialFase1\\Coletor.bat não foi encontrado!", 0),
+              0u);
+    const std::string pasta = inst.dir().str() + "/coletor";
+    std::filesystem::create_directories(pasta);
+    testsupport::writeFile(pasta + "/coletor.bat", "@echo off\r\n");
+    testsupport::writeFile(inst.dir() / "REZERE.INI", "[PATH]\r\nFILEPRODUCAO2013=" + pasta + "\r\n");
+    w.MenuItem3Click();
+    ASSERT_EQ(prompts.launched.size(), 1u);
+    EXPECT_EQ(prompts.launched[0], pasta + "/coletor.bat");
+    w.AmbienteOficial1Click();
+    EXPECT_NE(prompts.launched.back().find("/sgu-web/inicioTelaLogin.do"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The schema scripts of db/: both build a fresh database with the tables and
+// columns the module reads, and the triggers and procedure behave as the
+// module's statements expect.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/database.h"
+#include "support/testdb.h"
+
+using namespace plat;
+using testsupport::FreshDb;
+using testsupport::Schema;
+using testsupport::TempDir;
+
+namespace {
+
+std::set<std::string> columnsOf(Database& db, const std::string& table) {
+    std::set<std::string> out;
+    Cursor c = db.open("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?", {table});
+    while (c.next()) out.insert(c.getString(0));
+    return out;
+}
+
+struct TableColumns {
+    Schema schema;
+    const char* table;
+    std::vector<const char*> columns;
+};
+
+const TableColumns kKeyTables[] = {
+    {Schema::Entity, "VERSAO", {"NROSCRIPT"}},
+    {Schema::Entity, "CADCLI", {"EMPRESA", "MEXER", "CGC", "CLNT1", "ENDERE", "EST", "CICLO_PPA", "TRAVADIARIO",
+                                "BLOQBANCO", "BLOQNOME", "BLOQMSG", "ADP_TIPOBALANC", "CONSIDERA_ANOANT",
+                                "PREF_REZERE", "VINC_REZERE", "INDICADOR_REZERE"}},
+    {Schema::Entity, "TABEMPRESA", {"EMPRESA", "NOME", "CODREZERE", "TIPO", "GERA_REZERE", "DATA_EXT"}},
+    {Schema::Entity, "TABORGAO", {"PODER", "ORGAO", "NOME", "CODREZERE"}},
+    {Schema::Entity, "TABUNIDADE", {"PODER", "ORGAO", "UNIDADE", "CODLO", "NOME", "CODREZERE"}},
+    {Schema::Entity, "CONPLA_TCE", {"BALCO", "TITCO", "TIPO", "D_C", "GRUPO", "ESPECIFIC", "FUNCAO", "N1", "N6",
+                                    "IDENTIFICADOR_SUP_FINAN"}},
+    {Schema::Entity, "CONDIA_TCE", {"UG", "BALCO", "DATAE", "IE", "DEBIT", "CREDI", "EVENTO", "ISF", "CDPODER",
+                                    "CDORGAO", "CODLO", "PKEMP", "CDCATEC", "SEQUENCIA"}},
+    {Schema::Entity, "TABCATEC", {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO", "CATEC", "NOME"}},
+    {Schema::Entity, "DESDIS", {"FICHA", "EMPRESA", "PODER", "ORGAO", "CODLO", "EXTRA", "DOTAC"}},
+    {Schema::Entity, "DESORC", {"EMPRESA", "PODER", "ORGAO", "CODLO"}},
+    {Schema::Entity, "DESCON", {"CONTA", "EMPRESA", "BALCO", "BANCO", "AGENCIA", "TRAVA_CONCILIA"}},
+    {Schema::Entity, "PPA_ACOES", {"EMPRESA", "PODER", "ORGAO", "UNIDADE"}},
+    {Schema::Entity, "PCASP_LOG", {"SEQ", "REF", "VRS_EVENTO", "VRS_EXE", "USUARIO", "DATA", "HORA", "TIPO_LANC"}},
+    {Schema::Entity, "CONPLA_TCE_MES", {"MES", "UG", "BALCO", "ISF", "SALDO_INICIAL", "CREDI", "DEBIT", "SALDO_FINAL"}},
+    {Schema::Entity, "DESCRITOR", {"ENTIDADE_ZORV", "MES", "EXERC", "TIPO"}},
+    {Schema::Pcasp, "VERSAO", {"NROVERSAO"}},
+    {Schema::Pcasp, "TABRECEITA", {"CODRE", "TIPO", "UF", "ANO", "UTILIZA"}},
+    {Schema::Pcasp, "TABCATEC", {"CATEC", "TIPO", "UF", "ANO"}},
+};
+
+TEST(SchemaTest, KeyTablesHaveTheirColumns) {
+    FreshDb entity{Schema::Entity};
+    FreshDb pcasp{Schema::Pcasp};
+    for (const TableColumns& t : kKeyTables) {
+        Database& db = t.schema == Schema::Entity ? entity.db : pcasp.db;
+        std::set<std::string> have = columnsOf(db, t.table);
+        ASSERT_FALSE(have.empty()) << "missing table " << t.table;
+        for (const char* col : t.columns) EXPECT_TRUE(have.count(col)) << t.table << "." << col;
+    }
+}
+
+// Every test program builds each template once; that must stay cheap.
+TEST(SchemaTest, ScriptsBuildQuickly) {
+    for (const char* script : {"zorv.sql", "tce_pcasp.sql"}) {
+        TempDir dir;
+        std::string sql = testsupport::readFile(std::filesystem::path(REZERE_SOURCE_DIR) / "db" / script);
+        auto t0 = std::chrono::steady_clock::now();
+        Database db = Database::create(testsupport::paramsFor((dir / "T.FDB").string()));
+        db.executeScript(sql);
+        db.detach();
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::cout << script << " built in " << ms << " ms\n";
+        // Timing is printed, not asserted: a loaded machine must not fail the suite.
+    }
+}
+
+TEST(SchemaTest, StructureNumberPassesTheGate) {
+    FreshDb fx;
+    EXPECT_GE(fx.db.scalar("SELECT NROSCRIPT FROM VERSAO").asInt(), 3711);
+}
+
+// Every writer of the log passes SEQ 0 and no date: rows must still be kept
+// apart and stamped.
+TEST(SchemaTest, LogRowsWrittenWithSeqZeroAreNumberedAndStamped) {
+    FreshDb fx;
+    for (int i = 0; i < 2; ++i)
+        fx.db.execute("INSERT INTO PCASP_LOG (SEQ, REF, VRS_EVENTO, VRS_EXE, USUARIO, TIPO_LANC) "
+                      "VALUES (0, '01', 55, '8.21.16.47', 'ANA', 'XML_CONTABIL')");
+    ResultSet rs = fx.db.select("SELECT SEQ, DATA, HORA FROM PCASP_LOG ORDER BY SEQ");
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_GT(rs.rows[0][0].asInt(), 0);
+    EXPECT_GT(rs.rows[1][0].asInt(), rs.rows[0][0].asInt());
+    EXPECT_EQ(rs.rows[0][1].asDate(), Date::today());
+    EXPECT_FALSE(rs.rows[0][2].isNull());
+    // The latest row comes first for the opening-gate query.
+    EXPECT_EQ(fx.db.scalar("SELECT FIRST 1 SEQ FROM PCASP_LOG WHERE REF = '01' ORDER BY SEQ DESC").asInt(),
+              rs.rows[1][0].asInt());
+}
+
+TEST(SchemaTest, CategoryKeyIsKeptFromItsParts) {
+    FreshDb fx;
+    fx.db.execute("INSERT INTO TABCATEC (CATEGORIA,GRUPO,MODALIDADE,ELEMENTO,DESDOBRO,NOME) "
+                  "VALUES('9','9','99','99','00','RESERVA DE CONTINGÊNCIA')");
+    EXPECT_EQ(fx.db.scalar("SELECT NOME FROM TABCATEC WHERE CATEC='9.9.99.99.00'").asString(),
+              "RESERVA DE CONTINGÊNCIA");
+    fx.db.execute("UPDATE TABCATEC SET DESDOBRO = '01'");
+    EXPECT_EQ(fx.db.scalar("SELECT CATEC FROM TABCATEC").asString(), "9.9.99.99.01");
+}
+
+TEST(SchemaTest, ModuleComparisonsWorkOnTheColumnTypes) {
+    FreshDb fx;
+    Database& db = fx.db;
+    db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODREZERE) VALUES (1, 'PREFEITURA', 1, 51234)");
+    db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (2, 'CAMARA', 2)");
+    db.execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (1, '14', '2012', 'CORRENTE')");
+    struct Case {
+        const char* sql;
+        int64_t expected;
+    } cases[] = {
+        // Entity numbers and codes quoted as text, months compared as numbers.
+        {"SELECT COUNT(*) FROM DESCRITOR WHERE EXERC = '2012' AND ENTIDADE_ZORV = '1' AND MES = 14", 1},
+        {"SELECT COUNT(*) FROM TABEMPRESA WHERE CODREZERE = '51234'", 1},
+        {"SELECT COUNT(*) FROM TABEMPRESA WHERE TIPO <> '1' AND TIPO IS NOT NULL", 1},
+        {"SELECT COUNT(*) FROM TABEMPRESA WHERE TIPO = 1", 1},
+        {"SELECT COUNT(*) FROM TABEMPRESA WHERE codrezere is null", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(db.scalar(c.sql).asInt(), c.expected) << c.sql;
+}
+
+// A loaded trial balance names an account once per indicator but its rows
+// carry none: they must all be kept.
+TEST(SchemaTest, MonthlyBalancesKeepLoadedRowsWithoutIndicator) {
+    FreshDb fx;
+    Database& db = fx.db;
+    const char* ins = "INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, SALDO_FINAL) VALUES (3, 2, '111110100', ?, ?)";
+    db.execute(ins, {Money::parse("-100"), Money::parse("-90.5")});
+    db.execute(ins, {Money::parse("40"), Money::parse("40")});
+    EXPECT_EQ(db.scalar("SELECT SUM(SALDO_FINAL) FROM CONPLA_TCE_MES WHERE UG = '2' AND MES = 3").asMoney(),
+              Money::parse("-50.5"));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE ISF IS NULL").asInt(), 2);
+}
+
+TEST(SchemaTest, RevenueProcedureSumsTheCollectedRevenueOfThePeriod) {
+    FreshDb fx;
+    Database& db = fx.db;
+    db.execute("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (7, 1, '11120200', 1000, 'N')");
+    for (auto [date, value] : {std::pair{"2012-12-31", "5.00"}, {"2013-01-01", "100.10"}, {"2013-06-30", "-0.10"},
+                               {"2013-12-31", "20.00"}, {"2014-01-01", "9.00"}})
+        db.execute("INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (7, ?, ?)", {date, Money::parse(value)});
+    Value total = db.scalar(
+        "SELECT CAST(SUM(A.MES) AS NUMERIC(14,2)) FROM RECEITA_NIVEL('01.01.2013', '31.12.2013') A "
+        "INNER JOIN RECDIS R ON R.FICHA = A.FICHA WHERE R.FICHA > 0 AND R.EXTRA = 'N'");
+    EXPECT_EQ(total.asMoney(), Money::parse("120.00"));
+}
+
+}  // namespace
