@@ -1,5 +1,7 @@
 #include "app/rotinas.h"
 
+#include "platform/clientdataset.h"
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -255,3 +257,25 @@ std::string SO_NUMEROS(const std::string& texto) {
         if (c >= '0' && c <= '9') out += c;
     return out;
 }
+
+void CRIA_INDICES(plat::ClientDataSet& ds, const std::string& FieldName) {
+    ds.clearIndexDefs();
+    ds.addIndex({"idx" + FieldName + "Asc", FieldName, false});
+    ds.addIndex({"idx" + FieldName + "Dec", FieldName, true});
+    ds.setIndexName("idx" + FieldName + "Asc");
+}
+
+void ORDENA_GRID(plat::ClientDataSet* ds, const std::string& campo) {
+    if (!ds || !ds->active()) return;
+    if (ds->indexDefs().empty()) {
+        const bool jaOrdenado = !ds->indexFieldNames().empty() && ds->indexFieldNames() == campo;
+        CRIA_INDICES(*ds, campo);
+        if (jaOrdenado) ds->setIndexName("idx" + campo + "Dec");
+    } else {
+        const plat::IndexDef* atual = ds->currentIndex();
+        if (!atual || atual->fields != campo) CRIA_INDICES(*ds, campo);
+        else ds->setIndexName("idx" + campo + (atual->descending ? "Asc" : "Dec"));
+    }
+    ds->first();
+}
+

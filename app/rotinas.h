@@ -83,3 +83,16 @@ std::string TIRA_ACENTOS(const std::string& texto);
 
 // Only the characters 0 to 9, in order.
 std::string SO_NUMEROS(const std::string& texto);
+
+namespace plat {
+class ClientDataSet;
+}
+
+// Replaces the dataset's index definitions with "idx" + field + "Asc" and
+// "idx" + field + "Dec" and selects the ascending one.
+void CRIA_INDICES(plat::ClientDataSet& ds, const std::string& FieldName);
+// A grid's title click: sorts by the column's field, ascending first, then
+// toggling on every click of the same column. Nothing when the dataset is
+// missing or closed.
+void ORDENA_GRID(plat::ClientDataSet* ds, const std::string& columnField);
+

@@ -712,11 +712,35 @@ void ClientDataSet::setIndexFieldNames(const std::string& names) {
     indexNames_ = names;
 }
 
+void ClientDataSet::clearIndexDefs() {
+    indexDefs_.clear();
+    indexName_.clear();
+}
+
+const IndexDef* ClientDataSet::currentIndex() const {
+    for (const IndexDef& d : indexDefs_)
+        if (iequals(d.name, indexName_)) return &d;
+    return nullptr;
+}
+
+void ClientDataSet::setIndexName(const std::string& name) {
+    std::vector<SortKey> keys;
+    const IndexDef* def = nullptr;
+    for (const IndexDef& d : indexDefs_)
+        if (iequals(d.name, name)) def = &d;
+    if (!name.empty() && !def) throw DataSetError(name_ + ": Index '" + name + "' not found");
+    if (def)
+        for (auto& f : splitNames(def->fields)) keys.push_back(SortKey{f, def->descending, false});
+    setSort(std::move(keys));
+    indexName_ = name;
+}
+
 void ClientDataSet::setSort(std::vector<SortKey> keys) {
     if (state_ != DataSetState::Inactive && state_ != DataSetState::Browse) post();
     sortKeys_ = std::move(keys);
     comparator_ = nullptr;
     indexNames_.clear();
+    indexName_.clear();
     if (active()) {
         int keep = view_.empty() ? -1 : view_[size_t(cursor_)];
         rebuildView(keep);
@@ -726,6 +750,7 @@ void ClientDataSet::setSort(std::vector<SortKey> keys) {
 void ClientDataSet::setComparator(std::function<bool(const RowView&, const RowView&)> less) {
     sortKeys_.clear();
     indexNames_.clear();
+    indexName_.clear();
     comparator_ = std::move(less);
     if (active()) {
         int keep = view_.empty() ? -1 : view_[size_t(cursor_)];

@@ -95,6 +95,13 @@ struct SortKey {
     bool caseInsensitive = false;
 };
 
+// A named index: fields separated by ";", all ascending or all descending.
+struct IndexDef {
+    std::string name;
+    std::string fields;
+    bool descending = false;
+};
+
 struct LocateOptions {
     bool caseInsensitive = false;
     bool partialKey = false;  // text fields match by prefix
@@ -183,6 +190,13 @@ public:
     // "A;B" ascending on each field; empty clears the index.
     void setIndexFieldNames(const std::string& names);
     const std::string& indexFieldNames() const { return indexNames_; }
+    // Named index definitions; selecting one by name orders the rows by it.
+    const std::vector<IndexDef>& indexDefs() const { return indexDefs_; }
+    void addIndex(IndexDef def) { indexDefs_.push_back(std::move(def)); }
+    void clearIndexDefs();
+    void setIndexName(const std::string& name);  // empty: no index
+    const std::string& indexName() const { return indexName_; }
+    const IndexDef* currentIndex() const;
     void setSort(std::vector<SortKey> keys);
     void setComparator(std::function<bool(const RowView&, const RowView&)> less);
     void clearSort();
@@ -258,6 +272,8 @@ private:
     int editingRow_ = -1;                          // storage index, -1 for insert
     std::function<bool(const RowView&)> filter_;
     std::string indexNames_;
+    std::vector<IndexDef> indexDefs_;
+    std::string indexName_;
     std::vector<SortKey> sortKeys_;
     std::function<bool(const RowView&, const RowView&)> comparator_;
 };
