@@ -229,3 +229,27 @@ TEST_F(DmTest, ChartLoadingNeedsAnSpEntityAndThePlanFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DmTest, RefusedApplyOfAParameterSetIsTranslated) {
+    // TABCATEC's key is its five code columns: a second row with the same
+    // codes is refused and reaches the user as the primary-key message.
+    inst.db().execute("INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME) "
+                      "VALUES ('3','1','90','30','01','A')");
+    TDM& dm = inst.dm();
+    dm.CdsCatec.open();
+    dm.CdsCatec.append();
+    for (auto [f, v] : {std::pair{"CATEGORIA", "3"}, {"GRUPO", "1"}, {"MODALIDADE", "90"}, {"ELEMENTO", "30"},
+                        {"DESDOBRO", "01"}, {"NOME", "B"}})
+        dm.CdsCatec.fieldByName(f) = v;
+    dm.CdsCatec.post();
+    EXPECT_EQ(dm.CdsCatec.applyUpdates(-1), 1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "Erro");
+    EXPECT_EQ(prompts.last().text.rfind("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...", 0), 0u)
+        << prompts.last().text;
+    EXPECT_EQ(dm.CdsCatec.changeCount(), 1) << "the refused row is kept as corrected";
+}
+
+}  // namespace
