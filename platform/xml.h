@@ -1,0 +1,204 @@
+#pragma once
+// XML documents on libxml2: element handles, names and namespaces, text,
+// attributes, parsing, and the one serializer whose text every REZERE file
+// is made of.
+//
+// The tree holds no indentation: the serializer lays documents out (two
+// blanks per level, values inline), so a built document carries no
+// whitespace nodes, and a parsed one may drop them.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct _xmlNode;
+struct _xmlDoc;
+
+namespace plat {
+
+// A problem found while reading or checking a document; line and column
+// count from 1 (0 when unknown).
+struct XmlIssue {
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+class XmlError : public std::runtime_error {
+public:
+    explicit XmlError(const std::string& message, std::vector<XmlIssue> issues = {})
+        : std::runtime_error(message), issues_(std::move(issues)) {}
+    const std::vector<XmlIssue>& issues() const { return issues_; }
+    int line() const { return issues_.empty() ? 0 : issues_.front().line; }
+
+private:
+    std::vector<XmlIssue> issues_;
+};
+
+// The namespace of xsi:schemaLocation.
+inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+// Compares namespace URIs as the documents' rules do: without regard to
+// ASCII case; two empty URIs are equal.
+bool sameNamespace(std::string_view a, std::string_view b);
+
+// A non-owning handle of one element of an XmlDocument. Copies are cheap;
+// a handle is valid while its element is in the document.
+class XmlElement {
+public:
+    XmlElement() = default;
+    explicit XmlElement(_xmlNode* node) : n_(node) {}
+
+    _xmlNode* raw() const { return n_; }
+    bool isNull() const { return n_ == nullptr; }
+    explicit operator bool() const { return n_ != nullptr; }
+    friend bool operator==(XmlElement a, XmlElement b) { return a.n_ == b.n_; }
+
+    // Names as written: "gen:Numero" has prefix "gen" and local name
+    // "Numero". An element made with a prefix that no declaration resolved
+    // keeps the prefixed name and has no namespace.
+    std::string qualifiedName() const;
+    std::string localName() const;
+    std::string prefix() const;
+    std::string namespaceUri() const;
+    bool hasNamespace() const;
+    long lineNumber() const;
+
+    XmlElement parent() const;  // null for the root
+    int depth() const;          // number of element ancestors; the root's is 0
+
+    // Element children only (text, comments and the like are skipped).
+    XmlElement firstChild() const;
+    XmlElement lastChild() const;
+    XmlElement nextSibling() const;
+    XmlElement previousSibling() const;
+    std::vector<XmlElement> children() const;
+    size_t childCount() const;
+    XmlElement childAt(size_t index) const;  // null past the end
+
+    // The name rule of the documents: a child matches `name` when its
+    // namespace equals `ns` (any namespace when `ns` is empty) and its
+    // qualified or its local name equals `name`.
+    bool matches(std::string_view name, std::string_view ns) const;
+    XmlElement findChild(std::string_view name, std::string_view ns) const;
+
+    // Any child node at all, text included.
+    bool hasChildNodes() const;
+
+    // New child elements. appendChild takes the name rule of the binding:
+    // "p:Name" goes into the namespace declared for p on this element or
+    // its ancestors (none declared: no namespace, the name kept as given);
+    // an unprefixed name takes this element's namespace and prefix.
+    XmlElement appendChild(std::string_view name);
+    // A child named exactly `name`, in namespace `ns` (empty: none), put
+    // before `before` (null: at the end). When no declaration in scope binds
+    // the name's prefix to `ns`, the prefix the root binds to it is used, or
+    // the root declares one: declarations stay on the root.
+    XmlElement insertChild(std::string_view name, std::string_view ns, XmlElement before);
+    XmlElement insertChild(std::string_view name, std::string_view ns) { return insertChild(name, ns, XmlElement()); }
+    // Takes the element with its subtree out of the document and frees it.
+    void remove();
+
+    // Text content. `text()` is the text of all descendants joined.
+    std::string text() const;
+    // The element holds exactly one child and it is text or CDATA.
+    bool hasSingleText() const;
+    // The value of that single child; empty when there is none.
+    std::string singleText() const;
+    // Makes the content one text node holding `value` (children dropped).
+    void setText(std::string_view value);
+
+    // Attributes. Unqualified names have no namespace.
+    bool hasAttribute(std::string_view name) const;
+    std::string attribute(std::string_view name) const;
+    void setAttribute(std::string_view name, std::string_view value);
+    void removeAttribute(std::string_view name);
+    std::optional<std::string> attributeNS(std::string_view localName, std::string_view ns) const;
+    // "xsi:schemaLocation" in the XSI namespace. When no declaration of
+    // that namespace is in scope, one for the name's prefix is added on
+    // `declareOn` (null: this element).
+    void setAttributeNS(std::string_view qualifiedName, std::string_view ns, std::string_view value,
+                        XmlElement declareOn);
+    void setAttributeNS(std::string_view qualifiedName, std::string_view ns, std::string_view value) {
+        setAttributeNS(qualifiedName, ns, value, XmlElement());
+    }
+    // (qualified name, value) in document order, declarations excluded.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
+
+    // Namespace declarations. declareNamespace adds xmlns:prefix (xmlns
+    // for an empty prefix) unless this element or an ancestor already
+    // declares the same URI; it says whether it added one.
+    bool declareNamespace(std::string_view prefix, std::string_view uri);
+    std::optional<std::string> lookupNamespace(std::string_view prefix) const;
+    // (prefix, URI) declared on this element, in declaration order.
+    std::vector<std::pair<std::string, std::string>> namespaceDeclarations() const;
+
+    // One pointer of the caller's own per element (the binding's objects).
+    void* userData() const;
+    void setUserData(void* p);
+
+private:
+    _xmlNode* n_ = nullptr;
+};
+
+struct XmlParseOptions {
+    // Read the bytes in this encoding whatever the declaration says
+    // ("WINDOWS-1252" for REZERE files, which declare ISO-8859-1).
+    std::string encoding;
+    // Drop text nodes that hold only whitespace between elements.
+    bool dropBlanks = false;
+};
+
+struct XmlWriteOptions {
+    bool indent = true;        // two blanks per level, one element a line
+    bool declaration = true;   // "<?xml version="1.0"?>" as the first line
+};
+
+class XmlDocument {
+public:
+    XmlDocument();  // empty, version "1.0"
+    ~XmlDocument();
+    XmlDocument(XmlDocument&& other) noexcept;
+    XmlDocument& operator=(XmlDocument&& other) noexcept;
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // Throws XmlError with the parser's messages and lines.
+    static XmlDocument parseFile(const std::filesystem::path& file, const XmlParseOptions& options = {});
+    static XmlDocument parseText(std::string_view text, const XmlParseOptions& options = {});
+
+    _xmlDoc* raw() const { return doc_; }
+
+    XmlElement root() const;
+    // Makes the root element: named `name` in namespace `ns` (empty: none).
+    // A root already there is replaced.
+    XmlElement createRoot(std::string_view name, std::string_view ns = {});
+
+    std::string version() const;
+    void setVersion(std::string_view v);
+    // The encoding the file is meant to be written in. The text below is
+    // UTF-8 and its declaration names no encoding: the file writer gives it.
+    std::string encoding() const;
+    void setEncoding(std::string_view e);
+
+    // Serialization. The text is UTF-8 with non-ASCII characters as they
+    // are; a simple element is written <X>value</X> (also when the value is
+    // empty), an element with nothing inside <X/>, declarations and
+    // attributes on the element that holds them, the declaration of the
+    // XML Schema instance namespace after the others.
+    void writeLines(const std::function<void(std::string&&)>& sink, const XmlWriteOptions& options = {}) const;
+    std::vector<std::string> lines(const XmlWriteOptions& options = {}) const;
+    std::string text(const XmlWriteOptions& options = {}) const;  // lines joined by "\n"
+
+private:
+    explicit XmlDocument(_xmlDoc* doc) : doc_(doc) {}
+    _xmlDoc* doc_ = nullptr;
+};
+
+}  // namespace plat

@@ -1,0 +1,20 @@
+#pragma once
+// XSD checks for tests: an empty result means valid, anything else is the
+// validator's report, so a failing EXPECT_EQ(..., "") shows every problem.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+std::string xsdProblems(std::string_view xmlText, const std::filesystem::path& xsd);
+std::string xsdProblemsOfFile(const std::filesystem::path& file, const std::filesystem::path& xsd);
+
+// Test schemas name the court's namespaces with the default host
+// "www.rezere.example". For a build configured with another host this gives
+// the path of a copy of the schema's folder (made once per run) with the
+// host of the build; otherwise the path itself.
+std::filesystem::path schemaForBuild(const std::filesystem::path& xsd);
+
+}  // namespace testsupport
