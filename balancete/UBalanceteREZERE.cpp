@@ -1,0 +1,382 @@
+#include "balancete/UBalanceteREZERE.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/dm.h"
+#include "app/rotinas.h"
+#include "app/trata_erro.h"
+#include "platform/database.h"
+#include "platform/prompts.h"
+
+using plat::Date;
+using plat::Money;
+using plat::Value;
+
+TfrmBalanceteREZERE* frmBalanceteREZERE = nullptr;
+
+namespace {
+
+const char* const kMsgPlano =
+    "É necessário atualizar o plano de contas! Entre no módulo de prestação de contas Rezere, no menu plano de "
+    "contas, opção atualizar plano, e efetue a atualização! ";
+const char* const kMsgSemEncerramento =
+    "Não foi encontrado nenhum lançamento de encerramento! Portanto não será possível calcular o balancete!";
+const char* const kMsgSemFinalizacao =
+    "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível calcular o balancete!";
+
+void aviso(const std::string& texto) {
+    plat::prompts().message(CAPTION_ATENCAO, texto, plat::Icon::Warning, plat::Buttons::Ok);
+}
+
+std::string apara(std::string s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+bool soDigitos(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The chart as the roll-up needs it.
+struct ContaPlano {
+    bool sintetica = false;
+    Value isf;                         // IDENTIFICADOR_SUP_FINAN, null when none
+    std::vector<std::string> niveis;   // N1..N<levels>, "" when null
+};
+using Plano = std::unordered_map<std::string, ContaPlano>;
+
+Plano lePlano(plat::Database& db, int niveis) {
+    std::string sql = "SELECT BALCO, TIPO, IDENTIFICADOR_SUP_FINAN";
+    for (int k = 1; k <= niveis; ++k) sql += ", N" + std::to_string(k);
+    sql += " FROM CONPLA_TCE";
+    Plano plano;
+    plat::Cursor c = db.open(sql);
+    while (c.next()) {
+        ContaPlano conta;
+        conta.sintetica = !c.isNull(1) && c.getString(1) == "S";
+        conta.isf = c.value(2);
+        conta.niveis.reserve(size_t(niveis));
+        for (int k = 0; k < niveis; ++k) conta.niveis.push_back(c.isNull(3 + k) ? std::string() : c.getString(3 + k));
+        plano.emplace(c.getString(0), std::move(conta));
+    }
+    return plano;
+}
+
+// What one period reads of the journal: the entries that make the opening
+// balance and those that make the movement, as SQL conditions with their
+// parameters. `limite` bounds both, so one scan of the entity's entries
+// serves the two.
+struct Janela {
+    std::string abertura;
+    plat::Params pAbertura;
+    std::string movimento;
+    plat::Params pMovimento;
+    std::string limite;
+    plat::Params pLimite;
+};
+
+Janela janelaMes(int mes, int ano) {
+    // January starts on the 2nd: the opening entries of 1 January belong to
+    // the opening balance, never to the month's movement.
+    Date inicio{ano, mes, mes == 1 ? 2 : 1};
+    Date fim{ano, mes, ULTIMO_DIA_MES(mes, ano)};
+    return {"B.DATAE < ?", {inicio}, "B.DATAE >= ?", {inicio}, "B.DATAE <= ? AND B.IE < 32", {fim}};
+}
+
+Janela janelaEncerramento(int mes, Date d) {
+    if (mes == 13)
+        return {"B.IE < 32", {}, "B.IE >= 32 AND B.DATAE = ?", {d}, "B.DATAE <= ? AND B.IE <= 33", {d}};
+    return {"B.IE <= 33", {}, "B.IE = 34 AND B.DATAE = ?", {d}, "B.DATAE <= ? AND B.IE <= 34", {d}};
+}
+
+struct Saldo {
+    bool temAbertura = false, temMovimento = false;
+    Money abDebito, abCredito, mvDebito, mvCredito;
+};
+using Chave = std::pair<std::string, std::string>;  // BALCO, ISF
+
+struct Escopo {
+    std::vector<int64_t> entidades;
+    std::string filtro;  // "B.UG IN (?,...)"
+    plat::Params params;
+};
+
+Escopo escopo(std::vector<int64_t> entidades) {
+    Escopo e;
+    e.entidades = std::move(entidades);
+    e.filtro = "B.UG IN (";
+    e.params.resize(e.entidades.size());
+    for (size_t i = 0; i < e.entidades.size(); ++i) {
+        e.filtro += i ? ",?" : "?";
+        e.params[i] = Value(e.entidades[i]);
+    }
+    e.filtro += ")";
+    return e;
+}
+
+// One grouped read of the journal per period, rolled up the chart's levels
+// in memory. An entry counts for every account of levels 1 to `niveis` on
+// its account's path and for the posting account itself; an account that is
+// its own level-k account is counted once. A synthetic account's row carries
+// "-", any other the entry's indicator, else the account's, else "-".
+std::map<Chave, Saldo> calculaSaldos(plat::Database& db, const Escopo& esc, const Janela& j, const Plano& plano,
+                                     int niveis, plat::Transaction* tx) {
+    std::string sql = "SELECT B.BALCO, B.ISF";
+    plat::Params p;
+    auto soma = [&](const std::string& cond, const plat::Params& cp) {
+        sql += ", COUNT(CASE WHEN " + cond + " THEN 1 END)";
+        sql += ", SUM(CASE WHEN " + cond + " THEN B.DEBIT END)";
+        sql += ", SUM(CASE WHEN " + cond + " THEN B.CREDI END)";
+        for (int i = 0; i < 3; ++i) p.insert(p.end(), cp.begin(), cp.end());
+    };
+    soma(j.abertura, j.pAbertura);
+    soma(j.movimento, j.pMovimento);
+    sql += " FROM CONDIA_TCE B WHERE " + esc.filtro + " AND " + j.limite + " GROUP BY B.BALCO, B.ISF";
+    p.insert(p.end(), esc.params.begin(), esc.params.end());
+    p.insert(p.end(), j.pLimite.begin(), j.pLimite.end());
+
+    std::map<Chave, Saldo> saldos;
+    auto acumula = [&](const std::string& balco, const std::string& isf, bool ab, Money abD, Money abC, bool mv,
+                       Money mvD, Money mvC) {
+        Saldo& s = saldos[{balco, isf}];
+        if (ab) {
+            s.temAbertura = true;
+            s.abDebito += abD;
+            s.abCredito += abC;
+        }
+        if (mv) {
+            s.temMovimento = true;
+            s.mvDebito += mvD;
+            s.mvCredito += mvC;
+        }
+    };
+
+    plat::Cursor c = db.open(sql, p, tx);
+    std::vector<const std::string*> vistos;
+    while (c.next()) {
+        const bool ab = c.getInt(2) > 0, mv = c.getInt(5) > 0;
+        if (!ab && !mv) continue;
+        const Money abD = c.getMoney(3), abC = c.getMoney(4), mvD = c.getMoney(6), mvC = c.getMoney(7);
+        const std::string balco = c.getString(0);
+        auto it = plano.find(balco);
+        const ContaPlano* conta = it == plano.end() ? nullptr : &it->second;
+
+        Value indicador = c.value(1);
+        if (indicador.isNull() && conta) indicador = conta->isf;
+        std::string isf = apara(indicador.asString());
+        if (isf.empty()) isf = "-";
+        auto isfDe = [&](const ContaPlano* cp) { return cp && cp->sintetica ? std::string("-") : isf; };
+
+        bool propria = false;
+        if (conta) {
+            vistos.clear();
+            for (const std::string& nk : conta->niveis) {
+                if (nk.empty()) continue;
+                if (nk == balco) propria = true;
+                if (std::any_of(vistos.begin(), vistos.end(), [&](const std::string* v) { return *v == nk; }))
+                    continue;
+                vistos.push_back(&nk);
+                auto ck = plano.find(nk);
+                acumula(nk, isfDe(ck == plano.end() ? nullptr : &ck->second), ab, abD, abC, mv, mvD, mvC);
+            }
+        }
+        if (!propria && !balco.empty()) acumula(balco, isfDe(conta), ab, abD, abC, mv, mvD, mvC);
+    }
+    return saldos;
+}
+
+// Calls the panel hook with false on every way out.
+struct Painel {
+    const std::function<void(bool)>& f;
+    explicit Painel(const std::function<void(bool)>& fn) : f(fn) {
+        if (f) f(true);
+    }
+    ~Painel() {
+        if (f) try {
+                f(false);
+            } catch (...) {
+            }
+    }
+};
+
+}  // namespace
+
+TfrmBalanceteREZERE::TfrmBalanceteREZERE(TDM* dm) : dm_(dm) {}
+
+bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string& ENTIDADE) {
+    TDM& dm = dm_ ? *dm_ : *DM;
+    if (MES < 1 || MES > 14) throw std::invalid_argument("Período inválido para o balancete: " + std::to_string(MES));
+    const std::string entidadeTexto = apara(ENTIDADE);
+    if (!soDigitos(entidadeTexto) || entidadeTexto.size() > 9)
+        throw std::invalid_argument("Entidade inválida para o balancete: '" + ENTIDADE + "'");
+    const int64_t entidade = std::stoll(entidadeTexto);
+
+    // --- Grouping rule ------------------------------------------------------
+    plat::ClientDataSet& cli = dm.QrCliente;
+    cli.close();
+    cli.open();
+    const std::string est = cli.fieldByName("EST").asString();
+    const std::string tipoBalanc = cli.fieldByName("ADP_TIPOBALANC").asString();
+    const Value empresaCli = cli.fieldByName("EMPRESA").value();
+    const std::string mexer = apara(cli.fieldByName("MEXER").asString());
+
+    std::string nomeEntidade;
+    bool entidadeCadastrada = false;
+    auto leEntidade = [&]() {
+        plat::ClientDataSet& aux = dm.QrAux;
+        aux.close();
+        aux.commandText = "SELECT A.* FROM TABEMPRESA A WHERE A.EMPRESA = " + std::to_string(entidade);
+        aux.open();
+        entidadeCadastrada = !aux.isEmpty();
+        nomeEntidade = entidadeCadastrada ? apara(aux.fieldByName("NOME").asString()) : std::string();
+        return aux.isEmpty() ? 0 : int(aux.fieldByName("CODREZERE").asInteger());
+    };
+    auto recusaSemCodigo = [&]() {
+        aviso("A entidade " + entidadeTexto + (nomeEntidade.empty() ? "" : " - " + nomeEntidade) +
+              (entidadeCadastrada ? " está sem o código REZERE!" : " não está cadastrada!") +
+              " Informe o código REZERE da entidade e calcule o balancete novamente.");
+        return false;
+    };
+
+    if (Tag == TAG_BALANCETE_GERACAO) {
+        if (est != "SP" || TIPO != BALANCETE_ISOLADO || tipoBalanc != "G") {
+            CALCULA_MESMO_CODREZERE = false;
+        } else {
+            CODREZERE = leEntidade();
+            // Without a code the group cannot be told: refuse before anything
+            // is touched rather than compute a group of "code 0".
+            if (CODREZERE == 0) return recusaSemCodigo();
+            plat::ClientDataSet& aux = dm.QrAux;
+            aux.close();
+            aux.commandText = "SELECT A.* FROM TABEMPRESA A WHERE A.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI)";
+            aux.open();
+            const int codigoCli = aux.isEmpty() ? 0 : int(aux.fieldByName("CODREZERE").asInteger());
+            CALCULA_MESMO_CODREZERE = CODREZERE == codigoCli;
+        }
+    } else if (CALCULA_MESMO_CODREZERE && CODREZERE == 0) {
+        leEntidade();
+        return recusaSemCodigo();
+    }
+    if (CALCULA_MESMO_CODREZERE && empresaCli.isNull())
+        throw std::runtime_error("O parâmetro (CADCLI) não tem a entidade principal informada.");
+
+    int ano = 0;
+    if (MES <= 12) {
+        if (!soDigitos(mexer) || mexer.size() != 4 || (ano = std::stoi(mexer)) < 1)
+            throw std::runtime_error("O exercício do parâmetro (CADCLI.MEXER) não é um ano válido: '" + mexer + "'");
+    }
+
+    Painel painel(painelAguarde);
+    plat::Database& db = dm.Conexao.database();
+    int niveis = std::clamp(NIVEIS_MASCARA, 1, 7);
+
+    // One unit of work: the period's old rows are replaced only when the new
+    // ones were all written.
+    const bool externa = db.inTransaction();
+    plat::Transaction tx;
+    if (externa)
+        db.execute("SAVEPOINT BALANCETE_REZERE");
+    else
+        tx = db.startTransaction();
+    auto desfaz = [&]() {
+        if (externa) {
+            db.execute("ROLLBACK TO SAVEPOINT BALANCETE_REZERE");
+            db.execute("RELEASE SAVEPOINT BALANCETE_REZERE ONLY");
+        } else {
+            tx.rollback();
+        }
+    };
+    bool gravando = false;
+    try {
+        // --- Chart check ---------------------------------------------------
+        if (db.scalar("SELECT COUNT(BALCO) QUANTOS FROM CONPLA_TCE WHERE N1 IS NULL").asInt() > 0) {
+            desfaz();
+            aviso(kMsgPlano);
+            return false;
+        }
+
+        // --- Scope ---------------------------------------------------------
+        std::vector<int64_t> entidades;
+        int64_t ugGravada = entidade;
+        if (CALCULA_MESMO_CODREZERE) {
+            plat::ResultSet rs =
+                db.select("SELECT EMPRESA FROM TABEMPRESA WHERE CODREZERE = ? ORDER BY EMPRESA", {CODREZERE});
+            for (auto& r : rs.rows) entidades.push_back(r[0].asInt());
+            if (entidades.empty())
+                throw std::runtime_error("Nenhuma entidade tem o código REZERE " + std::to_string(CODREZERE) + ".");
+            ugGravada = empresaCli.asInt();
+        } else {
+            entidades.push_back(entidade);
+        }
+        const Escopo esc = escopo(entidades);
+
+        // --- Period window (the closing entry is looked for before any
+        // deletion, among the entries of the calculation's entities) -------
+        Janela janela;
+        if (MES <= 12) {
+            janela = janelaMes(MES, ano);
+        } else {
+            Value d = db.scalar("SELECT MIN(B.DATAE) FROM CONDIA_TCE B WHERE B.IE = 34 AND " + esc.filtro, esc.params);
+            if (d.isNull()) {
+                desfaz();
+                aviso(MES == 13 ? kMsgSemEncerramento : kMsgSemFinalizacao);
+                return false;
+            }
+            janela = janelaEncerramento(MES, d.asDate());
+        }
+
+        // --- Delete, compute, write ---------------------------------------
+        {
+            std::string del = "DELETE FROM CONPLA_TCE_MES B WHERE B.MES = ? AND (" + esc.filtro;
+            plat::Params p{MES};
+            p.insert(p.end(), esc.params.begin(), esc.params.end());
+            // An unmarked caller may group under an entity outside the group.
+            if (CALCULA_MESMO_CODREZERE &&
+                std::find(entidades.begin(), entidades.end(), ugGravada) == entidades.end()) {
+                del += " OR B.UG = ?";
+                p.insert(p.end(), Value(ugGravada));
+            }
+            del += ")";
+            db.execute(del, p);
+        }
+
+        const Plano plano = lePlano(db, niveis);
+        const std::map<Chave, Saldo> saldos = calculaSaldos(db, esc, janela, plano, niveis, nullptr);
+
+        gravando = true;
+        plat::Statement ins = db.prepare(
+            "INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const auto& [chave, s] : saldos) {
+            if (!s.temAbertura && !s.temMovimento) continue;
+            const Money inicial = s.temAbertura ? s.abDebito - s.abCredito : Money();
+            const Money credito = s.temMovimento ? s.mvCredito : Money();
+            const Money debito = s.temMovimento ? s.mvDebito : Money();
+            ins.execute({MES, ugGravada, chave.first, chave.second, inicial, credito, debito,
+                         inicial + debito - credito});
+        }
+        gravando = false;
+
+        if (externa)
+            db.execute("RELEASE SAVEPOINT BALANCETE_REZERE ONLY");
+        else
+            tx.commit();
+    } catch (const std::exception& e) {
+        try {
+            desfaz();
+        } catch (...) {
+        }
+        if (gravando)
+            aviso(std::string("Atenção: O seguinte erro ocorreu: \n\n") + e.what() + "\n\nOperação Cancelada !!!");
+        throw;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Monthly balances of the trial balance: rebuilds the CONPLA_TCE_MES rows of
+// one period (months 1 to 12, the partial closing 13 and the final closing
+// 14) for one entity, or for all entities that share its REZERE code, from
+// the journal CONDIA_TCE and the court's chart CONPLA_TCE.
+//
+// Per (account, indicator) a row holds the balance before the period, the
+// period's credits and debits and the balance at its end, as debits minus
+// credits. A posting account gets one row per financial-surplus indicator of
+// its entries; every account enclosing it (levels 1 to NIVEIS_MASCARA of its
+// path) gets a single row with indicator "-" summing everything below it.
+//
+// The balance window itself is not built: the class carries only the
+// calculation, which the trial-balance writer runs on a hidden instance.
+
+#include <functional>
+#include <string>
+
+class TDM;
+
+// Balance types of CALCULA_BALANCETE's TIPO; the system passes only the first.
+inline constexpr int BALANCETE_ISOLADO = 0;
+inline constexpr int BALANCETE_CONJUNTO = 1;
+inline constexpr int BALANCETE_CONSOLIDADO = 2;
+
+// The marker the trial-balance writer puts in Tag: the grouping rule by
+// REZERE code applies only to a marked instance.
+inline constexpr int TAG_BALANCETE_GERACAO = 88;
+
+class TfrmBalanceteREZERE {
+public:
+    // Works on the data module's main connection (the global DM by default).
+    explicit TfrmBalanceteREZERE(TDM* dm = nullptr);
+
+    int Tag = 0;
+    // Whether the calculation covers every entity with the code in CODREZERE.
+    // Set by the grouping rule on a marked instance; an unmarked caller sets
+    // both itself.
+    bool CALCULA_MESMO_CODREZERE = false;
+    int CODREZERE = 0;
+
+    // The wait panel of a window: called with true when the work starts and
+    // with false on every way out. Optional.
+    std::function<void(bool visivel)> painelAguarde;
+
+    // Rebuilds period MES (1..14) of ENTIDADE (TABEMPRESA.EMPRESA as text).
+    // True when the rows were rebuilt. A refusal (chart needing update, no
+    // final-closing entry for 13 and 14, an entity of a grouped calculation
+    // without REZERE code) is shown to the user, changes nothing and gives
+    // false. Database failures are raised after everything the call did was
+    // undone: the period's earlier rows stay as they were.
+    //
+    // The delete and the new rows form one unit of work: a transaction of its
+    // own, or a savepoint of the connection's current transaction (the
+    // writers' TRANSACAO) when one is open, whose owner then commits.
+    bool CALCULA_BALANCETE(int MES, int TIPO, const std::string& ENTIDADE);
+
+private:
+    TDM* dm_;
+};
+
+// The instance the trial-balance writer creates and calls.
+extern TfrmBalanceteREZERE* frmBalanceteREZERE;
