@@ -250,9 +250,12 @@ struct CursorImpl {
     ITransaction* tra = nullptr;
     IResultSet* rs = nullptr;
     bool atEnd = false;
+    // One status for every fetch: a status per row costs measurably on big reads.
+    IStatus* fetchStatus = master()->getStatus();
 
     ~CursorImpl() {
         try { close(); } catch (...) {}
+        fetchStatus->dispose();
     }
     void close() {
         if (rs) {
@@ -636,7 +639,13 @@ Cursor::~Cursor() = default;
 bool Cursor::next() {
     if (!impl_ || !impl_->rs || impl_->atEnd) return false;
     StmtImpl& st = *impl_->st;
-    int r = fbCall([&](ThrowStatusWrapper* s) { return impl_->rs->fetchNext(s, st.out.buf.data()); });
+    ThrowStatusWrapper status(impl_->fetchStatus);
+    int r;
+    try {
+        r = impl_->rs->fetchNext(&status, st.out.buf.data());
+    } catch (const FbException& e) {
+        throw toDbError(e.getStatus());
+    }
     if (r != IStatus::RESULT_OK) {
         impl_->atEnd = true;
         return false;
