@@ -1,6 +1,7 @@
 #include "app/rotinas.h"
 
 #include "platform/clientdataset.h"
+#include "platform/text.h"
 
 #include <filesystem>
 #include <optional>
@@ -93,12 +94,7 @@ std::function<bool(const std::string&)>& ativadorJanelas() {
 
 }  // namespace
 
-std::string MAIUSCULAS(std::string_view texto) {
-    std::string out(texto);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
+std::string MAIUSCULAS(std::string_view texto) { return plat::upperAscii(texto); }
 
 std::string FORMATA_MOEDA(plat::Money valor) {
     std::string s = valor.toString(2);  // "-1234.50"

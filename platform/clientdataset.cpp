@@ -9,28 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text.h"
 #include "platform/win1252.h"
 
 namespace plat {
 namespace {
-
-std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c -= 32;
-    return r;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::vector<std::string> splitNames(const std::string& s) {
     std::vector<std::string> out;
@@ -116,9 +99,9 @@ void ClientDataSet::applyFieldFlags() {
     for (auto& d : defs_) {
         if (!keyNames_.empty())
             d.inKey = std::any_of(keyNames_.begin(), keyNames_.end(),
-                                  [&](const std::string& k) { return iequals(k, d.name); });
+                                  [&](const std::string& k) { return iequalsAscii(k, d.name); });
         if (std::any_of(readOnlyNames_.begin(), readOnlyNames_.end(),
-                        [&](const std::string& k) { return iequals(k, d.name); }))
+                        [&](const std::string& k) { return iequalsAscii(k, d.name); }))
             d.inUpdate = false;
     }
 }
@@ -137,7 +120,7 @@ void ClientDataSet::clearFieldDefs() {
 
 int ClientDataSet::fieldIndex(std::string_view n) const {
     for (size_t i = 0; i < defs_.size(); ++i)
-        if (iequals(defs_[i].name, n)) return int(i);
+        if (iequalsAscii(defs_[i].name, n)) return int(i);
     return -1;
 }
 
@@ -207,7 +190,7 @@ void ClientDataSet::open() {
         d.scale = c.scale;
         d.required = !c.nullable;
         auto it = std::find_if(declared_.begin(), declared_.end(),
-                               [&](const FieldDef& x) { return iequals(x.name, c.name); });
+                               [&](const FieldDef& x) { return iequalsAscii(x.name, c.name); });
         if (it != declared_.end()) {
             if (it->size > 0) d.size = it->size;
             d.required = it->required;
@@ -522,7 +505,7 @@ bool ClientDataSet::writable(size_t i, const std::string& table) const {
     const FieldDef& d = defs_[i];
     if (!d.inUpdate) return false;
     // A column joined in from another table is not written to this one.
-    if (i < origins_.size() && !origins_[i].empty() && !iequals(origins_[i], table)) return false;
+    if (i < origins_.size() && !origins_[i].empty() && !iequalsAscii(origins_[i], table)) return false;
     return true;
 }
 
@@ -719,7 +702,7 @@ void ClientDataSet::clearIndexDefs() {
 
 const IndexDef* ClientDataSet::currentIndex() const {
     for (const IndexDef& d : indexDefs_)
-        if (iequals(d.name, indexName_)) return &d;
+        if (iequalsAscii(d.name, indexName_)) return &d;
     return nullptr;
 }
 
@@ -727,7 +710,7 @@ void ClientDataSet::setIndexName(const std::string& name) {
     std::vector<SortKey> keys;
     const IndexDef* def = nullptr;
     for (const IndexDef& d : indexDefs_)
-        if (iequals(d.name, name)) def = &d;
+        if (iequalsAscii(d.name, name)) def = &d;
     if (!name.empty() && !def) throw DataSetError(name_ + ": Index '" + name + "' not found");
     if (def)
         for (auto& f : splitNames(def->fields)) keys.push_back(SortKey{f, def->descending, false});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text.h"
 #include "platform/win1252.h"
 
 using namespace Firebird;
@@ -32,17 +33,6 @@ IProvider* provider() {
 }
 
 constexpr unsigned kCharsetWin1252 = 53;
-
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-    }
-    return true;
-}
 
 DbError toDbError(const IStatus* st) {
     const ISC_STATUS* vec = st->getErrors();
@@ -109,7 +99,7 @@ bool DbError::has(int64_t code) const { return std::find(gds_.begin(), gds_.end(
 
 int ResultSet::indexOf(std::string_view name) const {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (iequals(columns[i].name, name)) return int(i);
+        if (iequalsAscii(columns[i].name, name)) return int(i);
     return -1;
 }
 
@@ -663,7 +653,7 @@ size_t Cursor::columnCount() const { return impl_->st->columns.size(); }
 int Cursor::indexOf(std::string_view name) const {
     const auto& cols = impl_->st->columns;
     for (size_t i = 0; i < cols.size(); ++i)
-        if (iequals(cols[i].name, name)) return int(i);
+        if (iequalsAscii(cols[i].name, name)) return int(i);
     return -1;
 }
 
@@ -911,12 +901,6 @@ void Database::executeScript(const std::string& script) {
 // Script splitting
 
 namespace {
-
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c -= 32;
-    return s;
-}
 
 std::string trimBlank(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
