@@ -253,3 +253,30 @@ TEST_F(DmTest, RefusedApplyOfAParameterSetIsTranslated) {
 }
 
 }  // namespace
+
+#include "app/salva_xml.h"
+#include "app/ui/aplicacao.h"
+
+namespace {
+
+TEST_F(DmTest, SavedFilesAreRecordedAmongTheRecentOnes) {
+    TDM& dm = inst.dm();
+    (void)dm;
+    const std::string arquivo = inst.dir().str() + "/saida.xml";
+    SALVA_XML({"<?xml version=\"1.0\"?>", "<Raiz/>"}, arquivo, "");
+    plat::ClientDataSet l("l");
+    l.loadFromFile(inst.dados() + "ARQ2013/ARQREZERERECENTE.XML");
+    ASSERT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(l.fieldByName("ARQUIVO").asString(), arquivo);
+}
+
+TEST_F(DmTest, ExceptionsLeavingHandlersReachTheApplicationHandler) {
+    inst.dm();
+    ROTEIA_EXCECAO(std::make_exception_ptr(std::invalid_argument("'x' is not a valid integer value")));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_FALSE(prompts.last().text.empty());
+    ROTEIA_EXCECAO(std::make_exception_ptr(plat::ProgramTerminated(3)));
+    EXPECT_EQ(prompts.shown.size(), 1u) << "ending the program shows nothing more";
+}
+
+}  // namespace
