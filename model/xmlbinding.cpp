@@ -203,6 +203,10 @@ void TXMLNode::SetChildText(std::string_view name, std::string_view value) { wri
 
 int TXMLNode::GetChildInt(std::string_view name) { return toInteger(readText(childByName(name))); }
 
+int TXMLNode::GetAttributeInt(std::string_view name) { return toInteger(AttributeNodes(name)); }
+
+void TXMLNode::SetAttributeInt(std::string_view name, int value) { SetAttribute(name, std::to_string(value)); }
+
 void TXMLNode::SetChildInt(std::string_view name, int value) { SetChildText(name, std::to_string(value)); }
 
 TXMLNode* TXMLNode::GetChildNode(std::string_view name) { return doc_->NodeFor(childByName(name)); }

@@ -198,6 +198,9 @@ public:
     std::string GetChildText(std::string_view name);
     void SetChildText(std::string_view name, std::string_view value);
     int GetChildInt(std::string_view name);
+    // An attribute read and written as an integer, with the same conversion errors.
+    int GetAttributeInt(std::string_view name);
+    void SetAttributeInt(std::string_view name, int value);
     void SetChildInt(std::string_view name, int value);
     void SetChildAmount(std::string_view name, plat::Money value) { SetChildText(name, AmountText(value)); }
     void SetChildDate(std::string_view name, const plat::Date& value) { SetChildText(name, value.toIso()); }
@@ -418,6 +421,7 @@ T* NewDocument(TXMLDocument& doc, std::string_view rootTag) {
 //   F(AMOUNT, Name, "lit")                  as TEXT, and Set_(plat::Money) "0.00"
 //   F(INT, Name, "lit")                     int Get_; Set_(int)
 //   F(ATTR, Name, "lit")                    attribute: std::string Get_; Set_(string_view)
+//   F(ATTR_INT, Name, "lit")                attribute holding an integer: int Get_; Set_(int)
 //   F(CHILD, Name, "lit", Class)            Class* Get_; registered under "lit"
 //   F(CHILD_REG, Name, "lit", "reg", Class) Class* Get_; registered under "reg"
 //   F(LIST, Name, "tag", ListClass)         ListClass* Get_; items registered under "tag"
@@ -442,6 +446,9 @@ T* NewDocument(TXMLDocument& doc, std::string_view rootTag) {
 #define XB_API_ATTR(Name, Lit)                                                   \
     std::string Get_##Name() { return AttributeNodes(Lit); }                     \
     void Set_##Name(std::string_view value) { SetAttribute(Lit, value); }
+#define XB_API_ATTR_INT(Name, Lit)                                               \
+    int Get_##Name() { return GetAttributeInt(Lit); }                            \
+    void Set_##Name(int value) { SetAttributeInt(Lit, value); }
 #define XB_API_CHILD(Name, Lit, Cls) \
     Cls* Get_##Name() { return GetChildAs<Cls>(Lit); }
 #define XB_API_CHILD_REG(Name, Lit, Reg, Cls) XB_API_CHILD(Name, Lit, Cls)
@@ -456,6 +463,7 @@ T* NewDocument(TXMLDocument& doc, std::string_view rootTag) {
 #define XB_DESC_AMOUNT(Name, Lit) XB_DESC_SIMPLE_(Lit, Amount)
 #define XB_DESC_INT(Name, Lit) XB_DESC_SIMPLE_(Lit, Integer)
 #define XB_DESC_ATTR(Name, Lit) XB_DESC_SIMPLE_(Lit, Attribute)
+#define XB_DESC_ATTR_INT(Name, Lit) XB_DESC_SIMPLE_(Lit, Attribute)
 #define XB_DESC_CHILD(Name, Lit, Cls) {Lit, ::xmlbinding::ValueKind::Complex, Lit, &Cls::Info},
 #define XB_DESC_CHILD_REG(Name, Lit, Reg, Cls) {Lit, ::xmlbinding::ValueKind::Complex, Reg, &Cls::Info},
 #define XB_DESC_LIST(Name, Tag, ListCls) {Tag, ::xmlbinding::ValueKind::List, Tag, &ListCls::ItemType::Info},
@@ -469,6 +477,7 @@ T* NewDocument(TXMLDocument& doc, std::string_view rootTag) {
 #define XB_HOOK_AMOUNT XB_NONE_
 #define XB_HOOK_INT XB_NONE_
 #define XB_HOOK_ATTR XB_NONE_
+#define XB_HOOK_ATTR_INT XB_NONE_
 #define XB_HOOK_CHILD XB_NONE_
 #define XB_HOOK_CHILD_REG XB_NONE_
 #define XB_HOOK_LIST(Name, Tag, ListCls) F##Name = CreateCollection<ListCls>(Tag);
@@ -480,6 +489,7 @@ T* NewDocument(TXMLDocument& doc, std::string_view rootTag) {
 #define XB_FIELD_AMOUNT XB_NONE_
 #define XB_FIELD_INT XB_NONE_
 #define XB_FIELD_ATTR XB_NONE_
+#define XB_FIELD_ATTR_INT XB_NONE_
 #define XB_FIELD_CHILD XB_NONE_
 #define XB_FIELD_CHILD_REG XB_NONE_
 #define XB_FIELD_LIST(Name, Tag, ListCls) ListCls* F##Name = nullptr;

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/monthly/xmlbinding_attrint.h"
 #include "model/xmlbinding.h"
 
 namespace REZERE_CADASTROSCONTABEIS_2010_A {
