@@ -32,6 +32,7 @@ plat::Transaction TRANSACAO;
 plat::Transaction TRANSACAO_CARGA;
 int ERROS_GRAVACAO = 0;
 std::string CGC_MUNICIPIO;
+std::string DIRETORIO_ANUAL;
 const char* const ANO_LAYOUT = "2013";
 
 TDM* DM = nullptr;

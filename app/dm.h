@@ -28,6 +28,7 @@ extern plat::Transaction TRANSACAO;
 extern plat::Transaction TRANSACAO_CARGA;
 extern int ERROS_GRAVACAO;
 extern std::string CGC_MUNICIPIO;  // CADCLI.CGC, set when the main window is shown
+extern std::string DIRETORIO_ANUAL;  // output folder of the yearly file; the annual window's own
 extern const char* const ANO_LAYOUT;
 
 // Fills the schema base names for an exercise year (as ConexaoBeforeConnect

@@ -4,7 +4,7 @@
 #include "app/ui/UPath.h"
 #include "app/ui/UPrincipalRezere.h"
 #include "app/ui/aplicacao.h"
-#include "balancete/UAnual.h"
+#include "balancete/UAuxiliar.h"
 #include "monthly/Umensais.h"
 #include "planning/UInicial.h"
 #include "platform/prompts.h"

@@ -1,0 +1,116 @@
+#pragma once
+// "Contas Anuais": the yearly Balancos document of one entity or of the
+// municipality's entities. The window holds the controls; the checks, the
+// writer and the log and print rows are TContasAnuais's.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "balancete/UContasAnuais.h"
+#include "platform/ui/relatorio.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+
+class TFrmAnual : public QWidget, public TTelaAnual {
+    Q_OBJECT
+public:
+    explicit TFrmAnual(QWidget* parent = nullptr);
+    ~TFrmAnual() override;
+
+    // Items of CkAnual: only the first is made here; the others are done on
+    // the court's site and cannot stay ticked.
+    static constexpr int ITEM_BALANCOS = 0;
+
+    QComboBox* ComboTipo;
+    QWidget* PnEntidade;
+    QLineEdit* editempresa;
+    QToolButton* btnconsultaPre;
+    QLabel* labelempresa;
+    QWidget* pnlNENTIDADE;
+    QLabel* NENTIDADE;
+    QListWidget* CkAnual;
+    QTabWidget* RzPageControl1;
+    QTreeWidget* lstArqs;
+    QPlainTextEdit* Memo1;
+    QPushButton* btnImprimeErros;
+    QLabel* lblarqatu;
+    QProgressBar* Progresso;
+    QProgressBar* Progtotal;
+    QPushButton* btngerar;
+    QPushButton* RzBitbtn1;
+    QPushButton* BtnImp;
+
+    // The window's state and work (ENTIDADE, CODREZERE, CdsImp, ...).
+    TContasAnuais& Contas() { return *contas_; }
+
+    void FormShow();
+    void ComboTipoChange();
+    void editempresaExit();
+    void btnconsultaPreClick();
+    void CkAnualChange(QListWidgetItem* item);
+    void btngerarClick();
+    void RzBitBtn1Click();
+    void BtnImpClick();
+    void Insere(const std::string& descricao) { contas_->Insere(descricao); }
+    static std::string CAMINHO(const std::string& secao, const std::string& chave) {
+        return TContasAnuais::CAMINHO(secao, chave);
+    }
+    int RETORNA_ENTIDADE(const std::string& entidade) { return contas_->RETORNA_ENTIDADE(entidade); }
+    TResultadoAnual GERA_BALANCOS() { return contas_->GERA_BALANCOS(); }
+    // The report of the values of the last saved document.
+    plat::GroupedReport Relatorio();
+
+    // State image (0..3) of a row of lstArqs; -1 when it has none.
+    int imagemDaLinha(int linha) const;
+
+    // The entity lookup: shows the entities and gives the chosen one.
+    // Without one installed, a list of the entities is shown.
+    using PesquisaEmpresa = std::function<std::optional<TContasAnuais::Entidade>(
+        QWidget* dono, const std::vector<TContasAnuais::Entidade>& entidades)>;
+    static void DEFINE_PESQUISA_EMPRESA(PesquisaEmpresa pesquisa);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void montaTela();
+    void limpaEntidade();
+    void mostraEntidade(const TContasAnuais::Entidade& e);
+    bool editempresaKeyDown(int key);
+    bool editempresaKeyPress(const QString& texto);
+
+    // What the work shows.
+    void inicioExecucao() override;
+    void limpaLog() override;
+    int insereLinha(const std::string& nome, const std::string& regs, const std::string& descricao) override;
+    void imagemLinha(int linha, int imagem) override;
+    void status(const std::string& texto) override;
+    void passo(int total, int posicao) override;
+    void totalGeral(int total) override;
+    void progressoTotal(int posicao) override;
+    void processaMensagens() override;
+    void mostraGerar(bool visivel) override;
+    void mostraImpressao(bool visivel) override;
+    void aguarde(bool visivel, const std::string& texto) override;
+
+    std::unique_ptr<TContasAnuais> contas_;
+    bool executando_ = false;
+    bool saindoDoEdit_ = false;
+    QWidget* aguarde_ = nullptr;
+};

@@ -1,0 +1,580 @@
+#include "balancete/UAuxiliar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <map>
+
+#include "app/trata_erro.h"
+#include "app/ui/UPrincipalRezere.h"
+#include "fixture_balancete.h"
+#include "platform/xml.h"
+#include "support/qtapp.h"
+#include "support/xsd.h"
+
+namespace anual_teste {
+namespace {
+
+namespace fs = std::filesystem;
+using balancete_teste::BalanceteFixture;
+using plat::Date;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+constexpr const char* kCnpj = "12.345.678/0001-90";
+constexpr const char* kPrefeitura = "PREFEITURA MUNICIPAL DE TESTE";
+constexpr const char* kMsgCodigoRezere =
+    "Existem empresas sem especificação do codigo rezere fornecido pelo TCE. Entre na opção \"Configurações "
+    "Iniciais\" e informe o codigo Rezere de cada uma das entidades existentes!";
+
+Date D(int m, int d, int y = 2013) { return Date{y, m, d}; }
+
+// The SIAFI entry: the municipality's name in 29 characters, then its code.
+std::string siafi(const std::string& codigo) {
+    std::string s = "ADAMANTINA";
+    s.resize(29, ' ');
+    return s + codigo;
+}
+
+const fs::path& schema() {
+    static const fs::path p = testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "balancete/xsd/balancos.xsd");
+    return p;
+}
+
+// One saved Balancos file, read back.
+struct Lido {
+    std::map<std::string, std::string> descritor;  // local name -> text
+    std::string schemaLocation;
+    struct Bloco {
+        std::string entidadeCtb;
+        std::vector<std::pair<std::string, std::string>> valores;  // in file order
+    };
+    std::vector<Bloco> blocos;
+};
+
+Lido le(const fs::path& arquivo) {
+    Lido l;
+    plat::XmlDocument doc = plat::XmlDocument::parseFile(arquivo, {.encoding = "WINDOWS-1252"});
+    plat::XmlElement raiz = doc.root();
+    l.schemaLocation = raiz.attributeNS("schemaLocation", plat::kXsiNamespace).value_or("");
+    for (plat::XmlElement e = raiz.firstChild(); e; e = e.nextSibling()) {
+        if (e.localName() == "Descritor") {
+            for (plat::XmlElement c = e.firstChild(); c; c = c.nextSibling()) l.descritor[c.localName()] = c.text();
+            continue;
+        }
+        Lido::Bloco b;
+        for (plat::XmlElement c = e.firstChild(); c; c = c.nextSibling()) {
+            if (c.localName() == "EntidadeCtb") {
+                b.entidadeCtb = c.text();
+                continue;
+            }
+            for (plat::XmlElement v = c.firstChild(); v; v = v.nextSibling()) b.valores.emplace_back(v.localName(), v.text());
+        }
+        l.blocos.push_back(std::move(b));
+    }
+    return l;
+}
+
+// The seventeen values of a block in the order they are written.
+const char* const kElementos[] = {
+    "ReceitaPrevistaAtualizada", "TotalReceitaArrecadada", "DotacaoAtualizada", "TotalDespesaEmpenhada",
+    "SaldoExercAnterior", "TotalReceitaOrcamentaria", "TotalReceitaExtraOrcamentaria", "TotalDespesaOrcamentaria",
+    "TotalDespesaExtraOrcamentaria", "SaldoExercAtual", "TotalAtivoFinanceiro", "TotalAtivoPermanente",
+    "TotalPassivoFinanceiro", "TotalPassivoPermanente", "TotalVariacoesAtivas", "TotalVariacoesPassivas",
+    "ResultadoEconomico"};
+
+std::vector<std::pair<std::string, std::string>> valores(std::initializer_list<const char*> textos) {
+    std::vector<std::pair<std::string, std::string>> v;
+    size_t k = 0;
+    for (const char* t : textos) v.emplace_back(kElementos[k++], t);
+    return v;
+}
+
+struct AnualFixture : BalanceteFixture {
+    fs::path saida;
+
+    void SetUp() override {
+        BalanceteFixture::SetUp();  // parameter row of entity 1, entity 1 with code 10, data module
+        testsupport::qtApp();
+        CGC_MUNICIPIO = kCnpj;
+        DIRETORIO_ANUAL.clear();
+        TFrmAnual::DEFINE_PESQUISA_EMPRESA(nullptr);
+        saida = inst.dir() / "xml2013";
+        fs::create_directories(saida);
+        configuracao(saida.string() + "/", siafi("6101"));
+        db().execute("UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1");
+        lanc(1, "711110101", D(12, 31), 34, "0", "0");  // the journal's closing
+    }
+    void TearDown() override { TFrmAnual::DEFINE_PESQUISA_EMPRESA(nullptr); }
+
+    void configuracao(const std::string& pasta, const std::string& codigoSiafi) {
+        writeFile(inst.dir() / "REZERE.INI", std::string("[") + kCnpj + "]\r\nDIR2013=" + pasta +
+                                                  "\r\nSIAFI_CODIGO=" + codigoSiafi + "\r\n");
+    }
+    fs::path arquivo(const std::string& tipo) const { return saida / ("REZERE_BALANCO_" + tipo + "_2013.XML"); }
+
+    void entidade(int numero, const std::string& nome, std::optional<int> codigo, const char* geraRezere = nullptr) {
+        empresa(numero, nome, codigo);
+        if (geraRezere) db().execute("UPDATE TABEMPRESA SET GERA_REZERE = ? WHERE EMPRESA = ?", {geraRezere, numero});
+    }
+    void dotacao(int ficha, int empresa, const char* valor) {
+        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, DOTAC, EXTRA) VALUES (?, ?, ?, 'N')",
+                     {ficha, empresa, plat::Money::parse(valor)});
+    }
+
+    // A year of entity 1 in which every total of the file has a value of its
+    // own, and entity 2 with entries that must stay out of entity 1's totals.
+    void exercicio() {
+        entidade(2, "CAMARA MUNICIPAL DE TESTE", 20);
+        auto x = [this](const std::string& sql, plat::Params p) { db().execute(sql, p); };
+        auto M = [](const char* v) { return plat::Value(plat::Money::parse(v)); };
+        // Revenue: forecast 1000 + change 200; collected 700 + 50 - 20 in the
+        // year and 5 after it; an extra-budgetary line that counts nowhere.
+        x("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (?, 1, ?)", {1, "N"});
+        x("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (?, 1, ?)", {2, "S"});
+        x("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (?, 1, ?)", {3, "N"});
+        x("INSERT INTO RECORC (EMPRESA, CODRE, TOTOR) VALUES (1, '1112', ?)", {M("1000.00")});
+        x("INSERT INTO RECALP (FICHA, VALOR, DTLAN) VALUES (1, ?, ?)", {M("200.00"), D(2, 1)});
+        for (auto [ficha, data, valor] : {std::tuple{1, D(3, 1), "700.00"}, {1, D(4, 1), "50.00"}, {3, D(5, 1), "-20.00"},
+                                          {1, D(1, 10, 2014), "5.00"}, {2, D(3, 1), "99.00"}})
+            x("INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (?, ?, ?)", {ficha, data, M(valor)});
+        // Expenditure: appropriation 5000 + 300 in the year; commitments.
+        dotacao(10, 1, "5000.00");
+        dotacao(20, 2, "777.00");
+        x("INSERT INTO DESALD (NLANC, FICHA, VALOR, DTLAN) VALUES (?, 10, ?, ?)", {1, M("300.00"), D(6, 1)});
+        x("INSERT INTO DESALD (NLANC, FICHA, VALOR, DTLAN) VALUES (?, 10, ?, ?)", {2, M("999.00"), D(1, 5, 2014)});
+        x("INSERT INTO DESPES (PKEMP, FICHA, VADEM, DATAE) VALUES (?, 10, ?, ?)", {1, M("1234.56"), D(5, 1)});
+        x("INSERT INTO DESPES (PKEMP, FICHA, VADEM, DATAE) VALUES (?, 10, ?, ?)", {2, M("77.00"), D(2, 1, 2014)});
+        // The journal.
+        for (const char* c : {"111110101", "218810101", "211110101", "113810101"}) analitica(c, "F");
+        for (const char* c : {"123110101", "222110101", "237110101"}) analitica(c, "P");
+        for (const char* c : {"531710101", "622130101", "631410101", "631110101", "411110101", "311110101"})
+            analitica(c);
+        x("INSERT INTO EXTRA (EMPRESA, BALCO_TCE) VALUES (1, '211110101')", {});
+        lanc(1, "111110101", D(1, 1), 1, "500.00", "0");
+        lanc(1, "111110101", D(2, 10), 4, "100.00", "0");
+        lanc(1, "531710101", D(3, 1), 4, "40.00", "0");
+        lanc(1, "218810101", D(3, 5), 4, "0", "15.00");
+        lanc(1, "218810101", D(3, 6), 4, "5.00", "0");
+        lanc(1, "211110101", D(3, 7), 4, "0", "3.00");
+        lanc(1, "113810101", D(3, 8), 4, "0", "7.00");
+        lanc(1, "113810101", D(3, 9), 4, "2.00", "0");
+        lanc(1, "622130101", D(4, 1), 4, "0", "900.00");
+        lanc(1, "631410101", D(4, 2), 4, "0", "11.00");
+        lanc(1, "631110101", D(4, 3), 4, "0", "100.00");
+        lanc(1, "123110101", D(5, 1), 4, "10000.00", "0");
+        lanc(1, "222110101", D(5, 2), 4, "0", "4000.00");
+        lanc(1, "237110101", D(5, 3), 4, "0", "50.00");
+        lanc(1, "411110101", D(6, 1), 4, "0", "2500.00");
+        lanc(1, "311110101", D(6, 2), 4, "3734.56", "0");
+        lanc(2, "411110101", D(6, 1), 4, "0", "999.00");
+        lanc(2, "111110101", D(1, 1), 1, "888.00", "0");
+    }
+
+    // A run of the work without a window.
+    TResultadoAnual gera(TContasAnuais& c, const char* tipo, const std::string& entidade = {}) {
+        c.TIPO_PACOTE = tipo;
+        c.ENTIDADE = entidade;
+        c.BALANCOS_MARCADO = true;
+        return c.GERAR();
+    }
+
+    // The window with a package type chosen and "BALANÇOS" ticked.
+    void prepara(TFrmAnual& w, int tipo) {
+        w.show();
+        w.ComboTipo->setCurrentIndex(tipo);
+        w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->setCheckState(Qt::Checked);
+    }
+};
+
+const auto kValoresEntidade1 = valores({"1200.00", "735.00", "5300.00", "1234.56", "500.00", "730.00", "65.00",
+                                         "900.00", "18.00", "600.00", "595.00", "10000.00", "113.00", "4000.00",
+                                         "2500.00", "3734.56", "-1234.56"});
+
+// ---- the window ---------------------------------------------------------------------
+
+TEST_F(AnualFixture, WindowOpensWithNothingChosen) {
+    TFrmAnual w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Contas Anuais");
+    EXPECT_EQ(w.ComboTipo->count(), 2);
+    EXPECT_EQ(w.ComboTipo->currentIndex(), -1);
+    EXPECT_TRUE(w.PnEntidade->isHidden());
+    EXPECT_TRUE(w.pnlNENTIDADE->isHidden());
+    EXPECT_TRUE(w.BtnImp->isHidden());
+    EXPECT_TRUE(w.RzBitbtn1->isHidden());
+    EXPECT_EQ(w.btnconsultaPre->toolTip().toStdString(), "Consulta tabela de Vinculos");
+    ASSERT_EQ(w.CkAnual->count(), 4);
+    EXPECT_EQ(w.CkAnual->item(0)->text().toStdString(), "BALANÇOS");
+    EXPECT_EQ(w.CkAnual->item(3)->text().toStdString(), "RELATÓRIO DE ATIVIDADES (INTERAÇÃO DIRETA NO SITE DO REZERE)");
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(w.CkAnual->item(k)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(AnualFixture, CourtSiteItemsCannotStayTicked) {
+    TFrmAnual w;
+    for (bool balancos : {false, true}) {
+        for (int item = 1; item <= 3; ++item) {
+            prompts.shown.clear();
+            w.CkAnual->item(0)->setCheckState(balancos ? Qt::Checked : Qt::Unchecked);
+            w.CkAnual->item(item)->setCheckState(Qt::Checked);
+            for (int k = 1; k <= 3; ++k) EXPECT_EQ(w.CkAnual->item(k)->checkState(), Qt::Unchecked) << item;
+            EXPECT_EQ(w.CkAnual->item(0)->checkState(), balancos ? Qt::Checked : Qt::Unchecked);
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.last().text, TContasAnuais::MSG_SITE);
+            EXPECT_EQ(prompts.last().caption, TITULO_APLICACAO);
+        }
+    }
+    prompts.shown.clear();
+    w.CkAnual->item(0)->setCheckState(Qt::Unchecked);
+    w.CkAnual->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(AnualFixture, IsolatedPackageOffersTheParameterRowsEntity) {
+    TFrmAnual w;
+    w.ComboTipo->setCurrentIndex(0);  // only the parameter row's entity may be chosen
+    EXPECT_FALSE(w.pnlNENTIDADE->isHidden());
+    EXPECT_TRUE(w.PnEntidade->isHidden());
+    EXPECT_EQ(w.NENTIDADE->text().toStdString(), std::string("1 ") + kPrefeitura);
+    EXPECT_EQ(w.Contas().ENTIDADE, "1");
+
+    w.ComboTipo->setCurrentIndex(1);
+    EXPECT_TRUE(w.pnlNENTIDADE->isHidden());
+    EXPECT_EQ(w.Contas().ENTIDADE, "");
+
+    entidade(3, "CAMARA MUNICIPAL DE TESTE", 30, "S");  // now there is a choice
+    w.ComboTipo->setCurrentIndex(0);
+    EXPECT_FALSE(w.PnEntidade->isHidden());
+    EXPECT_TRUE(w.pnlNENTIDADE->isHidden());
+    EXPECT_EQ(w.editempresa->text().toStdString(), "1");
+    EXPECT_EQ(w.labelempresa->text().toStdString(), kPrefeitura);
+    EXPECT_EQ(w.Contas().ENTIDADE, "1");
+    w.ComboTipo->setCurrentIndex(1);
+    EXPECT_FALSE(w.PnEntidade->isHidden());  // keeps its visibility
+    EXPECT_EQ(w.Contas().ENTIDADE, "");
+}
+
+TEST_F(AnualFixture, EntityEditTakesDigitsAndUnknownNumbersOpenTheLookup) {
+    entidade(3, "CAMARA MUNICIPAL DE TESTE", 30, "S");
+    TFrmAnual w;
+    auto tecla = [&](int key, const QString& texto) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
+        QApplication::sendEvent(w.editempresa, &e);
+    };
+    tecla(Qt::Key_A, "a");
+    tecla(Qt::Key_3, "3");
+    tecla(Qt::Key_Period, ".");
+    tecla(Qt::Key_7, "7");
+    EXPECT_EQ(w.editempresa->text().toStdString(), "37");
+    tecla(Qt::Key_Backspace, "\b");
+    EXPECT_EQ(w.editempresa->text().toStdString(), "3");
+
+    w.editempresaExit();
+    EXPECT_EQ(w.Contas().ENTIDADE, "3");
+    EXPECT_EQ(w.NENTIDADE->text().toStdString(), "3 CAMARA MUNICIPAL DE TESTE");
+    EXPECT_FALSE(w.pnlNENTIDADE->isHidden());
+
+    std::vector<TContasAnuais::Entidade> oferecidas;
+    TFrmAnual::DEFINE_PESQUISA_EMPRESA([&](QWidget*, const std::vector<TContasAnuais::Entidade>& e) {
+        oferecidas = e;
+        return std::optional<TContasAnuais::Entidade>(e.front());
+    });
+    w.editempresa->setText("2");  // no such entity
+    w.editempresaExit();
+    const std::vector<TContasAnuais::Entidade> esperadas = {{"1", kPrefeitura}, {"3", "CAMARA MUNICIPAL DE TESTE"}};
+    EXPECT_EQ(oferecidas, esperadas);
+    EXPECT_EQ(w.editempresa->text().toStdString(), "1");
+    EXPECT_EQ(w.Contas().ENTIDADE, "1");
+
+    TFrmAnual::DEFINE_PESQUISA_EMPRESA([](QWidget*, const std::vector<TContasAnuais::Entidade>&) {
+        return std::optional<TContasAnuais::Entidade>();
+    });
+    w.editempresa->setText("99");
+    w.editempresaExit();
+    EXPECT_EQ(w.Contas().ENTIDADE, "");
+    EXPECT_TRUE(w.pnlNENTIDADE->isHidden());
+    EXPECT_EQ(w.labelempresa->text().toStdString(), "");
+}
+
+// Each refusal of a run: its messages, and nothing written or logged.
+struct Recusa {
+    const char* nome;
+    std::function<void(AnualFixture&, TFrmAnual&)> prepara;
+    std::vector<std::string> mensagens;
+    const char* caption = CAPTION_ATENCAO;
+};
+
+struct RecusaTest : AnualFixture, ::testing::WithParamInterface<Recusa> {};
+
+TEST_P(RecusaTest, EndsTheRunWithItsMessageAndLeavesTheOldFile) {
+    const Recusa& r = GetParam();
+    writeFile(arquivo("CONJUNTO"), "antigo");
+    TFrmAnual w;
+    prepara(w, 1);
+    r.prepara(*this, w);
+    prompts.shown.clear();
+    w.btngerarClick();
+    std::vector<std::string> esperadas = r.mensagens;
+    for (std::string& m : esperadas)
+        if (size_t at = m.find("{saida}"); at != std::string::npos) m.replace(at, 7, saida.string());
+    EXPECT_EQ(prompts.texts(), esperadas);
+    for (const auto& m : prompts.shown) EXPECT_EQ(m.caption, r.caption) << m.text;
+    EXPECT_FALSE(fs::exists(saida / "novo"));
+    EXPECT_EQ(readFile(arquivo("CONJUNTO")), "antigo");
+    EXPECT_FALSE(fs::exists(arquivo("ISOLADO")));
+    EXPECT_EQ(w.lstArqs->topLevelItemCount(), 0);
+    EXPECT_FALSE(w.btngerar->isHidden());
+    EXPECT_TRUE(w.BtnImp->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anual, RecusaTest,
+    ::testing::Values(
+        Recusa{"SemTipo", [](AnualFixture&, TFrmAnual& w) { w.ComboTipo->setCurrentIndex(-1); },
+               {"Selecione o tipo de pacote a ser gerado!!!"}},
+        Recusa{"IsoladoSemEntidade",
+               [](AnualFixture& f, TFrmAnual& w) {
+                   f.db().execute("UPDATE CADCLI SET EMPRESA = 99");
+                   w.ComboTipo->setCurrentIndex(0);
+               },
+               {"Selecione a Entidade para Gerar o Movimento Isolado!!!"}},
+        Recusa{"EntidadeSemCodigoRezere",
+               [](AnualFixture& f, TFrmAnual&) {
+                   f.entidade(2, "CAMARA MUNICIPAL DE TESTE", std::nullopt);
+                   f.dotacao(20, 2, "1.00");
+               },
+               {kMsgCodigoRezere}},
+        Recusa{"SiafiCurto", [](AnualFixture& f, TFrmAnual&) { f.configuracao(f.saida.string() + "/", "ADAMANTINA 6101"); },
+               {"O código SIAFI não foi definido! Entre nas configurações iniciais e informe o código SIAFI do "
+                "município!"}},
+        Recusa{"SemEntidadeContabil",
+               [](AnualFixture& f, TFrmAnual&) { f.db().execute("UPDATE CADCLI SET EMPRESA = NULL"); },
+               {"A entidade contábil não foi definida! Entre no módulo Orçamento ou Contas no menu \"Parametros\" "
+                "\"Informações da Entidade\" e especifique a Entidade Contábil referente a este controle contábil!"}},
+        Recusa{"SemDiretorio", [](AnualFixture& f, TFrmAnual&) { f.configuracao("", siafi("6101")); },
+               {"O diretório  onde serão salvos os arquivos XML não foi especificado! Entre na opção "
+                "\"Configurações Iniciais\" e  especifique!"}},
+        Recusa{"DiretorioNaoCriado",
+               [](AnualFixture& f, TFrmAnual&) {
+                   f.configuracao(f.saida.string() + "/novo/", siafi("6101"));
+                   f.prompts.answers.push_back(plat::Answer::No);
+               },
+               {"O diretório {saida}/novo/ onde serão salvos os arquivos XML não existe! Deseja criar?",
+                "Operação cancelada, devido o diretório onde serão salvos os arquivos xml, não existir!"}},
+        Recusa{"NenhumItem",
+               [](AnualFixture&, TFrmAnual& w) {
+                   w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->setCheckState(Qt::Unchecked);
+               },
+               {"Nenhuma opção foi selecionada para Geração do XML!!!"}},
+        Recusa{"DiarioNaoFinalizado",
+               [](AnualFixture& f, TFrmAnual&) { f.db().execute("DELETE FROM CONDIA_TCE WHERE IE > 30"); },
+               {"Diário não Finalizado em 31/12/2013!!!"}, TITULO_APLICACAO}),
+    [](const ::testing::TestParamInfo<Recusa>& i) { return std::string(i.param.nome); });
+
+// ---- the Balancos file -----------------------------------------------------------------
+
+TEST_F(AnualFixture, IsolatedRunWritesTheYearsStatementsAndLogsEveryValue) {
+    exercicio();
+    configuracao(saida.string() + "/novo/", siafi("6101"));  // created on the user's yes
+    saida /= "novo";
+    TFrmAnual w;
+    prepara(w, 0);
+    prompts.shown.clear();
+    w.btngerarClick();
+
+    ASSERT_EQ(prompts.shown.size(), 2u) << prompts.last().text;
+    EXPECT_EQ(prompts.shown[0].buttons, plat::Buttons::YesNo);
+    EXPECT_TRUE(fs::is_directory(saida));
+    EXPECT_EQ(prompts.shown[1].text, TContasAnuais::MSG_SUCESSO);
+    EXPECT_EQ(prompts.shown[1].icon, plat::Icon::Information);
+    ASSERT_TRUE(fs::exists(arquivo("ISOLADO")));
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(arquivo("ISOLADO"), schema()), "");
+    EXPECT_FALSE(w.BtnImp->isHidden());
+    EXPECT_FALSE(w.btngerar->isHidden());
+
+    const Lido l = le(arquivo("ISOLADO"));
+    const std::map<std::string, std::string> descritor = {
+        {"AnoExercicio", "2014"},         {"TipoDocumento", "Dados de Balanços Isolados"},
+        {"Entidade", "10"},               {"Municipio", "6101"},
+        {"DataCriacaoXML", Date::today().toIso()}, {"AnoReferencia", "2013"}};
+    EXPECT_EQ(l.descritor, descritor);
+    EXPECT_NE(l.schemaLocation.find(" ../balancos/REZERE_BALANCOS_2014_A.XSD"), std::string::npos) << l.schemaLocation;
+    ASSERT_EQ(l.blocos.size(), 1u);
+    EXPECT_EQ(l.blocos[0].entidadeCtb, "10");
+    EXPECT_EQ(l.blocos[0].valores, kValoresEntidade1);
+
+    // Descriptor, entity heading, and per statement its heading and values.
+    ASSERT_EQ(w.lstArqs->topLevelItemCount(), 2 + 4 + 17);
+    auto linha = [&](int i) {
+        QTreeWidgetItem* it = w.lstArqs->topLevelItem(i);
+        return std::vector<std::string>{it->text(0).toStdString(), it->text(1).toStdString(), it->text(2).toStdString()};
+    };
+    using L = std::vector<std::string>;
+    EXPECT_EQ(linha(0), (L{"Dados de Balanço", "1", "Descritor"}));
+    EXPECT_EQ(linha(1), (L{"Dados de Balanço", "1", std::string("Entidade: ") + kPrefeitura}));
+    EXPECT_EQ(linha(2), (L{"Dados de Balanço", "4", "BALANÇO ORÇAMENTÁRIO"}));
+    EXPECT_EQ(linha(6), (L{"Dados de Balanço", "4", "      Total da Despesa Empenhada......: 1.234,56"}));
+    EXPECT_EQ(linha(7), (L{"Dados de Balanço", "6", "BALANÇO FINANCEIRO"}));
+    EXPECT_EQ(linha(19), (L{"Dados de Balanço", "3", "VARIAÇÕES PATRIMONIAIS"}));
+    EXPECT_EQ(linha(22), (L{"Dados de Balanço", "3", "      Resultado Econômico................: -1.234,56"}));
+    for (int i = 0; i < w.lstArqs->topLevelItemCount(); ++i) EXPECT_EQ(w.imagemDaLinha(i), IMAGEM_GERADO) << i;
+}
+
+TEST_F(AnualFixture, GroupedIsolatedRunSumsTheEntitiesOfTheCodeInOneBlock) {
+    exercicio();
+    parametros("SP", "G");
+    entidade(3, "CAMARA MUNICIPAL DE OUTRA", 10);
+    lanc(3, "411110101", D(6, 1), 4, "0", "500.00");
+    TContasAnuais c(inst.dm());
+    ASSERT_EQ(gera(c, PACOTE_ISOLADO, "1"), TResultadoAnual::Gerado) << prompts.last().text;
+
+    const Lido l = le(arquivo("ISOLADO"));
+    EXPECT_EQ(l.descritor.at("Entidade"), "10");
+    ASSERT_EQ(l.blocos.size(), 1u);
+    EXPECT_EQ(l.blocos[0].entidadeCtb, "10");
+    EXPECT_EQ(l.blocos[0].valores[14], (std::pair<std::string, std::string>{"TotalVariacoesAtivas", "3000.00"}));
+
+    // The heading names both and heads the printed group.
+    const std::string cabecalho = std::string("Entidade(s): ") + kPrefeitura + " e CAMARA MUNICIPAL DE OUTRA";
+    const auto grupos = c.GRUPOS_IMPRESSAO();
+    ASSERT_EQ(grupos.size(), 1u);
+    EXPECT_EQ(grupos[0].header, cabecalho);
+    EXPECT_EQ(grupos[0].lines.size(), 4u + 17u);
+}
+
+TEST_F(AnualFixture, JointRunWritesEveryEntityAndZeroForMissingTotals) {
+    exercicio();
+    entidade(4, "FUNDO MUNICIPAL DE PREVIDENCIA", std::nullopt);
+    entidade(5, "FUNDO MUNICIPAL DE SAUDE", 50);
+    // Budget changes without a forecast; a balance that nets to zero.
+    db().execute("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (50, 5, 'N')");
+    db().execute("INSERT INTO RECALP (FICHA, VALOR, DTLAN) VALUES (50, 80, ?)", {D(3, 1)});
+    lanc(5, "123110101", D(3, 1), 4, "100.00", "0");
+    lanc(5, "123110101", D(3, 2), 4, "0", "100.00");
+    TContasAnuais c(inst.dm());
+    ASSERT_EQ(gera(c, PACOTE_CONJUNTO), TResultadoAnual::Gerado) << prompts.last().text;
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(arquivo("CONJUNTO"), schema()), "");
+
+    const Lido l = le(arquivo("CONJUNTO"));
+    EXPECT_EQ(l.descritor.at("TipoDocumento"), "Dados de Balanços Conjuntos");
+    EXPECT_EQ(l.descritor.at("Entidade"), "10");
+    ASSERT_EQ(l.blocos.size(), 4u);
+    std::vector<std::string> codigos;
+    for (const auto& b : l.blocos) codigos.push_back(b.entidadeCtb);
+    EXPECT_EQ(codigos, (std::vector<std::string>{"10", "20", "0", "50"}));
+    EXPECT_EQ(l.blocos[0].valores, kValoresEntidade1);
+    EXPECT_EQ(l.blocos[1].valores[2].second, "777.00");                // entity 2's appropriation
+    EXPECT_EQ(l.blocos[1].valores[14].second, "999.00");               // and its own revenue variations
+    for (const auto& [elemento, texto] : l.blocos[3].valores) EXPECT_EQ(texto, "0.00") << elemento;
+
+    // Names that share their first words still print apart.
+    std::vector<std::string> cabecalhos;
+    for (const auto& g : c.GRUPOS_IMPRESSAO()) cabecalhos.push_back(g.header);
+    EXPECT_EQ(cabecalhos, (std::vector<std::string>{"Entidade: CAMARA MUNICIPAL DE TESTE",
+                                                    "Entidade: FUNDO MUNICIPAL DE PREVIDENCIA",
+                                                    "Entidade: FUNDO MUNICIPAL DE SAUDE",
+                                                    std::string("Entidade: ") + kPrefeitura}));
+}
+
+TEST_F(AnualFixture, GroupedJointRunIsNamedByTheParameterRowsEntityNotByAnEarlierChoice) {
+    exercicio();
+    parametros("SP", "G");
+    entidade(3, "FUNDO MUNICIPAL DE SAUDE", 30);
+    TContasAnuais c(inst.dm());
+    ASSERT_EQ(gera(c, PACOTE_ISOLADO, "3"), TResultadoAnual::Gerado) << prompts.last().text;
+    EXPECT_EQ(le(arquivo("ISOLADO")).descritor.at("Entidade"), "30");
+
+    ASSERT_EQ(gera(c, PACOTE_CONJUNTO), TResultadoAnual::Gerado) << prompts.last().text;
+    const Lido l = le(arquivo("CONJUNTO"));
+    EXPECT_EQ(l.descritor.at("Entidade"), "10");
+    std::vector<std::string> codigos;
+    for (const auto& b : l.blocos) codigos.push_back(b.entidadeCtb);
+    EXPECT_EQ(codigos, (std::vector<std::string>{"10", "20", "30"}));
+    EXPECT_EQ(l.blocos[0].valores, kValoresEntidade1);
+}
+
+TEST_F(AnualFixture, EntityWithoutRezereCodeIsRefusedByNameBeforeAnythingIsWritten) {
+    exercicio();
+    parametros("SP", "G");
+    entidade(4, "FUNDO MUNICIPAL DE PREVIDENCIA", std::nullopt);
+    writeFile(arquivo("CONJUNTO"), "antigo");
+    TContasAnuais c(inst.dm());
+    EXPECT_EQ(gera(c, PACOTE_CONJUNTO), TResultadoAnual::Recusado);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().text,
+              "A entidade 4 - FUNDO MUNICIPAL DE PREVIDENCIA está sem o código Rezere fornecido pelo TCE. Entre na "
+              "opção \"Configurações Iniciais\" e informe o codigo Rezere da entidade!");
+    EXPECT_EQ(readFile(arquivo("CONJUNTO")), "antigo");
+    EXPECT_TRUE(c.GRUPOS_IMPRESSAO().empty());
+}
+
+TEST_F(AnualFixture, CancelLeavesTheOldFileAndFreesTheMainWindowAgain) {
+    exercicio();
+    writeFile(arquivo("ISOLADO"), "antigo");
+    TFrmPrincipalRezere principal;
+    TFrmAnual w;
+    prepara(w, 0);
+    bool ligadoDuranteExecucao = true, cancelarVisivel = false;
+    QTimer::singleShot(0, &w, [&] {
+        ligadoDuranteExecucao = principal.BTNMOVIMENTOS->isEnabled() || principal.BTNSAIR->isEnabled();
+        cancelarVisivel = !w.RzBitbtn1->isHidden() && w.btngerar->isHidden();
+        w.RzBitbtn1->click();
+    });
+    prompts.shown.clear();
+    w.btngerarClick();
+    EXPECT_FALSE(ligadoDuranteExecucao);
+    EXPECT_TRUE(cancelarVisivel);
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{TContasAnuais::MSG_CANCELADA});
+    EXPECT_EQ(readFile(arquivo("ISOLADO")), "antigo");
+    EXPECT_TRUE(w.BtnImp->isHidden());
+    EXPECT_FALSE(w.btngerar->isHidden());
+    EXPECT_TRUE(principal.BTNMOVIMENTOS->isEnabled());
+    EXPECT_EQ(w.Contas().TagGerar, 0);
+}
+
+TEST_F(AnualFixture, FailedSaveTellsAboutTheCollectorAndKeepsTheOldFile) {
+    exercicio();
+    fs::create_directories(arquivo("ISOLADO") / "ocupado");  // a folder where the file should go
+    TFrmAnual w;
+    prepara(w, 0);
+    prompts.shown.clear();
+    EXPECT_THROW(w.btngerarClick(), fs::filesystem_error);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().text, TContasAnuais::MSG_COLETOR);
+    EXPECT_EQ(prompts.last().caption, TITULO_APLICACAO);
+    EXPECT_TRUE(fs::is_directory(arquivo("ISOLADO") / "ocupado"));
+    EXPECT_TRUE(w.BtnImp->isHidden());
+    EXPECT_FALSE(w.btngerar->isHidden());
+    EXPECT_EQ(w.findChild<QWidget*>("FrmAguarde"), nullptr);
+}
+
+TEST_F(AnualFixture, PrintsTheLoggedValuesGroupedByEntityToPdf) {
+    exercicio();
+    TFrmAnual w;
+    prepara(w, 0);
+    w.btngerarClick();
+    ASSERT_FALSE(w.BtnImp->isHidden()) << prompts.last().text;
+
+    plat::GroupedReport r = w.Relatorio();
+    ASSERT_EQ(r.groups().size(), 1u);
+    EXPECT_EQ(r.groups()[0].header, std::string("Entidade: ") + kPrefeitura);
+    ASSERT_EQ(r.groups()[0].lines.size(), 21u);
+    EXPECT_EQ(r.groups()[0].lines.front(), "BALANÇO ORÇAMENTÁRIO");
+    EXPECT_EQ(r.groups()[0].lines.back(), "      Resultado Econômico................: -1.234,56");
+
+    const fs::path pdf = inst.dir() / "balancos.pdf";
+    ASSERT_TRUE(r.toPdf(pdf.string()));
+    EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
+}
+
+}  // namespace
+}  // namespace anual_teste
