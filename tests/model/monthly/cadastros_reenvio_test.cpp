@@ -8,6 +8,7 @@
 
 #include "app/salva_xml.h"
 #include "support/testdb.h"
+#include "support/documento.h"
 #include "support/xsd.h"
 
 using namespace UCadastrosContabeis;
@@ -18,16 +19,13 @@ namespace paths = xmlbinding::paths;
 
 namespace {
 
+using testsupport::saved;
+using testsupport::textOf;
+
 const fs::path& schema() {
     static const fs::path p =
         testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis_reenvio.xsd");
     return p;
-}
-
-std::string textOf(const TXMLDocument& doc) {
-    std::string out;
-    for (const std::string& l : doc.XML()) out += l + "\n";
-    return out;
 }
 
 struct Reenvio {

@@ -7,6 +7,7 @@
 
 #include "app/salva_xml.h"
 #include "support/testdb.h"
+#include "support/documento.h"
 #include "support/xsd.h"
 
 using namespace REZERE_CADASTROSCONTABEIS_2010_A;
@@ -17,16 +18,13 @@ namespace paths = xmlbinding::paths;
 
 namespace {
 
+using testsupport::saved;
+using testsupport::textOf;
+
 const fs::path& schema() {
     static const fs::path p =
         testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis.xsd");
     return p;
-}
-
-std::string textOf(const TXMLDocument& doc) {
-    std::string out;
-    for (const std::string& l : doc.XML()) out += l + "\n";
-    return out;
 }
 
 // The registers writer's start: root, declarations, the five descriptor values.

@@ -8,6 +8,7 @@
 #include "app/salva_xml.h"
 #include "platform/win1252.h"
 #include "support/testdb.h"
+#include "support/documento.h"
 #include "support/xsd.h"
 
 using namespace REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A;
@@ -19,24 +20,13 @@ namespace paths = xmlbinding::paths;
 
 namespace {
 
+using testsupport::saved;
+using testsupport::textOf;
+
 const fs::path& schema() {
     static const fs::path p =
         testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/conciliacoes.xsd");
     return p;
-}
-
-std::string textOf(const TXMLDocument& doc) {
-    std::string out;
-    for (const std::string& l : doc.XML()) out += l + "\n";
-    return out;
-}
-
-// The file as SALVA_XML writes it, back in UTF-8 with plain line ends.
-std::string saved(const TXMLDocument& doc, const fs::path& file) {
-    SALVA_XML(doc.XML(), file.string(), "");
-    std::string text = plat::win1252::toUtf8(testsupport::readFile(file));
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-    return text;
 }
 
 // The writer's start: the descriptor made with AddChild and filled in order.

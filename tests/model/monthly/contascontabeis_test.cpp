@@ -8,6 +8,7 @@
 #include "app/salva_xml.h"
 #include "platform/win1252.h"
 #include "support/testdb.h"
+#include "support/documento.h"
 #include "support/xsd.h"
 
 using namespace UContasContabeis;
@@ -19,14 +20,11 @@ namespace paths = xmlbinding::paths;
 
 namespace {
 
+using testsupport::saved;
+using testsupport::textOf;
+
 fs::path schema(const std::string& suffix = "") {
     return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / ("model/monthly/xsd/contascontabeis" + suffix + ".xsd"));
-}
-
-std::string textOf(const TXMLDocument& doc) {
-    std::string out;
-    for (const std::string& l : doc.XML()) out += l + "\n";
-    return out;
 }
 
 struct Row {

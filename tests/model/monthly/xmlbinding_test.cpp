@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/documento.h"
+
 #include <chrono>
 #include <functional>
 
@@ -30,13 +32,10 @@ XB_ELEMENT(TXMLRaiz_t, IXMLRaiz_t, UT_Raiz);
 
 namespace {
 
-const std::string kDecl = "<?xml version=\"1.0\"?>\n";
+using testsupport::saved;
+using testsupport::textOf;
 
-std::string textOf(const TXMLDocument& doc) {
-    std::string out;
-    for (const std::string& l : doc.XML()) out += l + "\n";
-    return out;
-}
+const std::string kDecl = "<?xml version=\"1.0\"?>\n";
 
 // A document with the generic prefix declared and one ContasCorrentes element.
 struct Fixture {
