@@ -957,36 +957,42 @@ void Gerador::orcamento(Diario& d) {
 void Gerador::encerramento(Diario& d) {
     const Date dia{op_.ano, 12, 31};
     for (const Entidade& e : entidades_) {
-        // Partial closing (32): the year's changes in net assets go to the
-        // result of the exercise.
-        Evento ev32 = d.evento(e.empresa, dia, 32, 950, "ENCERRAMENTO DAS VARIAÇÕES PATRIMONIAIS");
+        // Partial closing (32 and 33): the year-end adjustments that still
+        // belong to the exercise's statements (they count in the annual
+        // totals); the accounts themselves are closed by the final closing.
+        Evento ev32 = d.evento(e.empresa, dia, 32, 950, "DEPRECIAÇÃO COMPLEMENTAR DE ENCERRAMENTO");
+        d.par(ev32, "333110100", "123810100", rng_.entre(10000, 200000));
+        Evento ev33 = d.evento(e.empresa, dia, 33, 960, "RECLASSIFICAÇÃO DE DISPONIBILIDADES DE ENCERRAMENTO");
+        const int64_t aplicado = d.saldo(e.empresa, "111115000");
+        if (aplicado > 0) d.par(ev33, "111110200", "111115000", std::min<int64_t>(aplicado, 100000));
+
+        // Final closing (34): the changes in net assets go to the result of
+        // the exercise, the budget and control accounts close among
+        // themselves, and the result joins the accumulated results.
+        Evento ev34 = d.evento(e.empresa, dia, 34, 970, "ENCERRAMENTO DO EXERCÍCIO");
         int64_t resultado = 0;
         for (const Conta& c : d.contas()) {
             if (c.tipo != 'A' || (c.balco[0] != '3' && c.balco[0] != '4')) continue;
             int64_t s = d.saldo(e.empresa, c.balco);
             if (!s) continue;
-            ++ev32.grupo;
-            d.linha(ev32, c.balco, s < 0 ? -s : 0, s > 0 ? s : 0);
+            ++ev34.grupo;
+            d.linha(ev34, c.balco, s < 0 ? -s : 0, s > 0 ? s : 0);
             resultado += s;
         }
         if (resultado) {
-            ++ev32.grupo;
-            d.linha(ev32, "237110100", resultado > 0 ? resultado : 0, resultado < 0 ? -resultado : 0);
+            ++ev34.grupo;
+            d.linha(ev34, "237110100", resultado > 0 ? resultado : 0, resultado < 0 ? -resultado : 0);
         }
-        // Partial closing (33): budget and control accounts.
-        Evento ev33 = d.evento(e.empresa, dia, 33, 960, "ENCERRAMENTO DAS CONTAS DE CONTROLE ORÇAMENTÁRIO");
         int64_t soma = 0;
         for (const Conta& c : d.contas()) {
             if (c.tipo != 'A' || c.balco[0] < '5') continue;
             int64_t s = d.saldo(e.empresa, c.balco);
             if (!s) continue;
-            ++ev33.grupo;
-            d.linha(ev33, c.balco, s < 0 ? -s : 0, s > 0 ? s : 0);
+            ++ev34.grupo;
+            d.linha(ev34, c.balco, s < 0 ? -s : 0, s > 0 ? s : 0);
             soma += s;
         }
         if (soma) throw std::logic_error("control accounts of the demo journal do not balance");
-        // Final closing (34): the result joins the accumulated results.
-        Evento ev34 = d.evento(e.empresa, dia, 34, 970, "TRANSFERÊNCIA DO RESULTADO DO EXERCÍCIO");
         int64_t r = d.saldo(e.empresa, "237110100");
         if (r > 0)
             d.par(ev34, "237120100", "237110100", r);
