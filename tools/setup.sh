@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the program need on Debian 12.
 set -euo pipefail
 pkgs=(qt6-base-dev firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
-      libxml2-dev libgtest-dev cmake ninja-build g++ xauth)
+      libxml2-dev libgtest-dev cmake ninja-build g++)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
