@@ -189,7 +189,7 @@ void TDM::configuraDatasets() {
     for (ClientDataSet* ds : onMain) ds->connection = &Conexao;
     for (ClientDataSet* ds : {&CdsPCasp, &CdsLocReceita, &CdsLocDespesa}) {
         ds->connection = &ConexaoPCASP;
-        ds->quoteIdentifiers = ds == &CdsPCasp;
+        ds->quoteIdentifiers = true;
     }
 
     QrCliente.commandText = "SELECT * FROM CADCLI";

@@ -361,9 +361,10 @@ bool TFrmAnual::editempresaKeyDown(int key) {
 
 bool TFrmAnual::editempresaKeyPress(const QString& texto) {
     // Only digits and Backspace reach the edit; keys without a character
-    // (arrows, Delete) are not typing.
+    // (arrows, Delete) are not typing, nor is Tab, which moves the focus.
     if (texto.isEmpty()) return false;
     const QChar c = texto.at(0);
+    if (c == QChar('\t')) return false;
     return !(c == QChar('\b') || (c >= QChar('0') && c <= QChar('9')));
 }
 

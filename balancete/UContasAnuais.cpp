@@ -522,10 +522,10 @@ bool TContasAnuais::verificacoes() {
         return false;
     }
     if (!dm_.diretorio(DIRETORIO_ANUAL, false)) {
-        const plat::Answer a = prompts().message(
+        const plat::Answer a = prompts().ask(
             CAPTION_ATENCAO,
             "O diretório " + DIRETORIO_ANUAL + " onde serão salvos os arquivos XML não existe! Deseja criar?",
-            plat::Icon::Warning, plat::Buttons::YesNo);
+            plat::Icon::Warning, plat::Buttons::YesNo, plat::Answer::No);
         if (a != plat::Answer::Yes) {
             aviso("Operação cancelada, devido o diretório onde serão salvos os arquivos xml, não existir!");
             return false;

@@ -18,6 +18,11 @@ public:
     // A message box; texts break lines with "\r" alone or "\n".
     virtual Answer message(const std::string& caption, const std::string& text, Icon icon,
                            Buttons buttons = Buttons::Ok) = 0;
+    // A question whose default button (the one Enter presses) is given.
+    virtual Answer ask(const std::string& caption, const std::string& text, Icon icon, Buttons buttons,
+                       Answer defaultAnswer) {
+        return message(caption, text, icon, buttons);
+    }
     virtual std::optional<std::string> chooseFolder(const std::string& caption, const std::string& start) = 0;
     // `filter` as in "Arquivos XML (*.xml)"; empty for all files.
     virtual std::optional<std::string> openFile(const std::string& caption, const std::string& filter,

@@ -34,8 +34,8 @@ public:
     // Creation handler: user name, event-table version, caption, status
     // bar, chart-of-accounts loading. `args` as the command line gives it.
     void FormCreate(const QStringList& args);
-    // Show handler: structure gate, CNPJ, PPA-cycle reset. False when the
-    // program must end (the gate refused).
+    // Show handler: structure gate, CNPJ, PPA-cycle reset. When the gate
+    // refuses, plat::ProgramTerminated leaves it after the message.
     bool FormShow();
 
     // Closes the open module window and opens `classe` as a maximized MDI child.

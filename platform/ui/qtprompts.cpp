@@ -24,6 +24,16 @@ QString shown(const std::string& text) {
 }  // namespace
 
 Answer QtPrompts::message(const std::string& caption, const std::string& text, Icon icon, Buttons buttons) {
+    return show(caption, text, icon, buttons, nullptr);
+}
+
+Answer QtPrompts::ask(const std::string& caption, const std::string& text, Icon icon, Buttons buttons,
+                      Answer defaultAnswer) {
+    return show(caption, text, icon, buttons, &defaultAnswer);
+}
+
+Answer QtPrompts::show(const std::string& caption, const std::string& text, Icon icon, Buttons buttons,
+                       const Answer* defaultAnswer) {
     QMessageBox box(owner());
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(shown(text));
@@ -45,6 +55,14 @@ Answer QtPrompts::message(const std::string& caption, const std::string& text, I
     box.setButtonText(QMessageBox::Yes, "Sim");
     box.setButtonText(QMessageBox::No, "Não");
     box.setButtonText(QMessageBox::Cancel, "Cancelar");
+    if (defaultAnswer) {
+        switch (*defaultAnswer) {
+            case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+            case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+            case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+            case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        }
+    }
     switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;

@@ -11,6 +11,8 @@ namespace plat {
 class QtPrompts : public Prompts {
 public:
     Answer message(const std::string& caption, const std::string& text, Icon icon, Buttons buttons) override;
+    Answer ask(const std::string& caption, const std::string& text, Icon icon, Buttons buttons,
+               Answer defaultAnswer) override;
     std::optional<std::string> chooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::string> openFile(const std::string& caption, const std::string& filter,
                                         const std::string& start) override;
@@ -18,6 +20,10 @@ public:
                                         const std::string& start) override;
     bool launch(const std::string& target, const std::string& arguments, const std::string& workingDir) override;
     void terminating(int code) override;
+
+private:
+    Answer show(const std::string& caption, const std::string& text, Icon icon, Buttons buttons,
+                const Answer* defaultAnswer);
 };
 
 }  // namespace plat

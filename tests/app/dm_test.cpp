@@ -280,3 +280,27 @@ TEST_F(DmTest, ExceptionsLeavingHandlersReachTheApplicationHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DmTest, GenericSetsOpenANewStatementWithoutThePreviousOnesFieldsOrIndex) {
+    inst.db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA')");
+    inst.db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')");
+    TDM& dm = inst.dm();
+    for (plat::ClientDataSet* ds : {&dm.QrAux, &dm.CdsTabAnt}) {
+        ds->close();
+        ds->commandText = "SELECT EMPRESA, NOME FROM TABEMPRESA";
+        ds->open();
+        ds->setIndexFieldNames("NOME");
+        EXPECT_EQ(ds->fieldByName("EMPRESA").asInteger(), 2) << ds->name();
+        ds->close();
+        ds->commandText = "SELECT MEXER FROM CADCLI";
+        EXPECT_NO_THROW(ds->open()) << ds->name();
+        EXPECT_EQ(ds->indexFieldNames(), "") << ds->name();
+        EXPECT_FALSE(ds->findField("NOME").has_value()) << ds->name();
+        EXPECT_EQ(ds->fieldByName("MEXER").asString(), "2013") << ds->name();
+        ds->close();
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/dm.h"
@@ -175,6 +176,39 @@ TEST_F(PrincipalTest, OneModuleWindowAtATimeAndTheExitButtonCycle) {
     EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
     EXPECT_TRUE(frmmensais.isNull());
     EXPECT_EQ(w.BTNSAIR->text().toStdString(), "Sair");
+    // With no module window left, the same button ends the program.
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guarda.start(5000);
+    QTimer::singleShot(0, w.BTNSAIR, [&w] { w.BTNSAIR->click(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST_F(PrincipalTest, CollectorFallsBackToTheDefaultBatchFile) {
+    ANO_EXERCICIO = "2013";
+    const char* const semPasta[] = {
+        nullptr,  // no REZERE.INI at all
+        "[GERAL]\r\nFILEPRODUCAO2013=/outro\r\n",
+        "[PATH]\r\nFILEPRODUCAO2013=\r\n",
+        "[PATH]\r\nFILEPRODUCAO2013=   \r\n",
+        "[PATH]\r\nFILEPRODUCAO2012=/ano/anterior\r\n",
+    };
+    for (const char* ini : semPasta) {
+        std::filesystem::remove(inst.dir() / "REZERE.INI");
+        if (ini) testsupport::writeFile(inst.dir() / "REZERE.INI", ini);
+        prompts.shown.clear();
+        TFrmPrincipalRezere w;
+        w.MenuItem3Click();
+        ASSERT_EQ(prompts.shown.size(), 1u) << (ini ? ini : "(none)");
+        EXPECT_EQ(prompts.last().icon, plat::Icon::Information);
+        EXPECT_EQ(prompts.last().text,
+                  "O arquivo C:\\Rezere\\ColetorIntegrado-PrestacaoOficialFase1\\Coletor.bat não foi encontrado! "
+                  "Verifique se o Coletor Rezere (AMBIENTE DE PRODUÇÃO FASE 1) foi instalado corretamente ou se o "
+                  "caminho do arquivo esta definido corretamente nas configurações iniciais!")
+            << (ini ? ini : "(none)");
+        EXPECT_TRUE(prompts.launched.empty());
+    }
 }
 
 TEST_F(PrincipalTest, CollectorBatchFileFromSettingsOrItsMessage) {

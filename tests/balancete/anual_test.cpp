@@ -305,6 +305,40 @@ TEST_F(AnualFixture, EntityEditTakesDigitsAndUnknownNumbersOpenTheLookup) {
     EXPECT_EQ(w.labelempresa->text().toStdString(), "");
 }
 
+TEST_F(AnualFixture, EntityEditMovesTheFocusWithEnterArrowsAndTab) {
+    entidade(3, "CAMARA MUNICIPAL DE TESTE", 30, "S");
+    TFrmAnual w;
+    w.show();
+    w.activateWindow();
+    w.ComboTipo->setCurrentIndex(0);
+    ASSERT_FALSE(w.PnEntidade->isHidden());
+
+    struct Caso {
+        const char* nome;
+        int key;
+        Qt::KeyboardModifiers mod;
+        QString texto;
+        QWidget* destino;
+    };
+    const Caso casos[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", w.btnconsultaPre},
+        {"Down", Qt::Key_Down, Qt::NoModifier, "", w.btnconsultaPre},
+        {"Up", Qt::Key_Up, Qt::NoModifier, "", w.ComboTipo},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", w.btnconsultaPre},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "", w.ComboTipo},
+    };
+    for (const Caso& c : casos) {
+        w.editempresa->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w.editempresa) << c.nome;
+        QKeyEvent e(QEvent::KeyPress, c.key, c.mod, c.texto);
+        QApplication::sendEvent(w.editempresa, &e);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.destino) << c.nome;
+        EXPECT_EQ(w.editempresa->text().toStdString(), "1") << c.nome;
+    }
+}
+
 // Each refusal of a run: its messages, and nothing written or logged.
 struct Recusa {
     const char* nome;
@@ -393,6 +427,7 @@ TEST_F(AnualFixture, IsolatedRunWritesTheYearsStatementsAndLogsEveryValue) {
 
     ASSERT_EQ(prompts.shown.size(), 2u) << prompts.last().text;
     EXPECT_EQ(prompts.shown[0].buttons, plat::Buttons::YesNo);
+    EXPECT_EQ(prompts.shown[0].defaultAnswer, plat::Answer::No) << "Enter does not create the folder";
     EXPECT_TRUE(fs::is_directory(saida));
     EXPECT_EQ(prompts.shown[1].text, TContasAnuais::MSG_SUCESSO);
     EXPECT_EQ(prompts.shown[1].icon, plat::Icon::Information);

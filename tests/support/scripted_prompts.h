@@ -18,6 +18,7 @@ public:
         std::string text;
         plat::Icon icon;
         plat::Buttons buttons;
+        std::optional<plat::Answer> defaultAnswer;
     };
 
     ScriptedPrompts() { plat::setPrompts(this); }
@@ -33,7 +34,15 @@ public:
 
     plat::Answer message(const std::string& caption, const std::string& text, plat::Icon icon,
                          plat::Buttons buttons) override {
-        shown.push_back({caption, text, icon, buttons});
+        shown.push_back({caption, text, icon, buttons, std::nullopt});
+        return nextAnswer(buttons);
+    }
+    plat::Answer ask(const std::string& caption, const std::string& text, plat::Icon icon, plat::Buttons buttons,
+                     plat::Answer defaultAnswer) override {
+        shown.push_back({caption, text, icon, buttons, defaultAnswer});
+        return nextAnswer(buttons);
+    }
+    plat::Answer nextAnswer(plat::Buttons buttons) {
         if (!answers.empty()) {
             plat::Answer a = answers.front();
             answers.pop_front();
