@@ -32,15 +32,11 @@ void SetValue(TXMLNode& statement, std::string_view tag, plat::Money amount) {
 
 TXMLBalancosType* NewBalancos(TXMLDocument& doc, std::string_view schemaBaseName) {
     using namespace xmlbinding;
-    TXMLBalancosType* root = NewDocument<TXMLBalancosType>(doc, kRootTag);
     const std::string balancos = NamespaceURI(paths::Balancos);
-    root->DeclareNamespace("", balancos + " ");
-    root->DeclareNamespace("gen", NamespaceURI(paths::Generico));
-    root->DeclareNamespace("bal", balancos);
-    root->DeclareNamespace("xs", kXsNamespace);
-    root->SetAttributeNS("xsi:schemaLocation", kXsiNamespace,
-                         balancos + " ../balancos/" + std::string(schemaBaseName) + ".XSD");
-    return root;
+    return NewRezereDocument<TXMLBalancosType>(
+        doc, kRootTag,
+        {{"", balancos + " "}, {"gen", NamespaceURI(paths::Generico)}, {"bal", balancos}, {"xs", std::string(kXsNamespace)}},
+        balancos, "balancos", schemaBaseName);
 }
 
 }  // namespace REZERE_BALANCOS_2009_A

@@ -405,6 +405,25 @@ T* NewDocument(TXMLDocument& doc, std::string_view rootTag) {
     return root;
 }
 
+// A namespace the root declares; an empty prefix is the default namespace.
+struct NamespaceDecl {
+    std::string_view prefix;
+    std::string uri;
+};
+
+// The start every REZERE document shares: the root bound to its class, its
+// namespaces declared in the order given, and the schema location
+// "<schemaUri> ../<folder>/<base>.XSD".
+template <class T>
+T* NewRezereDocument(TXMLDocument& doc, std::string_view rootTag, std::initializer_list<NamespaceDecl> decls,
+                     const std::string& schemaUri, std::string_view folder, std::string_view schemaBaseName) {
+    T* root = NewDocument<T>(doc, rootTag);
+    for (const NamespaceDecl& d : decls) root->DeclareNamespace(d.prefix, d.uri);
+    root->SetAttributeNS("xsi:schemaLocation", kXsiNamespace,
+                         schemaUri + " ../" + std::string(folder) + "/" + std::string(schemaBaseName) + ".XSD");
+    return root;
+}
+
 }  // namespace xmlbinding
 
 // ---- describing a binding unit ----------------------------------------------------

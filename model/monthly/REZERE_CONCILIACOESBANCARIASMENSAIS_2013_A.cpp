@@ -4,15 +4,11 @@ namespace REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A {
 
 TXMLConciliacoesBancarias_t* NewConciliacoesBancarias(TXMLDocument& doc, std::string_view schemaBaseName) {
     using namespace xmlbinding;
-    TXMLConciliacoesBancarias_t* root = NewDocument<TXMLConciliacoesBancarias_t>(doc, kRootTag);
     const std::string conciliacoes = NamespaceURI(paths::Conciliacoes);
-    root->DeclareNamespace("", conciliacoes + " ");
-    root->DeclareNamespace("cb", conciliacoes);
-    root->DeclareNamespace("gen", NamespaceURI(paths::Generico));
-    root->DeclareNamespace("xs", kXsNamespace);
-    root->SetAttributeNS("xsi:schemaLocation", kXsiNamespace,
-                         conciliacoes + " ../conciliacoes/" + std::string(schemaBaseName) + ".XSD");
-    return root;
+    return NewRezereDocument<TXMLConciliacoesBancarias_t>(
+        doc, kRootTag,
+        {{"", conciliacoes + " "}, {"cb", conciliacoes}, {"gen", NamespaceURI(paths::Generico)}, {"xs", std::string(kXsNamespace)}},
+        conciliacoes, "conciliacoes", schemaBaseName);
 }
 
 }  // namespace REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A

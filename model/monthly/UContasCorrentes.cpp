@@ -49,15 +49,14 @@ std::string SchemaBaseName(std::string_view anoXsd, int mes) {
 
 TXMLDetalheMovimentoMensal_t* NewDetalheMovimentoMensal(TXMLDocument& doc, std::string_view schemaBaseName) {
     using namespace xmlbinding;
-    TXMLDetalheMovimentoMensal_t* root = NewDocument<TXMLDetalheMovimentoMensal_t>(doc, kRootTag);
     const std::string dados = NamespaceURI(paths::DadosContabeis);
-    root->DeclareNamespace("", dados);
-    root->DeclareNamespace("aux", NamespaceURI(paths::Auxiliar));
-    root->DeclareNamespace("cadc", NamespaceURI(paths::CadastrosContabeis));
-    root->DeclareNamespace("gen", NamespaceURI(paths::Generico));
-    root->SetAttributeNS("xsi:schemaLocation", kXsiNamespace,
-                         dados + " ../dadoscontabeis/" + std::string(schemaBaseName) + ".XSD");
-    return root;
+    return NewRezereDocument<TXMLDetalheMovimentoMensal_t>(
+        doc, kRootTag,
+        {{"", dados},
+         {"aux", NamespaceURI(paths::Auxiliar)},
+         {"cadc", NamespaceURI(paths::CadastrosContabeis)},
+         {"gen", NamespaceURI(paths::Generico)}},
+        dados, "dadoscontabeis", schemaBaseName);
 }
 
 }  // namespace UContasCorrentes
