@@ -446,7 +446,7 @@ private:
 const ContaBanco& Gerador::bancoDe(int empresa, const Fonte& f) const {
     const ContaBanco* primeiro = nullptr;
     for (const ContaBanco& b : bancos_) {
-        if (b.empresa != empresa || b.balco.compare(0, 4, "1111") != 0 || b.balco == "111115000") continue;
+        if (b.empresa != empresa || b.balco.compare(0, 4, "1111") != 0 || b.balco == "111115001") continue;
         if (!primeiro) primeiro = &b;
         if (b.fonte.vingrupo == f.vingrupo) return b;
     }
@@ -612,13 +612,13 @@ void Gerador::cadastros() {
     for (const Receita& rd : receitas_) fichasReceita_.push_back({ficha++, &rd});
 
     bancos_ = {
-        {"1", 1, "BANCO DO BRASIL - MOVIMENTO", "111110200", "001", "0270", "1", "124578", "3", kGeral},
-        {"2", 1, "BANCO DO BRASIL - FUNDEB", "111110400", "001", "0270", "1", "130540", "X", kFundeb},
-        {"3", 1, "CAIXA ECONÔMICA FEDERAL - FMS", "111110500", "104", "0311", "0", "6000123", "7", kSaude},
-        {"4", 1, "BANCO DO BRASIL - APLICAÇÃO", "111115000", "001", "0270", "1", "5124578", "1", kGeral},
-        {"5", 1, "CAIXA ECONÔMICA FEDERAL - CONVÊNIOS", "111110300", "104", "0311", "0", "6000456", "2", kGeral},
-        {"10", 2, "BANCO DO BRASIL - CÂMARA", "111110200", "001", "0270", "1", "207001", "5", kGeral},
-        {"20", 3, "BANCO DO BRASIL - RPPS", "111110300", "001", "0270", "1", "309551", "0", kRpps},
+        {"1", 1, "BANCO DO BRASIL - MOVIMENTO", "111110201", "001", "0270", "1", "124578", "3", kGeral},
+        {"2", 1, "BANCO DO BRASIL - FUNDEB", "111110401", "001", "0270", "1", "130540", "X", kFundeb},
+        {"3", 1, "CAIXA ECONÔMICA FEDERAL - FMS", "111110501", "104", "0311", "0", "6000123", "7", kSaude},
+        {"4", 1, "BANCO DO BRASIL - APLICAÇÃO", "111115001", "001", "0270", "1", "5124578", "1", kGeral},
+        {"5", 1, "CAIXA ECONÔMICA FEDERAL - CONVÊNIOS", "111110301", "104", "0311", "0", "6000456", "2", kGeral},
+        {"10", 2, "BANCO DO BRASIL - CÂMARA", "111110201", "001", "0270", "1", "207001", "5", kGeral},
+        {"20", 3, "BANCO DO BRASIL - RPPS", "111110301", "001", "0270", "1", "309551", "0", kRpps},
         {"21", 3, "BANCO DO BRASIL - INVESTIMENTOS RPPS", "114110100", "001", "0270", "1", "309552", "9", kRpps},
     };
 
@@ -963,8 +963,8 @@ void Gerador::encerramento(Diario& d) {
         Evento ev32 = d.evento(e.empresa, dia, 32, 950, "DEPRECIAÇÃO COMPLEMENTAR DE ENCERRAMENTO");
         d.par(ev32, "333110100", "123810100", rng_.entre(10000, 200000));
         Evento ev33 = d.evento(e.empresa, dia, 33, 960, "RECLASSIFICAÇÃO DE DISPONIBILIDADES DE ENCERRAMENTO");
-        const int64_t aplicado = d.saldo(e.empresa, "111115000");
-        if (aplicado > 0) d.par(ev33, "111110200", "111115000", std::min<int64_t>(aplicado, 100000));
+        const int64_t aplicado = d.saldo(e.empresa, "111115001");
+        if (aplicado > 0) d.par(ev33, "111110201", "111115001", std::min<int64_t>(aplicado, 100000));
 
         // Final closing (34): the changes in net assets go to the result of
         // the exercise, the budget and control accounts close among
