@@ -101,7 +101,8 @@ std::string DIRETORIO_INI(const std::string& FileName, bool Force) {
         if (ec) return programa;
         auto origem = plat::findNoCase(plat::localPath(programa + FileName));
         if (!origem) return programa;
-        // Never overwrites: an existing copy makes the copy fail.
+        // Never overwrites: an existing copy, in any spelling, makes the copy fail.
+        if (copiaExiste()) return programa;
         if (!fs::copy_file(*origem, fs::path(pastaLocal) / FileName, fs::copy_options::none, ec) || ec)
             return programa;
     }

@@ -21,7 +21,12 @@ void ROTEIA_EXCECAO(std::exception_ptr e) {
                 DM->AppException(std::current_exception());
             } catch (const plat::ProgramTerminated& t) {
                 QCoreApplication::exit(t.code());
+            } catch (const std::exception& again) {
+                // The handler itself failed (a connection that would not
+                // reopen): say so plainly rather than lose the error.
+                plat::prompts().message(TAplicacao::TITULO, again.what(), plat::Icon::Error);
             } catch (...) {
+                plat::prompts().message(TAplicacao::TITULO, "Erro desconhecido.", plat::Icon::Error);
             }
         }
     }

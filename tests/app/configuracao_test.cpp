@@ -239,6 +239,11 @@ TEST_F(ConfiguracaoTest, TerminalServicesUsesAPerUserCopy) {
 
     // Force with a copy in place: the copy does not overwrite, so the program's folder.
     EXPECT_EQ(DIRETORIO_INI("ZORV.INI", true), DIRETORIO_PROGRAMA());
+    // Nor when the copy in place is spelled in another case: it is the same file.
+    fs::rename(copia + "ZORV.INI", copia + "zorv.ini");
+    EXPECT_EQ(DIRETORIO_INI("ZORV.INI", true), DIRETORIO_PROGRAMA());
+    EXPECT_FALSE(fs::exists(copia + "ZORV.INI"));
+    EXPECT_EQ(RETORNA_DIRETORIO("D"), "C:\\U\\ARQ2020\\");
 
     // TERMINAL_SERVICES is read beside the program, exactly "S" after trimming.
     for (const char* valor : {"s", "N", "SIM", ""}) {
