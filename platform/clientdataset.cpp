@@ -37,10 +37,6 @@ std::string cutChars(const std::string& s, int n) {
     return s.substr(0, pos);
 }
 
-bool isText(FieldType t) {
-    return t == FieldType::Char || t == FieldType::VarChar || t == FieldType::Text;
-}
-
 bool isBlob(FieldType t) { return t == FieldType::Text || t == FieldType::Blob; }
 
 }  // namespace

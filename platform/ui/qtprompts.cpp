@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -52,9 +53,9 @@ Answer QtPrompts::show(const std::string& caption, const std::string& text, Icon
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
-    box.setButtonText(QMessageBox::Yes, "Sim");
-    box.setButtonText(QMessageBox::No, "Não");
-    box.setButtonText(QMessageBox::Cancel, "Cancelar");
+    // The users read Portuguese whatever the desktop's language.
+    for (auto [b, t] : {std::pair{QMessageBox::Yes, "Sim"}, {QMessageBox::No, "Não"}, {QMessageBox::Cancel, "Cancelar"}})
+        if (QAbstractButton* w = box.button(b)) w->setText(QString::fromUtf8(t));
     if (defaultAnswer) {
         switch (*defaultAnswer) {
             case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
