@@ -142,3 +142,8 @@ void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileNam
 void DEFINE_REGISTRO_RECENTES(std::function<void(const std::string&)> registro) {
     registroRecentes() = std::move(registro);
 }
+
+const std::vector<std::string_view>& TIPOS_DETALHE_SUFIXO() {
+    static const std::vector<std::string_view> tipos(std::begin(kTiposDetalhe), std::end(kTiposDetalhe));
+    return tipos;
+}

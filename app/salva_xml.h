@@ -19,6 +19,10 @@ void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileNam
 // list. Nothing is recorded while none is installed.
 void DEFINE_REGISTRO_RECENTES(std::function<void(const std::string& fileName)> registro);
 
+// The 34 conta-corrente detail tags that take the "_14" suffix, in the order
+// the writer applies them.
+const std::vector<std::string_view>& TIPOS_DETALHE_SUFIXO();
+
 // A namespace URI of the court: its host followed by a path such as
 // "/rezere/xml/conciliacoes".
 std::string URI_REZERE(std::string_view caminho);

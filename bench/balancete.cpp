@@ -48,32 +48,7 @@ struct PromptsConsole : plat::Prompts {
         std::cout << "  [" << caption << "] " << text << "\n";
         return plat::Answer::Ok;
     }
-    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool launch(const std::string&, const std::string&, const std::string&) override { return false; }
 };
-
-std::vector<referencia::Linha> linhasGravadas(plat::Database& db, int mes, int64_t ug) {
-    std::vector<referencia::Linha> out;
-    auto rs = db.select("SELECT BALCO, UG, ISF, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL FROM CONPLA_TCE_MES "
-                        "WHERE MES = ? AND UG = ?",
-                        {mes, ug});
-    for (auto& r : rs.rows) {
-        std::string isf = r[2].asString();
-        while (!isf.empty() && isf.back() == ' ') isf.pop_back();
-        out.push_back({r[0].asString(), r[1].asInt(), isf, r[3].asMoney(), r[4].asMoney(), r[5].asMoney(),
-                       r[6].asMoney()});
-    }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.balco, a.ug, a.isf) < std::tie(b.balco, b.ug, b.isf);
-    });
-    return out;
-}
 
 }  // namespace
 
@@ -167,7 +142,7 @@ int main(int argc, char** argv) {
             const double calc = mediana(tCalc), agreg = mediana(tAgreg);
             const std::string cliente = db.scalar("SELECT EMPRESA FROM CADCLI").asString();
             const int64_t ugGravada = agrupado ? std::stoll(cliente) : ug;
-            const size_t linhas = linhasGravadas(db, p.mes, ugGravada).size();
+            const size_t linhas = referencia::linhasGravadas(db, p.mes, ugGravada).size();
             std::cout << "MES " << p.mes << ": CALCULA_BALANCETE " << calc << " s (" << linhas
                       << " rows written); aggregation " << agreg << " s (" << gruposAgreg
                       << " groups); ratio " << std::setprecision(2) << calc / agreg << std::setprecision(3)
@@ -184,7 +159,7 @@ int main(int argc, char** argv) {
                 rp.empresaCliente = cliente;
                 std::optional<std::vector<referencia::Linha>> ref;
                 const double tRef = mede([&] { ref = referencia::calcula(db, rp); });
-                const bool iguais = ref && *ref == linhasGravadas(db, p.mes, ugGravada);
+                const bool iguais = ref && *ref == referencia::linhasGravadas(db, p.mes, ugGravada);
                 todosIguais = todosIguais && iguais;
                 std::cout << "        per-level UNION statements " << tRef << " s; rows "
                           << (iguais ? "identical" : "DIFFERENT") << "\n";

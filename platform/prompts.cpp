@@ -8,14 +8,6 @@ public:
     Answer message(const std::string&, const std::string&, Icon, Buttons buttons) override {
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }
-    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool launch(const std::string&, const std::string&, const std::string&) override { return false; }
 };
 
 SilentPrompts silent;

@@ -23,16 +23,26 @@ public:
                        Answer defaultAnswer) {
         return message(caption, text, icon, buttons);
     }
-    virtual std::optional<std::string> chooseFolder(const std::string& caption, const std::string& start) = 0;
+    // Dialogs and launches default to nothing chosen and nothing started,
+    // which is what a user without a screen amounts to.
+    virtual std::optional<std::string> chooseFolder(const std::string& caption, const std::string& start) {
+        return std::nullopt;
+    }
     // `filter` as in "Arquivos XML (*.xml)"; empty for all files.
     virtual std::optional<std::string> openFile(const std::string& caption, const std::string& filter,
-                                                const std::string& start) = 0;
+                                                const std::string& start) {
+        return std::nullopt;
+    }
     virtual std::optional<std::string> saveFile(const std::string& caption, const std::string& filter,
-                                                const std::string& start) = 0;
+                                                const std::string& start) {
+        return std::nullopt;
+    }
     // Opens a document, folder or web page with the desktop's opener, or
     // starts a program, without waiting. False when nothing could be started.
     virtual bool launch(const std::string& target, const std::string& arguments = "",
-                        const std::string& workingDir = "") = 0;
+                        const std::string& workingDir = "") {
+        return false;
+    }
     // Told when the program is about to end on its own decision.
     virtual void terminating(int code) {}
 };

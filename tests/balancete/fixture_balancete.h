@@ -103,22 +103,7 @@ struct BalanceteFixture : ::testing::Test {
                      {mes, ug, balco, plat::Money::parse(saldo), plat::Money::parse(saldo)});
     }
 
-    std::vector<Linha> linhas(int mes) {
-        std::vector<Linha> out;
-        auto rs = db().select("SELECT BALCO, UG, ISF, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL FROM CONPLA_TCE_MES "
-                              "WHERE MES = ? ORDER BY BALCO, UG, ISF",
-                              {mes});
-        for (auto& r : rs.rows) {
-            std::string isf = r[2].asString();
-            while (!isf.empty() && isf.back() == ' ') isf.pop_back();
-            out.push_back({r[0].asString(), r[1].asInt(), isf, r[3].asMoney(), r[4].asMoney(), r[5].asMoney(),
-                           r[6].asMoney()});
-        }
-        std::sort(out.begin(), out.end(), [](const Linha& a, const Linha& b) {
-            return std::tie(a.balco, a.ug, a.isf) < std::tie(b.balco, b.ug, b.isf);
-        });
-        return out;
-    }
+    std::vector<Linha> linhas(int mes) { return referencia::linhasGravadas(db(), mes); }
 
     // The call as the trial-balance writer makes it.
     bool calcula(int mes, const std::string& entidade) {

@@ -5,6 +5,7 @@
 // aggregation against it, on the tests' fixtures and in the benchmark. It
 // only reads: the rows it would write are returned.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -146,6 +147,28 @@ inline std::optional<std::vector<Linha>> calcula(plat::Database& db, const Param
 
     std::vector<Linha> out;
     for (auto& [k, l] : linhas) out.push_back(l);
+    return out;
+}
+
+// The rows stored in CONPLA_TCE_MES for a period (and one entity, when
+// given), in a fixed order, as the calculation wrote them.
+inline std::vector<Linha> linhasGravadas(plat::Database& db, int mes, std::optional<int64_t> ug = std::nullopt) {
+    std::vector<Linha> out;
+    plat::Params params{mes};
+    std::string sql = "SELECT BALCO, UG, ISF, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL FROM CONPLA_TCE_MES WHERE MES = ?";
+    if (ug) {
+        sql += " AND UG = ?";
+        params.push_back(*ug);
+    }
+    for (auto& r : db.select(sql, params).rows) {
+        std::string isf = r[2].asString();
+        while (!isf.empty() && isf.back() == ' ') isf.pop_back();
+        out.push_back({r[0].asString(), r[1].asInt(), isf, r[3].asMoney(), r[4].asMoney(), r[5].asMoney(),
+                       r[6].asMoney()});
+    }
+    std::sort(out.begin(), out.end(), [](const Linha& a, const Linha& b) {
+        return std::tie(a.balco, a.ug, a.isf) < std::tie(b.balco, b.ug, b.isf);
+    });
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/salva_xml.h"
 #include "support/xsd.h"
 
 using namespace UContasCorrentes;
@@ -1044,6 +1045,16 @@ TEST(ContasCorrentesTest, SchemaBaseNameMarksTheClosingPeriods) {
                                                   {13, "REZERE_CONTASCORRENTES_13_2013_A"},
                                                   {14, "REZERE_CONTASCORRENTES_14_2013_A"}};
     for (auto [mes, name] : cases) EXPECT_EQ(SchemaBaseName("2013", mes), name) << mes;
+}
+
+// The writer suffixes the closing period's kinds by their tags: a kind the
+// model has and the writer's list lacks would go to the court unsuffixed.
+TEST(ContasCorrentesTest, TheFileWriterKnowsEveryKindTag) {
+    std::vector<std::string_view> modelo, escritor = TIPOS_DETALHE_SUFIXO();
+    for (const Kind& k : kKinds) modelo.push_back(k.tag);
+    std::sort(modelo.begin(), modelo.end());
+    std::sort(escritor.begin(), escritor.end());
+    EXPECT_EQ(modelo, escritor);
 }
 
 }  // namespace
