@@ -18,6 +18,8 @@ namespace {
 
 std::string g_programa;
 
+[[maybe_unused]] const bool g_unidades = (plat::setDriveRootLookup(RAIZ_UNIDADE), true);
+
 std::string trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(' ');
     if (b == std::string::npos) return {};
@@ -249,8 +251,8 @@ std::string RETORNA_DIRETORIO(const std::string& Codigo) {
 plat::ConnectParams PARAMETROS_CONEXAO(const std::string& banco) {
     plat::ConnectParams p;
     p.database = plat::firebirdDatabase(banco);
-    p.user = "OVQKDTM5";
-    p.password = "mvto";
+    p.user = USUARIO_PRODUTO;
+    p.password = SENHA_PRODUTO;
     p.dialect = 3;
     p.charset = "WIN1252";
     return p;
@@ -264,4 +266,9 @@ bool TESTA_BANCO(const std::string& NomeArquivo, const std::string& Codigo) {
     if (size_t d = codigo.find('D'); d != std::string::npos) codigo[d] = 'B';
     const std::string banco = RETORNA_DIRETORIO(codigo) + NomeArquivo;
     return plat::Database::canAttach(PARAMETROS_CONEXAO(banco));
+}
+
+std::string RAIZ_UNIDADE(char letra) {
+    const std::string v = VARIAVEL_AMBIENTE(std::string("REZERE_DRIVE_") + letra);
+    return v.empty() ? "/" : v;
 }

@@ -47,6 +47,15 @@ std::string RETORNA_DIRETORIO(const std::string& Codigo);
 // configuration error (a year that is not a number) still throws.
 bool TESTA_BANCO(const std::string& NomeArquivo, const std::string& Codigo);
 
+// Where drive letter X of the family's Windows paths lies on this machine:
+// the folder in the environment variable REZERE_DRIVE_X, or "/" when it is
+// not set. Installed for platform/paths.h when this library is linked.
+std::string RAIZ_UNIDADE(char letra);
+
+// The product's login on the family's databases.
+inline constexpr const char* USUARIO_PRODUTO = "OVQKDTM5";
+inline constexpr const char* SENHA_PRODUTO = "mvto";
+
 // The family's connection parameters for a database location as the
 // resolver gives it (converted for the Firebird layer here).
 plat::ConnectParams PARAMETROS_CONEXAO(const std::string& banco);

@@ -4,9 +4,9 @@
 #include "app/ui/UPath.h"
 #include "app/ui/UPrincipalRezere.h"
 #include "app/ui/aplicacao.h"
-#include "balancete/UAuxiliar.h"
-#include "monthly/Umensais.h"
-#include "planning/UInicial.h"
+#include "balancete/ui/UAuxiliar.h"
+#include "monthly/ui/Umensais.h"
+#include "planning/ui/UInicial.h"
 #include "platform/prompts.h"
 #include "platform/ui/qtprompts.h"
 

@@ -26,6 +26,7 @@ const char* const TContasAnuais::MSG_COLETOR =
 struct TContasAnuais::Filtro {
     std::string condicao;
     std::string clausula;
+    plat::Value valor;  // bound where the texts hold MARCA_FILTRO
 };
 
 struct TContasAnuais::Bloco {
@@ -81,10 +82,33 @@ TContasAnuais::Entidade entidadeDaLinha(plat::ClientDataSet& ds) {
 
 const char* const N = "NUMERIC(18,2)";
 
-struct Consultas {
-    std::string ano, inicio, fim;  // '01.01.YYYY' and '31.12.YYYY', quoted
+// The statements are put together from many pieces; the values they compare
+// with travel in the text as markers, each turned into a bound parameter in
+// the order they stand when the statement runs.
+const char MARCA = '\x01';
+const std::string MARCA_INICIO = std::string(1, MARCA) + "I";
+const std::string MARCA_FIM = std::string(1, MARCA) + "F";
+const std::string MARCA_FILTRO = std::string(1, MARCA) + "E";
 
-    explicit Consultas(const std::string& a) : ano(a), inicio("'01.01." + a + "'"), fim("'31.12." + a + "'") {}
+// `sql` with its markers as parameters, and the parameters in order.
+std::pair<std::string, plat::Params> ligaValores(const std::string& sql, const plat::Date& inicio,
+                                                  const plat::Date& fim, const plat::Value& filtro) {
+    std::pair<std::string, plat::Params> r;
+    r.first.reserve(sql.size());
+    for (size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] != MARCA || i + 1 == sql.size()) {
+            r.first += sql[i];
+            continue;
+        }
+        const char tipo = sql[++i];
+        r.first += tipo == 'E' ? "?" : "CAST(? AS DATE)";
+        r.second.push_back(tipo == 'I' ? plat::Value(inicio) : tipo == 'F' ? plat::Value(fim) : filtro);
+    }
+    return r;
+}
+
+struct Consultas {
+    std::string inicio = MARCA_INICIO, fim = MARCA_FIM;
 
     static std::string cast(const std::string& soma) { return "CAST(" + soma + " AS " + N + ")"; }
 
@@ -286,15 +310,15 @@ const std::vector<Demonstrativo>& demonstrativos() {
 #undef BAL_GRAVA
 
 TContasAnuais::Filtro filtroCodigo(int codigo) {
-    const std::string existe = "EXISTS (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.EMPRESA = TABEMPRESA.EMPRESA AND "
-                               "Z.CODREZERE = '" +
-                               std::to_string(codigo) + "') ";
-    return {" AND " + existe, " WHERE " + existe};
+    const std::string existe =
+        "EXISTS (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.EMPRESA = TABEMPRESA.EMPRESA AND Z.CODREZERE = " +
+        MARCA_FILTRO + ") ";
+    return {" AND " + existe, " WHERE " + existe, plat::Value(std::to_string(codigo))};
 }
 
 TContasAnuais::Filtro filtroEmpresa(const std::string& empresa) {
-    const std::string igual = "TABEMPRESA.EMPRESA = '" + empresa + "' ";
-    return {" AND " + igual, " WHERE " + igual};
+    const std::string igual = "TABEMPRESA.EMPRESA = " + MARCA_FILTRO + " ";
+    return {" AND " + igual, " WHERE " + igual, plat::Value(empresa)};
 }
 
 }  // namespace
@@ -657,11 +681,10 @@ std::optional<int> TContasAnuais::entidadeDescritor() {
     return q.isEmpty() ? 0 : int(q.fieldByName("CODREZERE").asInteger());
 }
 
-Money TContasAnuais::valor(const std::string& sql) {
+Money TContasAnuais::valor(const std::string& sql, const Filtro& filtro) {
     plat::ClientDataSet& q = dm_.QrGeral;
     q.close();
-    q.params.clear();
-    q.commandText = sql;
+    std::tie(q.commandText, q.params) = ligaValores(sql, valoresAno_.inicio, valoresAno_.fim, filtro.valor);
     q.open();
     return q.isEmpty() ? Money() : q.fieldByName("SALDO").asMoney();
 }
@@ -672,11 +695,14 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
     TDM::abre(dm_.QrCliente);
     const std::string ano = apara(dm_.QrCliente.fieldByName("MEXER").asString());
     ANO = ano;
+    const int exercicio = STR_TO_INT(ano);
+    valoresAno_ = {plat::Date{exercicio, 1, 1}, plat::Date{exercicio, 12, 31}};
 
     dm_.QrAux.close();
-    dm_.QrAux.params.clear();
-    dm_.QrAux.commandText = "SELECT FIRST 1 1 FROM CONDIA_TCE WHERE IE > 30 AND DATAE = '31.12." + ano + "'";
+    dm_.QrAux.commandText = "SELECT FIRST 1 1 FROM CONDIA_TCE WHERE IE > 30 AND DATAE = ?";
+    dm_.QrAux.params = {plat::Value(valoresAno_.fim)};
     dm_.QrAux.open();
+    dm_.QrAux.params.clear();
     if (dm_.QrAux.isEmpty()) {
         simples("Diário não Finalizado em 31/12/" + ano + "!!!");
         return TResultadoAnual::Recusado;
@@ -691,7 +717,6 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
     if (!lista) return TResultadoAnual::Recusado;
     const std::optional<int> entidade = entidadeDescritor();
     if (!entidade) return TResultadoAnual::Recusado;
-    const int exercicio = STR_TO_INT(ano);
     // A log row per value, statement and entity, the descriptor's, and the
     // run's own step at the end.
     int linhas = 2;
@@ -713,7 +738,7 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
     passo(1, 1);
     MARCA_FEITO();
 
-    const Consultas consultas(ano);
+    const Consultas consultas;
     for (const Bloco& b : *lista) {
         passo(1, 0);
         Insere(b.cabecalho);
@@ -730,8 +755,8 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
             std::vector<std::string> sql;
             if (s == 0) {
                 dm_.QrGeral.close();
-                dm_.QrGeral.params.clear();
-                dm_.QrGeral.commandText = consultas.orcamentario(b.filtro);
+                std::tie(dm_.QrGeral.commandText, dm_.QrGeral.params) =
+                    ligaValores(consultas.orcamentario(b.filtro), valoresAno_.inicio, valoresAno_.fim, b.filtro.valor);
                 dm_.QrGeral.open();
                 dm_.QrGeral.setIndexFieldNames("COD");
             } else {
@@ -747,7 +772,7 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
                 } else if (sql[size_t(k)].empty()) {
                     v = lidos[0] - lidos[1];
                 } else {
-                    v = valor(sql[size_t(k)]);
+                    v = valor(sql[size_t(k)], b.filtro);
                 }
                 lidos.push_back(v);
                 dem[s].valores[size_t(k)].grava(*item, v);

@@ -11,7 +11,7 @@
 #include "platform/clientdataset.h"
 #include "platform/money.h"
 #include "platform/prompts.h"
-#include "platform/ui/relatorio.h"
+#include "platform/report.h"
 
 class TDM;
 
@@ -136,7 +136,7 @@ private:
     void recusaSemCodigo(const std::string& empresa, const std::string& nome);
     std::optional<std::vector<Bloco>> blocos();
     std::optional<int> entidadeDescritor();
-    plat::Money valor(const std::string& sql);
+    plat::Money valor(const std::string& sql, const Filtro& filtro);
 
     TDM& dm_;
     plat::Prompts& prompts() { return prompts_ ? *prompts_ : plat::prompts(); }
@@ -146,4 +146,8 @@ private:
     std::string status_;
     int totalPasso_ = 0;
     int progresso_ = 0;
+    struct Datas {
+        plat::Date inicio, fim;
+    };
+    Datas valoresAno_;  // 1 January and 31 December of the run's exercise
 };

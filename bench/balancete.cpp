@@ -25,7 +25,7 @@
 #include "balancete/UBalanceteREZERE.h"
 #include "platform/database.h"
 #include "platform/prompts.h"
-#include "tests/balancete/referencia_balancete.h"
+#include "tools/referencia/referencia_balancete.h"
 
 namespace {
 

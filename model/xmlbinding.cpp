@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 
-#include "app/salva_xml.h"
 
 namespace xmlbinding {
 
@@ -64,7 +63,7 @@ void collectElements(const ClassInfo* c, std::vector<const ElementDesc*>& out) {
 
 }  // namespace
 
-std::string NamespaceURI(std::string_view path) { return URI_REZERE(path); }
+std::string NamespaceURI(std::string_view path) { return std::string("http://") + REZERE_NAMESPACE_HOST + std::string(path); }
 
 // ---- ClassInfo ------------------------------------------------------------------
 

@@ -35,16 +35,22 @@ bool entryExists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec)) || fs::exists(p, ec);
 }
 
+DriveRootLookup& driveRoots() {
+    static DriveRootLookup lookup;
+    return lookup;
+}
+
 }  // namespace
+
+void setDriveRootLookup(DriveRootLookup lookup) { driveRoots() = std::move(lookup); }
 
 std::string localPath(std::string_view windowsPath) {
     std::string s(windowsPath);
     std::replace(s.begin(), s.end(), '\\', '/');
     if (s.size() >= 2 && isLetter(s[0]) && s[1] == ':') {
         char letter = s[0] >= 'a' ? char(s[0] - 32) : s[0];
-        std::string var = std::string("REZERE_DRIVE_") + letter;
-        const char* env = std::getenv(var.c_str());
-        std::string root = env && *env ? env : "/";
+        std::string root = driveRoots() ? driveRoots()(letter) : std::string();
+        if (root.empty()) root = "/";
         std::string rest = s.substr(2);
         while (!root.empty() && root.back() == '/' && !rest.empty() && rest.front() == '/') rest.erase(0, 1);
         if (!root.empty() && root.back() != '/' && (rest.empty() || rest.front() != '/')) root += '/';

@@ -5,16 +5,17 @@
 //
 // The rule of localPath:
 //   - every "\" becomes "/";
-//   - a leading drive letter "X:" (either case) is replaced by the folder in
-//     the environment variable REZERE_DRIVE_X (upper-case letter) when it is
-//     set and not empty, otherwise by "/"; so "C:\ZORV_8\" is "/ZORV_8/" by
-//     default and "/srv/c/ZORV_8/" with REZERE_DRIVE_C=/srv/c;
+//   - a leading drive letter "X:" (either case) is replaced by the folder the
+//     installed drive-root lookup gives for the upper-case letter, or by "/"
+//     when it gives nothing (or none is installed); so "C:\ZORV_8\" is
+//     "/ZORV_8/" by default and "/srv/c/ZORV_8/" when C's root is /srv/c;
 //   - anything else (a relative path, a path already in local form) is left
 //     as it is apart from the separators.
 // The case of the names is not touched; resolveCase and findNoCase match a
 // path against the names on disk, because the family's files are named
 // without regard to case ("ZORV.INI", "zorv.ini", "Zorv.ini").
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@
 namespace plat {
 
 std::string localPath(std::string_view windowsPath);
+
+// Where the root of a drive letter ('A'..'Z') lies on this machine; an empty
+// text means "/". The program installs its own at start.
+using DriveRootLookup = std::function<std::string(char letter)>;
+void setDriveRootLookup(DriveRootLookup lookup);
 
 // True when `location` names a database on a server ("host:path" with a host
 // of more than one character, or a Firebird URL): such a text is never a

@@ -19,6 +19,7 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/inicio.h"
 #include "app/versao.h"
 #include "app/versao_build.h"
 #include "platform/inifile.h"
@@ -41,15 +42,6 @@ std::map<std::string, TFrmPrincipalRezere::Fabrica>& fabricas() {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
-
-int CICLO_PPA_DO_ANO(const std::string& ano) {
-    if (ano.size() != 4) return 0;
-    for (char c : ano)
-        if (c < '0' || c > '9') return 0;
-    int a = std::stoi(ano);
-    if (a < 2006) return 0;
-    return (a - 2006) / 4 + 1;
-}
 
 void TFrmPrincipalRezere::REGISTRA_JANELA(const std::string& classe, Fabrica fabrica) {
     fabricas()[classe] = std::move(fabrica);
@@ -200,35 +192,14 @@ void TFrmPrincipalRezere::FormCreate(const QStringList& args) {
     NOME_USUARIO = args.size() > 2 ? args.at(2).toStdString() : std::string();
     try {
         const QFileInfo programa(QCoreApplication::applicationFilePath());
-
-        DM->ConexaoPCASP.open();
-        DM->CdsPCasp.close();
-        DM->CdsPCasp.commandText = "SELECT NROVERSAO FROM VERSAO ";
-        DM->CdsPCasp.open();
-        VERSAO_EVENTO = int(DM->CdsPCasp.fieldByName("nroversao").asInteger());
-        DM->CdsPCasp.close();
-        DM->ConexaoPCASP.close();
-
+        const TInicioRezere::Criacao c = TInicioRezere::CRIACAO();
         if (programa.exists())
             setWindowTitle(q(std::string("ZORV 8.0 - MÓDULO REZERE(") + ANO_LAYOUT + ") - Atualizado dia ") +
                            programa.lastModified().toString("dd/MM/yyyy HH:mm:ss") +
                            q(" - Versão : " + VERSAO_EXE()));
-
-        DM->QrCliente.close();
-        DM->QrCliente.open();
-        StatusCliente->setText(q(DM->QrCliente.fieldByName("CLNT1").asString()));
-        StatusAno->setText(q("Exercício: " + DM->QrCliente.fieldByName("MEXER").asString()));
+        StatusCliente->setText(q(c.cliente));
+        StatusAno->setText(q("Exercício: " + c.exercicio));
         StatusVersao->setText(q("Versão: " + VERSAO_EXE()));
-        DM->QrCliente.close();
-
-        DM->qrAtualiza.close();
-        DM->qrAtualiza.commandText = "SELECT COUNT(BALCO) QUANTOS FROM CONPLA_TCE";
-        DM->qrAtualiza.open();
-        if (DM->qrAtualiza.fieldByName("QUANTOS").asInteger() == 0) {
-            DM->CdsConpla_Tce.open();
-            DM->CdsConpla_Tce.close();
-        }
-        DM->qrAtualiza.close();
     } catch (const plat::ProgramTerminated&) {
         throw;
     } catch (...) {
@@ -237,75 +208,9 @@ void TFrmPrincipalRezere::FormCreate(const QStringList& args) {
 }
 
 bool TFrmPrincipalRezere::FormShow() {
-    DM->qrAtualiza.close();
-    DM->qrAtualiza.commandText = "SELECT NROSCRIPT FROM VERSAO";
-    DM->qrAtualiza.open();
-    const int64_t script = DM->qrAtualiza.fieldByName("NROSCRIPT").asInteger();
-    DM->qrAtualiza.close();
-    if (script < 3711) {
-        plat::prompts().message("ATENÇÃO",
-                                "Script desatualizado!!!\rEntre no Módulo Principal > Menu Atualização > Atualizar "
-                                "e efetue o download da Tabela de Definições (TABDEF)!!!\r\rO sistema será finalizado...",
-                                plat::Icon::Warning);
-        DM->Conexao.close();
-        plat::endProgram(0);
-    }
-    DM->QrCliente.close();
-    DM->QrCliente.open();
-    CGC_MUNICIPIO = DM->QrCliente.fieldByName("cgc").asString();
-    const int ciclo = CICLO_PPA_DO_ANO(DM->QrCliente.fieldByName("mexer").asString());
-    try {
-        if (ciclo != 0 && ciclo != DM->QrCliente.fieldByName("CICLO_PPA").asInteger()) resetaCicloPPA(ciclo);
-    } catch (const plat::ProgramTerminated&) {
-        throw;
-    } catch (const std::exception& e) {
-        if (TRANSACAO.active()) TRANSACAO.rollback();
-        for (plat::ClientDataSet* ds : {&DM->CdsEntidade, &DM->CDS_UO, &DM->CDS_UE}) {
-            ds->tag = 0;
-            ds->close();
-        }
-        plat::prompts().message("Atenção", std::string("Ocorreu o seguinte erro: ") + e.what(), plat::Icon::Error);
-        DM->AppException(std::current_exception());
-    }
+    TInicioRezere::VERIFICA_ESTRUTURA();
+    TInicioRezere::CICLO_PPA();
     return true;
-}
-
-void TFrmPrincipalRezere::resetaCicloPPA(int ciclo) {
-    plat::ClientDataSet* conjuntos[] = {&DM->CdsEntidade, &DM->CDS_UO, &DM->CDS_UE};
-    DM->CdsEntidade.close();
-    DM->CdsEntidade.open();
-    DM->CdsEntidade.tag = 1;
-    if (!DM->Conexao.inTransaction()) TRANSACAO = DM->Conexao.database().startTransaction();
-    for (plat::ClientDataSet* ds : conjuntos) {
-        if (ds != &DM->CdsEntidade) {
-            ds->close();
-            ds->open();
-            ds->tag = 1;
-        }
-        for (ds->first(); !ds->eof(); ds->next()) {
-            ds->edit();
-            ds->fieldByName("CODREZERE").clear();
-            ds->post();
-        }
-    }
-    int erros = 0;
-    for (plat::ClientDataSet* ds : conjuntos)
-        if (ds->changeCount() > 0) erros += ds->applyUpdates(-1);
-    DM->qrAtualiza.close();
-    DM->qrAtualiza.commandText = "UPDATE CADCLI SET CICLO_PPA = " + std::to_string(ciclo);
-    DM->qrAtualiza.execSQL();
-    if (erros == 0) {
-        TRANSACAO.commit();
-        plat::prompts().message("Atenção", "Devido a mudança de PPA efetue novamente a Classificação Orçamentária!!!",
-                                plat::Icon::Information);
-    } else {
-        TRANSACAO.rollback();
-        plat::prompts().message("Atenção", "Erro ao analisar a Classificação Orçamentária", plat::Icon::Error);
-    }
-    for (plat::ClientDataSet* ds : conjuntos) {
-        ds->tag = 0;
-        ds->close();
-    }
 }
 
 void TFrmPrincipalRezere::showEvent(QShowEvent* e) {

@@ -15,10 +15,7 @@ class QAction;
 class QToolButton;
 class QTimer;
 
-// PPA cycle of an exercise year given as text: "2006".."2009" is 1,
-// "2010".."2013" 2, and so on every four years; 0 for a text that is not a
-// year from 2006 on (no reset is made then).
-int CICLO_PPA_DO_ANO(const std::string& ano);
+#include "app/inicio.h"
 
 class TFrmPrincipalRezere : public QMainWindow {
     Q_OBJECT
@@ -65,7 +62,6 @@ private:
     void montaTela();
     void fechaFilho();
     QToolButton* botao(const char* nome, const char* texto);
-    void resetaCicloPPA(int ciclo);
     bool mostrado_ = false;
     QTimer* relogio_;
 };

@@ -12,12 +12,9 @@
 class QPagedPaintDevice;
 class QWidget;
 
-namespace plat {
+#include "platform/report.h"
 
-struct ReportGroup {
-    std::string header;
-    std::vector<std::string> lines;
-};
+namespace plat {
 
 struct ReportLayout {
     QPageSize pageSize{QPageSize::A4};

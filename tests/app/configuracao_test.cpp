@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/paths.h"
 #include "support/testdb.h"
 
 using testsupport::readFile;
@@ -263,6 +264,14 @@ TEST_F(ConfiguracaoTest, VariavelAmbiente) {
     EXPECT_EQ(VARIAVEL_AMBIENTE("REZERE_TESTE_VAR"), "valor");
     v.set(std::nullopt);
     EXPECT_EQ(VARIAVEL_AMBIENTE("REZERE_TESTE_VAR"), "");
+}
+
+TEST_F(ConfiguracaoTest, DriveLettersMapToTheirVariablesOrTheRoot) {
+    EnvVar d("REZERE_DRIVE_D", std::nullopt);
+    EXPECT_EQ(RAIZ_UNIDADE('C'), discoC.str());
+    EXPECT_EQ(RAIZ_UNIDADE('D'), "/");
+    EXPECT_EQ(plat::localPath("c:\\ZORV_8\\x.ini"), discoC.str() + "/ZORV_8/x.ini");
+    EXPECT_EQ(plat::localPath("D:\\ZORV_8\\"), "/ZORV_8/");
 }
 
 TEST_F(ConfiguracaoTest, TestaBancoOpensTheDatabaseOfTheRewrittenCode) {

@@ -1,4 +1,4 @@
-#include "balancete/UAuxiliar.h"
+#include "balancete/ui/UAuxiliar.h"
 
 #include <gtest/gtest.h>
 

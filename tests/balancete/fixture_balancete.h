@@ -17,7 +17,7 @@
 #include "balancete/UBalanceteREZERE.h"
 #include "support/instalacao.h"
 #include "support/scripted_prompts.h"
-#include "referencia_balancete.h"
+#include "tools/referencia/referencia_balancete.h"
 
 namespace referencia {
 inline void PrintTo(const Linha& l, std::ostream* os) {

@@ -1,4 +1,4 @@
-#include "platform/datasetmodel.h"
+#include "platform/ui/datasetmodel.h"
 
 #include <gtest/gtest.h>
 

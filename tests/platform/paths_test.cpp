@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 
 #include "support/testdb.h"
@@ -14,24 +15,29 @@ namespace fs = std::filesystem;
 namespace {
 
 // Sets or clears an environment variable for one test.
-struct EnvVar {
-    std::string name;
-    std::optional<std::string> old;
-    EnvVar(std::string n, const char* value) : name(std::move(n)) {
-        if (const char* v = std::getenv(name.c_str())) old = v;
-        if (value) ::setenv(name.c_str(), value, 1);
-        else ::unsetenv(name.c_str());
+// Drive roots as the program would install them, one letter at a time.
+std::map<char, std::string>& raizes() {
+    static std::map<char, std::string> m;
+    return m;
+}
+
+struct DriveRoot {
+    char letter;
+    DriveRoot(char l, const char* root) : letter(l) {
+        setDriveRootLookup([](char x) {
+            auto it = raizes().find(x);
+            return it == raizes().end() ? std::string() : it->second;
+        });
+        if (root) raizes()[l] = root;
+        else raizes().erase(l);
     }
-    ~EnvVar() {
-        if (old) ::setenv(name.c_str(), old->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
+    ~DriveRoot() { raizes().erase(letter); }
 };
 
 TEST(PathsTest, LocalPathRule) {
-    EnvVar c("REZERE_DRIVE_C", nullptr);
-    EnvVar d("REZERE_DRIVE_D", "/srv/d/");
-    EnvVar e("REZERE_DRIVE_E", "/mnt/e");
+    DriveRoot c('C', nullptr);
+    DriveRoot d('D', "/srv/d/");
+    DriveRoot e('E', "/mnt/e");
     struct Case { const char* in; const char* out; } cases[] = {
         {"C:\\ZORV_8\\DADOS\\ARQ2013\\", "/ZORV_8/DADOS/ARQ2013/"},
         {"c:\\zorv_8", "/zorv_8"},
@@ -48,7 +54,7 @@ TEST(PathsTest, LocalPathRule) {
 }
 
 TEST(PathsTest, FirebirdLocationsOfServerAndLocalMode) {
-    EnvVar c("REZERE_DRIVE_C", "/dados");
+    DriveRoot c('C', "/dados");
     struct Case { const char* in; bool server; const char* out; } cases[] = {
         {"srv:C:\\ZORV_8\\ARQ2013\\ZORV2013.FDB", true, "srv:C:\\ZORV_8\\ARQ2013\\ZORV2013.FDB"},
         {"192.168.0.1:/dados/ARQ2013/ZORV2013.FDB", true, "192.168.0.1:/dados/ARQ2013/ZORV2013.FDB"},
@@ -85,7 +91,7 @@ TEST(PathsTest, FindsFilesAndFoldersWhateverTheCaseOfTheirNames) {
               (dir / "Zorv_8" / "Arq2013" / "ZORV2013.FDB").string());
 
     // A local database location resolves the same way for the engine.
-    EnvVar c("REZERE_DRIVE_C", dir.str().c_str());
+    DriveRoot c('C', dir.str().c_str());
     EXPECT_EQ(firebirdDatabase("C:\\ZORV_8\\ARQ2013\\zorv2013.fdb"), real);
 }
 

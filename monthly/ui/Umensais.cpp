@@ -1,4 +1,4 @@
-#include "monthly/Umensais.h"
+#include "monthly/ui/Umensais.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "planning/UInicial.h"
+#include "planning/ui/UInicial.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
