@@ -1,9 +1,18 @@
 #include "platform/database.h"
 
+#include <dlfcn.h>
 #include <firebird/Interface.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "platform/text.h"
 #include "platform/win1252.h"
@@ -17,8 +26,118 @@ namespace plat {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// The embedded engine's own configuration
+//
+// The client library reads firebird.conf from the folder in FIREBIRD when it
+// starts. Left to the system's file the embedded engine runs as SuperServer
+// and locks a database file to one process, so a second program of the
+// family on the same database is turned away. The program writes its own
+// configuration instead and points FIREBIRD at it before the library starts:
+// SuperClassic keeps one engine per process, and the processes share a file
+// through the lock tables of the default lock folder (so every process that
+// opens one database, whoever runs it, meets the same locks).
+
+constexpr const char* kEngineConf =
+    "# Written by the program at every start: its embedded engine only.\n"
+    "# SuperClassic lets several processes open one database file.\n"
+    "ServerMode = SuperClassic\n";
+
+bool writeIfDifferent(const fs::path& file, const std::string& content) {
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream old;
+        if (in && (old << in.rdbuf()) && old.str() == content) return true;
+    }
+    // Several programs may start at once: each writes its own file and
+    // renames it into place.
+    fs::path tmp = file;
+    tmp += "." + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!(out << content)) return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    if (ec) fs::remove(tmp, ec);
+    return !ec;
+}
+
+// The character sets module, from the folder of the installed client library.
+// The engine looks it up under its root by the module's real path, so a
+// symbolic link is not enough: a hard link or a copy is.
+fs::path systemIntlModule() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&fb_get_master_interface), &info) || !info.dli_fname) return {};
+    std::error_code ec;
+    fs::path lib = fs::canonical(info.dli_fname, ec);
+    if (ec) return {};
+    for (const fs::path& p : {lib.parent_path() / "firebird" / "3.0" / "intl" / "libfbintl.so",
+                              lib.parent_path().parent_path() / "intl" / "libfbintl.so"})
+        if (fs::is_regular_file(p, ec)) return p;
+    return {};
+}
+
+bool placeIntlModule(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    const auto size = fs::file_size(source, ec);
+    const auto time = fs::last_write_time(source, ec);
+    if (ec) return false;
+    std::error_code e1, e2;
+    if (fs::file_size(target, e1) == size && fs::last_write_time(target, e2) == time && !e1 && !e2) return true;
+    fs::path tmp = target;
+    tmp += "." + std::to_string(::getpid());
+    fs::remove(tmp, ec);
+    fs::create_hard_link(source, tmp, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(source, tmp, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::last_write_time(tmp, time, ec);
+    }
+    if (!ec) fs::rename(tmp, target, ec);
+    if (ec) fs::remove(tmp, ec);
+    return !ec;
+}
+
+// A folder of this user's alone: created private, and refused when someone
+// else owns it or may write into it.
+bool privateFolder(const fs::path& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+}
+
+void prepareEngineConfiguration() {
+    // An administrator (or a test server) who set FIREBIRD chose the configuration.
+    if (const char* given = std::getenv("FIREBIRD"); given && *given) return;
+    const fs::path intl = systemIntlModule();
+    if (intl.empty()) {
+        std::cerr << "Firebird: character sets module not found; the embedded engine keeps the system "
+                     "configuration and opens a database for one process at a time\n";
+        return;
+    }
+    fs::path base;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run && fs::is_directory(run)) base = run;
+    else base = fs::temp_directory_path();
+    const fs::path dir = base / ("rezere-firebird-" + std::to_string(::geteuid()));
+    std::error_code ec;
+    if (!privateFolder(dir) || !privateFolder(dir / "intl") || !writeIfDifferent(dir / "firebird.conf", kEngineConf) ||
+        !placeIntlModule(intl, dir / "intl" / "libfbintl.so")) {
+        std::cerr << "Firebird: cannot prepare the engine configuration in " << dir.string()
+                  << "; the embedded engine keeps the system configuration\n";
+        return;
+    }
+    ::setenv("FIREBIRD", dir.c_str(), 1);
+}
+
 IMaster* master() {
-    static IMaster* m = fb_get_master_interface();
+    static IMaster* m = [] {
+        prepareEngineConfiguration();
+        return fb_get_master_interface();
+    }();
     return m;
 }
 
@@ -37,10 +156,12 @@ constexpr unsigned kCharsetWin1252 = 53;
 DbError toDbError(const IStatus* st) {
     const ISC_STATUS* vec = st->getErrors();
     std::vector<int64_t> codes;
+    int osError = 0;
     for (const ISC_STATUS* p = vec; *p != isc_arg_end;) {
         ISC_STATUS kind = *p++;
         if (kind == isc_arg_gds) codes.push_back(*p++);
         else if (kind == isc_arg_cstring) p += 2;
+        else if (kind == isc_arg_unix) osError = int(*p++);
         else p++;
     }
     std::string message;
@@ -53,7 +174,7 @@ DbError toDbError(const IStatus* st) {
     char state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(state, vec);
     int sqlcode = isc_sqlcode(vec);
-    return DbError(message, std::move(codes), sqlcode, state);
+    return DbError(message, std::move(codes), sqlcode, state, osError);
 }
 
 // Runs a call of the client API, turning its failure into a DbError.
@@ -91,11 +212,35 @@ int bytesPerChar(unsigned charset) {
 
 }  // namespace
 
-DbError::DbError(std::string message, std::vector<int64_t> gdsCodes, int sqlCode, std::string sqlState)
+DbError::DbError(std::string message, std::vector<int64_t> gdsCodes, int sqlCode, std::string sqlState,
+                 int osError)
     : std::runtime_error(std::move(message)), gds_(std::move(gdsCodes)), sqlCode_(sqlCode),
-      sqlState_(std::move(sqlState)) {}
+      sqlState_(std::move(sqlState)), osError_(osError) {}
 
 bool DbError::has(int64_t code) const { return std::find(gds_.begin(), gds_.end(), code) != gds_.end(); }
+
+AttachFailure attachFailureOf(const DbError& e) {
+    const std::string text = e.what();
+    // The operating system's code travels with a local attach; through a
+    // server only its text does.
+    auto os = [&](int code, const char* words) {
+        return e.osError() == code || text.find(words) != std::string::npos;
+    };
+    if (e.has(isc_already_opened) || (e.has(isc_io_error) && (os(EAGAIN, "temporarily unavailable"))))
+        return AttachFailure::Locked;
+    if (e.has(isc_bad_db_format)) return AttachFailure::NotADatabase;
+    if (e.has(isc_no_priv) && text.find("read-write") != std::string::npos) return AttachFailure::ReadOnly;
+    if (e.has(isc_io_error) && (os(ENOENT, "No such file or directory") || os(ENOTDIR, "Not a directory")))
+        return AttachFailure::MissingFile;
+    if (e.has(isc_network_error)) return AttachFailure::ServerUnreachable;
+    return AttachFailure::Other;
+}
+
+std::string engineConfigFolder() {
+    master();
+    const char* f = std::getenv("FIREBIRD");
+    return f ? f : "";
+}
 
 int ResultSet::indexOf(std::string_view name) const {
     for (size_t i = 0; i < columns.size(); ++i)
@@ -764,13 +909,19 @@ Database Database::create(const ConnectParams& params, const std::string& defaul
     return db;
 }
 
-bool Database::canAttach(const ConnectParams& params) noexcept {
+bool Database::canAttach(const ConnectParams& params) noexcept { return !attachError(params); }
+
+std::optional<DbError> Database::attachError(const ConnectParams& params) noexcept {
     try {
         Database db = attach(params);
         db.detach();
-        return true;
+        return std::nullopt;
+    } catch (const DbError& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return DbError(e.what(), {}, 0, "");
     } catch (...) {
-        return false;
+        return DbError("", {}, 0, "");
     }
 }
 

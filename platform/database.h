@@ -22,7 +22,11 @@
 namespace plat {
 
 // What a connection needs. A database string without a host ("/data/ZORV2013.FDB")
-// opens the file with the embedded engine; "host:path" goes through a server.
+// opens the file with the embedded engine; "host:path" (or "host/port:path")
+// goes through a server.
+//
+// The embedded engine runs with the program's own configuration (see
+// engineConfigFolder), in a mode that lets several processes open one file.
 struct ConnectParams {
     std::string database;
     std::string user = "OVQKDTM5";
@@ -36,17 +40,37 @@ struct ConnectParams {
 // the engine's codes on the side.
 class DbError : public std::runtime_error {
 public:
-    DbError(std::string message, std::vector<int64_t> gdsCodes, int sqlCode, std::string sqlState);
+    DbError(std::string message, std::vector<int64_t> gdsCodes, int sqlCode, std::string sqlState,
+            int osError = 0);
     const std::vector<int64_t>& gdsCodes() const { return gds_; }
     bool has(int64_t gdsCode) const;
     int sqlCode() const { return sqlCode_; }
     const std::string& sqlState() const { return sqlState_; }
+    // The operating system's error number the engine reported (errno), or 0.
+    int osError() const { return osError_; }
 
 private:
     std::vector<int64_t> gds_;
     int sqlCode_;
     std::string sqlState_;
+    int osError_;
 };
+
+// Why a database could not be opened, as far as staff can act on it.
+enum class AttachFailure {
+    MissingFile,        // no such file or folder
+    NotADatabase,       // the file is not a Firebird database
+    ReadOnly,           // the file can be read but not written
+    Locked,             // another program holds the file for itself
+    ServerUnreachable,  // no server answered at the address
+    Other
+};
+AttachFailure attachFailureOf(const DbError& e);
+
+// The folder whose firebird.conf the client library reads: the program's own
+// (written before the library starts, unless FIREBIRD was already set), or
+// empty when the system's is used.
+std::string engineConfigFolder();
 
 enum class FieldType {
     Unknown, SmallInt, Integer, BigInt, Numeric, Float, Double, Char, VarChar,
@@ -166,6 +190,8 @@ public:
     static Database create(const ConnectParams& params, const std::string& defaultCharset = "WIN1252");
     // A short-lived attach: true when the database can be opened; never throws.
     static bool canAttach(const ConnectParams& params) noexcept;
+    // The same, giving the engine's error when the attach fails.
+    static std::optional<DbError> attachError(const ConnectParams& params) noexcept;
 
     bool attached() const;
     void detach();
