@@ -495,6 +495,9 @@ bool TContasAnuais::verificacoes() {
         aviso("Selecione o tipo de pacote a ser gerado!!!");
         return false;
     }
+    // A joint package is the municipality's: no entity chosen for an
+    // isolated one may name it or filter it.
+    if (TIPO_PACOTE == PACOTE_CONJUNTO) ENTIDADE.clear();
     if (TIPO_PACOTE == PACOTE_ISOLADO && apara(ENTIDADE).empty()) {
         aviso("Selecione a Entidade para Gerar o Movimento Isolado!!!");
         return false;

@@ -322,6 +322,8 @@ void TFrmAnual::ComboTipoChange() {
 }
 
 void TFrmAnual::editempresaExit() {
+    // The edit chooses the entity of an isolated package only.
+    if (ComboTipo->currentText() != PACOTE_ISOLADO) return;
     const std::string numero = editempresa->text().trimmed().toStdString();
     if (!numero.empty()) {
         if (std::optional<TContasAnuais::Entidade> e = contas_->PROCURA_ENTIDADE(numero)) {
@@ -375,9 +377,11 @@ bool TFrmAnual::eventFilter(QObject* watched, QEvent* e) {
             return editempresaKeyDown(k->key()) || editempresaKeyPress(k->text());
         }
         if (e->type() == QEvent::FocusOut && !saindoDoEdit_) {
-            // A box or another window taking the focus is no leaving of the edit.
+            // A box or another window taking the focus is no leaving of the
+            // edit, nor is a run disabling the panel that holds it.
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !executando_ &&
+                editempresa->isEnabled()) {
                 saindoDoEdit_ = true;
                 try {
                     editempresaExit();

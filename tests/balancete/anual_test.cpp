@@ -270,6 +270,8 @@ TEST_F(AnualFixture, EntityEditTakesDigitsAndUnknownNumbersOpenTheLookup) {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
         QApplication::sendEvent(w.editempresa, &e);
     };
+    w.ComboTipo->setCurrentIndex(0);  // the edit serves the isolated package
+    w.editempresa->clear();
     tecla(Qt::Key_A, "a");
     tecla(Qt::Key_3, "3");
     tecla(Qt::Key_Period, ".");
@@ -346,6 +348,8 @@ struct Recusa {
     std::vector<std::string> mensagens;
     const char* caption = CAPTION_ATENCAO;
 };
+
+void PrintTo(const Recusa& r, std::ostream* os) { *os << r.nome; }
 
 struct RecusaTest : AnualFixture, ::testing::WithParamInterface<Recusa> {};
 
@@ -535,6 +539,80 @@ TEST_F(AnualFixture, GroupedJointRunIsNamedByTheParameterRowsEntityNotByAnEarlie
     for (const auto& b : l.blocos) codigos.push_back(b.entidadeCtb);
     EXPECT_EQ(codigos, (std::vector<std::string>{"10", "20", "30"}));
     EXPECT_EQ(l.blocos[0].valores, kValoresEntidade1);
+}
+
+// The entity typed for an isolated run must not reach a joint one, not even
+// when the run disables the panel that holds the edit.
+TEST_F(AnualFixture, JointRunIgnoresTheEntityTypedForAnIsolatedOne) {
+    exercicio();
+    db().execute("UPDATE TABEMPRESA SET GERA_REZERE = 'S' WHERE EMPRESA = 2");
+    TFrmAnual w;
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    auto tecla = [&](int key, const QString& texto) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
+        QApplication::sendEvent(w.editempresa, &e);
+        QApplication::processEvents();
+    };
+    w.ComboTipo->setCurrentIndex(0);
+    ASSERT_FALSE(w.PnEntidade->isHidden());
+    w.editempresa->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w.editempresa);
+    w.editempresa->clear();
+    tecla(Qt::Key_2, "2");
+    tecla(Qt::Key_Tab, "\t");
+    ASSERT_EQ(w.Contas().ENTIDADE, "2");
+    ASSERT_FALSE(w.pnlNENTIDADE->isHidden());
+
+    w.ComboTipo->setCurrentIndex(1);
+    w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(w.pnlNENTIDADE->isHidden());
+
+    // The user clicks "Gerar Arquivos" twice and touches nothing else.
+    std::vector<std::string> arquivos;
+    std::vector<bool> rotuloVisto;
+    for (int vez = 0; vez < 2; ++vez) {
+        bool visto = false;
+        QTimer espia;
+        QObject::connect(&espia, &QTimer::timeout, [&] { visto = visto || !w.pnlNENTIDADE->isHidden(); });
+        espia.start(0);
+        w.btngerar->setFocus();
+        QApplication::processEvents();
+        prompts.shown.clear();
+        w.btngerar->click();
+        espia.stop();
+        ASSERT_EQ(prompts.texts(), std::vector<std::string>{TContasAnuais::MSG_SUCESSO}) << vez;
+        arquivos.push_back(readFile(arquivo("CONJUNTO")));
+        rotuloVisto.push_back(visto);
+        EXPECT_EQ(w.Contas().ENTIDADE, "") << vez;
+        EXPECT_TRUE(w.pnlNENTIDADE->isHidden()) << vez;
+    }
+    EXPECT_EQ(rotuloVisto, (std::vector<bool>{false, false}));
+    // Only the creation date may differ between the two files.
+    const std::string data = "<gen:DataCriacaoXML>" + Date::today().toIso() + "</gen:DataCriacaoXML>";
+    for (std::string& a : arquivos)
+        if (size_t p = a.find(data); p != std::string::npos) a.erase(p, data.size());
+    EXPECT_EQ(arquivos[0], arquivos[1]);
+    EXPECT_EQ(le(arquivo("CONJUNTO")).descritor.at("Entidade"), "10");
+
+    // Back to an isolated run, the edit is looked up again.
+    w.ComboTipo->setCurrentIndex(0);
+    w.editempresa->setText("2");
+    w.editempresaExit();
+    EXPECT_EQ(w.Contas().ENTIDADE, "2");
+}
+
+TEST_F(AnualFixture, JointRunOfTheWorkDropsAnEntityLeftOver) {
+    exercicio();
+    TContasAnuais c(inst.dm());
+    ASSERT_EQ(gera(c, PACOTE_CONJUNTO, "2"), TResultadoAnual::Gerado) << prompts.last().text;
+    EXPECT_EQ(c.ENTIDADE, "");
+    EXPECT_EQ(c.TCE, "0");
+    const Lido l = le(arquivo("CONJUNTO"));
+    EXPECT_EQ(l.descritor.at("Entidade"), "10");
+    EXPECT_EQ(l.blocos.size(), 2u);
 }
 
 TEST_F(AnualFixture, EntityWithoutRezereCodeIsRefusedByNameBeforeAnythingIsWritten) {
