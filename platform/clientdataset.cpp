@@ -148,7 +148,10 @@ Value ClientDataSet::coerce(const FieldDef& d, const Value& v) const {
         case FieldType::BigInt: return Value(v.asInt());
         case FieldType::Numeric: return Value(v.asMoney());
         case FieldType::Float:
-        case FieldType::Double: return Value(v.asDouble());
+        case FieldType::Double:
+            // An amount stays exact even in a floating column; the database
+            // converts it if it must.
+            return v.isMoney() ? v : Value(v.asDouble());
         case FieldType::Date: return Value(v.asDate());
         case FieldType::Timestamp: return Value(v.asTimestamp());
         case FieldType::Boolean: return Value(v.asBool());

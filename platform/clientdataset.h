@@ -61,7 +61,7 @@ public:
     std::string asString() const { return value().asString(); }
     int64_t asInteger() const { return value().asInt(); }
     Money asMoney() const { return value().asMoney(); }
-    double asFloat() const { return value().asDouble(); }
+    double asFloat() const { return value().asDouble(); }  // never of an amount: use asMoney
     Date asDate() const { return value().asDate(); }
     Timestamp asDateTime() const { return value().asTimestamp(); }
     bool asBoolean() const { return value().asBool(); }
@@ -135,7 +135,7 @@ public:
     std::vector<FieldDef>& fieldDefs() { return defs_; }
     const std::vector<FieldDef>& fieldDefs() const { return defs_; }
     // Declared field definitions that override what the statement reports
-    // (size, required, type), as design-time fields do.
+    // (size, required, provider flags), as design-time fields do.
     void defineField(FieldDef def);
     void clearFieldDefs();
     int fieldIndex(std::string_view name) const;  // -1 when absent

@@ -1,6 +1,8 @@
 #include "platform/value.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -158,8 +160,13 @@ Money Value::asMoney() const {
         [](const auto& x) -> Money {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, std::monostate>) return Money();
-            else if constexpr (std::is_same_v<T, int64_t>) return Money(x);
-            else if constexpr (std::is_same_v<T, Money>) return x;
+            else if constexpr (std::is_same_v<T, int64_t>) {
+                // Scaling must not wrap: 10^15 units would read as a negative amount.
+                constexpr int64_t kLimite = std::numeric_limits<int64_t>::max() / Money::kScale;
+                if (x > kLimite || x < -kLimite)
+                    throw std::out_of_range(std::to_string(x) + " is out of the range of an amount");
+                return Money(x);
+            } else if constexpr (std::is_same_v<T, Money>) return x;
             else if constexpr (std::is_same_v<T, double>) return Money::fromDouble(x);
             else if constexpr (std::is_same_v<T, bool>) return Money(x ? 1 : 0);
             else if constexpr (std::is_same_v<T, std::string>) {
@@ -173,6 +180,10 @@ Money Value::asMoney() const {
 
 double Value::asDouble() const {
     if (isDouble()) return std::get<double>(v_);
+    if (isInt()) return double(std::get<int64_t>(v_));
+    if (isBool()) return std::get<bool>(v_) ? 1.0 : 0.0;
+    // An amount is exact; a floating copy of it would not be.
+    if (isMoney()) throw std::invalid_argument("An amount is not a floating point value");
     if (isString()) {
         std::string t = trimmed(std::get<std::string>(v_));
         try {
@@ -184,7 +195,7 @@ double Value::asDouble() const {
         throw std::invalid_argument("'" + std::get<std::string>(v_) +
                                     "' is not a valid floating point value");
     }
-    return asMoney().toDouble();
+    throw std::invalid_argument("Value is not a number");
 }
 
 std::string Value::asString() const {
@@ -243,19 +254,69 @@ bool Value::asBool() const {
     return asInt() != 0;
 }
 
+namespace {
+
+using Int128 = __int128;
+
+template <typename T>
+int sign(T x, T y) {
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// An exact number other than a floating one: `raw` / `scale` (scale 1 for
+// integers, Money::kScale for amounts).
+struct Exact {
+    Int128 raw;
+    int64_t scale;
+};
+
+// Sign of d - e, computed without rounding either side. Not-a-number comes
+// after every number.
+int compareExact(double d, const Exact& e) {
+    if (std::isnan(d)) return 1;
+    if (d < 0) return -compareExact(-d, Exact{-e.raw, e.scale});
+    if (e.raw < 0) return 1;
+    if (d >= 0x1p64) return 1;  // beyond every integer and amount
+    const double inteira = std::floor(d);
+    const double fracao = d - inteira;  // exact: d is not negative
+    const Int128 q = e.raw / e.scale, r = e.raw % e.scale;
+    const Int128 n = Int128(uint64_t(inteira));
+    if (n != q) return n < q ? -1 : 1;
+    if (fracao == 0) return r == 0 ? 0 : -1;
+    if (r == 0) return 1;
+    // fracao = m / 2^deslocamento with m a 53-bit integer; compare it with r / scale.
+    int expoente = 0;
+    const double mantissa = std::frexp(fracao, &expoente);
+    const Int128 m = Int128(int64_t(std::ldexp(mantissa, 53)));
+    const int deslocamento = 53 - expoente;
+    if (deslocamento > 100) return -1;  // fracao < 2^-47, below any r / scale
+    return sign(m * e.scale, r << deslocamento);
+}
+
+Exact exactOf(const Value& v) {
+    if (v.isMoney()) return Exact{v.asMoney().raw(), Money::kScale};
+    return Exact{v.asInt(), 1};
+}
+
+}  // namespace
+
 int Value::compare(const Value& a, const Value& b) {
     bool an = a.isNull(), bn = b.isNull();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     bool anum = a.isInt() || a.isMoney() || a.isBool();
     bool bnum = b.isInt() || b.isMoney() || b.isBool();
     if (anum && bnum) {
-        Money x = a.asMoney(), y = b.asMoney();
-        return x < y ? -1 : (y < x ? 1 : 0);
+        // Brought to the finer scale in 128 bits: neither side can wrap.
+        const Exact x = exactOf(a), y = exactOf(b);
+        return sign(x.raw * (Money::kScale / x.scale), y.raw * (Money::kScale / y.scale));
     }
-    if ((anum || a.isDouble()) && (bnum || b.isDouble())) {
-        double x = a.asDouble(), y = b.asDouble();
-        return x < y ? -1 : (y < x ? 1 : 0);
+    if (a.isDouble() && b.isDouble()) {
+        const double x = std::get<double>(a.v_), y = std::get<double>(b.v_);
+        if (std::isnan(x) || std::isnan(y)) return std::isnan(x) == std::isnan(y) ? 0 : (std::isnan(x) ? 1 : -1);
+        return sign(x, y);
     }
+    if (a.isDouble() && bnum) return compareExact(std::get<double>(a.v_), exactOf(b));
+    if (anum && b.isDouble()) return -compareExact(std::get<double>(b.v_), exactOf(a));
     if ((a.isDate() || a.isTimestamp()) && (b.isDate() || b.isTimestamp())) {
         auto x = a.asTimestamp(), y = b.asTimestamp();
         return x < y ? -1 : (y < x ? 1 : 0);

@@ -76,7 +76,9 @@ public:
     // a text that is not a number raises std::invalid_argument with the text
     // "'x' is not a valid integer value" (or "... floating point value").
     int64_t asInt() const;
+    // An integer beyond the amount's range raises std::out_of_range.
     Money asMoney() const;
+    // Never of an amount (std::invalid_argument): amounts stay exact.
     double asDouble() const;
     std::string asString() const;  // amounts "1234.56", dates "DD/MM/YYYY"
     Date asDate() const;
@@ -85,8 +87,10 @@ public:
 
     const Storage& storage() const { return v_; }
     friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
-    // Total order used by sorting: null first, then by kind, then by value;
-    // integers and amounts compare by numeric value.
+    // Total order used by sorting: null first, then by kind, then by value.
+    // Integers, amounts and floating values compare by their exact numeric
+    // value, whatever their size (a floating value at its binary value, so
+    // 0.1 lies above the amount 0.1); not-a-number comes after every number.
     static int compare(const Value& a, const Value& b);
 
 private:
