@@ -1,6 +1,7 @@
 #include "app/dm.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "app/configuracao.h"
 #include "app/rotinas.h"
@@ -60,6 +61,29 @@ std::string anoDoPrograma(const std::string& padrao) {
 void fimPorBaseAusente(const std::string& texto) {
     plat::prompts().message(kCaptionErroBase, texto, plat::Icon::Error);
     plat::endProgram(1);
+}
+
+// The engine's reason why the database `banco` (a location as the folder
+// resolver gives it) cannot be opened, as a line staff can act on: a missing
+// file, a file that is no database, a read-only file and a file another
+// program holds all read "não encontrada" in the message above it.
+std::string motivoBaseAusente(const std::string& banco) {
+    const plat::ConnectParams p = PARAMETROS_CONEXAO(banco);
+    const std::optional<plat::DbError> erro = plat::Database::attachError(p);
+    const std::string arquivo = "o arquivo " + p.database;
+    if (!erro) return "Motivo: " + arquivo + " não pôde ser aberto.";
+    switch (plat::attachFailureOf(*erro)) {
+        case plat::AttachFailure::MissingFile: return "Motivo: " + arquivo + " não existe.";
+        case plat::AttachFailure::NotADatabase: return "Motivo: " + arquivo + " não é um banco de dados Firebird.";
+        case plat::AttachFailure::ReadOnly: return "Motivo: " + arquivo + " só permite leitura.";
+        case plat::AttachFailure::Locked: return "Motivo: " + arquivo + " está bloqueado por outro programa.";
+        case plat::AttachFailure::ServerUnreachable:
+            return "Motivo: o servidor de banco de dados não respondeu (" + p.database + ").";
+        case plat::AttachFailure::Other: break;
+    }
+    std::string texto = erro->what();
+    for (size_t i = texto.find('\n'); i != std::string::npos; i = texto.find('\n', i)) texto.replace(i, 1, " - ");
+    return "Motivo: " + texto;
 }
 
 }  // namespace
@@ -128,8 +152,12 @@ void TDM::ConexaoBeforeConnect(plat::Connection& c) {
     ANO_EXERCICIO = anoDoPrograma("");
     const std::string arquivo = "ZORV" + ANO_EXERCICIO + ".FDB";
     // Without a four-digit year there is no database to name: treat it as missing.
-    if (!anoValido(ANO_EXERCICIO) || !TESTA_BANCO(arquivo, "D"))
-        fimPorBaseAusente("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    const std::string ausente = "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.";
+    if (!anoValido(ANO_EXERCICIO))
+        fimPorBaseAusente(ausente + "\rMotivo: a chave Ano de ZORV.INI não traz um ano de quatro dígitos (\"" +
+                          ANO_EXERCICIO + "\").");
+    if (!TESTA_BANCO(arquivo, "D"))
+        fimPorBaseAusente(ausente + "\r" + motivoBaseAusente(RETORNA_DIRETORIO("B") + arquivo));
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("B") + arquivo);
     DEFINE_NOMES_XSD(ANO_EXERCICIO);
 }
@@ -139,7 +167,7 @@ void TDM::ConexaoPCASPBeforeConnect(plat::Connection& c) {
     const std::string arquivo = "TCE_PCASP.FDB";
     if (!TESTA_BANCO(arquivo, "TD"))
         fimPorBaseAusente("Base de Dados com o plano de contas REZERE não encontrada " + arquivo +
-                          "!!! O Sistema será finalizado.");
+                          "!!! O Sistema será finalizado.\r" + motivoBaseAusente(RETORNA_DIRETORIO("TB") + arquivo));
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("TB") + arquivo);
     c.params.charset = "WIN1252";
 }

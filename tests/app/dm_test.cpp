@@ -78,7 +78,9 @@ TEST_F(DmTest, MissingDatabaseOrYearEndsTheProgramWithItsMessage) {
         EXPECT_THROW(dm.QrCliente.open(), plat::ProgramTerminated) << ini;
         ASSERT_EQ(prompts.shown.size(), 1u) << ini;
         EXPECT_EQ(prompts.last().caption, "Erro na Base de Dados");
-        EXPECT_EQ(prompts.last().text, "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+        // The engine's reason follows on a line of its own (base_ausente_test.cpp).
+        const std::string texto = prompts.last().text;
+        EXPECT_EQ(texto.substr(0, texto.find('\r')), "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
         EXPECT_EQ(prompts.last().icon, plat::Icon::Error);
     }
 }
@@ -89,7 +91,8 @@ TEST_F(DmTest, MissingChartDatabaseEndsTheProgram) {
     TDM& dm = inst.dm();
     EXPECT_THROW(dm.ConexaoPCASP.open(), plat::ProgramTerminated);
     EXPECT_EQ(prompts.last().text,
-              "Base de Dados com o plano de contas REZERE não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.");
+              "Base de Dados com o plano de contas REZERE não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.\r"
+              "Motivo: o arquivo " + testsupport::paramsFor(inst.bancoPcasp()).database + " não existe.");
 }
 
 TEST_F(DmTest, RecentFilesKeepOneRowPerFileInOrderOfLastGeneration) {
