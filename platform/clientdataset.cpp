@@ -584,52 +584,76 @@ int ClientDataSet::applyUpdates(int maxErrors) {
         else if (r->state == Row::State::Inserted) log.push_back({r.get(), UpdateKind::Insert, r->seq});
     std::sort(log.begin(), log.end(), [](const Change& a, const Change& b) { return a.seq < b.seq; });
 
+    // Inside the caller's transaction the apply runs under a savepoint of
+    // its own (named apart, as a reconcile handler may apply another dataset
+    // meanwhile), so that whatever ends it early takes back all it wrote and
+    // leaves the caller's earlier work alone.
     const bool own = !db.inTransaction();
     Transaction ownTx;
     Transaction* tx = nullptr;
+    static uint64_t savepoints = 0;
+    const std::string savepoint = "CDS_APPLY_" + std::to_string(++savepoints);
     if (own) {
         ownTx = db.startSideTransaction();
         tx = &ownTx;
-    } else if (maxErrors >= 0) {
-        db.execute("SAVEPOINT CDS_APPLY");
+    } else {
+        db.execute("SAVEPOINT " + savepoint);
     }
+    auto undo = [&] {
+        if (own) {
+            ownTx.rollback();
+        } else {
+            db.execute("ROLLBACK TO SAVEPOINT " + savepoint);
+            db.execute("RELEASE SAVEPOINT " + savepoint);
+        }
+    };
 
     int errors = 0;
     bool undone = false;
     std::vector<Row*> applied, cancelled;
-    for (const Change& c : log) {
-        std::vector<Value> values = c.row->cur;
-        try {
-            applyOne(db, tx, c.kind, *c.row, values);
-            applied.push_back(c.row);
-        } catch (const DbError& e) {
-            ++errors;
-            ReconcileAction a =
-                onReconcileError ? onReconcileError(*this, e, c.kind, values) : ReconcileAction::Skip;
-            if (a == ReconcileAction::Merge) {
-                --errors;
+    try {
+        for (const Change& c : log) {
+            std::vector<Value> values = c.row->cur;
+            try {
+                applyOne(db, tx, c.kind, *c.row, values);
                 applied.push_back(c.row);
-            } else if (a == ReconcileAction::Cancel) {
-                cancelled.push_back(c.row);
-            } else if (a == ReconcileAction::Correct && c.kind != UpdateKind::Delete) {
-                c.row->cur = values;
+            } catch (const DbError& e) {
+                ++errors;
+                ReconcileAction a =
+                    onReconcileError ? onReconcileError(*this, e, c.kind, values) : ReconcileAction::Skip;
+                if (a == ReconcileAction::Merge) {
+                    --errors;
+                    applied.push_back(c.row);
+                } else if (a == ReconcileAction::Cancel) {
+                    cancelled.push_back(c.row);
+                } else if (a == ReconcileAction::Correct && c.kind != UpdateKind::Delete) {
+                    c.row->cur = values;
+                }
+                if (maxErrors >= 0 && errors > maxErrors) {
+                    undone = true;
+                    break;
+                }
+                if (a == ReconcileAction::Abort) break;
             }
-            if (maxErrors >= 0 && errors > maxErrors) {
-                undone = true;
-                break;
-            }
-            if (a == ReconcileAction::Abort) break;
         }
-    }
-
-    if (undone) {
-        if (own) ownTx.rollback();
-        else db.execute("ROLLBACK TO SAVEPOINT CDS_APPLY");
-        applied.clear();
-    } else if (own) {
-        ownTx.commit();
-    } else if (maxErrors >= 0) {
-        db.execute("RELEASE SAVEPOINT CDS_APPLY");
+        if (undone) {
+            undo();
+            applied.clear();
+        } else if (own) {
+            ownTx.commit();
+        } else {
+            db.execute("RELEASE SAVEPOINT " + savepoint);
+        }
+    } catch (...) {
+        // Anything else (a handler that throws, a lost connection, a value
+        // the database layer cannot bind) undoes the whole apply; the change
+        // log stays pending as it was.
+        try {
+            undo();
+        } catch (...) {
+            // The original failure is the one to report.
+        }
+        throw;
     }
 
     // Settle the change log: what was written is no longer pending; a

@@ -178,7 +178,10 @@ public:
     // Applies the change log inside the connection's current transaction, or
     // in one of its own. Returns the number of refused rows. maxErrors -1:
     // every row is tried and the accepted ones stay; 0 or more: once more
-    // than maxErrors rows are refused nothing of this apply is kept.
+    // than maxErrors rows are refused nothing of this apply is kept. Any
+    // exception (a reconcile handler's among them) also keeps nothing of
+    // this apply, in the caller's transaction too, and leaves the change log
+    // pending.
     int applyUpdates(int maxErrors);
     void cancelUpdates();
     void mergeChangeLog();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <stdexcept>
+
 #include "support/testdb.h"
 
 using namespace plat;
@@ -84,10 +87,14 @@ TEST_F(DataSetTest, ApplyWritesChangedColumnsFoundByKey) {
 }
 
 struct ApplyCase {
+    const char* name;
     int maxErrors;
     bool callerTransaction;
     int64_t rowsAfter;  // rows with CODREZERE = 99 once the caller commits
 };
+
+std::string caseName(const ::testing::TestParamInfo<ApplyCase>& i) { return i.param.name; }
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
 class ApplyWithRefusal : public DataSetTest, public ::testing::WithParamInterface<ApplyCase> {};
 
@@ -120,8 +127,100 @@ TEST_P(ApplyWithRefusal, RefusedRowIsCountedAndAcceptedOnesFollowTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ApplyWithRefusal,
-                         ::testing::Values(ApplyCase{-1, false, 2}, ApplyCase{0, false, 0},
-                                           ApplyCase{-1, true, 2}, ApplyCase{0, true, 0}));
+                         ::testing::Values(ApplyCase{"NoLimitOwnTransaction", -1, false, 2},
+                                           ApplyCase{"NoRefusalAllowedOwnTransaction", 0, false, 0},
+                                           ApplyCase{"NoLimitCallerTransaction", -1, true, 2},
+                                           ApplyCase{"NoRefusalAllowedCallerTransaction", 0, true, 0}),
+                         caseName);
+
+// A failure that is not a refused row (here the reconcile handler itself
+// throws, as the error translator does when it ends the program) takes back
+// every row the apply had written, also inside the caller's transaction, and
+// nothing the caller wrote before it.
+class ApplyInterrupted : public DataSetTest, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ApplyInterrupted, NothingOfTheApplyStaysAndTheChangeLogIsKept) {
+    const ApplyCase c = GetParam();
+    cds.commandText = "SELECT * FROM EMP ORDER BY EMPRESA";
+    cds.setKeyFields({"EMPRESA"});
+    cds.open();
+    cds.edit();
+    cds.fieldByName("CODREZERE") = 99;  // EMPRESA 1: accepted
+    cds.post();
+    cds.next();
+    cds.edit();
+    cds.fieldByName("EMPRESA") = 3;  // duplicate key: refused, and the handler throws
+    cds.post();
+    cds.append();
+    cds.fieldByName("EMPRESA") = 4;
+    cds.fieldByName("NOME") = "FUNDACAO";
+    cds.post();
+    cds.onReconcileError = [](ClientDataSet&, const DbError&, UpdateKind, std::vector<Value>&) -> ReconcileAction {
+        throw std::runtime_error("handler failed");
+    };
+    Transaction tx;
+    if (c.callerTransaction) {
+        tx = conn.database().startTransaction();
+        conn.database().execute("INSERT INTO ORG (PODER, ORGAO, NOME) VALUES ('01', '01', 'ANTES')");
+    }
+    EXPECT_THROW(cds.applyUpdates(c.maxErrors), std::runtime_error);
+    if (c.callerTransaction) {
+        EXPECT_EQ(conn.database().scalar("SELECT COUNT(*) FROM EMP WHERE CODREZERE = 99").asInt(), 0)
+            << "the accepted row is taken back at once";
+        tx.commit();
+        EXPECT_EQ(fx.db.scalar("SELECT COUNT(*) FROM ORG").asInt(), 1) << "the caller's own work stays";
+    }
+    EXPECT_EQ(dbCount("CODREZERE = 99 OR EMPRESA = 4"), 0);
+    EXPECT_EQ(dbCount("1=1"), 3);
+    EXPECT_EQ(cds.changeCount(), 3);
+    // Once the cause is gone the same change log applies whole.
+    cds.onReconcileError = nullptr;
+    ASSERT_TRUE(cds.locate("EMPRESA", {3}));
+    cds.edit();
+    cds.fieldByName("EMPRESA") = 5;
+    cds.post();
+    EXPECT_EQ(cds.applyUpdates(c.maxErrors), 0);
+    EXPECT_EQ(dbCount("CODREZERE = 99 OR EMPRESA IN (4, 5)"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ApplyInterrupted,
+                         ::testing::Values(ApplyCase{"NoLimitOwnTransaction", -1, false, 0},
+                                           ApplyCase{"NoRefusalAllowedOwnTransaction", 0, false, 0},
+                                           ApplyCase{"NoLimitCallerTransaction", -1, true, 0},
+                                           ApplyCase{"NoRefusalAllowedCallerTransaction", 0, true, 0}),
+                         caseName);
+
+// Amounts keep every digit in memory, in sorting, in locating and in the
+// data packet, where a double would lose the cents.
+TEST_F(DataSetTest, AmountsStayExactInEveryField) {
+    fx.db.execute("CREATE TABLE VALORES (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(18,2), TAXA DOUBLE PRECISION)");
+    cds.commandText = "SELECT * FROM VALORES";
+    cds.open();
+    const Money maior = Money::parse("900719925474099.93"), menor = Money::parse("900719925474099.92");
+    for (auto [id, v] : {std::pair{1, maior}, {2, menor}}) {
+        cds.append();
+        cds.fieldByName("ID") = id;
+        cds.fieldByName("VALOR") = v;
+        cds.fieldByName("TAXA") = v;  // a floating column keeps the amount it is given
+        cds.post();
+    }
+    EXPECT_TRUE(cds.fieldByName("TAXA").value().isMoney());
+    EXPECT_THROW(cds.fieldByName("VALOR").asFloat(), std::invalid_argument);
+    for (const char* campo : {"VALOR", "TAXA"}) {
+        cds.setSort({{campo, false, false}});
+        cds.first();
+        EXPECT_EQ(cds.fieldByName("ID").asInteger(), 2) << campo;
+    }
+    ASSERT_TRUE(cds.locate("VALOR", {"900719925474099.93"}));
+    EXPECT_EQ(cds.fieldByName("ID").asInteger(), 1);
+    EXPECT_EQ(cds.applyUpdates(0), 0);
+    EXPECT_EQ(fx.db.scalar("SELECT VALOR FROM VALORES WHERE ID = 1").asMoney(), maior);
+
+    ClientDataSet copia("copia");
+    copia.loadFromXml(cds.toXml());
+    ASSERT_TRUE(copia.locate("ID", {2}));
+    EXPECT_EQ(copia.fieldByName("VALOR").asMoney(), menor);
+}
 
 TEST_F(DataSetTest, ReconcileCancelBringsRowBackAndCorrectKeepsValues) {
     fx.db.execute("CREATE TABLE FILHO (EMPRESA INTEGER REFERENCES EMP(EMPRESA))");
