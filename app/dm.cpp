@@ -196,17 +196,35 @@ void TDM::reconcileTraduzido(ClientDataSet& ds, bool cancelaExclusao) {
 
 void TDM::organAfterPost(ClientDataSet& ds) {
     if (ds.tag != 0) return;
-    ds.applyUpdates(0);
     const std::string poder = ds.fieldByName("PODER").asString();
     const std::string orgao = ds.fieldByName("ORGAO").asString();
-    // The unit "00" of an organ carries code 0 while its organ has a code.
-    qrAtualiza.close();
-    qrAtualiza.commandText = ds.fieldByName("CODREZERE").asString().empty()
-                                 ? "UPDATE TABUNIDADE SET CODREZERE= NULL  WHERE PODER=? AND  ORGAO=? AND UNIDADE='00' "
-                                 : "UPDATE TABUNIDADE SET CODREZERE=0  WHERE PODER=? AND  ORGAO=? AND UNIDADE='00' ";
-    qrAtualiza.params = {poder, orgao};
-    qrAtualiza.execSQL();
-    qrAtualiza.params.clear();
+    const bool semCodigo = ds.fieldByName("CODREZERE").asString().empty();
+    // The unit "00" of an organ carries code 0 while its organ has a code:
+    // the organ and its unit are saved together or not at all.
+    try {
+        GRAVA_EM_TRANSACAO([&] {
+            const int recusadas = ds.applyUpdates(0);
+            if (recusadas > 0) return recusadas;
+            qrAtualiza.close();
+            qrAtualiza.commandText =
+                semCodigo ? "UPDATE TABUNIDADE SET CODREZERE= NULL  WHERE PODER=? AND  ORGAO=? AND UNIDADE='00' "
+                          : "UPDATE TABUNIDADE SET CODREZERE=0  WHERE PODER=? AND  ORGAO=? AND UNIDADE='00' ";
+            qrAtualiza.params = {poder, orgao};
+            struct Limpa {
+                ClientDataSet& q;
+                ~Limpa() { q.params.clear(); }
+            } limpa{qrAtualiza};
+            qrAtualiza.execSQL();
+            return 0;
+        });
+    } catch (...) {
+        // The organ's row went back with its unit: show what the database holds.
+        try {
+            ds.refresh();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void TDM::configuraDatasets() {
@@ -376,19 +394,39 @@ void TDM::GRAVA_LOG_PCASP(const std::string& REF, const std::string& TIPO_LANC) 
     }
 }
 
+namespace {
+
+// The list as this program writes it: the two fields with their kinds.
+bool listaRecentesLegivel(ClientDataSet& cds, const std::string& arquivo) {
+    try {
+        cds.loadFromFile(arquivo);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const int a = cds.fieldIndex("ARQUIVO"), d = cds.fieldIndex("DATAHORA");
+    return a >= 0 && d >= 0 && cds.fieldDefs()[size_t(a)].type == FieldType::VarChar &&
+           cds.fieldDefs()[size_t(d)].type == FieldType::Timestamp;
+}
+
+}  // namespace
+
 void TDM::XML_RECENTES(const std::string& ARQUIVO) {
     cdsRecente.close();
     const std::string lista = plat::localPath(RETORNA_DIRETORIO("D") + "ARQREZERERECENTE.XML");
     const std::string existente = plat::findNoCase(lista).value_or("");
-    if (existente.empty()) {
+    const std::string arquivo = existente.empty() ? lista : existente;
+    // A missing list is created. One that cannot be read (cut short by a full
+    // disk, written over by another program) is started anew: it only holds
+    // shortcuts to files that are still on the disk.
+    if (existente.empty() || !listaRecentesLegivel(cdsRecente, arquivo)) {
+        cdsRecente.close();
         cdsRecente.clearFieldDefs();
         cdsRecente.defineField({"ARQUIVO", FieldType::VarChar, 255});
         cdsRecente.defineField({"DATAHORA", FieldType::Timestamp});
         cdsRecente.createDataSet();
-        cdsRecente.saveToFile(lista);
+        cdsRecente.saveToFile(arquivo);
+        cdsRecente.loadFromFile(arquivo);
     }
-    const std::string arquivo = existente.empty() ? lista : existente;
-    cdsRecente.loadFromFile(arquivo);
     // The name is compared as a value, so a path with an apostrophe works.
     cdsRecente.setFilter([&](const plat::RowView& r) { return r["ARQUIVO"].asString() == ARQUIVO; });
     while (!cdsRecente.isEmpty()) cdsRecente.deleteRecord();
@@ -425,6 +463,23 @@ void TDM::CdsConpla_TceAfterOpen(ClientDataSet& conpla) {
     }
     ClientDataSet cds("cdsPlano");
     cds.loadFromFile(*plano);
+    // The chart, the classifications and their elements are saved together
+    // or not at all: a chart left half loaded would never be completed, as
+    // it is loaded only while empty.
+    int recusadas = 0;
+    try {
+        recusadas = GRAVA_EM_TRANSACAO([&] { return importaPlano(conpla, cds); });
+    } catch (...) {
+        for (ClientDataSet* d : {&CdsCatec, &CdsElemento, &conpla}) d->close();
+        throw;
+    }
+    // Nothing was kept: the sets must not show rows the database lacks.
+    if (recusadas > 0)
+        for (ClientDataSet* d : {&CdsCatec, &CdsElemento, &conpla}) d->close();
+}
+
+int TDM::importaPlano(ClientDataSet& conpla, ClientDataSet& cds) {
+    int recusadas = 0;
     for (cds.first(); !cds.eof(); cds.next()) {
         conpla.append();
         conpla.fieldByName("BALCO") = cds.fieldByName("CONTA").value();
@@ -436,9 +491,9 @@ void TDM::CdsConpla_TceAfterOpen(ClientDataSet& conpla) {
         if (auto f = conpla.findField("FUNCAO")) *f = cds.fieldByName("FUNCAO").value();
         conpla.post();
     }
-    conpla.applyUpdates(-1);
+    recusadas += conpla.applyUpdates(-1);
 
-    if (QrCliente.fieldByName("MEXER").asInteger() < 2006) return;
+    if (QrCliente.fieldByName("MEXER").asInteger() < 2006) return recusadas;
     cds.setFilter([](const plat::RowView& r) { return r["CONTA"].asString().rfind('3', 0) == 0; });
     abre(CdsElemento);
     for (cds.first(); !cds.eof(); cds.next()) {
@@ -467,11 +522,53 @@ void TDM::CdsConpla_TceAfterOpen(ClientDataSet& conpla) {
                 CdsElemento.fieldByName("ELEMENTO") = elemento;
                 CdsElemento.fieldByName("NOME") = descr;
                 CdsElemento.post();
-                CdsElemento.applyUpdates(-1);
+                recusadas += CdsElemento.applyUpdates(-1);
             }
         }
     }
-    CdsCatec.applyUpdates(-1);
+    recusadas += CdsCatec.applyUpdates(-1);
+    return recusadas;
+}
+
+int TDM::GRAVA_EM_TRANSACAO(const std::function<int()>& grava) {
+    plat::Database& db = Conexao.database();
+    if (db.inTransaction()) {
+        // Joined: its owner ends the transaction; this unit answers for its
+        // own writes only, under a savepoint.
+        static uint64_t unidades = 0;
+        const std::string ponto = "DM_GRAVA_" + std::to_string(++unidades);
+        db.execute("SAVEPOINT " + ponto);
+        int recusadas = 0;
+        try {
+            recusadas = grava();
+        } catch (...) {
+            try {
+                db.execute("ROLLBACK TO SAVEPOINT " + ponto);
+            } catch (...) {
+            }
+            throw;
+        }
+        if (recusadas > 0) db.execute("ROLLBACK TO SAVEPOINT " + ponto);
+        db.execute("RELEASE SAVEPOINT " + ponto);
+        return recusadas;
+    }
+    TRANSACAO = db.startTransaction();
+    try {
+        const int recusadas = grava();
+        if (recusadas == 0)
+            TRANSACAO.commit();
+        else
+            TRANSACAO.rollback();
+        TRANSACAO = plat::Transaction();
+        return recusadas;
+    } catch (...) {
+        try {
+            TRANSACAO.rollback();
+        } catch (...) {
+        }
+        TRANSACAO = plat::Transaction();
+        throw;
+    }
 }
 
 void TDM::AppException(std::exception_ptr e) {

@@ -4,6 +4,7 @@
 // values of the run.
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/clientdataset.h"
@@ -108,6 +109,13 @@ public:
     void CdsConpla_TceAfterOpen(plat::ClientDataSet& ds);
     // The application-wide exception handler.
     void AppException(std::exception_ptr e);
+    // Runs `grava` (which returns the rows the database refused) as one unit
+    // of work on Conexao, by the save protocol: in TRANSACAO, begun here and
+    // committed when no row was refused, rolled back when any was or when
+    // `grava` throws. When a transaction is already open the unit joins it
+    // under a savepoint, taken back in the same cases, and its owner ends it.
+    // Returns the refused rows.
+    int GRAVA_EM_TRANSACAO(const std::function<int()>& grava);
 
     // Opens a dataset if it is closed (a small convenience of the callers).
     static void abre(plat::ClientDataSet& ds) {
@@ -119,6 +127,7 @@ private:
     void reconcileMensagem(plat::ClientDataSet& ds);
     void reconcileTraduzido(plat::ClientDataSet& ds, bool cancelaExclusao);
     void organAfterPost(plat::ClientDataSet& ds);
+    int importaPlano(plat::ClientDataSet& conpla, plat::ClientDataSet& plano);
 };
 
 extern TDM* DM;

@@ -11,6 +11,7 @@
 #include "app/versao.h"
 #include "app/versao_build.h"
 #include "platform/paths.h"
+#include "platform/prompts.h"
 #include "platform/win1252.h"
 
 namespace fs = std::filesystem;
@@ -136,7 +137,16 @@ void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileNam
         bytes += "\r\n";
     }
     gravaInteiro(fileName, bytes);
-    if (registroRecentes()) registroRecentes()(fileName);
+    if (!registroRecentes()) return;
+    // The file stands from here on. The recent list only serves the viewer's
+    // shortcuts: one that cannot be kept (unreadable, not writable, its folder
+    // gone) must not turn a written file into a failed run.
+    try {
+        registroRecentes()(fileName);
+    } catch (const plat::ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
 }
 
 void DEFINE_REGISTRO_RECENTES(std::function<void(const std::string&)> registro) {

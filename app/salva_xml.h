@@ -12,7 +12,8 @@
 // `fileName` and then records the file among the recent files. `suffix` is
 // empty, "_13" or "_14" (closing periods). The file is replaced only once it
 // was written whole; on failure std::filesystem::filesystem_error reaches the
-// caller, any old file stays as it was and nothing is recorded.
+// caller, any old file stays as it was and nothing is recorded. Once the file
+// is written the call succeeds: a failure to record it is not reported.
 void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileName, const std::string& suffix);
 
 // Installed by the data module: records a saved file in the recent-files

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <thread>
 
 #include "app/configuracao.h"
@@ -305,5 +306,117 @@ TEST_F(DmTest, GenericSetsOpenANewStatementWithoutThePreviousOnesFieldsOrIndex) 
         ds->close();
     }
 }
+
+}  // namespace
+
+// ---- writes that stand or fall together ------------------------------------------
+
+namespace {
+
+// An organ whose unit "00" the database refuses to change (a trigger stands in
+// for any failure between the two writes).
+struct OrgaoComUnidadeRecusada : DmTest {
+    void SetUp() override {
+        DmTest::SetUp();
+        auto& db = inst.db();
+        db.execute("INSERT INTO TABORGAO (PODER, ORGAO, NOME, CODREZERE) VALUES ('01', '02', 'SAUDE', 3)");
+        db.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODREZERE) "
+                   "VALUES ('01','02','00','010200','GERAL', 0)");
+        db.execute("INSERT INTO PPA_ACOES (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE) VALUES (1, 1, '01', '02', '00')");
+        db.execute("CREATE EXCEPTION E_UNIDADE_RECUSADA 'unidade recusada'");
+        db.execute("CREATE TRIGGER T_UNIDADE_RECUSADA FOR TABUNIDADE BEFORE UPDATE AS "
+                   "BEGIN IF (NEW.UNIDADE = '00') THEN EXCEPTION E_UNIDADE_RECUSADA; END");
+    }
+    void limpaCodigo(TDM& dm) {
+        dm.CDS_UO.open();
+        ASSERT_EQ(dm.CDS_UO.recordCount(), 1);
+        dm.CDS_UO.edit();
+        dm.CDS_UO.fieldByName("CODREZERE").clear();
+    }
+    void nadaMudou() {
+        EXPECT_EQ(inst.db().scalar("SELECT CODREZERE FROM TABORGAO").asInt(), 3) << "the organ went back too";
+        EXPECT_EQ(inst.db().scalar("SELECT CODREZERE FROM TABUNIDADE").asString(), "0");
+    }
+};
+
+TEST_F(OrgaoComUnidadeRecusada, LeavesOrganAndUnitAsTheyWere) {
+    TDM& dm = inst.dm();
+    limpaCodigo(dm);
+    EXPECT_THROW(dm.CDS_UO.post(), plat::DbError);
+    nadaMudou();
+    EXPECT_FALSE(TRANSACAO.active());
+    EXPECT_FALSE(dm.Conexao.inTransaction());
+    EXPECT_EQ(dm.CDS_UO.fieldByName("CODREZERE").asInteger(), 3) << "the grid shows what the database holds";
+    EXPECT_EQ(dm.CDS_UO.changeCount(), 0);
+
+    // Once the cause is gone the same edit saves both.
+    inst.db().execute("DROP TRIGGER T_UNIDADE_RECUSADA");
+    dm.Conexao.close();
+    limpaCodigo(dm);
+    dm.CDS_UO.post();
+    EXPECT_TRUE(inst.db().scalar("SELECT CODREZERE FROM TABORGAO").isNull());
+    EXPECT_TRUE(inst.db().scalar("SELECT CODREZERE FROM TABUNIDADE").isNull());
+}
+
+TEST_F(OrgaoComUnidadeRecusada, InAnOpenTransactionTakesBackOnlyItsOwnWrites) {
+    TDM& dm = inst.dm();
+    TRANSACAO = dm.Conexao.database().startTransaction();
+    dm.Conexao.database().execute("UPDATE CADCLI SET CLNT1 = 'ANTES'");
+    limpaCodigo(dm);
+    EXPECT_THROW(dm.CDS_UO.post(), plat::DbError);
+    ASSERT_TRUE(TRANSACAO.active()) << "its owner ends the transaction";
+    TRANSACAO.commit();
+    nadaMudou();
+    EXPECT_EQ(inst.db().scalar("SELECT CLNT1 FROM CADCLI").asString(), "ANTES");
+}
+
+// A plan whose loading fails half way: a refused element (its message shown,
+// the row counted) or a deadlock (which ends the program).
+struct FalhaNaCarga {
+    const char* nome;
+    const char* mensagem;  // of the exception raised on TABELEMENTO
+    bool encerra;
+};
+
+void PrintTo(const FalhaNaCarga& f, std::ostream* os) { *os << f.nome; }
+
+struct CargaDoPlanoInterrompida : DmTest, ::testing::WithParamInterface<FalhaNaCarga> {};
+
+TEST_P(CargaDoPlanoInterrompida, LeavesChartClassificationsAndElementsEmptyToLoadWholeNextTime) {
+    const FalhaNaCarga& f = GetParam();
+    auto& db = inst.db();
+    testsupport::writeFile(inst.dir() / "ZORV_8" / "TABDEF" / "PLANO_REZERE.XML", planoRezere());
+    db.execute("INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME) "
+               "VALUES ('3','1','90','30','01','ANTIGO')");
+    db.execute(std::string("CREATE EXCEPTION E_ELEMENTO '") + f.mensagem + "'");
+    db.execute("CREATE TRIGGER T_ELEMENTO FOR TABELEMENTO BEFORE INSERT AS BEGIN EXCEPTION E_ELEMENTO; END");
+    TDM& dm = inst.dm();
+    if (f.encerra)
+        EXPECT_THROW(dm.CdsConpla_Tce.open(), plat::ProgramTerminated);
+    else
+        EXPECT_NO_THROW(dm.CdsConpla_Tce.open());
+    EXPECT_FALSE(prompts.shown.empty()) << "the refusal reaches the user";
+    EXPECT_FALSE(dm.Conexao.inTransaction());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CONPLA_TCE").asInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TABCATEC").asInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT NOME FROM TABCATEC").asString(), "ANTIGO");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TABELEMENTO").asInt(), 0);
+    for (plat::ClientDataSet* ds : {&dm.CdsConpla_Tce, &dm.CdsCatec, &dm.CdsElemento})
+        EXPECT_FALSE(ds->active()) << ds->name() << " keeps no row the database lacks";
+
+    // The next start finds the chart empty and loads it whole.
+    db.execute("DROP TRIGGER T_ELEMENTO");
+    dm.Conexao.close();
+    dm.CdsConpla_Tce.open();
+    dm.CdsConpla_Tce.close();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CONPLA_TCE").asInt(), 4);
+    EXPECT_EQ(db.scalar("SELECT NOME FROM TABCATEC WHERE ELEMENTO = '30'").asString(), " MATERIAL DE CONSUMO");
+    EXPECT_EQ(db.scalar("SELECT NOME FROM TABELEMENTO WHERE ELEMENTO = '39'").asString(), "SERVIÇOS");
+}
+
+INSTANTIATE_TEST_SUITE_P(Falha, CargaDoPlanoInterrompida,
+                         ::testing::Values(FalhaNaCarga{"ElementoRecusado", "elemento recusado", false},
+                                           FalhaNaCarga{"ImpasseEncerraOPrograma", "deadlock", true}),
+                         [](const ::testing::TestParamInfo<FalhaNaCarga>& i) { return std::string(i.param.nome); });
 
 }  // namespace

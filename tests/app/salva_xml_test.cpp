@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 
+#include "app/dm.h"
 #include "app/versao.h"
+#include "support/instalacao.h"
+#include "support/scripted_prompts.h"
 #include "support/testdb.h"
 
 namespace fs = std::filesystem;
@@ -215,6 +219,85 @@ TEST_F(SalvaXml, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(readFile(alvo), anterior);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     EXPECT_TRUE(registrados.empty());
+}
+
+// ---- the recent list behind the writer ------------------------------------------
+
+// A list that cannot be read is written anew with the saved file; the file
+// and the caller's success stand whatever the list held.
+struct ListaCorrompida {
+    const char* nome;
+    std::string conteudo;
+};
+
+void PrintTo(const ListaCorrompida& l, std::ostream* os) { *os << l.nome; }
+
+const std::string kCampos =
+    "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"ARQUIVO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+    "<FIELD attrname=\"DATAHORA\" fieldtype=\"dateTime\"/>"
+    "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+
+struct ListaRecentes : ::testing::Test {
+    testsupport::ScriptedPrompts prompts;
+    testsupport::Instalacao inst;
+    fs::path lista() const { return fs::path(inst.dados()) / "ARQ2013" / "ARQREZERERECENTE.XML"; }
+    void SetUp() override {
+        inst.cliente();
+        inst.dm();
+    }
+};
+
+struct ListaRecentesTest : ListaRecentes, ::testing::WithParamInterface<ListaCorrompida> {};
+
+TEST_P(ListaRecentesTest, IsWrittenAnewAndTheSavedFileStands) {
+    writeFile(lista(), GetParam().conteudo);
+    const fs::path alvo = inst.dir() / "saida.xml";
+    EXPECT_NO_THROW(SALVA_XML({"<?xml version=\"1.0\"?>", "<Raiz/>"}, alvo.string(), ""));
+    EXPECT_EQ(readFile(alvo).rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n", 0), 0u);
+    plat::ClientDataSet l("l");
+    ASSERT_NO_THROW(l.loadFromFile(lista().string()));
+    ASSERT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(l.fieldByName("ARQUIVO").asString(), alvo.string());
+    EXPECT_EQ(l.fieldByName("DATAHORA").asDateTime().date, plat::Date::today());
+    EXPECT_TRUE(prompts.shown.empty());
+    // The next file joins the repaired list as usual.
+    SALVA_XML({"<Outra/>"}, (inst.dir() / "outra.xml").string(), "");
+    l.loadFromFile(lista().string());
+    EXPECT_EQ(l.recordCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corrompida, ListaRecentesTest,
+    ::testing::Values(ListaCorrompida{"Vazia", ""},
+                      ListaCorrompida{"CortadaAoMeio", kCampos + "<ROW ARQUIVO=\"/saida/a.xml\" DATAH"},
+                      ListaCorrompida{"TextoQueNaoEXml", "ARQUIVO;DATAHORA\r\n/saida/a.xml;01/01/2013\r\n"},
+                      ListaCorrompida{"OutraRaiz", "<?xml version=\"1.0\"?><LISTA><ROW ARQUIVO=\"a\"/></LISTA>"},
+                      ListaCorrompida{"SemOCampoArquivo",
+                                      "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                      "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"255\"/>"
+                                      "<FIELD attrname=\"DATAHORA\" fieldtype=\"dateTime\"/>"
+                                      "</FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>"},
+                      ListaCorrompida{"DataHoraComTexto",
+                                      "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                      "<FIELD attrname=\"ARQUIVO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+                                      "<FIELD attrname=\"DATAHORA\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                      "</FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>"},
+                      ListaCorrompida{"DataHoraInvalida",
+                                      kCampos + "<ROW ARQUIVO=\"/saida/a.xml\" DATAHORA=\"ontem\"/></ROWDATA></DATAPACKET>"}),
+    [](const ::testing::TestParamInfo<ListaCorrompida>& i) { return std::string(i.param.nome); });
+
+// A list that cannot even be rewritten (here a folder stands in its place)
+// is left as it is; the file is written and the call succeeds.
+TEST_F(ListaRecentes, ThatCannotBeWrittenLeavesTheSavedFileStanding) {
+    fs::create_directories(lista());
+    const fs::path alvo = inst.dir() / "saida.xml";
+    EXPECT_NO_THROW(SALVA_XML({"<?xml version=\"1.0\"?>", "<Raiz/>"}, alvo.string(), ""));
+    EXPECT_TRUE(fs::exists(alvo));
+    EXPECT_TRUE(fs::is_directory(lista()));
+    for (const auto& e : fs::directory_iterator(lista().parent_path()))
+        EXPECT_NE(e.path().extension(), ".tmp") << "no temporary list is left behind: " << e.path();
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 }  // namespace
