@@ -11,6 +11,9 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#if defined(__linux__)
+#include <time.h>
+#endif
 
 #include "platform/progress.h"
 
@@ -19,11 +22,31 @@ class QProgressBar;
 
 namespace plat {
 
+// The monotonic clock at the resolution of the system tick: a read costs a
+// few nanoseconds (a fifth of the precise clock's), and a few milliseconds of
+// resolution are ample for the repaint interval.
+struct CoarseClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<CoarseClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept {
+#if defined(__linux__) && defined(CLOCK_MONOTONIC_COARSE)
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return time_point(duration(rep(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec));
+#else
+        return time_point(std::chrono::duration_cast<duration>(std::chrono::steady_clock::now().time_since_epoch()));
+#endif
+    }
+};
+
 // When a window may repaint again: at most once per interval, judged by one
-// read of the monotonic clock.
+// read of the coarse clock.
 class RepaintClock {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = CoarseClock;
     static constexpr std::chrono::milliseconds INTERVAL{75};
 
     bool due(Clock::time_point now) const { return now - last_ >= INTERVAL; }

@@ -134,7 +134,8 @@ TEST(WidgetProgress, ManyPollsOnTheRealClockStayCheap) {
         if (p.cancelRequested()) break;
     }
     const auto decorrido = std::chrono::steady_clock::now() - inicio;
-    EXPECT_LE(p.pumps, int(decorrido / plat::RepaintClock::INTERVAL) + 2) << p.pumps;
+    // The coarse clock may run a tick behind the precise one.
+    EXPECT_LE(p.pumps, int(decorrido / (plat::RepaintClock::INTERVAL - 5ms)) + 2) << p.pumps;
     EXPECT_GE(p.pumps, 1);  // the first call found the clock due
 }
 
