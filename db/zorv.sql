@@ -22,7 +22,9 @@
 
   Indexes assumed to exist in the product family's databases (the module's
   queries rely on them for speed):
-  - CONDIA_TCE (UG, DATAE), (BALCO), (UG, BALCO, DATAE), (IE);
+  - CONDIA_TCE (UG, DATAE), (BALCO), (UG, BALCO, DATAE), (IE), and (CODLO)
+    and (CDPODER, CDORGAO), which the lists of units and organs with journal
+    entries probe once per unit or organ;
   - the EMPRESA columns of DESORC, DESDIS, DESCON, PPA_ACOES, RECDIS, RECORC;
   - DESDIS (CODLO), DESORC (CODLO), RECEIT (FICHA), DESPES (FICHA).
 */
@@ -196,6 +198,10 @@ CREATE INDEX IDX_CONDIA_TCE_UG_DATAE ON CONDIA_TCE (UG, DATAE);
 CREATE INDEX IDX_CONDIA_TCE_BALCO ON CONDIA_TCE (BALCO);
 CREATE INDEX IDX_CONDIA_TCE_UG_BALCO_DATAE ON CONDIA_TCE (UG, BALCO, DATAE);
 CREATE INDEX IDX_CONDIA_TCE_IE ON CONDIA_TCE (IE);
+/* Assumed as the others: without them the unit and organ lists scan the
+   whole journal for every unit or organ. */
+CREATE INDEX IDX_CONDIA_TCE_CODLO ON CONDIA_TCE (CODLO);
+CREATE INDEX IDX_CONDIA_TCE_PODER_ORGAO ON CONDIA_TCE (CDPODER, CDORGAO);
 
 /* ------------------------------------------------------------------------
    Classifications: application codes, sources, expense categories, revenue
