@@ -103,6 +103,31 @@ TEST_F(GradesTest, AnOrganCodeSetAndClearedGivesItsUnitZeroZeroZeroAndNull) {
     EXPECT_TRUE(codigo("SELECT CODREZERE FROM TABUNIDADE WHERE ORGAO = '01' AND UNIDADE = '01'").isNull());
 }
 
+TEST_F(GradesTest, ARefusedOrganLeavesTheOrganAndItsUnitUnchanged) {
+    inst.db().execute("UPDATE TABUNIDADE SET CODREZERE = 0 WHERE ORGAO = '05' AND UNIDADE = '00'");
+    recusa("TABORGAO", "NEW.CODREZERE IS NULL OR NEW.CODREZERE = 99");
+    TConfiguracoesIniciais t = tela();
+    t.CARREGA();
+    plat::ClientDataSet& uo = inst.dm().CDS_UO;
+    ASSERT_TRUE(uo.locate("ORGAO", {"05"}));
+    for (const char* texto : {"", "99"}) {
+        prompts.shown.clear();
+        EXPECT_FALSE(t.GRAVA_CODIGO(uo, uo.recNo(), texto)) << texto;
+        ASSERT_EQ(prompts.shown.size(), 1u) << texto;
+        EXPECT_EQ(prompts.last().text.rfind("Atenção: O seguinte erro ocorreu: ", 0), 0u) << prompts.last().text;
+        EXPECT_NE(prompts.last().text.find("Operação Cancelada !!!"), std::string::npos);
+        EXPECT_EQ(codigo("SELECT CODREZERE FROM TABORGAO WHERE ORGAO = '05'").asString(), "6") << texto;
+        EXPECT_EQ(codigo("SELECT CODREZERE FROM TABUNIDADE WHERE ORGAO = '05' AND UNIDADE = '00'").asString(), "0")
+            << texto;
+        EXPECT_EQ(uo.fieldByName("CODREZERE").asString(), "6") << "the grid shows the stored code again";
+        EXPECT_EQ(uo.changeCount(), 0);
+    }
+    // The next organ's code is not held back by the refused one.
+    ASSERT_TRUE(uo.locate("ORGAO", {"01"}));
+    EXPECT_TRUE(t.GRAVA_CODIGO(uo, uo.recNo(), "3"));
+    EXPECT_EQ(codigo("SELECT CODREZERE FROM TABORGAO WHERE ORGAO = '01'").asString(), "3");
+}
+
 TEST_F(GradesTest, TabChangeReopensItsDatasetWithCurrentData) {
     TConfiguracoesIniciais t = tela();
     t.CARREGA();
