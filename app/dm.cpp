@@ -288,6 +288,8 @@ void TDM::configuraDatasets() {
     CdsConpla_Tce.defineField({"BALCO", FieldType::VarChar, 18, true});
     CdsConpla_Tce.defineField({"TITCO", FieldType::VarChar, 90});
     CdsConpla_Tce.defineField({"D_C", FieldType::VarChar, 1});
+    for (const char* valor : {"CREDIT", "DEBIT", "SALDO"})
+        CdsConpla_Tce.defineField({valor, FieldType::Numeric, 0, false, 2});
     CdsConpla_Tce.defineField({"TIPO", FieldType::VarChar, 1});
     CdsConpla_Tce.defineField({"GRUPO", FieldType::VarChar, 1});
     CdsConpla_Tce.defineField({"ESPECIFIC", FieldType::VarChar, 50});
@@ -339,31 +341,36 @@ void TDM::configuraDatasets() {
         };
     }
     CdsDescontos.commandText = "SELECT * FROM RECORC_DEDUCOES";
+    CdsDescontos.defineField({"VALOR", FieldType::Numeric, 0, false, 2});
     CdsDescontos.updateTable = "RECORC_DEDUCOES";
     CdsRecorc.updateTable = "RECORC";
 
-    // In-memory planning sets.
+    // In-memory planning sets. Amounts (V) are exact with two decimals;
+    // targets and indicator values (Q) exact too, with the type's four;
+    // counts are integers.
     auto campos = [](ClientDataSet& ds, std::initializer_list<FieldDef> defs) {
         for (const FieldDef& d : defs) ds.defineField(d);
     };
-    const auto I = FieldType::Integer, T = FieldType::VarChar, F = FieldType::Double;
+    const auto I = FieldType::Integer, T = FieldType::VarChar;
+    auto V = [](const char* nome) { return FieldDef{nome, FieldType::Numeric, 0, false, 2}; };
+    auto Q = [](const char* nome) { return FieldDef{nome, FieldType::Numeric, 0, false, plat::Money::kDecimals}; };
     campos(CdsPrograma, {{"CODPROG", I}, {"PROGRAMA", T, 4}, {"ORGAO", I}, {"UO", I}, {"UE", I},
                          {"NOMEPROGRAMA", T, 100}, {"OBJETIVO", T, 255}, {"JUSTIFICATIVA", T, 255},
-                         {"TOTALPROG", F}, {"TIPOPROGRAMA", T, 1}, {"OPERACAO", T, 1}, {"EMPRESA", I},
+                         V("TOTALPROG"), {"TIPOPROGRAMA", T, 1}, {"OPERACAO", T, 1}, {"EMPRESA", I},
                          {"LOCAL", T, 6}});
-    campos(CdsMetasPPA, {{"CODPROG", I}, {"INDICADOR", T, 255}, {"UNIDADEMEDIDA", T, 5}, {"INDICER", F},
-                         {"INDICEF", F}, {"ANO1", F}, {"ANO2", F}, {"ANO3", F}, {"ANO4", F}});
+    campos(CdsMetasPPA, {{"CODPROG", I}, {"INDICADOR", T, 255}, {"UNIDADEMEDIDA", T, 5}, Q("INDICER"),
+                         Q("INDICEF"), Q("ANO1"), Q("ANO2"), Q("ANO3"), Q("ANO4")});
     campos(CdsAcao, {{"PROJATIV", T, 4}, {"NOME", T, 100}, {"TIPOACAO", T, 20}, {"INDICADOR", T, 100},
                      {"UNIDADEMEDIDA", T, 5}, {"OPERACAO", T, 1}});
     campos(CdsDadosAcao, {{"ORGAO", I}, {"UO", I}, {"UE", I}, {"PROGRAMA", T, 4}, {"FUNCAO", T, 2},
-                          {"SUBFUNCAO", T, 3}, {"PROJATIV", T, 4}, {"META1", F}, {"VALOR1", F}, {"META2", F},
-                          {"VALOR2", F}, {"META3", F}, {"VALOR3", F}, {"META4", F}, {"VALOR4", F},
+                          {"SUBFUNCAO", T, 3}, {"PROJATIV", T, 4}, Q("META1"), V("VALOR1"), Q("META2"),
+                          V("VALOR2"), Q("META3"), V("VALOR3"), Q("META4"), V("VALOR4"),
                           {"FUNCIONAL", T, 30}, {"OPERACAO", T, 1}, {"CODACAO", I}, {"EMPRESA", I},
                           {"UNIDORC", T, 6}});
-    campos(CdsReceita, {{"CODIGO", T, 20}, {"RECEITADEDUCAO", T, 20}, {"TIPO", T, 20}, {"ANO1", F},
-                        {"ANO2", F}, {"ANO3", F}, {"ANO4", F}});
-    campos(Sumario, {{"QTDPROGRAMAS", F}, {"QTDACAO", F}, {"QTDDADOSACAO", F}, {"TOTALRECEITA", F},
-                     {"TOTALPROGRAMA", F}, {"TOTALACAO", F}});
+    campos(CdsReceita, {{"CODIGO", T, 20}, {"RECEITADEDUCAO", T, 20}, {"TIPO", T, 20}, V("ANO1"), V("ANO2"),
+                        V("ANO3"), V("ANO4")});
+    campos(Sumario, {{"QTDPROGRAMAS", I}, {"QTDACAO", I}, {"QTDDADOSACAO", I}, V("TOTALRECEITA"),
+                     V("TOTALPROGRAMA"), V("TOTALACAO")});
     campos(CdsCadIndicador, {{"NumeroPrograma", T, 4}, {"NomeIndicador", T, 100}, {"UnidadeMedida", T, 15}});
     campos(CdsCadIndicadorPai, {{"NumeroPrograma", T, 4}});
     CdsPrograma.setSort({{"TIPOPROGRAMA", true, false}});

@@ -195,6 +195,11 @@ void ClientDataSet::open() {
             d.required = it->required;
             d.inKey = it->inKey;
             d.inUpdate = it->inUpdate;
+            // An amount declared over a floating column is read as an exact amount.
+            if (it->type == FieldType::Numeric && (c.type == FieldType::Float || c.type == FieldType::Double)) {
+                d.type = FieldType::Numeric;
+                d.scale = it->scale;
+            }
         }
         defs_.push_back(d);
     }
@@ -207,6 +212,11 @@ void ClientDataSet::open() {
     for (auto& r : rs.rows) {
         auto row = std::make_unique<Row>();
         row->cur = std::move(r);
+        for (size_t i = 0; i < defs_.size() && i < row->cur.size(); ++i)
+            if (defs_[i].type == FieldType::Numeric && row->cur[i].isDouble())
+                row->cur[i] = Value(defs_[i].scale > 0
+                                        ? Money::fromDouble(row->cur[i].asDouble()).round(defs_[i].scale)
+                                        : Money::fromDouble(row->cur[i].asDouble()));
         rows_.push_back(std::move(row));
     }
     state_ = DataSetState::Browse;

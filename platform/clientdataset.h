@@ -135,7 +135,9 @@ public:
     std::vector<FieldDef>& fieldDefs() { return defs_; }
     const std::vector<FieldDef>& fieldDefs() const { return defs_; }
     // Declared field definitions that override what the statement reports
-    // (size, required, provider flags), as design-time fields do.
+    // (size, required, provider flags), as design-time fields do. A field
+    // declared Numeric over a floating column reads as an exact amount,
+    // rounded to the declared scale when it has one.
     void defineField(FieldDef def);
     void clearFieldDefs();
     int fieldIndex(std::string_view name) const;  // -1 when absent

@@ -420,3 +420,50 @@ INSTANTIATE_TEST_SUITE_P(Falha, CargaDoPlanoInterrompida,
                          [](const ::testing::TestParamInfo<FalhaNaCarga>& i) { return std::string(i.param.nome); });
 
 }  // namespace
+
+// ---- amounts of the shared sets ---------------------------------------------------
+
+namespace {
+
+TEST_F(DmTest, PlanningSetsHoldAmountsExactly) {
+    TDM& dm = inst.dm();
+    plat::ClientDataSet* planejamento[] = {&dm.CdsPrograma, &dm.CdsMetasPPA, &dm.CdsAcao,   &dm.CdsDadosAcao,
+                                           &dm.CdsReceita,  &dm.Sumario,     &dm.CdsCadIndicador,
+                                           &dm.CdsCadIndicadorPai};
+    for (plat::ClientDataSet* ds : planejamento)
+        for (const plat::FieldDef& d : ds->fieldDefs())
+            EXPECT_TRUE(d.type != plat::FieldType::Double && d.type != plat::FieldType::Float)
+                << ds->name() << "." << d.name << " is floating";
+    const std::pair<plat::ClientDataSet*, const char*> valores[] = {
+        {&dm.CdsPrograma, "TOTALPROG"}, {&dm.CdsDadosAcao, "VALOR1"}, {&dm.CdsDadosAcao, "VALOR4"},
+        {&dm.CdsReceita, "ANO1"},       {&dm.Sumario, "TOTALRECEITA"}, {&dm.Sumario, "TOTALACAO"},
+        {&dm.CdsConpla_Tce, "SALDO"},   {&dm.CdsDescontos, "VALOR"}};
+    for (auto [ds, campo] : valores) {
+        const int i = ds->fieldIndex(campo);
+        ASSERT_GE(i, 0) << ds->name() << "." << campo;
+        EXPECT_EQ(ds->fieldDefs()[size_t(i)].type, plat::FieldType::Numeric) << ds->name() << "." << campo;
+        EXPECT_EQ(ds->fieldDefs()[size_t(i)].scale, 2) << ds->name() << "." << campo;
+    }
+
+    // A sum of large amounts keeps its cents where doubles would not.
+    const plat::Money valor = plat::Money::parse("300239975158033.31");
+    dm.CdsDadosAcao.createDataSet();
+    plat::Money total;
+    for (int i = 0; i < 3; ++i) {
+        dm.CdsDadosAcao.append();
+        dm.CdsDadosAcao.fieldByName("VALOR1") = valor;
+        dm.CdsDadosAcao.fieldByName("META1") = plat::Money::parse("0.1");
+        dm.CdsDadosAcao.post();
+    }
+    for (dm.CdsDadosAcao.first(); !dm.CdsDadosAcao.eof(); dm.CdsDadosAcao.next())
+        total += dm.CdsDadosAcao.fieldByName("VALOR1").asMoney();
+    EXPECT_EQ(total.toString(), "900719925474099.93");
+    EXPECT_EQ(dm.CdsDadosAcao.fieldByName("META1").asMoney(), plat::Money::parse("0.1"));
+    dm.CdsDadosAcao.close();
+
+    dm.CdsDescontos.open();
+    EXPECT_EQ(dm.CdsDescontos.fieldDefs()[size_t(dm.CdsDescontos.fieldIndex("VALOR"))].type,
+              plat::FieldType::Numeric);
+}
+
+}  // namespace

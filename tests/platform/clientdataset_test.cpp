@@ -246,6 +246,27 @@ TEST_F(DataSetTest, ReconcileCancelBringsRowBackAndCorrectKeepsValues) {
     EXPECT_EQ(dbCount("1=1"), 3);
 }
 
+// A family database may keep an amount in a floating column: declared as an
+// amount, the field reads exact amounts.
+TEST_F(DataSetTest, AnAmountDeclaredOverAFloatingColumnReadsExact) {
+    fx.db.execute("CREATE TABLE FLUTUANTE (ID INTEGER NOT NULL PRIMARY KEY, VALOR DOUBLE PRECISION, "
+                  "TAXA DOUBLE PRECISION)");
+    fx.db.execute("INSERT INTO FLUTUANTE VALUES (1, CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION), "
+                  "0.5)");
+    fx.db.execute("INSERT INTO FLUTUANTE VALUES (2, 1234.56, NULL)");
+    cds.commandText = "SELECT * FROM FLUTUANTE ORDER BY ID";
+    cds.defineField({"VALOR", FieldType::Numeric, 0, false, 2});
+    cds.open();
+    EXPECT_EQ(cds.fieldDefs()[1].type, FieldType::Numeric);
+    EXPECT_EQ(cds.fieldDefs()[2].type, FieldType::Double) << "an undeclared column keeps its kind";
+    EXPECT_TRUE(cds.fieldByName("VALOR").value().isMoney());
+    EXPECT_EQ(cds.fieldByName("VALOR").asMoney(), Money::parse("0.3"));
+    EXPECT_EQ(cds.fieldByName("TAXA").asFloat(), 0.5);
+    cds.next();
+    EXPECT_EQ(cds.fieldByName("VALOR").asMoney(), Money::parse("1234.56"));
+    EXPECT_TRUE(cds.fieldByName("TAXA").isNull());
+}
+
 TEST_F(DataSetTest, AfterInsertCancelLeavesDataSetUnchanged) {
     cds.commandText = "SELECT * FROM EMP";
     cds.afterInsert = [](ClientDataSet& d) { d.cancel(); };

@@ -49,4 +49,21 @@ TEST(DataSetModel, ShowsTheDataSetInItsOrderAndFilterWithTitledColumns) {
     EXPECT_EQ(m.rowCount(), 0);
 }
 
+// The grid shows an amount with every digit: nothing on the way reads it as
+// a double, which would lose the cents of large amounts.
+TEST(DataSetModel, ShowsAmountsWithEveryDigit) {
+    ClientDataSet ds("ds");
+    ds.defineField({"VALOR", FieldType::Numeric, 0, false, 2});
+    ds.defineField({"TAXA", FieldType::Double});
+    ds.createDataSet();
+    ds.append();
+    ds.fieldByName("VALOR") = plat::Money::parse("900719925474099.93");
+    ds.fieldByName("TAXA") = plat::Money::parse("-922337203685477.5807");
+    ds.post();
+    DataSetModel m(&ds);
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), "900719925474099.93");
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::EditRole).toString(), "900719925474099.93");
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::DisplayRole).toString(), "-922337203685477.5807");
+}
+
 }  // namespace
