@@ -43,7 +43,12 @@ TEST(NomesXsd, LayoutYearAndSchemaNamesFollowTheExercise) {
     DEFINE_NOMES_XSD("2014");
     EXPECT_EQ(XSD_CONTASCONTABEIS_13, "REZERE_CONTASCONTABEIS_13_2014_A");
     EXPECT_EQ(XSD_PPA_INICIAL, "REZERE_PPA_INICIAL_2014_A");
-    EXPECT_EQ(NIVEIS_MASCARA, NIVEIS_MASCARA);  // set once a data module exists
+}
+
+TEST(NiveisMascara, CountedFromTheAccountMaskWhenTheDataModuleIsCreated) {
+    NIVEIS_MASCARA = 0;
+    TDM dm;  // connects on first use only: no database needed here
+    EXPECT_EQ(NIVEIS_MASCARA, 6) << MASCARA_CONTA;
 }
 
 struct DmTest : ::testing::Test {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cctype>
 #include <filesystem>
-#include <iostream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,18 +70,47 @@ TEST(SchemaTest, KeyTablesHaveTheirColumns) {
     }
 }
 
-// Every test program builds each template once; that must stay cheap.
-TEST(SchemaTest, ScriptsBuildQuickly) {
+// Every object a script declares is in the database it builds: a statement
+// the script runner skipped or split wrongly (a procedure body, a trigger
+// under SET TERM, a statement after a comment) shows here by name.
+TEST(SchemaTest, ScriptsCreateEveryObjectTheyDeclare) {
+    struct Tipo {
+        const char* palavra;  // after CREATE [UNIQUE]
+        const char* catalogo;
+    };
+    const Tipo tipos[] = {
+        {"TABLE", "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"},
+        {"INDEX", "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"},
+        {"SEQUENCE", "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"},
+        {"GENERATOR", "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"},
+        {"TRIGGER", "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"},
+        {"PROCEDURE", "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?"},
+        {"EXCEPTION", "SELECT COUNT(*) FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = ?"},
+        {"DOMAIN", "SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = ?"},
+        {"VIEW", "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"},
+    };
+    const std::regex declaracao(R"((^|\n)[ \t]*CREATE[ \t]+(UNIQUE[ \t]+)?(OR[ \t]+ALTER[ \t]+)?([A-Z]+)[ \t]+([A-Z0-9_$]+))",
+                                std::regex::icase);
     for (const char* script : {"zorv.sql", "tce_pcasp.sql"}) {
+        SCOPED_TRACE(script);
+        const std::string sql = testsupport::readFile(std::filesystem::path(REZERE_SOURCE_DIR) / "db" / script);
         TempDir dir;
-        std::string sql = testsupport::readFile(std::filesystem::path(REZERE_SOURCE_DIR) / "db" / script);
-        auto t0 = std::chrono::steady_clock::now();
         Database db = Database::create(testsupport::paramsFor((dir / "T.FDB").string()));
         db.executeScript(sql);
+        int declarados = 0;
+        for (std::sregex_iterator it(sql.begin(), sql.end(), declaracao), fim; it != fim; ++it) {
+            std::string palavra = (*it)[4].str(), nome = (*it)[5].str();
+            for (char& c : palavra) c = char(std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : nome) c = char(std::toupper(static_cast<unsigned char>(c)));
+            const Tipo* tipo = nullptr;
+            for (const Tipo& t : tipos)
+                if (palavra == t.palavra) tipo = &t;
+            ASSERT_NE(tipo, nullptr) << "CREATE " << palavra << " " << nome << ": a kind this test does not know";
+            EXPECT_EQ(db.scalar(tipo->catalogo, {nome}).asInt(), 1) << palavra << " " << nome;
+            ++declarados;
+        }
+        EXPECT_GT(declarados, 0) << "the declarations were found";
         db.detach();
-        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::cout << script << " built in " << ms << " ms\n";
-        // Timing is printed, not asserted: a loaded machine must not fail the suite.
     }
 }
 

@@ -390,17 +390,8 @@ TEST(CadastrosContabeisTest, RecordsAddedByNameAreCountedByTheListOfTheirKind) {
     EXPECT_THROW(l->Get_CodigoAplicacao()->Get_Item(3), xmlbinding::Error);
 }
 
-TEST(CadastrosContabeisTest, AFreshRootGetsItsChildrenInTheOrderTouched) {
-    TXMLDocument doc;
-    auto* root = NewCadastrosContabeis(doc, "X");
-    EXPECT_FALSE(root->HasChildNodes());
-    root->Get_ListaCadastros();
-    root->Get_Descritor();
-    ASSERT_EQ(root->ChildNodes().Count(), 2);
-    EXPECT_EQ(root->ChildNodes()[0]->NodeName(), "ListaCadastros");
-    EXPECT_EQ(root->ChildNodes()[1]->NodeName(), "Descritor");
-
-    // A month without registers: the descriptor alone, which validates.
+// The order children take when first touched: PrimeiroToqueTest (xmlbinding_test.cpp).
+TEST(CadastrosContabeisTest, AMonthWithoutRegistersHoldsTheDescriptorAloneAndValidates) {
     Cadastros c;
     EXPECT_EQ(textOf(c.doc), header() + "</CadastrosContabeis>\n");
     EXPECT_EQ(testsupport::xsdProblems(textOf(c.doc), schema()), "");

@@ -202,18 +202,11 @@ TEST(ConciliacoesTest, AdjustmentListsCountTheirOwnTagOnly) {
     EXPECT_EQ(conta->Get_DomicilioBancario(), conta->ChildNodes()["DomicilioBancario"]);
 }
 
-TEST(ConciliacoesTest, AFreshRootGetsItsChildrenInTheOrderTouched) {
+// The order children take when first touched: PrimeiroToqueTest (xmlbinding_test.cpp).
+TEST(ConciliacoesTest, TheDescriptorIsTheDerivedClassGenericPartFirst) {
     TXMLDocument doc;
     auto* root = NewConciliacoesBancarias(doc, "X");
-    EXPECT_FALSE(root->HasChildNodes());
-    root->Get_Conciliacao()->Add();
-    root->Set_DeclaracaoNegativa("a");
-    root->Set_DeclaracaoNegativa("b");
     root->Get_Descritor()->Set_MesExercicio(1);
-    ASSERT_EQ(root->ChildNodes().Count(), 3);
-    EXPECT_EQ(root->ChildNodes()[0]->NodeName(), "Conciliacao");
-    EXPECT_EQ(root->ChildNodes()[1]->Text(), "b");
-    EXPECT_EQ(root->ChildNodes()[2]->NodeName(), "Descritor");
     // The descriptor is the derived class: the generic part first, then the month.
     auto* d = root->Get_Descritor();
     EXPECT_TRUE(d->Supports(TXMLDescritor_t_gen::Info()));

@@ -6,7 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "model/monthly/REZERE_CADASTROSCONTABEIS_2010_A.h"
+#include "model/monthly/REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A.h"
 #include "model/monthly/UContasCorrentes.h"
 
 using namespace xmlbinding;
@@ -61,23 +66,74 @@ struct Fixture {
     }
 };
 
-TEST(XmlBindingTest, ElementsGoWhereTheyAreFirstTouched) {
-    Fixture f;
-    auto* item = f.cc->Get_DisponibilidadeFinanceira()->Add();
-    EXPECT_EQ(item->Get_FonteRecursos(), "") << "a getter creates the element, empty";
-    item->Set_Entidade(7);
-    item->Set_FonteRecursos("01");  // filled in place, not moved after Entidade
-    item->Set_ContaContabil("1");
-    item->Set_ContaContabil("2");   // one element, second value
-    item->Get_MovimentoContabil();  // a complex getter alone leaves an empty element
-    EXPECT_EQ(f.items(),
-              "<DisponibilidadeFinanceira>\n"
-              "  <FonteRecursos>01</FonteRecursos>\n"
-              "  <Entidade>7</Entidade>\n"
-              "  <ContaContabil>2</ContaContabil>\n"
-              "  <MovimentoContabil/>\n"
-              "</DisponibilidadeFinanceira>\n");
+// Elements go where they are first touched, in every document kind: a getter
+// creates its element (empty), a second set fills the element in place, and
+// nothing is moved into schema order. The writers call in schema order; the
+// binding never reorders.
+struct PrimeiroToque {
+    const char* nome;
+    // Touches the children of a fresh element and returns them in document
+    // order, as "Name" or, for a text element, "Name=text".
+    std::function<std::vector<std::string>()> toca;
+    std::vector<std::string> ordem;
+};
+
+void PrintTo(const PrimeiroToque& p, std::ostream* os) { *os << p.nome; }
+
+std::vector<std::string> filhos(TXMLNode* no) {
+    std::vector<std::string> out;
+    for (int i = 0; i < no->ChildNodes().Count(); ++i) {
+        TXMLNode* f = no->ChildNodes()[i];
+        out.push_back(f->IsTextElement() ? f->NodeName() + "=" + f->Text() : f->NodeName());
+    }
+    return out;
 }
+
+struct PrimeiroToqueTest : ::testing::TestWithParam<PrimeiroToque> {};
+
+TEST_P(PrimeiroToqueTest, ElementsGoWhereTheyAreFirstTouched) {
+    EXPECT_EQ(GetParam().toca(), GetParam().ordem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, PrimeiroToqueTest,
+    ::testing::Values(
+        PrimeiroToque{"ItemDeContaCorrente",
+                      [] {
+                          Fixture f;
+                          auto* item = f.cc->Get_DisponibilidadeFinanceira()->Add();
+                          EXPECT_EQ(item->Get_FonteRecursos(), "") << "a getter creates the element, empty";
+                          item->Set_Entidade(7);
+                          item->Set_FonteRecursos("01");  // filled in place, not moved after Entidade
+                          item->Set_ContaContabil("1");
+                          item->Set_ContaContabil("2");   // one element, second value
+                          item->Get_MovimentoContabil();  // a complex getter alone leaves an empty element
+                          return filhos(item);
+                      },
+                      {"FonteRecursos=01", "Entidade=7", "ContaContabil=2", "MovimentoContabil"}},
+        PrimeiroToque{"RaizDeCadastrosContabeis",
+                      [] {
+                          TXMLDocument doc;
+                          auto* root = REZERE_CADASTROSCONTABEIS_2010_A::NewCadastrosContabeis(doc, "X");
+                          EXPECT_FALSE(root->HasChildNodes());
+                          root->Get_ListaCadastros();
+                          root->Get_Descritor();
+                          return filhos(root);
+                      },
+                      {"ListaCadastros", "Descritor"}},
+        PrimeiroToque{"RaizDeConciliacoesBancarias",
+                      [] {
+                          TXMLDocument doc;
+                          auto* root = REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A::NewConciliacoesBancarias(doc, "X");
+                          EXPECT_FALSE(root->HasChildNodes());
+                          root->Get_Conciliacao()->Add();
+                          root->Set_DeclaracaoNegativa("a");
+                          root->Set_DeclaracaoNegativa("b");
+                          root->Get_Descritor()->Set_MesExercicio(1);
+                          return filhos(root);
+                      },
+                      {"Conciliacao", "DeclaracaoNegativa=b", "Descritor"}}),
+    [](const ::testing::TestParamInfo<PrimeiroToque>& i) { return std::string(i.param.nome); });
 
 TEST(XmlBindingTest, UnprefixedNamesInsideGenericElementsTakeTheirPrefix) {
     Fixture f;
