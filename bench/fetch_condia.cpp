@@ -4,7 +4,9 @@
 //   bench_fetch_condia [DATABASE] [--runs N] [--only key|all|value|sql --sql SELECT]
 //
 // DATABASE defaults to the demo installation (tools/gera_demo) of the source
-// tree. Each measurement runs N times (default 3) and the best run counts.
+// tree; "host:path" or "host/port:path" reads it through a Firebird server,
+// with the product's login. Each measurement runs N times (default 3) and
+// the best run counts.
 // --only runs the aggregate once and then one fetch, for a profiler; "sql"
 // fetches the given statement, which must name DEBIT and CREDI.
 
@@ -17,8 +19,10 @@
 #include <iostream>
 #include <string>
 
+#include "app/configuracao.h"
 #include "platform/database.h"
 #include "platform/money.h"
+#include "platform/paths.h"
 
 using plat::Money;
 
@@ -101,16 +105,14 @@ int main(int argc, char** argv) {
             return 0;
         } else arquivo = a;
     }
-    if (!std::filesystem::exists(arquivo)) {
+    if (!plat::isServerLocation(arquivo) && !std::filesystem::exists(arquivo)) {
         std::cerr << "No database at " << arquivo
                   << "\nCreate one with: gera_demo --journal-rows 1000000\n";
         return 1;
     }
 
     try {
-        plat::ConnectParams cp;
-        cp.database = arquivo;
-        plat::Database db = plat::Database::attach(cp);
+        plat::Database db = plat::Database::attach(PARAMETROS_CONEXAO(arquivo));
 
         const std::string chave = "SELECT UG, BALCO, DATAE, IE, DEBIT, CREDI, EVENTO FROM CONDIA_TCE";
         const std::string tudo = "SELECT * FROM CONDIA_TCE";
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
                         double(r.linhas) / t, t / ta,
                         r.linhas == ra.linhas && r.debito == ra.debito && r.credito == ra.credito ? "ok" : "DIFFER");
         };
-        std::printf("Database %s, best of %d runs\n", arquivo.c_str(), vezes);
+        std::printf("Database %s (%s), best of %d runs\n", arquivo.c_str(),
+                    plat::isServerLocation(arquivo) ? "through the server" : "embedded engine", vezes);
         linha("engine: COUNT(*), SUM(DEBIT), SUM(CREDI)", ta, ra);
         linha("cursor, 7 key columns, getMoney", tk, rk);
         linha("cursor, all columns (SELECT *), getMoney", tt, rt);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the program need on Debian 12.
 set -euo pipefail
-pkgs=(qt6-base-dev firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+# firebird3.0-server: the server binary the tests start an instance of their own
+# from; the package itself installs (and, where allowed, starts) a system
+# service, which nothing here uses.
+pkgs=(qt6-base-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
       libxml2-dev libgtest-dev cmake ninja-build g++)
 missing=()
 for p in "${pkgs[@]}"; do

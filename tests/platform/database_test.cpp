@@ -173,6 +173,18 @@ TEST_F(DatabaseTest, AttachFailuresAreReported) {
     EXPECT_TRUE(Database::canAttach(testsupport::paramsFor(fx.file)));
 }
 
+// The server run is only worth its name when the attachment is a remote one.
+TEST_F(DatabaseTest, AttachmentIsEmbeddedOrThroughTheTestServer) {
+    Value protocolo = db.scalar("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    if (testsupport::execucaoNoServidor()) {
+        EXPECT_EQ(protocolo.asString().substr(0, 3), "TCP");
+        EXPECT_EQ(fx.db.params().database.rfind(testsupport::servidorDeTeste() + ":", 0), 0u);
+    } else {
+        EXPECT_TRUE(protocolo.isNull()) << protocolo.asString();
+    }
+}
+
 TEST_F(DatabaseTest, CursorStreamsRowsWithOwnTransaction) {
     db.execute("CREATE TABLE C (V NUMERIC(15,2))");
     for (int i = 1; i <= 5; ++i) db.execute("INSERT INTO C VALUES (?)", {Money(i)});

@@ -12,7 +12,7 @@ Instalacao::Instalacao(const std::string& ano) : ano_(ano) {
     fs::create_directories(dir_.path() / "ZORV_8" / "DADOS" / ("ARQ" + ano));
     fs::create_directories(dir_.path() / "ZORV_8" / "TABDEF");
     writeFile(dir_.path() / "ZORV.INI",
-              "[ZORV]\r\nAno=" + ano + "\r\nServidor=\r\nCaminho_Base_Dados=" + dados() + "\r\n");
+              "[ZORV]\r\nAno=" + ano + "\r\n" + chavesServidorIni(dados()) + "Caminho_Base_Dados=" + dados() + "\r\n");
     DEFINE_DIRETORIO_PROGRAMA(programa());
     freshDatabaseFile(dir_.path() / "ZORV_8" / "DADOS" / ("ARQ" + ano), Schema::Entity, "ZORV" + ano + ".FDB");
     freshDatabaseFile(dir_.path() / "ZORV_8" / "TABDEF", Schema::Pcasp, "TCE_PCASP.FDB");

@@ -1,6 +1,10 @@
 #include "support/testdb.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -39,10 +43,53 @@ void writeFile(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
+namespace {
+
+std::string ambiente(const char* nome) {
+    const char* v = std::getenv(nome);
+    return v ? v : "";
+}
+
+// Every test of the server run needs the server: without one they all fail
+// in CI (a server that cannot start must not pass as skipped tests) and are
+// skipped on a developer's machine.
+// (A failure or a skip in an environment's SetUp leaves gtest reporting the
+// tests as passed, so the program ends with ctest's codes instead: 77 is the
+// server run's SKIP_RETURN_CODE in tests/CMakeLists.txt.)
+class ServidorDeTeste : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!execucaoNoServidor() || !servidorDeTeste().empty()) return;
+        if (ambiente("CI") == "true") {
+            std::cerr << "REZERE_TEST_SERVER is not set: the test server did not start (tools/run_tests.sh)\n";
+            std::exit(1);
+        }
+        std::cerr << "server run without a server (tools/run_tests.sh starts one): skipped\n";
+        std::exit(77);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const servidor =
+    ::testing::AddGlobalTestEnvironment(new ServidorDeTeste);
+
+}  // namespace
+
+bool execucaoNoServidor() { return ambiente("REZERE_TEST_SERVER_RUN") == "1"; }
+
+std::string servidorDeTeste() { return execucaoNoServidor() ? ambiente("REZERE_TEST_SERVER") : std::string(); }
+
 plat::ConnectParams paramsFor(const std::string& file) {
     plat::ConnectParams p;
-    p.database = file;
+    const std::string servidor = servidorDeTeste();
+    p.database = servidor.empty() ? file : servidor + ":" + file;
     return p;
+}
+
+std::string chavesServidorIni(const std::string& dados) {
+    const std::string servidor = servidorDeTeste();
+    if (servidor.empty()) return "Servidor=\r\n";
+    // The server runs on this machine: it sees the data where the workstation does.
+    return "Servidor=" + servidor + "\r\nSO_Servidor=LINUX\r\nDiretorio_Servidor=" + dados + "\r\n";
 }
 
 namespace {

@@ -30,7 +30,23 @@ enum class Schema { Entity, Pcasp, Empty };
 std::string freshDatabaseFile(const std::filesystem::path& dir, Schema schema = Schema::Entity,
                               const std::string& name = "ZORV2013.FDB");
 
+// Connection parameters for a database file: the file itself, or, in the
+// server run, the file through the test server ("localhost/3051:/tmp/...").
 plat::ConnectParams paramsFor(const std::string& file);
+
+// The test server's address ("localhost/3051") when this is the server run,
+// else empty. The server run is asked for by REZERE_TEST_SERVER_RUN=1 (ctest
+// sets it on the tests registered a second time); the address comes from
+// REZERE_TEST_SERVER, exported by tools/run_tests.sh once its own server is
+// up. A server run without a server fails under CI=true and is skipped
+// otherwise.
+std::string servidorDeTeste();
+bool execucaoNoServidor();
+
+// The ZORV.INI lines that choose the mode of an installation whose data
+// folder is `dados`: local, or the test server with the data where the
+// workstation sees it too.
+std::string chavesServidorIni(const std::string& dados);
 
 // Attached fresh database in a temp folder of its own.
 struct FreshDb {
