@@ -135,7 +135,11 @@ void prepareEngineConfiguration() {
 
 IMaster* master() {
     static IMaster* m = [] {
-        prepareEngineConfiguration();
+        try {
+            prepareEngineConfiguration();
+        } catch (const std::exception& e) {
+            std::cerr << "Firebird: the engine keeps the system configuration: " << e.what() << "\n";
+        }
         return fb_get_master_interface();
     }();
     return m;
