@@ -29,8 +29,8 @@ namespace plat {
 // engineConfigFolder), in a mode that lets several processes open one file.
 struct ConnectParams {
     std::string database;
-    std::string user = "OVQKDTM5";
-    std::string password = "mvto";
+    std::string user;  // the program sets its own login
+    std::string password;
     std::string charset = "WIN1252";  // lc_ctype of the attachment
     std::string role;
     int dialect = 3;

@@ -1,5 +1,7 @@
 #include "support/testdb.h"
 
+#include "app/configuracao.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,6 +82,8 @@ std::string servidorDeTeste() { return execucaoNoServidor() ? ambiente("REZERE_T
 
 plat::ConnectParams paramsFor(const std::string& file) {
     plat::ConnectParams p;
+    p.user = USUARIO_PRODUTO;
+    p.password = SENHA_PRODUTO;
     const std::string servidor = servidorDeTeste();
     p.database = servidor.empty() ? file : servidor + ":" + file;
     return p;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/configuracao.h"
 #include "platform/database.h"
 #include "platform/win1252.h"
 #include "tools/demo/plano.h"
@@ -1174,6 +1175,8 @@ void Gerador::gravaTabelas(plat::Database& db, plat::Transaction& tx) {
 
 void Gerador::criaBaseEntidade() {
     plat::ConnectParams cp;
+    cp.user = USUARIO_PRODUTO;
+    cp.password = SENHA_PRODUTO;
     cp.database = r_.base.string();
     plat::Database db = plat::Database::create(cp);
     std::string script;
@@ -1209,6 +1212,8 @@ void Gerador::criaBaseEntidade() {
 
 void Gerador::criaBasePcasp() {
     plat::ConnectParams cp;
+    cp.user = USUARIO_PRODUTO;
+    cp.password = SENHA_PRODUTO;
     cp.database = r_.basePcasp.string();
     plat::Database db = plat::Database::create(cp);
     std::string script;
