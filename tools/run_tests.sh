@@ -6,6 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 BUILD_DIR=${BUILD_DIR:-build} bash tools/build.sh
+# The core libraries, tools and benchmarks build without Qt Widgets: the
+# screens stay apart from the work they start.
+cmake -S . -B "${BUILD_DIR:-build}-cores" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DREZERE_BUILD_GUI=OFF -DREZERE_BUILD_TESTS=OFF >/dev/null
+cmake --build "${BUILD_DIR:-build}-cores"
 export QT_QPA_PLATFORM=offscreen
 
 source tools/test_server.sh
