@@ -11,6 +11,7 @@
 
 #include "platform/text.h"
 #include "platform/win1252.h"
+#include "platform/xml.h"
 
 namespace plat {
 namespace {
@@ -1013,13 +1014,14 @@ std::string ClientDataSet::toXml() {
 void ClientDataSet::loadFromXml(const std::string& xml) {
     // Packets of the product family are often single-byte text under a
     // declaration without encoding; read those as Windows-1252.
-    const char* enc = validUtf8(xml) ? nullptr : "WINDOWS-1252";
-    xmlDocPtr doc = xmlReadMemory(xml.data(), int(xml.size()), nullptr, enc, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-    if (!doc) throw DataSetError(name_ + ": Invalid XML data packet");
-    struct Free {
-        xmlDocPtr d;
-        ~Free() { xmlFreeDoc(d); }
-    } guard{doc};
+    // Through the program's one hardened reading, as every file from outside.
+    XmlDocument parsed;
+    try {
+        parsed = XmlDocument::parseText(xml, {.encoding = validUtf8(xml) ? "" : "WINDOWS-1252", .dropBlanks = true});
+    } catch (const XmlError&) {
+        throw DataSetError(name_ + ": Invalid XML data packet");
+    }
+    xmlDocPtr doc = parsed.raw();
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (!root || std::strcmp(reinterpret_cast<const char*>(root->name), "DATAPACKET") != 0)
         throw DataSetError(name_ + ": Invalid XML data packet");

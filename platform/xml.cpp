@@ -1,10 +1,17 @@
 #include "platform/xml.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 
@@ -21,13 +28,7 @@ std::string takeString(xmlChar* s) {
     return out;
 }
 
-void initOnce() {
-    static const bool done = [] {
-        xmlInitParser();
-        return true;
-    }();
-    (void)done;
-}
+void initOnce() { XmlParser::installPolicy(); }
 
 std::pair<std::string_view, std::string_view> splitName(std::string_view name) {
     size_t colon = name.find(':');
@@ -83,10 +84,431 @@ private:
     void* oldCtx_;
 };
 
-int parseFlags(const XmlParseOptions& o) {
-    int flags = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_HUGE;
-    if (o.dropBlanks) flags |= XML_PARSE_NOBLANKS;
+// ---- the reading policy ----------------------------------------------------
+
+// Marks the refusal in the error it raises, so refused() knows it from a
+// reader's own stop.
+constexpr int kDoctypeRefusal = 0x444f4354;
+
+// Raises an error the way libxml2 routes its own: to the context's
+// structured handler when its SAX handler has one, to the thread's
+// otherwise; the context keeps it as its last error.
+void raise(xmlParserCtxtPtr ctxt, int domain, int code, const std::string& message, int line, int column,
+           int marker = 0) {
+    xmlError e{};
+    e.domain = domain;
+    e.code = code;
+    e.message = const_cast<char*>(message.c_str());
+    e.level = XML_ERR_FATAL;
+    e.line = line;
+    e.int2 = column;
+    e.int1 = marker;
+    e.ctxt = ctxt;
+    if (ctxt && ctxt->input) e.file = const_cast<char*>(ctxt->input->filename);
+    if (ctxt) {
+        xmlResetError(&ctxt->lastError);
+        xmlCopyError(&e, &ctxt->lastError);
+    }
+    if (ctxt && ctxt->sax && ctxt->sax->initialized == XML_SAX2_MAGIC && ctxt->sax->serror)
+        ctxt->sax->serror(ctxt->userData, &e);
+    else if (xmlStructuredError)
+        xmlStructuredError(xmlStructuredErrorContext, &e);
+    else
+        xmlGenericError(xmlGenericErrorContext, "%s\n", message.c_str());
+}
+
+// Where "<!DOCTYPE" began: the parser calls back only after its name and
+// external identifier, maybe lines further on.
+std::pair<int, int> doctypeStart(xmlParserInputPtr in) {
+    int line = in->line, column = in->col;
+    static constexpr std::string_view kOpen = "<!DOCTYPE";
+    std::string_view seen(C(in->base), size_t(in->cur - in->base));
+    size_t at = seen.rfind(kOpen);
+    if (at == std::string_view::npos) return {line, column};
+    std::string_view between = seen.substr(at);
+    size_t breaks = size_t(std::count(between.begin(), between.end(), '\n'));
+    if (breaks == 0) return {line, std::max(1, column - int(between.size()))};
+    size_t lineStart = seen.rfind('\n', at);
+    return {line - int(breaks), int(at - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1};
+}
+
+void refuseDoctype(void* ctx) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (!ctxt || ctxt->instate == XML_PARSER_EOF) return;
+    auto [line, column] = ctxt->input ? doctypeStart(ctxt->input) : std::pair<int, int>{0, 0};
+    raise(ctxt, XML_FROM_PARSER, XML_ERR_USER_STOP,
+          "Declaração de tipo de documento (DOCTYPE) não permitida", line, column,
+          kDoctypeRefusal);
+    ctxt->wellFormed = 0;
+    xmlStopParser(ctxt);
+}
+
+void onInternalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { refuseDoctype(ctx); }
+void onEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { refuseDoctype(ctx); }
+
+// A document never gets anything it names from outside.
+xmlParserInputPtr onResolveEntity(void* ctx, const xmlChar*, const xmlChar* systemId) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    int line = ctxt && ctxt->input ? ctxt->input->line : 0;
+    raise(ctxt, XML_FROM_IO, XML_IO_LOAD_ERROR, "Referência externa não permitida: " + S(systemId), line, 0);
+    return nullptr;
+}
+
+void guardSax(xmlSAXHandler& sax) {
+    sax.internalSubset = onInternalSubset;
+    sax.externalSubset = onInternalSubset;
+    sax.entityDecl = onEntityDecl;
+    sax.unparsedEntityDecl = nullptr;
+    sax.resolveEntity = onResolveEntity;
+}
+
+// The local path a URL names; none for any other scheme or a remote host.
+// A plain path (no scheme) is local as it is.
+std::optional<std::string> localPath(std::string_view url) {
+    size_t i = 0;
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-' ||
+                              url[i] == '.'))
+        ++i;
+    // One letter before a colon is a drive, not a scheme.
+    bool hasScheme = i >= 2 && i < url.size() && url[i] == ':' && std::isalpha(static_cast<unsigned char>(url[0]));
+    if (url.empty()) return std::nullopt;
+    if (!hasScheme) return std::string(url);
+    std::string scheme(url.substr(0, i));
+    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "file") return std::nullopt;
+    std::string_view rest = url.substr(i + 1);
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        size_t slash = rest.find('/');
+        std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && host != "localhost") return std::nullopt;
+        if (slash == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(slash);
+    }
+    char* unescaped = xmlURIUnescapeString(std::string(rest).c_str(), 0, nullptr);
+    if (!unescaped) return std::nullopt;
+    std::string path = unescaped;
+    xmlFree(unescaped);
+    return path;
+}
+
+int readFile(void* f, char* buffer, int len) {
+    size_t n = std::fread(buffer, 1, size_t(len), static_cast<FILE*>(f));
+    return (n == 0 && std::ferror(static_cast<FILE*>(f))) ? -1 : int(n);
+}
+int closeFile(void* f) { return std::fclose(static_cast<FILE*>(f)); }
+
+// The bytes of a local file, never decompressed; null when it cannot be read.
+xmlParserInputBufferPtr fileBuffer(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return nullptr;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    xmlParserInputBufferPtr buf = xmlParserInputBufferCreateIO(readFile, closeFile, f, XML_CHAR_ENCODING_NONE);
+    if (!buf) std::fclose(f);
+    return buf;
+}
+
+xmlParserInputPtr openLocal(xmlParserCtxtPtr ctxt, const std::string& path, const char* url) {
+    xmlParserInputBufferPtr buf = fileBuffer(path);
+    if (!buf) {
+        // As libxml2's own loader: a name that fails as written may be escaped.
+        if (char* unescaped = xmlURIUnescapeString(path.c_str(), 0, nullptr)) {
+            buf = fileBuffer(unescaped);
+            xmlFree(unescaped);
+        }
+    }
+    if (!buf) {
+        raise(ctxt, XML_FROM_IO, XML_IO_LOAD_ERROR, "Arquivo não encontrado ou ilegível: " + std::string(url), 0, 0);
+        return nullptr;
+    }
+    xmlParserInputPtr in = xmlNewIOInputStream(ctxt, buf, XML_CHAR_ENCODING_NONE);
+    if (!in) {
+        xmlFreeParserInputBuffer(buf);
+        return nullptr;
+    }
+    in->filename = C(xmlCanonicPath(X(url)));
+    return in;
+}
+
+// Per thread: how many schema compilations are under way, and the
+// top-level parse in progress (an entity's own context knows no position).
+thread_local int schemaCompilations = 0;
+thread_local xmlParserCtxtPtr parseUnderWay = nullptr;
+
+// Everything libxml2 loads by name comes through here. Nothing goes over a
+// network, and nothing a document refers to (a DTD, an external entity,
+// read through the document's context or a context of its own) is read.
+// Only a schema compilation gets its top-level documents, the schema and
+// its includes and imports, from local files.
+xmlParserInputPtr policyLoader(const char* url, const char* /*id*/, xmlParserCtxtPtr ctxt) {
+    std::string u = url ? url : "";
+    // An entity's context is new too, but numbers its inputs on from its
+    // parent's, whose parse is the one under way.
+    bool fresh = ctxt && ctxt->inputNr == 0;
+    bool topLevel = fresh && ctxt->input_id <= 1;
+    xmlParserCtxtPtr where = ctxt && ctxt->input ? ctxt : (fresh && !topLevel ? parseUnderWay : nullptr);
+    int line = where && where->input ? where->input->line : 0;
+    int column = where && where->input ? where->input->col : 0;
+    std::optional<std::string> path = localPath(u);
+    if (!path) {
+        raise(ctxt, XML_FROM_IO, XML_IO_NETWORK_ATTEMPT, "Acesso à rede não permitido: " + u, line, column);
+        return nullptr;
+    }
+    if (!topLevel || schemaCompilations == 0) {
+        raise(ctxt, XML_FROM_IO, XML_IO_LOAD_ERROR, "Referência externa não permitida: " + u, line, column);
+        return nullptr;
+    }
+    xmlParserInputPtr in = openLocal(ctxt, *path, u.c_str());
+    if (in) parseUnderWay = ctxt;
+    return in;
+}
+
+}  // namespace
+
+int XmlParser::options(bool dropBlanks) {
+    // Deliberately absent: HUGE (lifts the limits), NOENT (substitutes
+    // entities), DTDLOAD, DTDATTR, DTDVALID (read a DTD), XINCLUDE.
+    int flags = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+    if (dropBlanks) flags |= XML_PARSE_NOBLANKS;
     return flags;
+}
+
+void XmlParser::installPolicy() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(policyLoader);
+    });
+}
+
+// What a parse reads, counted so that an error below the parser (an
+// encoding conversion) can be placed at its line.
+struct XmlParser::Source {
+    std::filesystem::path path;  // a file, or
+    std::string text;            // text in memory
+    FILE* file = nullptr;
+    size_t delivered = 0;
+
+    ~Source() {
+        if (file) std::fclose(file);
+    }
+
+    static int read(void* self, char* buffer, int len) {
+        auto* s = static_cast<Source*>(self);
+        size_t n;
+        if (s->file) {
+            n = std::fread(buffer, 1, size_t(len), s->file);
+            if (n == 0 && std::ferror(s->file)) return -1;
+        } else {
+            n = std::min(size_t(len), s->text.size() - s->delivered);
+            std::memcpy(buffer, s->text.data() + s->delivered, n);
+        }
+        s->delivered += n;
+        return int(n);
+    }
+
+    // Line and column (from 1, in bytes) of the byte at `offset`.
+    std::pair<int, int> at(size_t offset) const {
+        int line = 1;
+        size_t lineStart = 0;
+        auto scan = [&](const char* bytes, size_t n, size_t base) {
+            for (const char* p = bytes; (p = static_cast<const char*>(std::memchr(p, '\n', n - size_t(p - bytes))));) {
+                ++line;
+                lineStart = base + size_t(++p - bytes);
+            }
+        };
+        if (file) {
+            FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) return {0, 0};
+            std::string chunk(size_t(1) << 16, '\0');
+            for (size_t done = 0; done < offset;) {
+                size_t n = std::fread(chunk.data(), 1, std::min(chunk.size(), offset - done), f);
+                if (n == 0) break;
+                scan(chunk.data(), n, done);
+                done += n;
+            }
+            std::fclose(f);
+        } else {
+            scan(text.data(), std::min(offset, text.size()), 0);
+        }
+        return {line, int(offset - lineStart) + 1};
+    }
+};
+
+namespace {
+
+// Reads the bytes in `encoding` whatever the document declares, as
+// libxml2's own readers do when given one.
+void forceEncoding(xmlParserCtxtPtr ctxt, const std::string& encoding) {
+    if (encoding.empty()) return;
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
+    if (!handler) throw XmlError("Codificação desconhecida: " + encoding);
+    if (ctxt->encoding) xmlFree(const_cast<xmlChar*>(ctxt->encoding));
+    ctxt->encoding = xmlStrdup(X(encoding.c_str()));
+    xmlSwitchToEncoding(ctxt, handler);
+}
+
+}  // namespace
+
+XmlParser::XmlParser(const std::filesystem::path& file, const XmlParseOptions& o) {
+    auto source = std::make_unique<Source>();
+    source->path = file;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(file, ec)) source->file = std::fopen(file.c_str(), "rb");
+    if (!source->file) throw XmlError("Não foi possível abrir o arquivo " + file.string());
+    open(std::move(source), o);
+}
+
+XmlParser::XmlParser(std::string_view text, const XmlParseOptions& o) {
+    auto source = std::make_unique<Source>();
+    source->text = text;
+    open(std::move(source), o);
+}
+
+void XmlParser::open(std::unique_ptr<Source> source, const XmlParseOptions& o) {
+    installPolicy();
+    source_ = std::move(source);
+    ctxt_ = xmlNewParserCtxt();
+    if (!ctxt_) throw std::bad_alloc();
+    try {
+        xmlCtxtUseOptions(ctxt_, options(o.dropBlanks));
+        // Whatever the process-wide defaults say.
+        ctxt_->replaceEntities = 0;
+        ctxt_->loadsubset = 0;
+        ctxt_->validate = 0;
+        ctxt_->recovery = 0;
+        guardSax(*ctxt_->sax);
+
+        // The source stays ours: libxml2 only reads through it.
+        xmlParserInputBufferPtr buf =
+            xmlParserInputBufferCreateIO(Source::read, nullptr, source_.get(), XML_CHAR_ENCODING_NONE);
+        if (!buf) throw std::bad_alloc();
+        xmlParserInputPtr in = xmlNewIOInputStream(ctxt_, buf, XML_CHAR_ENCODING_NONE);
+        if (!in) {
+            xmlFreeParserInputBuffer(buf);
+            throw std::bad_alloc();
+        }
+        if (source_->file) in->filename = C(xmlStrdup(X(source_->path.c_str())));
+        inputPush(ctxt_, in);
+        forceEncoding(ctxt_, o.encoding);
+    } catch (...) {
+        xmlFreeParserCtxt(ctxt_);
+        ctxt_ = nullptr;
+        throw;
+    }
+}
+
+XmlParser::~XmlParser() {
+    if (!ctxt_) return;
+    if (ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
+    xmlFreeParserCtxt(ctxt_);
+}
+
+void XmlParser::setSaxHandler(const xmlSAXHandler& handler) {
+    *ctxt_->sax = handler;
+    guardSax(*ctxt_->sax);
+}
+
+std::pair<int, int> XmlParser::position(bool inConversion) const {
+    xmlParserInputPtr in = ctxt_->input;
+    if (!in) return {0, 0};
+    // A failed conversion leaves the bytes from the offending one on.
+    if (inConversion && in->buf && in->buf->raw) {
+        size_t pending = xmlBufUse(in->buf->raw);
+        if (pending <= source_->delivered) return source_->at(source_->delivered - pending);
+    }
+    return {in->line, in->col};
+}
+
+namespace {
+
+// Gives a position to the errors raised below the parser, which carry
+// none, on their way to the handler in force.
+class PositionRelay {
+public:
+    explicit PositionRelay(const XmlParser& parser)
+        : parser_(parser), oldFn_(xmlStructuredError), oldCtx_(xmlStructuredErrorContext) {
+        xmlSetStructuredErrorFunc(this, relay);
+    }
+    ~PositionRelay() { xmlSetStructuredErrorFunc(oldCtx_, oldFn_); }
+    PositionRelay(const PositionRelay&) = delete;
+    PositionRelay& operator=(const PositionRelay&) = delete;
+
+private:
+    const XmlParser& parser_;
+    xmlStructuredErrorFunc oldFn_;
+    void* oldCtx_;
+
+    static constexpr auto relay = [](void* self, auto* e) {
+        auto* r = static_cast<PositionRelay*>(self);
+        auto copy = *e;
+        if (copy.line == 0) {
+            bool conversion = copy.domain == XML_FROM_I18N || (copy.domain == XML_FROM_IO && copy.code == XML_IO_ENCODER);
+            auto [line, column] = r->parser_.position(conversion);
+            copy.line = line;
+            copy.int2 = column;
+        }
+        if (r->oldFn_)
+            r->oldFn_(r->oldCtx_, &copy);
+        else
+            xmlGenericError(xmlGenericErrorContext, "%d: %s\n", copy.line, copy.message ? copy.message : "");
+    };
+};
+
+}  // namespace
+
+XmlParser::SchemaCompilation::SchemaCompilation() {
+    installPolicy();
+    ++schemaCompilations;
+}
+
+XmlParser::SchemaCompilation::~SchemaCompilation() {
+    if (--schemaCompilations == 0) parseUnderWay = nullptr;
+}
+
+bool XmlParser::run() {
+    {
+        PositionRelay relay(*this);
+        xmlParserCtxtPtr outer = std::exchange(parseUnderWay, ctxt_);
+        xmlParseDocument(ctxt_);
+        parseUnderWay = outer;
+    }
+    return ctxt_->wellFormed && !refused();
+}
+
+bool XmlParser::refused() const {
+    return ctxt_->lastError.domain == XML_FROM_PARSER && ctxt_->lastError.code == XML_ERR_USER_STOP &&
+           ctxt_->lastError.int1 == kDoctypeRefusal;
+}
+
+xmlDoc* XmlParser::takeDocument() {
+    xmlDoc* d = ctxt_->myDoc;
+    ctxt_->myDoc = nullptr;
+    if (d && (!ctxt_->wellFormed || refused())) {
+        xmlFreeDoc(d);
+        d = nullptr;
+    }
+    return d;
+}
+
+namespace {
+
+// A document through the tree builder; any error at all refuses it.
+xmlDoc* parseWith(XmlParser& parser) {
+    IssueCollector issues;
+    bool ok;
+    {
+        ScopedErrorHandler guard(issues);
+        ok = parser.run();
+    }
+    xmlDoc* d = parser.takeDocument();
+    if (!ok || !d || !issues.issues.empty()) {
+        if (d) xmlFreeDoc(d);
+        std::string msg = issues.issues.empty() ? "Documento XML ilegível" : issues.issues.front().message;
+        throw XmlError(msg, std::move(issues.issues));
+    }
+    return d;
 }
 
 }  // namespace
@@ -344,37 +766,13 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
 }
 
 XmlDocument XmlDocument::parseFile(const std::filesystem::path& file, const XmlParseOptions& options) {
-    initOnce();
-    IssueCollector issues;
-    xmlDoc* d;
-    {
-        ScopedErrorHandler guard(issues);
-        d = xmlReadFile(file.string().c_str(), options.encoding.empty() ? nullptr : options.encoding.c_str(),
-                        parseFlags(options));
-    }
-    if (!d || !issues.issues.empty()) {
-        if (d) xmlFreeDoc(d);
-        std::string msg = issues.issues.empty() ? "cannot read " + file.string() : issues.issues.front().message;
-        throw XmlError(msg, std::move(issues.issues));
-    }
-    return XmlDocument(d);
+    XmlParser parser(file, options);
+    return XmlDocument(parseWith(parser));
 }
 
 XmlDocument XmlDocument::parseText(std::string_view text, const XmlParseOptions& options) {
-    initOnce();
-    IssueCollector issues;
-    xmlDoc* d;
-    {
-        ScopedErrorHandler guard(issues);
-        d = xmlReadMemory(text.data(), int(text.size()), "text.xml",
-                          options.encoding.empty() ? nullptr : options.encoding.c_str(), parseFlags(options));
-    }
-    if (!d || !issues.issues.empty()) {
-        if (d) xmlFreeDoc(d);
-        std::string msg = issues.issues.empty() ? "cannot parse the text" : issues.issues.front().message;
-        throw XmlError(msg, std::move(issues.issues));
-    }
-    return XmlDocument(d);
+    XmlParser parser(text, options);
+    return XmlDocument(parseWith(parser));
 }
 
 XmlElement XmlDocument::root() const { return XmlElement(xmlDocGetRootElement(doc_)); }

@@ -19,6 +19,8 @@
 
 struct _xmlNode;
 struct _xmlDoc;
+struct _xmlParserCtxt;
+struct _xmlSAXHandler;
 
 namespace plat {
 
@@ -153,6 +155,73 @@ struct XmlParseOptions {
     std::string encoding;
     // Drop text nodes that hold only whitespace between elements.
     bool dropBlanks = false;
+};
+
+// Reading a document from outside, the one way every reader of the
+// program does it (the tree below, schema validation, a streaming reader):
+//  - libxml2's limits on sizes and on entity expansion stay on: never its
+//    "huge" mode, which turns off the guard against entity bombs;
+//  - nothing is fetched: no network, no DTD, no external entity, no file
+//    but the one named (read as plain bytes: no URL, no decompression);
+//  - a document type declaration stops the parse at once, reported with
+//    its line before anything in it is processed. No file of ours carries
+//    one, and every entity trick needs one.
+// A reader that drives libxml2 itself puts its SAX callbacks in with
+// setSaxHandler (which keeps the refusal), leaves the context's userData
+// the context itself, as libxml2's SAX2 does (its own state goes in
+// _private), and calls run(). Errors, the refusal included, go where
+// libxml2 sends its own: the context's structured handler when its SAX
+// handler has one, the thread's structured handler otherwise.
+class XmlParser {
+public:
+    // The options of every parse (libxml2's xmlParserOption flags).
+    static int options(bool dropBlanks = false);
+    // Installs, once per process, the entity loader that holds the policy
+    // for every parse libxml2 makes, schema compilation included: nothing
+    // over a network, nothing a document refers to, and for a schema being
+    // compiled only its own local files. Every entry point calls it.
+    static void installPolicy();
+
+    // While one lives on a thread, the schema compiled there may read its
+    // own documents (the schema, its includes and imports) from local
+    // files; outside, the loader refuses everything.
+    class SchemaCompilation {
+    public:
+        SchemaCompilation();
+        ~SchemaCompilation();
+        SchemaCompilation(const SchemaCompilation&) = delete;
+        SchemaCompilation& operator=(const SchemaCompilation&) = delete;
+    };
+
+    // A local file. Throws XmlError when it cannot be opened.
+    explicit XmlParser(const std::filesystem::path& file, const XmlParseOptions& options = {});
+    // Text in memory (copied).
+    explicit XmlParser(std::string_view text, const XmlParseOptions& options = {});
+    ~XmlParser();
+    XmlParser(const XmlParser&) = delete;
+    XmlParser& operator=(const XmlParser&) = delete;
+
+    _xmlParserCtxt* context() const { return ctxt_; }
+    // The reader's own callbacks in place of the tree builder; the
+    // refusal of a document type declaration is kept whatever they hold.
+    void setSaxHandler(const _xmlSAXHandler& handler);
+    // Reads the whole input, or up to the first fatal error or refusal.
+    // True when the document is well-formed and was not refused.
+    bool run();
+    bool refused() const;  // a document type declaration stopped it
+    // The tree the default callbacks built; null when the parse failed.
+    // The caller frees it.
+    _xmlDoc* takeDocument();
+
+    // Where an error without a position happened: the byte an encoding
+    // conversion stopped at, or the parser's position otherwise.
+    std::pair<int, int> position(bool inConversion) const;
+
+private:
+    struct Source;
+    void open(std::unique_ptr<Source> source, const XmlParseOptions& options);
+    std::unique_ptr<Source> source_;
+    _xmlParserCtxt* ctxt_ = nullptr;
 };
 
 struct XmlWriteOptions {

@@ -4,6 +4,8 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <optional>
+
 namespace plat {
 
 namespace {
@@ -11,6 +13,9 @@ namespace {
 struct Collector {
     std::vector<XmlIssue> issues;
     bool parseError = false;
+    // The parse a stream validation runs on: its position gives the
+    // column the validator leaves out.
+    xmlParserCtxtPtr parser = nullptr;
 
     // Generic, so that it converts to the callback type of every libxml2
     // version (the error became const in later ones).
@@ -19,8 +24,11 @@ struct Collector {
         auto* c = static_cast<Collector*>(self);
         std::string msg = e->message ? e->message : "";
         while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-        XmlIssue issue{e->line, e->int2, msg};
-        // The stream validator reports some problems through two channels.
+        int column = e->int2;
+        if (column == 0 && e->domain == XML_FROM_SCHEMASV && c->parser && c->parser->input)
+            column = c->parser->input->col;
+        XmlIssue issue{e->line, column, msg};
+        // Some problems come through two channels.
         if (!c->issues.empty() && c->issues.back().line == issue.line && c->issues.back().message == msg) return;
         if (e->domain == XML_FROM_PARSER || e->domain == XML_FROM_NAMESPACE || e->domain == XML_FROM_IO)
             c->parseError = true;
@@ -40,30 +48,69 @@ private:
     void* oldCtx_;
 };
 
-constexpr int kParseFlags = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_HUGE;
-
-SchemaValidation outcome(Collector& c, int rc) {
+SchemaValidation outcome(Collector& c, bool failed) {
     SchemaValidation v;
     if (c.parseError)
         v.result = SchemaCheck::NotWellFormed;
-    else if (rc != 0 || !c.issues.empty())
+    else if (failed || !c.issues.empty())
         v.result = SchemaCheck::DocumentInvalid;
     if (v.result != SchemaCheck::Ok && c.issues.empty()) c.issues.push_back({0, 0, "validation failed"});
     v.issues = std::move(c.issues);
     return v;
 }
 
-SchemaValidation wellFormedOnly(const std::filesystem::path& file) {
-    xmlInitParser();
+SchemaValidation unreadable(const XmlError& e) {
+    SchemaValidation v;
+    v.result = SchemaCheck::NotWellFormed;
+    v.issues = e.issues();
+    if (v.issues.empty()) v.issues.push_back({0, 0, e.what()});
+    return v;
+}
+
+// A stream parse under the reading policy that builds no tree; `validator`
+// (when given) sees every event on the way.
+SchemaValidation streamFile(const std::filesystem::path& file, xmlSchemaValidCtxtPtr validator) {
+    std::optional<XmlParser> parser;
+    try {
+        parser.emplace(file);
+    } catch (const XmlError& e) {
+        return unreadable(e);
+    }
+    xmlSAXHandler none{};
+    none.initialized = XML_SAX2_MAGIC;
+    parser->setSaxHandler(none);
+    xmlParserCtxtPtr ctxt = parser->context();
+
     Collector c;
-    xmlDoc* d;
+    c.parser = ctxt;
+    bool wellFormed;
+    bool invalid = false;
     {
         ScopedHandler guard(c);
-        d = xmlReadFile(file.string().c_str(), nullptr, kParseFlags);
+        xmlSchemaSAXPlugPtr plug = nullptr;
+        if (validator) {
+            xmlSchemaSetValidStructuredErrors(validator, Collector::handler, &c);
+            xmlSchemaValidateSetLocator(
+                validator,
+                [](void* p, const char** f, unsigned long* line) {
+                    auto* pc = static_cast<xmlParserCtxtPtr>(p);
+                    *f = pc->input ? pc->input->filename : nullptr;
+                    *line = pc->input ? static_cast<unsigned long>(pc->input->line) : 0;
+                    return 0;
+                },
+                ctxt);
+            plug = xmlSchemaSAXPlug(validator, &ctxt->sax, &ctxt->userData);
+            if (!plug) throw std::bad_alloc();
+        }
+        wellFormed = parser->run();
+        if (plug) {
+            xmlSchemaSAXUnplug(plug);
+            invalid = xmlSchemaIsValid(validator) != 1;
+        }
     }
-    if (!d) c.parseError = true;
-    if (d) xmlFreeDoc(d);
-    return outcome(c, 0);
+    if (!wellFormed) c.parseError = true;
+    if (c.parseError && c.issues.empty()) c.issues.push_back({0, 0, "Documento XML ilegível"});
+    return outcome(c, invalid);
 }
 
 }  // namespace
@@ -78,7 +125,7 @@ std::string SchemaValidation::report() const {
 }
 
 XmlSchema::XmlSchema(const std::filesystem::path& xsd) {
-    xmlInitParser();
+    XmlParser::installPolicy();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(xsd, ec)) {
         status_.result = SchemaCheck::SchemaMissing;
@@ -87,6 +134,7 @@ XmlSchema::XmlSchema(const std::filesystem::path& xsd) {
     }
     Collector c;
     {
+        XmlParser::SchemaCompilation localFiles;
         ScopedHandler guard(c);
         xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(xsd.string().c_str());
         if (pc) {
@@ -94,6 +142,26 @@ XmlSchema::XmlSchema(const std::filesystem::path& xsd) {
             schema_ = xmlSchemaParse(pc);
             xmlSchemaFreeParserCtxt(pc);
         }
+    }
+    // A refused load knows no line; libxml2's own error for the same
+    // location, right after, names the element that asked for it.
+    for (size_t i = 0; i < c.issues.size(); ++i) {
+        XmlIssue& refusal = c.issues[i];
+        size_t colon = refusal.message.rfind(": ");
+        if (refusal.line != 0 || colon == std::string::npos) continue;
+        std::string quoted = "'" + refusal.message.substr(colon + 2) + "'";
+        for (size_t j = i + 1; j < c.issues.size(); ++j) {
+            if (c.issues[j].line != 0 && c.issues[j].message.find(quoted) != std::string::npos) {
+                refusal.line = c.issues[j].line;
+                break;
+            }
+        }
+    }
+    // An include or import refused by the reading policy may leave only a
+    // warning behind: any error at all makes the schema unusable.
+    if (schema_ && !c.issues.empty()) {
+        xmlSchemaFree(schema_);
+        schema_ = nullptr;
     }
     if (!schema_) {
         status_.result = SchemaCheck::SchemaInvalid;
@@ -115,16 +183,13 @@ SchemaValidation XmlSchema::validateFile(const std::filesystem::path& file) cons
         v.issues.push_back({0, 0, "file not found: " + file.string()});
         return v;
     }
-    Collector c;
-    int rc;
-    {
-        ScopedHandler guard(c);
-        xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema_);
-        xmlSchemaSetValidStructuredErrors(vc, Collector::handler, &c);
-        rc = xmlSchemaValidateFile(vc, file.string().c_str(), kParseFlags);
-        xmlSchemaFreeValidCtxt(vc);
-    }
-    return outcome(c, rc);
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema_);
+    if (!vc) throw std::bad_alloc();
+    struct Free {
+        xmlSchemaValidCtxtPtr p;
+        ~Free() { xmlSchemaFreeValidCtxt(p); }
+    } guard{vc};
+    return streamFile(file, vc);
 }
 
 SchemaValidation XmlSchema::validate(const XmlDocument& doc) const {
@@ -138,7 +203,7 @@ SchemaValidation XmlSchema::validate(const XmlDocument& doc) const {
         rc = xmlSchemaValidateDoc(vc, doc.raw());
         xmlSchemaFreeValidCtxt(vc);
     }
-    return outcome(c, rc);
+    return outcome(c, rc != 0);
 }
 
 SchemaValidation XmlSchema::validateText(std::string_view text) const {
@@ -147,17 +212,13 @@ SchemaValidation XmlSchema::validateText(std::string_view text) const {
     try {
         doc = XmlDocument::parseText(text);
     } catch (const XmlError& e) {
-        SchemaValidation v;
-        v.result = SchemaCheck::NotWellFormed;
-        v.issues = e.issues();
-        if (v.issues.empty()) v.issues.push_back({0, 0, e.what()});
-        return v;
+        return unreadable(e);
     }
     return validate(doc);
 }
 
 SchemaValidation validateFileAgainst(const std::filesystem::path& file, const std::filesystem::path& xsd) {
-    if (xsd.empty()) return wellFormedOnly(file);
+    if (xsd.empty()) return streamFile(file, nullptr);
     return XmlSchema(xsd).validateFile(file);
 }
 
@@ -167,10 +228,7 @@ SchemaValidation validateTextAgainst(std::string_view text, const std::filesyste
             XmlDocument::parseText(text);
             return {};
         } catch (const XmlError& e) {
-            SchemaValidation v;
-            v.result = SchemaCheck::NotWellFormed;
-            v.issues = e.issues();
-            return v;
+            return unreadable(e);
         }
     }
     return XmlSchema(xsd).validateText(text);
