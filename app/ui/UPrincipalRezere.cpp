@@ -20,6 +20,8 @@
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/inicio.h"
+#include "app/ui/guarda.h"
+#include "app/ui/icone.h"
 #include "app/versao.h"
 #include "app/versao_build.h"
 #include "platform/inifile.h"
@@ -87,7 +89,14 @@ void TFrmPrincipalRezere::montaTela() {
     layout->setStyleSheet("color: white; font-style: italic;");
     BTNSAIR = botao("BTNSAIR", "Sair");
     BTNSAIR->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    BTNSAIR->setStyleSheet("color: white;");
+    // White on the black panel, also under the mouse and when pressed (the
+    // style's own hover face is light).
+    BTNSAIR->setStyleSheet(
+        "QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 3px;"
+        " padding: 4px 12px; }"
+        "QToolButton:hover { background: #3a3a3a; border-color: #8a8a8a; }"
+        "QToolButton:pressed { background: #5a5a5a; }"
+        "QToolButton:disabled { color: #8a8a8a; }");
     topoLayout->addWidget(banner);
     topoLayout->addWidget(layout);
     topoLayout->addStretch();
@@ -166,23 +175,23 @@ void TFrmPrincipalRezere::montaTela() {
     auto tique = [this] {
         RzClockStatus1->setText(QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss"));
     };
-    connect(relogio_, &QTimer::timeout, this, tique);
+    CONECTA(relogio_, &QTimer::timeout, this, tique);
     tique();
     relogio_->start(1000);
 
-    connect(BTNSAIR, &QToolButton::clicked, this, [this] { BTNSAIRClick(); });
-    connect(BTNCONFIG, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrmpath", frmpath); });
-    connect(BTNPLANEJAMENTO, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrminicial", frminicial); });
-    connect(BTNMOVIMENTOS, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrmmensais", frmmensais); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("TFrmAnual", FrmAnual); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this,
+    CONECTA(BTNSAIR, &QToolButton::clicked, this, [this] { BTNSAIRClick(); });
+    CONECTA(BTNCONFIG, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrmpath", frmpath); });
+    CONECTA(BTNPLANEJAMENTO, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrminicial", frminicial); });
+    CONECTA(BTNMOVIMENTOS, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("Tfrmmensais", frmmensais); });
+    CONECTA(SpeedButton4, &QToolButton::clicked, this, [this] { ABRE_FILHO_MDI("TFrmAnual", FrmAnual); });
+    CONECTA(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    CONECTA(SpeedButton2, &QToolButton::clicked, this,
             [this] { POP_COLETOR->popup(SpeedButton2->mapToGlobal(QPoint(0, SpeedButton2->height()))); });
-    connect(SpeedButton3, &QToolButton::clicked, this,
+    CONECTA(SpeedButton3, &QToolButton::clicked, this,
             [this] { pop_site->popup(SpeedButton3->mapToGlobal(QPoint(0, SpeedButton3->height()))); });
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
-    connect(AmbienteOficial1, &QAction::triggered, this, [this] { AmbienteOficial1Click(); });
+    CONECTA(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    CONECTA(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+    CONECTA(AmbienteOficial1, &QAction::triggered, this, [this] { AmbienteOficial1Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -217,11 +226,9 @@ void TFrmPrincipalRezere::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (mostrado_) return;
     mostrado_ = true;
-    try {
-        FormShow();
-    } catch (const plat::ProgramTerminated& t) {
-        QTimer::singleShot(0, qApp, [code = t.code()] { QCoreApplication::exit(code); });
-    }
+    // A refused structure ends the program (the loop may not run yet); any
+    // other error of the show goes to the exception handler.
+    GUARDA([this] { FormShow(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -247,19 +254,20 @@ void TFrmPrincipalRezere::fechaFilho() {
 
 void TFrmPrincipalRezere::ABRE_FILHO_MDI(const std::string& classe, QPointer<QWidget>& variavel) {
     if (janelaAtiva()) fechaFilho();
-    setUpdatesEnabled(false);
     auto it = fabricas().find(classe);
-    QWidget* janela = it != fabricas().end() ? it->second() : nullptr;
-    if (!janela) {
-        setUpdatesEnabled(true);
-        return;
-    }
+    if (it == fabricas().end()) return;
+    // Painting comes back however the opening ends, a failing window included.
+    setUpdatesEnabled(false);
+    const std::unique_ptr<TFrmPrincipalRezere, void (*)(TFrmPrincipalRezere*)> religa(
+        this, [](TFrmPrincipalRezere* p) { p->setUpdatesEnabled(true); });
+    QWidget* janela = it->second();
+    if (!janela) return;
     variavel = janela;
     QMdiSubWindow* sub = mdi->addSubWindow(janela, janela->windowFlags() | Qt::SubWindow);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(janela->windowTitle());
+    sub->setWindowIcon(ICONE_PROGRAMA());
     sub->showMaximized();
-    setUpdatesEnabled(true);
     BTNSAIR->setText("Fechar");
 }
 

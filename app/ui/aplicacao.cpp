@@ -1,33 +1,65 @@
 #include "app/ui/aplicacao.h"
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
 #include "app/dm.h"
+#include "app/ui/icone.h"
 #include "platform/prompts.h"
 
 const char* const TAplicacao::TITULO = "Rezere (Layout 2013)";
 
-TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QString::fromUtf8(TITULO));
-    setApplicationDisplayName(QString::fromUtf8(TITULO));
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) { PREPARA_APLICACAO(*this); }
+
+void PREPARA_APLICACAO(QApplication& app) {
+    app.setApplicationName(QString::fromUtf8(TAplicacao::TITULO));
+    app.setWindowIcon(ICONE_PROGRAMA());
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    CARREGA_TRADUCOES_QT();
+}
+
+bool CARREGA_TRADUCOES_QT() {
+    // Installed beside the program (a copied installation) or with Qt.
+    const QStringList pastas = {QCoreApplication::applicationDirPath() + "/translations",
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString& pasta : pastas) {
+        auto* t = new QTranslator(qApp);
+        if (t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_", pasta) &&
+            QCoreApplication::installTranslator(t))
+            return true;
+        delete t;
+    }
+    return false;
+}
+
+void ENCERRA_LACO(int codigo) {
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(codigo);
+    else
+        QTimer::singleShot(0, qApp, [codigo] { QCoreApplication::exit(codigo); });
 }
 
 void ROTEIA_EXCECAO(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const plat::ProgramTerminated& t) {
-        QCoreApplication::exit(t.code());
+        ENCERRA_LACO(t.code());
     } catch (...) {
-        if (DM) {
-            try {
-                DM->AppException(std::current_exception());
-            } catch (const plat::ProgramTerminated& t) {
-                QCoreApplication::exit(t.code());
-            } catch (const std::exception& again) {
-                // The handler itself failed (a connection that would not
-                // reopen): say so plainly rather than lose the error.
-                plat::prompts().message(TAplicacao::TITULO, again.what(), plat::Icon::Error);
-            } catch (...) {
-                plat::prompts().message(TAplicacao::TITULO, "Erro desconhecido.", plat::Icon::Error);
-            }
+        try {
+            if (!DM) throw;
+            DM->AppException(std::current_exception());
+        } catch (const plat::ProgramTerminated& t) {
+            ENCERRA_LACO(t.code());
+        } catch (const std::exception& again) {
+            // No data module yet, or its handler itself failed (a connection
+            // that would not reopen): say so plainly rather than lose the error.
+            plat::prompts().message(TAplicacao::TITULO, again.what(), plat::Icon::Error);
+        } catch (...) {
+            plat::prompts().message(TAplicacao::TITULO, "Erro desconhecido.", plat::Icon::Error);
         }
     }
 }

@@ -26,7 +26,10 @@
 #include "app/dm.h"
 #include "app/trata_erro.h"
 #include "app/ui/UPrincipalRezere.h"
+#include "app/ui/encerramento.h"
+#include "app/ui/guarda.h"
 #include "platform/prompts.h"
+#include "platform/ui/qtprompts.h"
 
 namespace {
 
@@ -79,9 +82,10 @@ std::optional<TContasAnuais::Entidade> listaEntidades(QWidget* dono,
     for (const auto& e : entidades) lista->addTopLevelItem(new QTreeWidgetItem({q(e.EMPRESA), q(e.NOME)}));
     if (lista->topLevelItemCount() > 0) lista->setCurrentItem(lista->topLevelItem(0));
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    QObject::connect(lista, &QTreeWidget::itemDoubleClicked, &dlg, &QDialog::accept);
+    plat::portugueseButtons(*botoes);
+    CONECTA(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    CONECTA(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    CONECTA(lista, &QTreeWidget::itemDoubleClicked, &dlg, &QDialog::accept);
     l->addWidget(lista);
     l->addWidget(botoes);
     dlg.resize(520, 400);
@@ -254,19 +258,19 @@ void TFrmAnual::montaTela() {
     }
     raiz->addLayout(rodape);
 
-    connect(ComboTipo, &QComboBox::currentIndexChanged, this, [this] { ComboTipoChange(); });
-    connect(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
-    connect(CkAnual, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { CkAnualChange(i); });
-    connect(btngerar, &QPushButton::clicked, this, [this] { btngerarClick(); });
-    connect(RzBitbtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(BtnImp, &QPushButton::clicked, this, [this] { BtnImpClick(); });
+    CONECTA(ComboTipo, &QComboBox::currentIndexChanged, this, [this] { ComboTipoChange(); });
+    CONECTA(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
+    CONECTA(CkAnual, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { CkAnualChange(i); });
+    CONECTA(btngerar, &QPushButton::clicked, this, [this] { btngerarClick(); });
+    CONECTA(RzBitbtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    CONECTA(BtnImp, &QPushButton::clicked, this, [this] { BtnImpClick(); });
 }
 
 // ---- handlers ------------------------------------------------------------------
 
 void TFrmAnual::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    FormShow();
+    GUARDA([this] { FormShow(); });
 }
 
 void TFrmAnual::closeEvent(QCloseEvent* e) {
@@ -383,12 +387,7 @@ bool TFrmAnual::eventFilter(QObject* watched, QEvent* e) {
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !executando_ &&
                 editempresa->isEnabled()) {
                 saindoDoEdit_ = true;
-                try {
-                    editempresaExit();
-                } catch (...) {
-                    saindoDoEdit_ = false;
-                    throw;
-                }
+                GUARDA([this] { editempresaExit(); });
                 saindoDoEdit_ = false;
             }
         }
@@ -487,7 +486,11 @@ void TFrmAnual::progressoTotal(int posicao) {
     Progtotal->setValue(posicao);
 }
 
-void TFrmAnual::processaMensagens() { QCoreApplication::processEvents(); }
+void TFrmAnual::processaMensagens() {
+    QCoreApplication::processEvents();
+    // The end of the session cancels the run, as "Cancelar" would.
+    if (TEncerramento::PEDIDO()) contas_->TagGerar = 1;
+}
 
 void TFrmAnual::mostraGerar(bool visivel) {
     btngerar->setVisible(visivel);

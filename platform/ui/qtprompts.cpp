@@ -1,18 +1,36 @@
 #include "platform/ui/qtprompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 namespace plat {
 namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
+
+// Qt's untranslated texts of the standard buttons, and the program's.
+struct TextoBotao {
+    QDialogButtonBox::StandardButton botao;
+    const char* ingles;
+    const char* portugues;
+};
+constexpr TextoBotao kBotoes[] = {
+    {QDialogButtonBox::Ok, "OK", "OK"},
+    {QDialogButtonBox::Cancel, "Cancel", "Cancelar"},
+    {QDialogButtonBox::Yes, "&Yes", "&Sim"},
+    {QDialogButtonBox::No, "&No", "&Não"},
+    {QDialogButtonBox::Close, "Close", "Fechar"},
+};
 
 // The program's texts break lines with a carriage return alone.
 QString shown(const std::string& text) {
@@ -23,6 +41,19 @@ QString shown(const std::string& text) {
 }
 
 }  // namespace
+
+void portugueseButtons(QDialogButtonBox& box) {
+    for (const TextoBotao& t : kBotoes)
+        if (QPushButton* b = box.button(t.botao); b && b->text() == QLatin1String(t.ingles))
+            b->setText(QString::fromUtf8(t.portugues));
+}
+
+void portugueseButtons(QMessageBox& box) {
+    for (const TextoBotao& t : kBotoes)
+        if (QAbstractButton* b = box.button(QMessageBox::StandardButton(int(t.botao)));
+            b && b->text() == QLatin1String(t.ingles))
+            b->setText(QString::fromUtf8(t.portugues));
+}
 
 Answer QtPrompts::message(const std::string& caption, const std::string& text, Icon icon, Buttons buttons) {
     return show(caption, text, icon, buttons, nullptr);
@@ -53,9 +84,7 @@ Answer QtPrompts::show(const std::string& caption, const std::string& text, Icon
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
-    // The users read Portuguese whatever the desktop's language.
-    for (auto [b, t] : {std::pair{QMessageBox::Yes, "Sim"}, {QMessageBox::No, "Não"}, {QMessageBox::Cancel, "Cancelar"}})
-        if (QAbstractButton* w = box.button(b)) w->setText(QString::fromUtf8(t));
+    portugueseButtons(box);
     if (defaultAnswer) {
         switch (*defaultAnswer) {
             case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
@@ -68,7 +97,17 @@ Answer QtPrompts::show(const std::string& caption, const std::string& text, Icon
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
         case QMessageBox::Cancel: return Answer::Cancel;
-        default: return Answer::Ok;
+        case QMessageBox::Ok: return Answer::Ok;
+        default:
+            // Closed without an answer (the program is ending): the answer
+            // that goes no further.
+            switch (buttons) {
+                case Buttons::Ok: return Answer::Ok;
+                case Buttons::YesNo: return Answer::No;
+                case Buttons::OkCancel:
+                case Buttons::YesNoCancel: return Answer::Cancel;
+            }
+            return Answer::Cancel;
     }
 }
 
@@ -108,6 +147,12 @@ bool QtPrompts::launch(const std::string& target, const std::string& arguments, 
     return QDesktopServices::openUrl(QUrl::fromLocalFile(t));
 }
 
-void QtPrompts::terminating(int code) { QCoreApplication::exit(code); }
+void QtPrompts::terminating(int code) {
+    // Before the event loop runs (a refusal at start-up) the end waits for it.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(code);
+    else
+        QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+}
 
 }  // namespace plat

@@ -4,9 +4,17 @@
 
 #include "platform/prompts.h"
 
+class QDialogButtonBox;
+class QMessageBox;
 class QWidget;
 
 namespace plat {
+
+// The few standard buttons the program uses (OK, Cancelar, Sim, Não,
+// Fechar) in Portuguese when Qt's own translations are not installed: a
+// button still reading Qt's English default gets the program's text.
+void portugueseButtons(QDialogButtonBox& box);
+void portugueseButtons(QMessageBox& box);
 
 class QtPrompts : public Prompts {
 public:

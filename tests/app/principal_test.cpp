@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
+#include <stdexcept>
 
 #include "app/dm.h"
+#include "app/ui/icone.h"
 #include "app/versao.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
@@ -183,6 +187,99 @@ TEST_F(PrincipalTest, OneModuleWindowAtATimeAndTheExitButtonCycle) {
     guarda.start(5000);
     QTimer::singleShot(0, w.BTNSAIR, [&w] { w.BTNSAIR->click(); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+// A module window that fails to open: the handler's message, and the main
+// window still paints and opens the next one.
+TEST_F(PrincipalTest, FailingModuleWindowReachesTheHandlerAndTheMainWindowGoesOn) {
+    TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmpath", []() -> QWidget* { throw std::runtime_error("sem memória"); });
+    TFrmPrincipalRezere w;
+    w.show();
+    prompts.shown.clear();
+    w.BTNCONFIG->click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().text, "O seguinte erro ocorreu.\rErro:sem memória");
+    EXPECT_TRUE(w.updatesEnabled());
+    EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
+    EXPECT_EQ(w.BTNSAIR->text().toStdString(), "Sair");
+    w.SpeedButton4->click();
+    ASSERT_EQ(w.mdi->subWindowList().size(), 1);
+    EXPECT_EQ(w.BTNSAIR->text().toStdString(), "Fechar");
+    TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmpath", [] { return new Modulo("Configurações Iniciais"); });
+}
+
+// A database error while the main window is first shown is the handler's,
+// not the event loop's.
+TEST_F(PrincipalTest, ErrorOfTheShowHandlerReachesTheHandler) {
+    inst.db().execute("DROP TABLE VERSAO");
+    TFrmPrincipalRezere w;
+    w.FormCreate({"rezere"});
+    prompts.shown.clear();
+    EXPECT_NO_THROW(w.show());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "ERRO DE ESTRUTURA");
+    EXPECT_NE(prompts.last().text.find("VERSAO"), std::string::npos) << prompts.last().text;
+}
+
+// The structure refusal while the window is first shown, before the event
+// loop runs: the loop ends as soon as it starts.
+TEST_F(PrincipalTest, StructureRefusalAtTheFirstShowEndsTheLoopAboutToRun) {
+    inst.db().execute("UPDATE VERSAO SET NROSCRIPT = 3710");
+    TFrmPrincipalRezere w;
+    w.FormCreate({"rezere"});
+    w.show();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "ATENÇÃO");
+    QTimer reserva;
+    reserva.setSingleShot(true);
+    QObject::connect(&reserva, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    reserva.start(5000);
+    EXPECT_NE(QCoreApplication::exec(), 99);
+}
+
+TEST_F(PrincipalTest, ModuleWindowsShowTheProgramsIcon) {
+    ASSERT_FALSE(ICONE_PROGRAMA().isNull());
+    for (int lado : {16, 32}) EXPECT_EQ(ICONE_PROGRAMA().pixmap(lado).width(), lado);
+    TFrmPrincipalRezere w;
+    w.show();
+    w.SpeedButton4->click();
+    ASSERT_EQ(w.mdi->subWindowList().size(), 1);
+    const QIcon icone = w.mdi->subWindowList().first()->windowIcon();
+    EXPECT_EQ(icone.cacheKey(), ICONE_PROGRAMA().cacheKey());
+}
+
+// "Sair" on the black panel: under the mouse its white text must stand out
+// from what is drawn behind it.
+TEST_F(PrincipalTest, ExitButtonStaysReadableUnderTheMouse) {
+    TFrmPrincipalRezere w;
+    w.show();
+    QCoreApplication::processEvents();
+    auto contraste = [&](bool sobMouse) {
+        w.BTNSAIR->setAttribute(Qt::WA_UnderMouse, sobMouse);
+        // As the panel paints it: the black panel behind the button.
+        const QImage img = w.BTNSAIR->parentWidget()->grab(w.BTNSAIR->geometry()).toImage();
+        // The face behind the text: the commonest colour; the text: pixels
+        // far brighter than it.
+        std::map<QRgb, int> cores;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) ++cores[img.pixel(x, y)];
+        QRgb fundo = 0;
+        int vezes = -1;
+        for (auto [c, n] : cores)
+            if (n > vezes) std::tie(fundo, vezes) = std::pair{c, n};
+        int claros = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) - qGray(fundo) > 120) ++claros;
+        return std::pair{qGray(fundo), claros};
+    };
+    for (bool sobMouse : {false, true}) {
+        const auto [fundo, claros] = contraste(sobMouse);
+        EXPECT_LT(fundo, 100) << "face under the mouse: " << sobMouse;
+        EXPECT_GT(claros, 10) << "text under the mouse: " << sobMouse;
+    }
+    w.BTNSAIR->setAttribute(Qt::WA_UnderMouse, false);
 }
 
 TEST_F(PrincipalTest, CollectorFallsBackToTheDefaultBatchFile) {

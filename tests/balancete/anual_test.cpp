@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +307,28 @@ TEST_F(AnualFixture, EntityEditTakesDigitsAndUnknownNumbersOpenTheLookup) {
     EXPECT_EQ(w.Contas().ENTIDADE, "");
     EXPECT_TRUE(w.pnlNENTIDADE->isHidden());
     EXPECT_EQ(w.labelempresa->text().toStdString(), "");
+}
+
+TEST_F(AnualFixture, EntityLookupSpeaksPortuguese) {
+    entidade(3, "CAMARA MUNICIPAL DE TESTE", 30, "S");
+    TFrmAnual w;
+    w.ComboTipo->setCurrentIndex(0);
+    std::string titulo, ok, cancelar;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        titulo = dlg->windowTitle().toStdString();
+        if (auto* botoes = dlg->findChild<QDialogButtonBox*>()) {
+            ok = botoes->button(QDialogButtonBox::Ok)->text().toStdString();
+            cancelar = botoes->button(QDialogButtonBox::Cancel)->text().toStdString();
+            botoes->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    w.btnconsultaPreClick();
+    EXPECT_EQ(titulo, "Pesquisa de Entidades");
+    EXPECT_EQ(ok, "OK");
+    EXPECT_EQ(cancelar, "Cancelar");
+    EXPECT_EQ(w.Contas().ENTIDADE, "1");  // cancelled: the choice stays
 }
 
 TEST_F(AnualFixture, EntityEditMovesTheFocusWithEnterArrowsAndTab) {
@@ -668,6 +692,32 @@ TEST_F(AnualFixture, FailedSaveTellsAboutTheCollectorAndKeepsTheOldFile) {
     EXPECT_TRUE(w.BtnImp->isHidden());
     EXPECT_FALSE(w.btngerar->isHidden());
     EXPECT_EQ(w.findChild<QWidget*>("FrmAguarde"), nullptr);
+}
+
+// Through the button the failing save reaches the application's handler;
+// the window is ready for the next run.
+TEST_F(AnualFixture, FailedSaveThroughTheButtonReachesTheHandlerAndTheWindowGoesOn) {
+    exercicio();
+    const fs::path ocupado = arquivo("ISOLADO") / "ocupado";
+    fs::create_directories(ocupado);
+    TFrmAnual w;
+    prepara(w, 0);
+    prompts.shown.clear();
+    w.btngerar->click();
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, TContasAnuais::MSG_COLETOR);
+    EXPECT_EQ(prompts.shown[1].caption, TITULO_APLICACAO);
+    EXPECT_EQ(prompts.shown[1].text.rfind("O seguinte erro ocorreu.\rErro:", 0), 0u) << prompts.shown[1].text;
+    EXPECT_FALSE(w.btngerar->isHidden());
+    EXPECT_TRUE(w.ComboTipo->isEnabled());
+    EXPECT_TRUE(w.BtnImp->isHidden());
+
+    fs::remove_all(arquivo("ISOLADO"));
+    prompts.shown.clear();
+    w.btngerar->click();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{TContasAnuais::MSG_SUCESSO});
+    EXPECT_TRUE(fs::is_regular_file(arquivo("ISOLADO")));
+    EXPECT_FALSE(w.BtnImp->isHidden());
 }
 
 TEST_F(AnualFixture, PrintsTheLoggedValuesGroupedByEntityToPdf) {
