@@ -4,6 +4,7 @@
 #include "app/ui/UPath.h"
 #include "app/ui/UPrincipalRezere.h"
 #include "app/ui/aplicacao.h"
+#include "app/ui/encerramento.h"
 #include "balancete/ui/UAuxiliar.h"
 #include "monthly/ui/Umensais.h"
 #include "planning/ui/UInicial.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv) {
     TAplicacao app(argc, argv);
+    // Before the first database is opened, so that the end of the session
+    // reaches the program and not the database client alone.
+    TEncerramento encerramento;
     plat::QtPrompts prompts;
     plat::setPrompts(&prompts);
 
@@ -22,6 +26,9 @@ int main(int argc, char** argv) {
 
     int codigo = 0;
     try {
+        // Destroyed in this order when the loop ends, however it ends: the
+        // windows first, then the data module, which rolls an open
+        // transaction back and detaches the databases.
         TDM dm;
         TFrmPrincipalRezere principal;
         principal.FormCreate(app.arguments());
@@ -30,6 +37,10 @@ int main(int argc, char** argv) {
     } catch (const plat::ProgramTerminated& t) {
         codigo = t.code();
     }
+    // An ended transaction still holds its database: let go of it, so that
+    // the detach happens here and not among the program's last statics.
+    TRANSACAO = plat::Transaction();
+    TRANSACAO_CARGA = plat::Transaction();
     plat::setPrompts(nullptr);
     return codigo;
 }
