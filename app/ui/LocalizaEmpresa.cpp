@@ -7,31 +7,15 @@
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <type_traits>
 
 #include "app/dm.h"
 #include "app/pesquisas.h"
-#include "app/ui/aplicacao.h"
+#include "app/ui/guarda.h"
 #include "platform/ui/datasetmodel.h"
 
 TFrmPesquisaEmpresa* FrmPesquisaEmpresa = nullptr;
 
 namespace {
-
-// Every handler runs here, so that no exception crosses the event loop.
-template <class F>
-auto guardado(F f) {
-    return [f](auto&&... a) {
-        try {
-            if constexpr (std::is_invocable_v<const F&, decltype(a)...>)
-                f(std::forward<decltype(a)>(a)...);
-            else
-                f();
-        } catch (...) {
-            ROTEIA_EXCECAO(std::current_exception());
-        }
-    };
-}
 
 void realce(QWidget* w) {
     QPalette pal = w->palette();
@@ -95,17 +79,17 @@ TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa() {
 }
 
 void TFrmPesquisaEmpresa::conecta() {
-    connect(BtnOk, &QPushButton::clicked, this, guardado([this] { accept(); }));
-    connect(BtnCancelar, &QPushButton::clicked, this, guardado([this] { reject(); }));
-    connect(DBGrid2, &QTableView::doubleClicked, this, guardado([this] { DBGrid2DblClick(); }));
-    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            guardado([this](const QModelIndex& atual, const QModelIndex&) { linhaAtual(atual.row()); }));
+    CONECTA(BtnOk, &QPushButton::clicked, this, [this] { accept(); });
+    CONECTA(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
+    CONECTA(DBGrid2, &QTableView::doubleClicked, this, [this] { DBGrid2DblClick(); });
+    CONECTA(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) { linhaAtual(atual.row()); });
 }
 
 void TFrmPesquisaEmpresa::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     centraNaTela(this);
-    guardado([this] { FormShow(); })();
+    GUARDA([this] { FormShow(); });
 }
 
 void TFrmPesquisaEmpresa::FormShow() {

@@ -10,10 +10,9 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <type_traits>
 
 #include "app/dm.h"
-#include "app/ui/aplicacao.h"
+#include "app/ui/guarda.h"
 #include "platform/prompts.h"
 
 TFrmPesquisaVinculo* FrmPesquisaVinculo = nullptr;
@@ -21,21 +20,6 @@ TFrmPesquisaVinculo* FrmPesquisaVinculo = nullptr;
 const char* const TFrmPesquisaVinculo::MSG_ESCOLHA = "Clique duas vezes sobre o grupo e escolha o vínculo!";
 
 namespace {
-
-// Every handler runs here, so that no exception crosses the event loop.
-template <class F>
-auto guardado(F f) {
-    return [f](auto&&... a) {
-        try {
-            if constexpr (std::is_invocable_v<const F&, decltype(a)...>)
-                f(std::forward<decltype(a)>(a)...);
-            else
-                f();
-        } catch (...) {
-            ROTEIA_EXCECAO(std::current_exception());
-        }
-    };
-}
 
 constexpr int PAPEL_GRUPO = Qt::UserRole;
 constexpr int PAPEL_CODIGO = Qt::UserRole + 1;
@@ -106,17 +90,16 @@ TFrmPesquisaVinculo::~TFrmPesquisaVinculo() {
 }
 
 void TFrmPesquisaVinculo::conecta() {
-    connect(btnOk, &QPushButton::clicked, this, guardado([this] { accept(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, guardado([this] { reject(); }));
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, guardado([this] { PEGA(); }));
-    connect(TreeView1, &QTreeWidget::itemClicked, this,
-            guardado([this](QTreeWidgetItem* item, int) { TreeView1Click(item); }));
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, guardado([this] { TreeView1DblClick(); }));
+    CONECTA(btnOk, &QPushButton::clicked, this, [this] { accept(); });
+    CONECTA(BitBtn1, &QPushButton::clicked, this, [this] { reject(); });
+    CONECTA(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { PEGA(); });
+    CONECTA(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1Click(item); });
+    CONECTA(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
 }
 
 void TFrmPesquisaVinculo::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) guardado([this] { FormActivate(); })();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) GUARDA([this] { FormActivate(); });
 }
 
 bool TFrmPesquisaVinculo::eventFilter(QObject* o, QEvent* e) {
