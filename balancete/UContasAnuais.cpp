@@ -4,11 +4,11 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/rezere_ini.h"
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "app/trata_erro.h"
 #include "balancete/REZERE_BALANCOS_2009_A.h"
-#include "platform/inifile.h"
 #include "platform/value.h"
 
 using plat::Money;
@@ -55,23 +55,6 @@ std::optional<int> numero(const std::string& texto) {
     const long long n = std::stoll(t);
     if (n > 2147483647LL) return std::nullopt;
     return int(n);
-}
-
-// `n` characters of UTF-8 text from the character at 1-based `inicio`.
-std::string copiaCaracteres(const std::string& s, size_t inicio, size_t n) {
-    size_t pos = 0, k = 1;
-    auto avanca = [&](size_t p) {
-        ++p;
-        while (p < s.size() && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80) ++p;
-        return p;
-    };
-    while (pos < s.size() && k < inicio) {
-        pos = avanca(pos);
-        ++k;
-    }
-    size_t fim = pos;
-    for (size_t c = 0; c < n && fim < s.size(); ++c) fim = avanca(fim);
-    return s.substr(pos, fim - pos);
 }
 
 TContasAnuais::Entidade entidadeDaLinha(plat::ClientDataSet& ds) {
@@ -346,7 +329,7 @@ void TContasAnuais::criaImpressao() {
 }
 
 std::string TContasAnuais::CAMINHO(const std::string& secao, const std::string& chave) {
-    return plat::IniFile(DIRETORIO_PROGRAMA() + "REZERE.INI").readString(secao, chave, "");
+    return TRezereIni::LE(secao, chave);
 }
 
 int TContasAnuais::RETORNA_ENTIDADE(const std::string& entidade) {
@@ -526,12 +509,11 @@ bool TContasAnuais::verificacoes() {
               "\"Configurações Iniciais\" e informe o codigo Rezere de cada uma das entidades existentes!");
         return false;
     }
-    DIRETORIO_ANUAL = CAMINHO(CGC_MUNICIPIO, "DIR" + ANO);
+    const TRezereIni ini(CGC_MUNICIPIO, ANO);
     // The settings window stores the folder with its separator; one typed
     // by hand may lack it, and the file would then land beside the folder.
-    if (!DIRETORIO_ANUAL.empty() && DIRETORIO_ANUAL.back() != '\\' && DIRETORIO_ANUAL.back() != '/')
-        DIRETORIO_ANUAL += '\\';
-    SIAFI = copiaCaracteres(CAMINHO(CGC_MUNICIPIO, "SIAFI_CODIGO"), 30, 4);
+    DIRETORIO_ANUAL = FECHA_PASTA(ini.DIR());
+    SIAFI = ini.CODIGO_SIAFI();
     if (apara(SIAFI).empty()) {
         aviso("O código SIAFI não foi definido! Entre nas configurações iniciais e informe o código SIAFI do "
               "município!");

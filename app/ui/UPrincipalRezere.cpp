@@ -20,11 +20,11 @@
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/inicio.h"
+#include "app/rezere_ini.h"
 #include "app/ui/guarda.h"
 #include "app/ui/icone.h"
 #include "app/versao.h"
 #include "app/versao_build.h"
-#include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -298,13 +298,7 @@ void TFrmPrincipalRezere::SpeedButton1Click() {
 }
 
 void TFrmPrincipalRezere::MenuItem3Click() {
-    std::string bat;
-    plat::IniFile rezere(DIRETORIO_PROGRAMA() + "REZERE.INI");
-    if (!rezere.existingFile().empty()) {
-        const std::string pasta = rezere.readString("PATH", "FILEPRODUCAO" + ANO_EXERCICIO, "");
-        if (!pasta.empty()) bat = pasta + "\\Coletor.bat";
-    }
-    if (bat.empty()) bat = "C:\\Rezere\\ColetorIntegrado-PrestacaoOficialFase1\\Coletor.bat";
+    const std::string bat = TRezereIni::DO_EXERCICIO().COLETOR_PRODUCAO();
     const auto local = plat::findNoCase(plat::localPath(bat));
     if (local) {
         // The collector runs from its own folder.
