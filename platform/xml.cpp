@@ -1053,4 +1053,20 @@ std::string XmlDocument::text(const XmlWriteOptions& options) const {
     return out;
 }
 
+// ---- streaming -------------------------------------------------------------
+
+XmlProlog scanXmlProlog(const std::string& path) {
+    XmlProlog p;
+    p.error = XmlIssue{0, 0, "não implementado: " + path};
+    return p;
+}
+
+std::optional<XmlIssue> checkWellFormed(const std::string& path) {
+    return XmlIssue{0, 0, "não implementado: " + path};
+}
+
+std::optional<XmlIssue> streamXmlFile(const std::string& path, XmlStreamEvents&) {
+    return XmlIssue{0, 0, "não implementado: " + path};
+}
+
 }  // namespace plat

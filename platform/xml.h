@@ -224,6 +224,47 @@ private:
     _xmlParserCtxt* ctxt_ = nullptr;
 };
 
+// ---- streaming: files of any size, read without a tree --------------------
+//
+// Every function below reads through XmlParser, under the same policy as the
+// tree, in memory bounded whatever the file's size, with lines counted past
+// 65535. Their errors carry readable reasons (xmlReadableReason).
+
+// What the start of a document says about it, read no further than the
+// root's start tag.
+struct XmlProlog {
+    std::string rootName;    // qualified, as written: "ccor:DetalheMovimentoMensal"
+    std::string rootPrefix;  // "" when the root has none
+    // (prefix, URI) as declared on the root, in order; "" for the default.
+    std::vector<std::pair<std::string, std::string>> namespaces;
+    // The location part of the root's xsi:schemaLocation (from its first
+    // blank on, leading blanks removed; the whole value when it holds no
+    // blank), else its xsi:noNamespaceSchemaLocation, else empty. Never
+    // from a document type declaration: those are refused.
+    std::string schemaReference;
+    std::optional<XmlIssue> error;  // set when the prolog itself cannot be read
+};
+XmlProlog scanXmlProlog(const std::string& path);
+
+// The first well-formedness error (line and column from 1), or none.
+std::optional<XmlIssue> checkWellFormed(const std::string& path);
+
+// A pass over a document's events. Names are qualified as the file writes
+// them, texts UTF-8 (a text may come in several pieces).
+struct XmlStreamEvents {
+    virtual ~XmlStreamEvents() = default;
+    // Attributes as (qualified name, value) in document order, namespace
+    // declarations excluded.
+    virtual void startElement(const std::string& qname,
+                              const std::vector<std::pair<std::string, std::string>>& attributes, int line) {}
+    virtual void text(const std::string& utf8) {}
+    virtual void endElement(const std::string& qname) {}
+    // Polled between events: true ends the pass early, with no error.
+    virtual bool stop() { return false; }
+};
+// The first error, or none; the events up to it have been delivered.
+std::optional<XmlIssue> streamXmlFile(const std::string& path, XmlStreamEvents& events);
+
 struct XmlWriteOptions {
     bool indent = true;        // two blanks per level, one element a line
     bool declaration = true;   // "<?xml version="1.0"?>" as the first line
