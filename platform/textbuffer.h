@@ -79,7 +79,9 @@ public:
     // (exactly its width in Windows-1252 and in plain ASCII).
     std::size_t maxLineBytes() const { return maxLineBytes_; }
 
-    // A whole line decoded.
+    // A whole line decoded. A line may be the whole file (another tool's
+    // output without breaks): to show part of a line of unknown length, take
+    // a slice.
     QString line(std::size_t line) const;
     // Up to `count` characters of a line from `firstColumn`, decoded alone:
     // a long line is never decoded whole to show a part of it.

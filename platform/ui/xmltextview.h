@@ -10,7 +10,7 @@
 //
 // Positions count from 0. Keys: arrows, PageUp/PageDown, Home/End, with
 // Ctrl for the start and end of the text, Shift to extend the selection;
-// Ctrl+C copies the selection. F3 is not handled here: it emits
+// Ctrl+C copies the selection, Ctrl+A selects everything. F3 is not handled here: it emits
 // findNextRequested(), for the window's search.
 
 #include <QAbstractScrollArea>
@@ -59,6 +59,8 @@ public:
     void scrollToLine(std::size_t line);
     // Scrolls the least needed to show a position.
     void ensureVisible(TextPosition position);
+    // Scrolls so that a position off screen comes to the middle of it.
+    void center(TextPosition position);
     std::size_t firstVisibleLine() const;
     std::size_t firstVisibleColumn() const;
     // Whole lines and columns that fit in the viewport (at least 1).
@@ -85,6 +87,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void updateMetrics();
@@ -94,6 +97,7 @@ private:
     TextPosition positionAt(const QPoint& viewportPoint) const;
     std::size_t lineCount() const;
     std::size_t lineLength(std::size_t line) const;
+    void copySelection();
 
     std::shared_ptr<const TextBuffer> buffer_;
     TextPosition caret_;

@@ -10,6 +10,10 @@
 using plat::TextBuffer;
 using plat::TextPosition;
 
+namespace plat {
+inline void PrintTo(const TextPosition& p, std::ostream* os) { *os << p.line << "." << p.column; }
+}  // namespace plat
+
 namespace {
 
 std::vector<std::string> linesOf(const TextBuffer& b) {
