@@ -89,6 +89,17 @@ TEST(TextBufferFile, ReadsTheFileAsItIsAndNamesItWhenItCannot) {
             EXPECT_EQ(e.what(), "O arquivo \"" + bad.string() + "\" não pôde ser lido.");
         }
     }
+
+    // Too large to hold: refused before anything is read (a sparse file).
+    const auto huge = dir / "enorme.xml";
+    testsupport::writeFile(huge, "");
+    std::filesystem::resize_file(huge, TextBuffer::MAX_SIZE + 1);
+    try {
+        TextBuffer::fromFile(huge);
+        ADD_FAILURE();
+    } catch (const plat::TextBufferError& e) {
+        EXPECT_EQ(e.what(), "O arquivo \"" + huge.string() + "\" é grande demais para ser exibido (mais de 2 GB).");
+    }
 }
 
 // --- Encodings ------------------------------------------------------------
