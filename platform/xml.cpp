@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 #include <libxml/uri.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#include "platform/win1252.h"
 
 namespace plat {
 
@@ -65,9 +68,11 @@ struct IssueCollector {
     // version (the error became const in later ones).
     static constexpr auto handler = [](void* self, auto* e) {
         if (!e || e->level == XML_ERR_NONE || e->level == XML_ERR_WARNING) return;
-        std::string msg = e->message ? e->message : "";
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-        static_cast<IssueCollector*>(self)->issues.push_back({e->line, e->int2, msg});
+        std::string raw = e->message ? e->message : "";
+        while (!raw.empty() && (raw.back() == '\n' || raw.back() == ' ')) raw.pop_back();
+        std::string message = readableXmlReason(*e);
+        if (message == raw) raw.clear();
+        static_cast<IssueCollector*>(self)->issues.push_back({e->line, e->int2, std::move(message), std::move(raw)});
     };
 };
 
@@ -89,12 +94,14 @@ private:
 // Marks the refusal in the error it raises, so refused() knows it from a
 // reader's own stop.
 constexpr int kDoctypeRefusal = 0x444f4354;
+// Marks the other messages of our own, written for the user already.
+constexpr int kOwnMessage = 0x4f574e4d;
 
 // Raises an error the way libxml2 routes its own: to the context's
 // structured handler when its SAX handler has one, to the thread's
 // otherwise; the context keeps it as its last error.
 void raise(xmlParserCtxtPtr ctxt, int domain, int code, const std::string& message, int line, int column,
-           int marker = 0) {
+           int marker = kOwnMessage) {
     xmlError e{};
     e.domain = domain;
     e.code = code;
@@ -1053,20 +1060,684 @@ std::string XmlDocument::text(const XmlWriteOptions& options) const {
     return out;
 }
 
+// ---- readable reasons --------------------------------------------------------
+
+namespace {
+
+std::string trimmed(const char* message) {
+    std::string m = message ? message : "";
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ' || m.back() == '\r')) m.pop_back();
+    return m;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::string qname(const xmlChar* prefix, const xmlChar* local) {
+    std::string q;
+    if (prefix && *prefix) {
+        q = C(prefix);
+        q += ':';
+    }
+    q += C(local);
+    return q;
+}
+
+// The names of a tree: the node an error is about, or the parser's current
+// node while it builds one.
+class TreeScope : public XmlErrorScope {
+public:
+    explicit TreeScope(const xmlError& e) {
+        auto* n = static_cast<xmlNode*>(e.node);
+        if (n && n->type == XML_ELEMENT_NODE) {
+            node_ = n;
+        } else if (e.ctxt && (e.domain == XML_FROM_PARSER || e.domain == XML_FROM_NAMESPACE)) {
+            auto* ctxt = static_cast<xmlParserCtxtPtr>(e.ctxt);
+            if (ctxt->node && ctxt->node->type == XML_ELEMENT_NODE) node_ = ctxt->node;
+        }
+    }
+
+    std::string qualifiedName(std::string_view local, const std::string* uri) const override {
+        for (xmlNode* n = node_; isElement(n); n = n->parent) {
+            if (local != C(n->name)) continue;
+            if (uri && !(n->ns ? *uri == C(n->ns->href) : uri->empty())) continue;
+            return XmlElement(n).qualifiedName();
+        }
+        if (uri && !uri->empty() && node_)
+            if (xmlNs* ns = xmlSearchNsByHref(node_->doc, node_, X(uri->c_str())))
+                return qname(ns->prefix, X(std::string(local).c_str()));
+        return std::string(local);
+    }
+
+    std::pair<std::string, int> openElement() const override {
+        if (!node_) return {};
+        return {XmlElement(node_).qualifiedName(), int(xmlGetLineNo(node_))};
+    }
+
+private:
+    xmlNode* node_ = nullptr;
+};
+
+bool nameChar(char c) { return c != '<' && c != '>' && c != '/' && c != ' ' && c != '\n' && c != '\r' && c != '\t'; }
+
+// "{uri}local" of the validator's messages as the file writes the name.
+std::string rewriteNames(std::string_view text, const XmlErrorScope& names) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t open = text.find('{', i);
+        if (open == std::string_view::npos) break;
+        size_t close = text.find('}', open);
+        if (close == std::string_view::npos) break;
+        std::string_view uri = text.substr(open + 1, close - open - 1);
+        size_t end = close + 1;
+        while (end < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_' || text[end] == '-' ||
+                text[end] == '.' || static_cast<unsigned char>(text[end]) >= 0x80))
+            ++end;
+        // A set of values ("{'D', 'C'}") is no name.
+        if (end == close + 1 || uri.find_first_of("' ,") != std::string_view::npos) {
+            out.append(text.substr(i, close + 1 - i));
+            i = close + 1;
+            continue;
+        }
+        out.append(text.substr(i, open - i));
+        std::string u(uri);
+        out += names.qualifiedName(text.substr(close + 1, end - close - 1), &u);
+        i = end;
+    }
+    out.append(text.substr(i));
+    return out;
+}
+
+// The items of "Expected is ( a, b )." / "Expected is one of ( a, b, ... ).".
+std::string expectedList(std::string_view body, const XmlErrorScope& names, bool& several) {
+    size_t at = body.find("Expected is ");
+    if (at == std::string_view::npos) return {};
+    size_t open = body.find("( ", at);
+    size_t close = body.rfind(" )");
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};
+    several = body.substr(at, open - at).find("one of") != std::string_view::npos;
+    return rewriteNames(body.substr(open + 2, close - open - 2), names);
+}
+
+// The end tag just read, as written ("</g:B>" gives "g:B"); the parser
+// stands right after it.
+std::string endTagBefore(xmlParserCtxtPtr ctxt) {
+    if (!ctxt || !ctxt->input || !ctxt->input->cur || !ctxt->input->base) return {};
+    const xmlChar* base = ctxt->input->base;
+    const xmlChar* cur = ctxt->input->cur;
+    if (cur > base && cur[-1] == '>') --cur;
+    while (cur > base && (cur[-1] == ' ' || cur[-1] == '\n' || cur[-1] == '\r' || cur[-1] == '\t')) --cur;
+    const xmlChar* p = cur;
+    while (p > ctxt->input->base && nameChar(char(p[-1]))) --p;
+    if (p - ctxt->input->base < 2 || p[-1] != '/' || p[-2] != '<' || p == cur) return {};
+    return std::string(C(p), size_t(cur - p));
+}
+
+std::string atLine(int line) { return line > 0 ? ", aberto na linha " + std::to_string(line) : std::string(); }
+
+std::string parserReason(const xmlError& e, const std::string& raw, const XmlErrorScope& names) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(e.ctxt);
+    std::string s1 = e.str1 ? e.str1 : "", s2 = e.str2 ? e.str2 : "";
+    auto [open, openLine] = names.openElement();
+    bool atEnd = ctxt && ctxt->input && ctxt->input->cur && ctxt->input->cur >= ctxt->input->end;
+    if (e.code == XML_ERR_TAG_NOT_FINISHED || (atEnd && !open.empty())) {
+        if (open.empty()) {
+            open = names.qualifiedName(s1, nullptr);
+            openLine = e.int1;
+        }
+        return "Fim do arquivo dentro do elemento '" + open + "'" + atLine(openLine);
+    }
+    switch (e.code) {
+    case XML_ERR_TAG_NAME_MISMATCH: {
+        std::string closing = endTagBefore(ctxt);
+        if (closing.empty()) closing = s2;
+        if (open.empty()) {
+            open = names.qualifiedName(s1, nullptr);
+            openLine = e.int1;
+        }
+        return "A marca de fechamento '</" + closing + ">' não corresponde ao elemento '" + open + "'" +
+               atLine(openLine);
+    }
+    case XML_ERR_GT_REQUIRED:
+        if (!s1.empty())
+            return "A marca de abertura do elemento '" + names.qualifiedName(s1, nullptr) + "' não termina com '>'";
+        return "A marca de fechamento não termina com '>'";
+    case XML_ERR_INVALID_CHAR:
+        if (raw.find("not proper UTF-8") != std::string::npos) {
+            std::string bytes = s1;
+            if (startsWith(bytes, "Bytes: ")) bytes.erase(0, 7);
+            while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == ' ')) bytes.pop_back();
+            return "Bytes inválidos para a codificação UTF-8: " + bytes;
+        }
+        break;
+    case XML_ERR_DOCUMENT_EMPTY:
+        if (startsWith(raw, "Document is empty")) return "Arquivo vazio: não há nenhum elemento XML";
+        return "O arquivo não é XML: não começa por uma marca '<'";
+    case XML_ERR_DOCUMENT_END:
+        return "Conteúdo depois do fim do elemento raiz";
+    default:
+        break;
+    }
+    return rewriteNames(raw, names);
+}
+
+std::string validatorReason(const xmlError& e, const std::string& raw, const XmlErrorScope& names) {
+    // "Element '{uri}X'[, attribute 'a']: body"
+    static constexpr std::string_view kElement = "Element '";
+    if (!startsWith(raw, kElement)) return rewriteNames(raw, names);
+    size_t nameEnd = raw.find('\'', kElement.size());
+    if (nameEnd == std::string::npos) return rewriteNames(raw, names);
+    std::string_view written = std::string_view(raw).substr(kElement.size(), nameEnd - kElement.size());
+    std::string element;
+    if (!written.empty() && written[0] == '{' && written.find('}') != std::string_view::npos) {
+        size_t close = written.find('}');
+        std::string uri(written.substr(1, close - 1));
+        element = names.qualifiedName(written.substr(close + 1), &uri);
+    } else {
+        std::string none;
+        element = names.qualifiedName(written, &none);
+    }
+    const std::string elementSubject = "Elemento '" + element + "'";
+    std::string subject = elementSubject;
+    size_t rest = nameEnd + 1;
+    static constexpr std::string_view kAttribute = ", attribute '";
+    if (std::string_view(raw).substr(rest, kAttribute.size()) == kAttribute) {
+        size_t attrEnd = raw.find('\'', rest + kAttribute.size());
+        if (attrEnd == std::string::npos) return rewriteNames(raw, names);
+        subject += ", atributo '" +
+                   rewriteNames(std::string_view(raw).substr(rest + kAttribute.size(), attrEnd - rest - kAttribute.size()),
+                                names) +
+                   "'";
+        rest = attrEnd + 1;
+    }
+    if (std::string_view(raw).substr(rest, 2) != ": ") return rewriteNames(raw, names);
+    std::string_view body = std::string_view(raw).substr(rest + 2);
+    std::string s1 = e.str1 ? e.str1 : "", s2 = e.str2 ? e.str2 : "";
+
+    switch (e.code) {
+    case XML_SCHEMAV_ELEMENT_CONTENT: {
+        bool several = false;
+        std::string expected = expectedList(body, names, several);
+        if (startsWith(body, "This element is not expected")) {
+            std::string r = subject + " não esperado neste ponto";
+            if (!expected.empty()) r += several ? "; esperado um destes: " + expected : "; esperado: " + expected;
+            return r;
+        }
+        if (startsWith(body, "Missing child element")) {
+            if (expected.empty()) return subject + " incompleto: faltam elementos filhos";
+            return subject + (several ? " incompleto: falta um destes elementos: " : " incompleto: falta o elemento ") +
+                   expected;
+        }
+        break;
+    }
+    case XML_SCHEMAV_CVC_PATTERN_VALID:
+        return subject + ": o valor '" + s1 + "' não atende ao padrão '" + s2 + "'";
+    case XML_SCHEMAV_CVC_ENUMERATION_VALID:
+        return subject + ": o valor '" + s1 + "' não é um dos permitidos: " + s2;
+    case XML_SCHEMAV_CVC_LENGTH_VALID:
+        return subject + ": o valor tem tamanho " + s1 + "; o tamanho exigido é " + s2;
+    case XML_SCHEMAV_CVC_MINLENGTH_VALID:
+        return subject + ": o valor tem tamanho " + s1 + "; o mínimo é " + s2;
+    case XML_SCHEMAV_CVC_MAXLENGTH_VALID:
+        return subject + ": o valor tem tamanho " + s1 + "; o máximo é " + s2;
+    case XML_SCHEMAV_CVC_MININCLUSIVE_VALID:
+        return subject + ": o valor '" + s1 + "' é menor que o mínimo permitido (" + s2 + ")";
+    case XML_SCHEMAV_CVC_MAXINCLUSIVE_VALID:
+        return subject + ": o valor '" + s1 + "' é maior que o máximo permitido (" + s2 + ")";
+    case XML_SCHEMAV_CVC_MINEXCLUSIVE_VALID:
+        return subject + ": o valor '" + s1 + "' deve ser maior que " + s2;
+    case XML_SCHEMAV_CVC_MAXEXCLUSIVE_VALID:
+        return subject + ": o valor '" + s1 + "' deve ser menor que " + s2;
+    case XML_SCHEMAV_CVC_TOTALDIGITS_VALID:
+        return subject + ": o valor '" + s1 + "' tem mais dígitos que os " + s2 + " permitidos";
+    case XML_SCHEMAV_CVC_FRACTIONDIGITS_VALID:
+        return subject + ": o valor '" + s1 + "' tem mais casas decimais que as " + s2 + " permitidas";
+    case XML_SCHEMAV_CVC_ELT_1:
+        return subject + ": o schema não declara este elemento como raiz de documento";
+    default:
+        break;
+    }
+    if (startsWith(body, "The attribute '")) {
+        size_t q = body.find('\'', 15);
+        if (q != std::string_view::npos) {
+            std::string attribute = rewriteNames(body.substr(15, q - 15), names);
+            std::string_view what = body.substr(q + 1);
+            if (startsWith(what, " is not allowed"))
+                return elementSubject + ": não admite o atributo '" + attribute + "'";
+            if (startsWith(what, " is required but missing"))
+                return elementSubject + ": falta o atributo obrigatório '" + attribute + "'";
+        }
+    }
+    if (startsWith(body, "Character content other than whitespace is not allowed"))
+        return subject + ": não admite texto, só elementos filhos";
+    if (startsWith(body, "Element content is not allowed"))
+        return subject + ": não admite elementos filhos, só um valor";
+    if (startsWith(body, "Character or element children are not allowed"))
+        return subject + ": deve ser vazio";
+    // "'x' is not a valid value of the atomic type 'xs:int'." and its kin,
+    // whatever code the validator gives them.
+    static constexpr std::string_view kNotValid = "' is not a valid value of the ";
+    size_t at = body.find(kNotValid);
+    if (startsWith(body, "'") && at != std::string_view::npos) {
+        std::string value(body.substr(1, at - 1));
+        std::string_view kind = body.substr(at + kNotValid.size());
+        size_t q = kind.find('\'');
+        std::string type;
+        if (q != std::string_view::npos) {
+            size_t qe = kind.find('\'', q + 1);
+            type = std::string(kind.substr(q + 1, qe == std::string_view::npos ? std::string_view::npos : qe - q - 1));
+            if (size_t brace = type.find('}'); !type.empty() && type[0] == '{' && brace != std::string::npos)
+                type.erase(0, brace + 1);  // a type is the schema's: its local name says it
+        }
+        return subject + ": o valor '" + value + "' não é válido para o tipo " +
+               (type.empty() ? std::string("declarado") : "'" + type + "'");
+    }
+    return subject + ": " + rewriteNames(body, names);
+}
+
+}  // namespace
+
+std::string readableXmlReason(const xmlError& e, const XmlErrorScope* scope) {
+    std::string raw = trimmed(e.message);
+    if (e.int1 == kDoctypeRefusal || e.int1 == kOwnMessage) return raw;
+    TreeScope tree(e);
+    const XmlErrorScope& names = scope ? *scope : tree;
+    switch (e.domain) {
+    case XML_FROM_PARSER:
+        return parserReason(e, raw, names);
+    case XML_FROM_NAMESPACE:
+        if (e.code == XML_NS_ERR_UNDEFINED_NAMESPACE && startsWith(raw, "Namespace prefix ") &&
+            raw.find(" on ") != std::string::npos && raw.find(" for ") == std::string::npos && e.str1 && e.str2)
+            return "O prefixo '" + std::string(e.str1) + "' do elemento '" + e.str1 + ":" + e.str2 +
+                   "' não foi declarado";
+        break;
+    case XML_FROM_I18N:
+        if (e.code == XML_I18N_CONV_FAILED)
+            return "Bytes inválidos para a codificação declarada no arquivo" +
+                   (e.str1 && *e.str1 ? ": " + std::string(e.str1) : std::string());
+        break;
+    case XML_FROM_IO:
+        if (e.code == XML_IO_ENCODER) return "Bytes inválidos para a codificação declarada no arquivo";
+        break;
+    case XML_FROM_SCHEMASV:
+        return validatorReason(e, raw, names);
+    default:
+        break;
+    }
+    return rewriteNames(raw, names);
+}
+
 // ---- streaming -------------------------------------------------------------
 
+namespace {
+
+// One pass: the parser's callbacks, what the open elements are (for the
+// reasons' names) and the first error.
+class StreamPass : public XmlErrorScope {
+public:
+    StreamPass(xmlParserCtxtPtr ctxt, XmlStreamEvents* events) : ctxt_(ctxt), events_(events) {}
+
+    detail::StreamOutcome outcome;
+    bool stoppedByReader = false;
+
+    static void onError(void* self, const xmlError* e) {
+        if (!e || e->level == XML_ERR_NONE || e->level == XML_ERR_WARNING) return;
+        auto* p = static_cast<StreamPass*>(self);
+        if (p->stoppedByReader || p->outcome.first) return;
+        XmlIssue issue;
+        issue.line = e->line;
+        issue.column = e->int2;
+        // The validator knows no column: the parser stands at the tag.
+        if (issue.column == 0 && e->domain == XML_FROM_SCHEMASV && p->ctxt_->input) issue.column = p->ctxt_->input->col;
+        issue.message = readableXmlReason(*e, p);
+        std::string raw = trimmed(e->message);
+        if (raw != issue.message) issue.detail = std::move(raw);
+        p->outcome.first = std::move(issue);
+        if (e->domain == XML_FROM_SCHEMASV) {
+            p->outcome.invalid = true;
+            // Raised inside the parser's callbacks, where stopping is safe.
+            xmlStopParser(p->ctxt_);
+        } else {
+            p->outcome.notWellFormed = true;
+        }
+    }
+
+    xmlSAXHandler handler() const {
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = onStart;
+        sax.endElementNs = onEnd;
+        if (events_) {
+            sax.characters = onText;
+            sax.ignorableWhitespace = onText;
+            sax.cdataBlock = onText;
+        }
+        return sax;
+    }
+
+    // The text read before the end or the first error is the reader's too.
+    void finish() {
+        if (stoppedByReader || !events_ || text_.empty()) return;
+        events_->text(text_);
+        text_.clear();
+    }
+
+    std::string qualifiedName(std::string_view local, const std::string* uri) const override {
+        for (size_t i = frames_.size(); i-- > 0;) {
+            const Frame& f = frames_[i];
+            if (local != C(f.local)) continue;
+            if (uri && *uri != (f.uri ? C(f.uri) : "")) continue;
+            return qname(f.prefix, f.local);
+        }
+        if (uri && !uri->empty())
+            for (size_t i = bindings_.size(); i-- > 0;)
+                if (bindings_[i].second && *uri == C(bindings_[i].second)) {
+                    std::string l(local);
+                    return qname(bindings_[i].first, X(l.c_str()));
+                }
+        return std::string(local);
+    }
+
+    std::pair<std::string, int> openElement() const override {
+        if (frames_.size() <= closed_) return {};
+        const Frame& f = frames_[frames_.size() - 1 - closed_];
+        return {qname(f.prefix, f.local), f.line};
+    }
+
+private:
+    struct Frame {
+        const xmlChar* prefix;
+        const xmlChar* local;
+        const xmlChar* uri;
+        int line;
+        size_t bindings;  // bindings_ before this element's
+    };
+
+    static StreamPass& of(void* ctx) {
+        return *static_cast<StreamPass*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+    }
+
+    // An element that ended stays known until the next event: the
+    // validator, which sees the event after us, may speak of it.
+    void dropClosed() {
+        for (; closed_ > 0; --closed_) {
+            bindings_.resize(frames_.back().bindings);
+            frames_.pop_back();
+        }
+    }
+
+    // The line of the "<" of the tag just read: the parser stands at its end.
+    int tagLine() const {
+        xmlParserInputPtr in = ctxt_->input;
+        int line = in->line;
+        for (const xmlChar* p = in->cur; p > in->base;) {
+            --p;
+            if (*p == '<') return line;
+            if (*p == '\n') --line;
+        }
+        return in->line;
+    }
+
+    // In a file declared ISO-8859-1, C1 controls are Windows-1252 bytes.
+    bool windows1252() {
+        if (latin1_ < 0) {
+            const xmlChar* enc = ctxt_->input && ctxt_->input->encoding ? ctxt_->input->encoding : ctxt_->encoding;
+            latin1_ = enc && xmlParseCharEncoding(C(enc)) == XML_CHAR_ENCODING_8859_1;
+        }
+        return latin1_ == 1;
+    }
+
+    void appendText(std::string& out, const xmlChar* s, size_t n) {
+        const char* p = C(s);
+        if (!windows1252() || !std::memchr(p, 0xC2, n)) {
+            out.append(p, n);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            auto b = static_cast<unsigned char>(p[i]);
+            auto next = i + 1 < n ? static_cast<unsigned char>(p[i + 1]) : 0;
+            if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+                win1252::appendUtf8(out, win1252::codePointOf(next));
+                ++i;
+            } else {
+                out += char(b);
+            }
+        }
+    }
+
+    bool deliver() {
+        if (events_->stop()) {
+            stoppedByReader = true;
+            xmlStopParser(ctxt_);
+            return false;
+        }
+        return true;
+    }
+
+    bool flushText() {
+        if (!events_ || text_.empty()) return true;
+        std::string piece;
+        piece.swap(text_);
+        events_->text(piece);
+        piece.clear();
+        text_.swap(piece);  // keeps the buffer
+        return deliver();
+    }
+
+    // After an error or a stop nothing more reaches the reader.
+    bool halted() const { return stoppedByReader || outcome.first.has_value(); }
+
+    static void onStart(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
+                        const xmlChar** namespaces, int nbAttributes, int /*nbDefaulted*/, const xmlChar** attributes) {
+        StreamPass& p = of(ctx);
+        if (p.halted()) {
+            xmlStopParser(p.ctxt_);
+            return;
+        }
+        p.dropClosed();
+        p.frames_.push_back({prefix, local, uri, p.tagLine(), p.bindings_.size()});
+        for (int i = 0; i < nbNamespaces; ++i) p.bindings_.emplace_back(namespaces[2 * i], namespaces[2 * i + 1]);
+        if (p.frames_.size() == 1 && !p.rootSeen_) {
+            p.rootSeen_ = true;
+            for (int i = 0; i < nbNamespaces; ++i)
+                p.outcome.rootNamespaces.emplace_back(S(namespaces[2 * i]), S(namespaces[2 * i + 1]));
+        }
+        if (!p.events_ || !p.flushText()) return;
+        p.attributes_.resize(size_t(nbAttributes));
+        for (int i = 0; i < nbAttributes; ++i) {
+            const xmlChar** a = attributes + 5 * i;
+            auto& [name, value] = p.attributes_[size_t(i)];
+            name = qname(a[1], a[0]);
+            value.clear();
+            p.appendText(value, a[3], size_t(a[4] - a[3]));
+            // Without entity substitution the parser hands an escaped "&"
+            // on as a character reference; nothing else can be left.
+            for (size_t at = 0; (at = value.find("&#38;", at)) != std::string::npos; ++at) value.replace(at, 5, "&");
+        }
+        p.events_->startElement(qname(prefix, local), p.attributes_, p.frames_.back().line);
+        p.deliver();
+    }
+
+    static void onEnd(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
+        StreamPass& p = of(ctx);
+        if (p.halted()) {
+            xmlStopParser(p.ctxt_);
+            return;
+        }
+        p.dropClosed();
+        ++p.closed_;
+        if (!p.events_ || !p.flushText()) return;
+        p.events_->endElement(qname(prefix, local));
+        p.deliver();
+    }
+
+    static void onText(void* ctx, const xmlChar* s, int len) {
+        StreamPass& p = of(ctx);
+        if (p.halted()) {
+            xmlStopParser(p.ctxt_);
+            return;
+        }
+        p.dropClosed();
+        p.appendText(p.text_, s, size_t(len));
+        if (p.text_.size() >= kTextPiece) p.flushText();
+    }
+
+    static constexpr size_t kTextPiece = size_t(1) << 20;
+
+    xmlParserCtxtPtr ctxt_;
+    XmlStreamEvents* events_;
+    std::vector<Frame> frames_;
+    size_t closed_ = 0;
+    std::vector<std::pair<const xmlChar*, const xmlChar*>> bindings_;
+    bool rootSeen_ = false;
+    int latin1_ = -1;
+    std::string text_;
+    std::vector<std::pair<std::string, std::string>> attributes_;
+};
+
+class ScopedPassErrors {
+public:
+    explicit ScopedPassErrors(StreamPass& p) : oldFn_(xmlStructuredError), oldCtx_(xmlStructuredErrorContext) {
+        xmlSetStructuredErrorFunc(&p, relay);
+    }
+    ~ScopedPassErrors() { xmlSetStructuredErrorFunc(oldCtx_, oldFn_); }
+    ScopedPassErrors(const ScopedPassErrors&) = delete;
+    ScopedPassErrors& operator=(const ScopedPassErrors&) = delete;
+
+private:
+    static constexpr auto relay = [](void* self, auto* e) { StreamPass::onError(self, e); };
+    xmlStructuredErrorFunc oldFn_;
+    void* oldCtx_;
+};
+
+}  // namespace
+
+namespace detail {
+
+StreamOutcome streamPass(const std::filesystem::path& file, XmlStreamEvents* events, xmlSchemaValidCtxtPtr validator) {
+    std::optional<XmlParser> parser;
+    try {
+        parser.emplace(file);
+    } catch (const XmlError& e) {
+        StreamOutcome o;
+        o.notWellFormed = true;
+        o.first = e.issues().empty() ? XmlIssue{0, 0, e.what()} : e.issues().front();
+        return o;
+    }
+    xmlParserCtxtPtr ctxt = parser->context();
+    StreamPass pass(ctxt, events);
+    parser->setSaxHandler(pass.handler());
+    ctxt->_private = &pass;
+    bool wellFormed;
+    {
+        ScopedPassErrors errors(pass);
+        xmlSchemaSAXPlugPtr plug = nullptr;
+        if (validator) {
+            xmlSchemaSetValidStructuredErrors(
+                validator, [](void* self, auto* e) { StreamPass::onError(self, e); }, &pass);
+            xmlSchemaValidateSetLocator(
+                validator,
+                [](void* p, const char** f, unsigned long* line) {
+                    auto* pc = static_cast<xmlParserCtxtPtr>(p);
+                    *f = pc->input ? pc->input->filename : nullptr;
+                    *line = pc->input ? static_cast<unsigned long>(pc->input->line) : 0;
+                    return 0;
+                },
+                ctxt);
+            plug = xmlSchemaSAXPlug(validator, &ctxt->sax, &ctxt->userData);
+            if (!plug) throw std::bad_alloc();
+        }
+        wellFormed = parser->run();
+        if (plug) {
+            xmlSchemaSAXUnplug(plug);
+            if (!pass.stoppedByReader && !pass.outcome.first && xmlSchemaIsValid(validator) != 1) {
+                pass.outcome.invalid = true;
+                pass.outcome.first = XmlIssue{0, 0, "Documento recusado pelo schema"};
+            }
+        }
+        pass.finish();
+    }
+    if (!wellFormed && !pass.stoppedByReader && !pass.outcome.first) {
+        pass.outcome.notWellFormed = true;
+        pass.outcome.first = XmlIssue{0, 0, "Documento XML ilegível"};
+    }
+    if (pass.stoppedByReader) pass.outcome.notWellFormed = pass.outcome.invalid = false;
+    return std::move(pass.outcome);
+}
+
+}  // namespace detail
+
+namespace {
+
+// The location part of xsi:schemaLocation: from its first blank or control
+// character on, leading blanks removed; the whole value when it holds none.
+std::string locationPart(const std::string& value) {
+    size_t blank = 0;
+    while (blank < value.size() && static_cast<unsigned char>(value[blank]) > ' ') ++blank;
+    if (blank == value.size()) return value;
+    size_t start = blank;
+    while (start < value.size() && static_cast<unsigned char>(value[start]) <= ' ') ++start;
+    return value.substr(start);
+}
+
+// Reads on to the event after the root's start, so that a start tag cut
+// short counts.
+struct PrologReader : XmlStreamEvents {
+    int events = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    void startElement(const std::string& qname, const std::vector<std::pair<std::string, std::string>>& a,
+                      int) override {
+        if (events++ > 0) return;
+        name = qname;
+        attributes = a;
+    }
+    void text(const std::string&) override { ++events; }
+    void endElement(const std::string&) override { ++events; }
+    bool stop() override { return events > 1; }
+};
+
+}  // namespace
+
 XmlProlog scanXmlProlog(const std::string& path) {
+    PrologReader reader;
+    detail::StreamOutcome o = detail::streamPass(path, &reader, nullptr);
     XmlProlog p;
-    p.error = XmlIssue{0, 0, "não implementado: " + path};
+    p.error = std::move(o.first);
+    if (reader.events == 0) {
+        if (!p.error) p.error = XmlIssue{0, 0, "Documento XML sem elemento raiz"};
+        return p;
+    }
+    p.rootName = reader.name;
+    p.rootPrefix = std::string(splitName(reader.name).first);
+    p.namespaces = std::move(o.rootNamespaces);
+    // The root's own declarations are the only ones in scope.
+    auto uriOf = [&](std::string_view prefix) -> std::optional<std::string> {
+        for (const auto& [pr, uri] : p.namespaces)
+            if (pr == prefix) return uri;
+        return std::nullopt;
+    };
+    std::optional<std::string> location, noNamespace;
+    for (const auto& [name, value] : reader.attributes) {
+        auto [prefix, local] = splitName(name);
+        if (prefix.empty() || uriOf(prefix) != std::string(kXsiNamespace)) continue;
+        if (local == "schemaLocation" && !location) location = value;
+        if (local == "noNamespaceSchemaLocation" && !noNamespace) noNamespace = value;
+    }
+    if (location)
+        p.schemaReference = locationPart(*location);
+    else if (noNamespace)
+        p.schemaReference = *noNamespace;
     return p;
 }
 
 std::optional<XmlIssue> checkWellFormed(const std::string& path) {
-    return XmlIssue{0, 0, "não implementado: " + path};
+    return detail::streamPass(path, nullptr, nullptr).first;
 }
 
-std::optional<XmlIssue> streamXmlFile(const std::string& path, XmlStreamEvents&) {
-    return XmlIssue{0, 0, "não implementado: " + path};
+std::optional<XmlIssue> streamXmlFile(const std::string& path, XmlStreamEvents& events) {
+    return detail::streamPass(path, &events, nullptr).first;
 }
 
 }  // namespace plat

@@ -19,17 +19,24 @@
 
 struct _xmlNode;
 struct _xmlDoc;
+struct _xmlError;
 struct _xmlParserCtxt;
 struct _xmlSAXHandler;
+struct _xmlSchemaValidCtxt;
 
 namespace plat {
 
 // A problem found while reading or checking a document; line and column
 // count from 1 (0 when unknown).
 struct XmlIssue {
+    XmlIssue() = default;
+    XmlIssue(int line, int column, std::string message, std::string detail = {})
+        : line(line), column(column), message(std::move(message)), detail(std::move(detail)) {}
+
     int line = 0;
     int column = 0;
-    std::string message;
+    std::string message;  // for the user: readableXmlReason
+    std::string detail;   // libxml2's own text, when the message is not it
 };
 
 class XmlError : public std::runtime_error {
@@ -224,6 +231,32 @@ private:
     _xmlParserCtxt* ctxt_ = nullptr;
 };
 
+// ---- readable reasons --------------------------------------------------------
+
+// What a reader knows of the elements open when an error came, so that its
+// reason names them as the file writes them.
+class XmlErrorScope {
+public:
+    virtual ~XmlErrorScope() = default;
+    // The name written for an element known by its local name and, when
+    // the validator gives it, its namespace: "gen:Entidade".
+    virtual std::string qualifiedName(std::string_view local, const std::string* uri) const = 0;
+    // The innermost open element and the line of its start tag; an empty
+    // name when none is open.
+    virtual std::pair<std::string, int> openElement() const = 0;
+};
+
+// The reason of an error of libxml2's parser or validator as the user
+// reads it: element names as the file writes them ("gen:Entidade", never
+// "{http://...}Entidade"), Portuguese for the usual kinds (element not
+// expected, missing child, value refused by a pattern, an enumeration, a
+// length, range or digits facet, or a type, end of file inside an element,
+// bytes invalid for the encoding, mismatched end tag, undeclared prefix,
+// empty or non-XML file), libxml2's text for any other. Our own messages
+// (the refusals of the reading policy) pass as they are. Without a scope,
+// names come from the error's tree node or parser, else the local name.
+std::string readableXmlReason(const _xmlError& error, const XmlErrorScope* scope = nullptr);
+
 // ---- streaming: files of any size, read without a tree --------------------
 //
 // Every function below reads through XmlParser, under the same policy as the
@@ -249,21 +282,43 @@ XmlProlog scanXmlProlog(const std::string& path);
 // The first well-formedness error (line and column from 1), or none.
 std::optional<XmlIssue> checkWellFormed(const std::string& path);
 
-// A pass over a document's events. Names are qualified as the file writes
-// them, texts UTF-8 (a text may come in several pieces).
+// A pass over a document's events, in document order. Names are qualified
+// as the file writes them. Texts and attribute values are UTF-8; in a file
+// that declares ISO-8859-1 the bytes 0x80-0x9F read as Windows-1252, as
+// REZERE files are written. The text between two tags comes in one call
+// (CDATA included, comments left out) unless it passes 1 MiB, when it
+// comes in consecutive pieces of about that size. Whitespace between
+// elements is text too.
+//
+// Events carry everything a consumer needs to build any part of the tree
+// on its own: a record's subtree is the events from its startElement to the
+// matching endElement, and its start line tells a later pass where it is.
 struct XmlStreamEvents {
     virtual ~XmlStreamEvents() = default;
     // Attributes as (qualified name, value) in document order, namespace
-    // declarations excluded.
+    // declarations excluded; `line` is that of the tag's "<".
     virtual void startElement(const std::string& qname,
                               const std::vector<std::pair<std::string, std::string>>& attributes, int line) {}
     virtual void text(const std::string& utf8) {}
     virtual void endElement(const std::string& qname) {}
-    // Polled between events: true ends the pass early, with no error.
+    // Polled after every event: true ends the pass early, with no error.
     virtual bool stop() { return false; }
 };
-// The first error, or none; the events up to it have been delivered.
+// The first error, or none; every event before it has been delivered and
+// none after it.
 std::optional<XmlIssue> streamXmlFile(const std::string& path, XmlStreamEvents& events);
+
+namespace detail {
+// The pass under the three functions above and the schema validator,
+// which plugs `validator` (when given) into it.
+struct StreamOutcome {
+    std::optional<XmlIssue> first;  // the first error, whoever found it
+    bool notWellFormed = false;     // the document itself could not be read
+    bool invalid = false;           // the validator refused it
+    std::vector<std::pair<std::string, std::string>> rootNamespaces;  // declared on the root
+};
+StreamOutcome streamPass(const std::filesystem::path& file, XmlStreamEvents* events, _xmlSchemaValidCtxt* validator);
+}  // namespace detail
 
 struct XmlWriteOptions {
     bool indent = true;        // two blanks per level, one element a line

@@ -13,23 +13,20 @@ namespace {
 struct Collector {
     std::vector<XmlIssue> issues;
     bool parseError = false;
-    // The parse a stream validation runs on: its position gives the
-    // column the validator leaves out.
-    xmlParserCtxtPtr parser = nullptr;
 
     // Generic, so that it converts to the callback type of every libxml2
     // version (the error became const in later ones).
     static constexpr auto handler = [](void* self, auto* e) {
         if (!e || e->level == XML_ERR_NONE || e->level == XML_ERR_WARNING) return;
         auto* c = static_cast<Collector*>(self);
-        std::string msg = e->message ? e->message : "";
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-        int column = e->int2;
-        if (column == 0 && e->domain == XML_FROM_SCHEMASV && c->parser && c->parser->input)
-            column = c->parser->input->col;
-        XmlIssue issue{e->line, column, msg};
+        std::string raw = e->message ? e->message : "";
+        while (!raw.empty() && (raw.back() == '\n' || raw.back() == ' ')) raw.pop_back();
         // Some problems come through two channels.
-        if (!c->issues.empty() && c->issues.back().line == issue.line && c->issues.back().message == msg) return;
+        if (!c->issues.empty() && c->issues.back().line == e->line &&
+            (c->issues.back().detail.empty() ? c->issues.back().message : c->issues.back().detail) == raw)
+            return;
+        std::string message = readableXmlReason(*e);
+        XmlIssue issue{e->line, e->int2, message, message == raw ? std::string() : raw};
         if (e->domain == XML_FROM_PARSER || e->domain == XML_FROM_NAMESPACE || e->domain == XML_FROM_IO)
             c->parseError = true;
         c->issues.push_back(std::move(issue));
@@ -67,50 +64,17 @@ SchemaValidation unreadable(const XmlError& e) {
     return v;
 }
 
-// A stream parse under the reading policy that builds no tree; `validator`
-// (when given) sees every event on the way.
+// A stream pass that builds no tree; `validator` (when given) sees every
+// event on the way. It stops at the first error.
 SchemaValidation streamFile(const std::filesystem::path& file, xmlSchemaValidCtxtPtr validator) {
-    std::optional<XmlParser> parser;
-    try {
-        parser.emplace(file);
-    } catch (const XmlError& e) {
-        return unreadable(e);
-    }
-    xmlSAXHandler none{};
-    none.initialized = XML_SAX2_MAGIC;
-    parser->setSaxHandler(none);
-    xmlParserCtxtPtr ctxt = parser->context();
-
-    Collector c;
-    c.parser = ctxt;
-    bool wellFormed;
-    bool invalid = false;
-    {
-        ScopedHandler guard(c);
-        xmlSchemaSAXPlugPtr plug = nullptr;
-        if (validator) {
-            xmlSchemaSetValidStructuredErrors(validator, Collector::handler, &c);
-            xmlSchemaValidateSetLocator(
-                validator,
-                [](void* p, const char** f, unsigned long* line) {
-                    auto* pc = static_cast<xmlParserCtxtPtr>(p);
-                    *f = pc->input ? pc->input->filename : nullptr;
-                    *line = pc->input ? static_cast<unsigned long>(pc->input->line) : 0;
-                    return 0;
-                },
-                ctxt);
-            plug = xmlSchemaSAXPlug(validator, &ctxt->sax, &ctxt->userData);
-            if (!plug) throw std::bad_alloc();
-        }
-        wellFormed = parser->run();
-        if (plug) {
-            xmlSchemaSAXUnplug(plug);
-            invalid = xmlSchemaIsValid(validator) != 1;
-        }
-    }
-    if (!wellFormed) c.parseError = true;
-    if (c.parseError && c.issues.empty()) c.issues.push_back({0, 0, "Documento XML ilegível"});
-    return outcome(c, invalid);
+    detail::StreamOutcome o = detail::streamPass(file, nullptr, validator);
+    SchemaValidation v;
+    if (o.notWellFormed)
+        v.result = SchemaCheck::NotWellFormed;
+    else if (o.invalid)
+        v.result = SchemaCheck::DocumentInvalid;
+    if (o.first) v.issues.push_back(std::move(*o.first));
+    return v;
 }
 
 }  // namespace
@@ -119,6 +83,7 @@ std::string SchemaValidation::report() const {
     std::string out;
     for (const XmlIssue& i : issues) {
         out += "line " + std::to_string(i.line) + ", column " + std::to_string(i.column) + ": " + i.message;
+        if (!i.detail.empty()) out += " [" + i.detail + "]";
         out += '\n';
     }
     return out;
@@ -151,7 +116,8 @@ XmlSchema::XmlSchema(const std::filesystem::path& xsd) {
         if (refusal.line != 0 || colon == std::string::npos) continue;
         std::string quoted = "'" + refusal.message.substr(colon + 2) + "'";
         for (size_t j = i + 1; j < c.issues.size(); ++j) {
-            if (c.issues[j].line != 0 && c.issues[j].message.find(quoted) != std::string::npos) {
+            const std::string& raw = c.issues[j].detail.empty() ? c.issues[j].message : c.issues[j].detail;
+            if (c.issues[j].line != 0 && raw.find(quoted) != std::string::npos) {
                 refusal.line = c.issues[j].line;
                 break;
             }

@@ -27,7 +27,8 @@ struct SchemaValidation {
     SchemaCheck result = SchemaCheck::Ok;
     std::vector<XmlIssue> issues;  // in the order found, with lines
     bool ok() const { return result == SchemaCheck::Ok; }
-    // One issue a line: "line N, column C: message".
+    // One issue a line: "line N, column C: message [libxml2's text]" (the
+    // bracket when the message is not libxml2's own).
     std::string report() const;
 };
 
@@ -44,7 +45,8 @@ public:
     const SchemaValidation& status() const { return status_; }
     bool usable() const { return schema_ != nullptr; }
 
-    // A file is read as a stream, so a large one is never held whole.
+    // A file is read as a stream, so a large one is never held whole; the
+    // reading stops at the first error, the only issue then.
     SchemaValidation validateFile(const std::filesystem::path& file) const;
     SchemaValidation validateText(std::string_view text) const;
     // A parsed document, as it stands in memory.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/xml.h"
@@ -138,6 +139,9 @@ struct Hostile {
     const char* message;       // the first issue's text, when it matters
     // Read as it should be when the caller names the encoding.
     bool fineAsWindows1252 = false;
+    // The fault lies past the root's start tag: a reader of the prolog
+    // alone reads it cleanly.
+    bool pastTheProlog = false;
 };
 
 const std::vector<Hostile>& hostileDocuments() {
@@ -156,10 +160,10 @@ const std::vector<Hostile>& hostileDocuments() {
          "<?xml version=\"1.0\"?>\n<!DOCTYPE R [<!ENTITY % p SYSTEM \"{NET}p.dtd\"> %p;]>\n<R/>\n", 2, kRefused},
         {"InternalDoctype", "<?xml version=\"1.0\"?>\n<!-- x -->\n\n<!DOCTYPE R [<!ELEMENT R EMPTY>]>\n<R/>\n", 4,
          kRefused},
-        {"TruncatedFile", "<?xml version=\"1.0\"?>\n<R>\n  <A>1</A>\n  <B>2", 4, nullptr},
+        {"TruncatedFile", "<?xml version=\"1.0\"?>\n<R>\n  <A>1</A>\n  <B>2", 4, nullptr, false, true},
         {"Utf8DeclaredOverWindows1252",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n  <A>ok</A>\n  <A>A\xe7\xe3o</A>\n</R>\n", 4, nullptr,
-         true},
+         true, true},
         // The reverse reads as other characters, but for the few bytes
         // Windows-1252 leaves undefined: "Á" in UTF-8 ends in 0x81.
         {"Windows1252DeclaredOverAnUndefinedByte",
@@ -196,9 +200,31 @@ const char* kPlainSchema =
     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
     "  <xs:element name=\"R\"/>\n</xs:schema>\n";
 
+Outcome fromIssue(const std::optional<XmlIssue>& issue, std::string everything) {
+    Outcome o;
+    o.failed = issue.has_value();
+    if (issue) o.issues.push_back(*issue);
+    o.everything = std::move(everything);
+    return o;
+}
+
+// Every text a streaming reader is handed.
+struct EverythingSeen : XmlStreamEvents {
+    std::string seen;
+    void startElement(const std::string& qname, const std::vector<std::pair<std::string, std::string>>& attributes,
+                      int) override {
+        seen += "<" + qname;
+        for (const auto& [n, v] : attributes) seen += " " + n + "=" + v;
+        seen += ">";
+    }
+    void text(const std::string& utf8) override { seen += utf8; }
+    void endElement(const std::string& qname) override { seen += "</" + qname + ">"; }
+};
+
 struct EntryPoint {
     const char* name;
     std::function<Outcome(const fs::path& file, const std::string& bytes, const fs::path& xsd)> read;
+    bool prologOnly = false;  // reads up to the root's start tag
 };
 
 const std::vector<EntryPoint>& entryPoints() {
@@ -247,6 +273,20 @@ const std::vector<EntryPoint>& entryPoints() {
          [](const fs::path& f, const std::string&, const fs::path&) {
              return fromValidation(validateFileAgainst(f, ""));
          }},
+        {"CheckWellFormed",
+         [](const fs::path& f, const std::string&, const fs::path&) { return fromIssue(checkWellFormed(f), ""); }},
+        {"StreamEvents",
+         [](const fs::path& f, const std::string&, const fs::path&) {
+             EverythingSeen events;
+             std::optional<XmlIssue> issue = streamXmlFile(f, events);
+             return fromIssue(issue, events.seen);
+         }},
+        {"ScanProlog",
+         [](const fs::path& f, const std::string&, const fs::path&) {
+             XmlProlog p = scanXmlProlog(f);
+             return fromIssue(p.error, p.rootName + " " + p.schemaReference);
+         },
+         true},
     };
     return points;
 }
@@ -284,6 +324,11 @@ TEST_P(HostileDocumentTest, FailsFastAtItsLineReadingNothingElse) {
     long peak = peakKiB();
     auto start = std::chrono::steady_clock::now();
     Outcome o = entry.read(scene.dir / "hostil.xml", bytes, scene.dir / "s.xsd");
+    if (entry.prologOnly && c.pastTheProlog) {
+        EXPECT_FALSE(o.failed) << o.everything << "\n" << (o.issues.empty() ? "" : o.issues.front().message);
+        EXPECT_EQ(o.everything, "R ");
+        return;
+    }
     expectContained(o, c.line, c.message, scene, peak, std::chrono::steady_clock::now() - start);
 }
 
