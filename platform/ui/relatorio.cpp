@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace plat {
@@ -60,21 +61,33 @@ int GroupedReport::render(QPagedPaintDevice& device) const {
     return pages;
 }
 
-bool GroupedReport::toPdf(const std::string& path) const {
+bool writeReportPdf(const std::string& path, const std::string& title,
+                    const std::function<int(QPagedPaintDevice&)>& render) {
     QPdfWriter pdf(q(path));
-    pdf.setTitle(q(layout_.title));
+    pdf.setTitle(q(title));
     pdf.setResolution(300);
     return render(pdf) > 0;
 }
 
-void GroupedReport::preview(QWidget* parent) const {
+void showReportPreview(QWidget* parent, const std::string& title,
+                       const std::function<void(QPrinter&)>& render, bool actualSize) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(q(layout_.title));
+    printer.setDocName(q(title));
     QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowTitle(q(layout_.title));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [this](QPrinter* pr) { render(*pr); });
+    dlg.setWindowTitle(q(title));
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&render](QPrinter* pr) { render(*pr); });
     dlg.showMaximized();
+    if (actualSize)
+        if (auto* w = dlg.findChild<QPrintPreviewWidget*>()) w->setZoomFactor(1.0);
     dlg.exec();
+}
+
+bool GroupedReport::toPdf(const std::string& path) const {
+    return writeReportPdf(path, layout_.title, [this](QPagedPaintDevice& d) { return render(d); });
+}
+
+void GroupedReport::preview(QWidget* parent) const {
+    showReportPreview(parent, layout_.title, [this](QPrinter& pr) { render(pr); });
 }
 
 }  // namespace plat

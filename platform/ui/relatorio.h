@@ -6,15 +6,26 @@
 #include <QFont>
 #include <QMarginsF>
 #include <QPageSize>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrinter;
 class QWidget;
 
 #include "platform/report.h"
 
 namespace plat {
+
+// The plumbing every printed report shares. `render` paints all pages and
+// returns how many (0 when the device cannot be painted).
+bool writeReportPdf(const std::string& path, const std::string& title,
+                    const std::function<int(QPagedPaintDevice&)>& render);
+// The print preview, maximized (at 100 % when `actualSize`), from which the
+// user prints.
+void showReportPreview(QWidget* parent, const std::string& title,
+                       const std::function<void(QPrinter&)>& render, bool actualSize = false);
 
 struct ReportLayout {
     QPageSize pageSize{QPageSize::A4};
