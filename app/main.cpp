@@ -3,6 +3,7 @@
 #include "app/dm.h"
 #include "app/ui/UPath.h"
 #include "app/ui/UPrincipalRezere.h"
+#include "app/ui/XmlEditForm.h"
 #include "app/ui/aplicacao.h"
 #include "app/ui/encerramento.h"
 #include "balancete/ui/UAuxiliar.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     TFrmPrincipalRezere::REGISTRA_JANELA("Tfrminicial", [] { return new Tfrminicial; });
     TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmmensais", [] { return new Tfrmmensais; });
     TFrmPrincipalRezere::REGISTRA_JANELA("TFrmAnual", [] { return new TFrmAnual; });
+    TFrmPrincipalRezere::REGISTRA_JANELA("TFormXmlEdit", [] { return new TFormXmlEdit(FrmPrincipalRezere); });
 
     int codigo = 0;
     try {

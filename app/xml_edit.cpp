@@ -87,6 +87,19 @@ bool declaraWindows1252(std::string_view inicio) {
     return false;
 }
 
+// Line of a document's root element; 1 when it cannot be read.
+int linhaDaRaiz(const std::string& arquivo) {
+    struct Raiz : plat::XmlStreamEvents {
+        int linha = 0;
+        void startElement(const std::string&, const std::vector<std::pair<std::string, std::string>>&, int l) override {
+            if (!linha) linha = l;
+        }
+        bool stop() override { return linha != 0; }
+    } raiz;
+    plat::streamXmlFile(arquivo, raiz);
+    return raiz.linha > 0 ? raiz.linha : 1;
+}
+
 std::string decodifica(std::string_view bytes, bool w1252) {
     return w1252 ? plat::win1252::toUtf8(bytes) : utf8Limpo(bytes);
 }
@@ -106,7 +119,9 @@ const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia) {
 }
 
 std::string CAMINHO_SCHEMA(const std::string& pasta, const TLinhaSchema& linha) {
-    return pasta + "cfg\\Parametros\\xsd\\" + linha.subpasta + "\\" + *linha.base + ".XSD";
+    // A folder in local form (as the dialog stores it) keeps its separator.
+    const std::string sep = !pasta.empty() && pasta.back() == '/' ? "/" : "\\";
+    return pasta + "cfg" + sep + "Parametros" + sep + "xsd" + sep + linha.subpasta + sep + *linha.base + ".XSD";
 }
 
 // ---------------------------------------------------------------------------
@@ -304,6 +319,7 @@ std::string TEditorXml::RETORNA_CAMINHO_REZERE() const {
     }
     plat::prompts().message(CAPTION_ATENCAO, "Indique a pasta onde o arquivo \"coletor.bat\" rezere está instalado!",
                             plat::Icon::Warning);
+    dialogoUsado_ = true;
     const std::optional<std::string> bat = plat::prompts().openFile("Abrir", "*.bat", plat::localPath("c:\\rezere\\"));
     if (!bat) return "";
     std::string pasta = fs::path(*bat).parent_path().string();
@@ -335,6 +351,7 @@ std::optional<std::string> TEditorXml::localizaSchema(const std::string& pasta, 
     if (linha)
         if (std::optional<std::string> achado = arquivoExistente(procurado)) return achado;
     plat::prompts().message(CAPTION_ATENCAO, "Localize o arquivo " + procurado, plat::Icon::Warning);
+    dialogoUsado_ = true;
     return plat::prompts().openFile("Abrir", "*.XSD", "");
 }
 
@@ -375,6 +392,9 @@ TResultadoValidacao TEditorXml::VALIDA(const std::string& texto) const {
                 if (!schema.usable()) {
                     const auto& issues = schema.status().issues;
                     inutil = issues.empty() ? plat::XmlIssue{0, 0, "o arquivo não é um schema XSD"} : issues.front();
+                    // A fault of the whole document (not a schema at all)
+                    // comes without a line: its root's is the one to look at.
+                    if (inutil->line <= 0) inutil->line = linhaDaRaiz(plat::localPath(r.schema));
                 } else {
                     const plat::SchemaValidation v = schema.validateFile(*local);
                     if (!v.ok())

@@ -45,7 +45,8 @@ struct TLinhaSchema {
 };
 const std::vector<TLinhaSchema>& TABELA_SCHEMAS();
 const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia);
-// pasta + "cfg\Parametros\xsd\" + subfolder + "\" + base name + ".XSD"
+// pasta + "cfg\Parametros\xsd\" + subfolder + "\" + base name + ".XSD"; with
+// "/" in place of "\" when the folder is in local form (ends with "/").
 std::string CAMINHO_SCHEMA(const std::string& pasta, const TLinhaSchema& linha);
 
 // A line of a file as the memo shows it: decoded by the file's declared
@@ -135,10 +136,15 @@ public:
     static std::string MENSAGEM_SEM_SCHEMA(const std::string& caminho);
     static std::string MENSAGEM_SCHEMA_INUTIL(const std::string& caminho, const plat::XmlIssue& erro);
 
+    // Whether the file dialog has served for the collector or a schema (the
+    // window's dialog then lists all files).
+    bool dialogoUsado() const { return dialogoUsado_; }
+
 private:
     std::optional<std::string> localizaSchema(const std::string& pasta, const plat::XmlProlog& prologo,
                                               std::string& procurado) const;
     plat::Progress& progresso_;
+    mutable bool dialogoUsado_ = false;
 };
 
 // The "Ver XML" tree of a file, from one streaming pass: start tags with

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "app/configuracao.h"
@@ -20,8 +22,10 @@
 #include "platform/win1252.h"
 #include "platform/xmlschema.h"
 #include "support/coletor.h"
+#include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "fixture_visor_xml.h"
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
@@ -29,97 +33,7 @@ using testsupport::writeFile;
 
 namespace {
 
-const std::string kCnpj = "12.345.678/0001-90";
-
-// A program folder with ZORV.INI (local mode, exercise 2013), an output
-// folder and a collector laid out from the project's schemas.
-class VisorXml : public ::testing::Test {
-protected:
-    testsupport::TempDir dir;
-    testsupport::ScriptedPrompts prompts;
-    fs::path programa, coletor, saida, anoDados;
-
-    void SetUp() override {
-        programa = dir / "prog";
-        coletor = dir / "Rezere" / "Coletor";
-        saida = dir / "XML" / "2013";
-        anoDados = dir / "ZORV_8" / "DADOS" / "ARQ2013";
-        fs::create_directories(programa);
-        fs::create_directories(saida);
-        fs::create_directories(anoDados);
-        writeFile(programa / "ZORV.INI",
-                  "[ZORV]\r\nAno=2013\r\nCaminho_Base_Dados=" + dir.str() + "/ZORV_8/DADOS/\r\n");
-        DEFINE_DIRETORIO_PROGRAMA(programa.string() + "/");
-        ANO_EXERCICIO = "2013";
-        DEFINE_NOMES_XSD("2013");
-        CGC_MUNICIPIO = kCnpj;
-        testsupport::montaColetor(coletor);
-    }
-    void TearDown() override { DEFINE_DIRETORIO_PROGRAMA(""); }
-
-    // REZERE.INI with the collector key of the exercise (none when empty).
-    void rezereIni(const std::string& coletorChave, bool comChave = true) {
-        std::string texto = "[" + kCnpj + "]\r\nDIR2013=" + saida.string() + "/\r\n[PATH]\r\nFILETESTE2013=\r\n";
-        if (comChave) texto += "FILEPRODUCAO2013=" + coletorChave + "\r\n";
-        writeFile(programa / "REZERE.INI", texto);
-    }
-    std::string chaveColetor() const { return testsupport::pastaDoColetor(coletor); }
-    std::string iniLido(const std::string& chave) {
-        return plat::IniFile((programa / "REZERE.INI").string()).readString("PATH", chave, "<ausente>");
-    }
-};
-
-// ---------------------------------------------------------------------------
-// Generated files
-
-// A conta-corrente detail of `mes` written by the file writer: three kinds.
-std::string escreveContasCorrentes(const fs::path& pasta, int mes, const std::string& nome = "") {
-    using namespace UContasCorrentes;
-    TXMLDocument doc;
-    auto* root = NewDetalheMovimentoMensal(doc, SchemaBaseName(ANO_XSD, mes));
-    auto* d = root->Get_Descritor();
-    d->Set_AnoExercicio("2013");
-    d->Set_TipoDocumento("Movimento Contábil");
-    d->Set_Entidade(7);
-    d->Set_Municipio("6291");
-    d->Set_DataCriacaoXML(plat::Date{2013, 2, 4});
-    d->Set_MesExercicio(mes);
-    auto* cc = root->Get_ContasCorrentes()->Add();
-    auto mov = [](auto* m, const char* inicial, const char* natureza) {
-        m->Set_SaldoInicial(plat::Money::parse(inicial));
-        m->Set_NatInicial(natureza);
-        m->Set_MovimentoCredito(plat::Money(20));
-        m->Set_MovimentoDebito(plat::Money(10));
-        m->Set_SaldoFinal(plat::Money::parse("160.5"));
-        m->Set_NatFinal(natureza);
-    };
-    for (const char* conta : {"111110100", "111110200"}) {
-        auto* i = cc->Get_DisponibilidadeFinanceira()->Add();
-        i->Set_Entidade(7);
-        i->Set_FonteRecursos("01");
-        i->Set_CodigoAplicacao("11000");
-        i->Set_ContaContabil(conta);
-        mov(i->Get_MovimentoContabil(), "150.5", "D");
-    }
-    auto* r = cc->Get_IdentificadorReceitas()->Add();
-    r->Set_Entidade(7);
-    r->Set_ClassificacaoEconomicaReceita("11125001");
-    r->Set_ContaContabil("621200000");
-    mov(r->Get_MovimentoContabil(), "0", "C");
-    // Its organs are named like two kinds: period 14 renames them too.
-    auto* t = cc->Get_CronogramaTransferenciasFinanceiras()->Add();
-    t->Set_Entidade(7);
-    t->Set_OrgaoConcessor(2);
-    t->Set_OrgaoRecebedor(3);
-    t->Set_FonteRecursos("01");
-    t->Set_Mes(mes);
-    t->Set_ContaContabil("351200000");
-    mov(t->Get_MovimentoContabil(), "0", "C");
-    const std::string sufixo = mes == 13 ? "_13" : mes == 14 ? "_14" : "";
-    const fs::path arquivo = pasta / (nome.empty() ? "CC-" + std::to_string(mes) + ".XML" : nome);
-    SALVA_XML(doc.XML(), arquivo.string(), sufixo);
-    return arquivo.string();
-}
+using namespace visor_xml;
 
 // ---------------------------------------------------------------------------
 // Schema table
@@ -173,6 +87,8 @@ TEST(TabelaSchemas, EveryRowInOrderWithThePeriodRowsBeforeThePlainOnes) {
         EXPECT_EQ(CAMINHO_SCHEMA("C:\\Rezere\\", *l),
                   std::string("C:\\Rezere\\cfg\\Parametros\\xsd\\") + c.subpasta + "\\" + c.base + ".XSD");
     }
+    EXPECT_EQ(CAMINHO_SCHEMA("/opt/rezere/", TABELA_SCHEMAS()[0]),
+              "/opt/rezere/cfg/Parametros/xsd/cadcontabeis/REZERE_CADASTROSCONTABEIS_2013_A.XSD");
     EXPECT_EQ(LINHA_SCHEMA("../outros/REZERE_QUALQUER_2013_A.XSD"), nullptr);
     EXPECT_EQ(LINHA_SCHEMA(""), nullptr);
     // The base names follow the exercise's schema year.
@@ -417,6 +333,308 @@ TEST_F(VisorXml, ACollectorKeyThatNamesNoBatchFileAsksOnceAndStoresTheFolder) {
     prompts.shown.clear();
     EXPECT_EQ(TEditorXml().RETORNA_CAMINHO_REZERE(), chaveColetor());
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Validation
+
+namespace {
+
+// Line (from 1) of the first occurrence of `texto` in a file.
+int linhaDe(const std::string& arquivo, const std::string& texto) {
+    const std::string bytes = readFile(arquivo);
+    const size_t p = bytes.find(texto);
+    return p == std::string::npos ? 0 : 1 + int(std::count(bytes.begin(), bytes.begin() + long(p), '\n'));
+}
+
+std::string schemaDoColetor(const fs::path& coletor, const std::string& base) {
+    return testsupport::schemaDoColetor(coletor, base).string();
+}
+
+TEST_F(VisorXml, AGeneratedFileIsValidAndOneEditedToFailGivesTheFourLinesAndTheSelection) {
+    rezereIni(chaveColetor());
+    const std::string arquivo = escreveContasCorrentes(saida, 1);
+    testsupport::ScriptedProgress painel;
+    TResultadoValidacao r = TEditorXml(painel).VALIDA(arquivo);
+    EXPECT_EQ(painel.log, (std::vector<std::string>{"begin:Carregando Arquivo...", "end", "begin:Validando...", "end"}));
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::Valido);
+    EXPECT_EQ(r.schema, schemaDoColetor(coletor, XSD_CONTASCORRENTES));
+    ASSERT_EQ(prompts.texts(), std::vector<std::string>{"Arquivo validado!"});
+    EXPECT_EQ(prompts.last().caption, "Atenção");
+
+    // The file as it is on disk at each action: edited, it fails at once.
+    std::string bytes = readFile(arquivo);
+    bytes.replace(bytes.find("<NatFinal>D</NatFinal>"), 22, "<NatFinal>X</NatFinal>");
+    writeFile(arquivo, bytes);
+    const int linha = linhaDe(arquivo, "<NatFinal>X");
+    ASSERT_EQ(linha, 30);
+    prompts.shown.clear();
+    r = TEditorXml().VALIDA(arquivo);
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::Invalido);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    // The parser reports the column after the closing tag, 31: shown 29,
+    // selected the character at 28 (from 0) of line index 29.
+    EXPECT_EQ(prompts.last().text,
+              "Arquivo inválido! \rLINHA:30\rCARACTER NA POSIÇÃO:29\r"
+              "CAUSA DO ERRO:Elemento 'NatFinal': o valor 'X' não é um dos permitidos: 'D', 'C' "
+              "<NatFinal>X</NatFinal>");
+    EXPECT_EQ(prompts.last().icon, plat::Icon::Warning);
+    ASSERT_TRUE(r.erro && r.erro->selecao);
+    EXPECT_EQ(r.erro->selecao->linha, 29);
+    EXPECT_EQ(r.erro->selecao->coluna, 28);
+    // Well-formed all the same: the status bar says OK.
+    EXPECT_EQ(ESTADO_ANALISE(arquivo).painel1, "OK");
+    EXPECT_EQ(ESTADO_ANALISE(arquivo).painel2, "");
+}
+
+TEST_F(VisorXml, EachClosingPeriodGoesToItsOwnSchema) {
+    rezereIni(chaveColetor());
+    const std::pair<int, const std::string*> casos[] = {
+        {1, &XSD_CONTASCORRENTES}, {13, &XSD_CONTASCORRENTES_13}, {14, &XSD_CONTASCORRENTES_14}};
+    for (const auto& [mes, base] : casos) {
+        prompts.shown.clear();
+        const TResultadoValidacao r = TEditorXml().VALIDA(escreveContasCorrentes(saida, mes));
+        EXPECT_EQ(r.situacao, TSituacaoValidacao::Valido) << mes << ": " << prompts.texts().front();
+        EXPECT_EQ(r.schema, schemaDoColetor(coletor, *base)) << mes;
+    }
+    // A month-13 file put against the month's schema fails: the choice matters.
+    fs::copy_file(schemaDoColetor(coletor, XSD_CONTASCORRENTES), schemaDoColetor(coletor, XSD_CONTASCORRENTES_13),
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(TEditorXml().VALIDA(escreveContasCorrentes(saida, 13)).situacao, TSituacaoValidacao::Invalido);
+}
+
+TEST_F(VisorXml, WithoutRezereIniTheSchemasAreLookedForFromTheCurrentFolder) {
+    const std::string arquivo = escreveContasCorrentes(saida, 1);
+    const fs::path antes = fs::current_path();
+    fs::current_path(coletor);
+    const TResultadoValidacao r = TEditorXml().VALIDA(arquivo);
+    fs::current_path(antes);
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::Valido);
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Arquivo validado!"}) << "nothing asked";
+    EXPECT_FALSE(fs::exists(programa / "REZERE.INI"));
+}
+
+TEST_F(VisorXml, AMissingCollectorKeyIsAskedOnceAndThenFoundWithoutAsking) {
+    rezereIni("", false);
+    const std::string arquivo = escreveContasCorrentes(saida, 1);
+    prompts.paths.push_back((coletor / "Coletor.bat").string());
+    EXPECT_EQ(TEditorXml().VALIDA(arquivo).situacao, TSituacaoValidacao::Valido);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{
+                                   "Indique a pasta onde o arquivo \"coletor.bat\" rezere está instalado!",
+                                   "Arquivo validado!"}));
+    EXPECT_EQ(iniLido("FILEPRODUCAO2013"), chaveColetor());
+    prompts.shown.clear();
+    EXPECT_EQ(TEditorXml().VALIDA(arquivo).situacao, TSituacaoValidacao::Valido);
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Arquivo validado!"});
+}
+
+TEST_F(VisorXml, SchemasNotFoundAreAskedForAndACancelLeavesTheFileNotValidated) {
+    rezereIni(chaveColetor());
+    const std::string arquivo = escreveContasCorrentes(saida, 1);
+    const std::string esperado = chaveColetor() + "cfg/Parametros/xsd/dadoscontabeis/" + XSD_CONTASCORRENTES + ".XSD";
+    const fs::path guardado = dir / "guardado.xsd";
+    fs::rename(esperado, guardado);
+
+    TEditorXml e;
+    TResultadoValidacao r = e.VALIDA(arquivo);
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::SemSchema);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Localize o arquivo " + esperado,
+                                                         TEditorXml::MENSAGEM_SEM_SCHEMA(esperado)}));
+    EXPECT_EQ(TEditorXml::MENSAGEM_SEM_SCHEMA(esperado),
+              "O arquivo não foi validado por falta do schema " + esperado + "!");
+    EXPECT_TRUE(e.dialogoUsado());
+
+    // Pointed at, the schema elsewhere (its imports beside it) serves.
+    fs::rename(guardado, fs::path(esperado).parent_path() / "outro_nome.xsd");
+    prompts.shown.clear();
+    prompts.paths.push_back((fs::path(esperado).parent_path() / "outro_nome.xsd").string());
+    r = TEditorXml().VALIDA(arquivo);
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::Valido);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Localize o arquivo " + esperado, "Arquivo validado!"}));
+}
+
+// A hand-written file whose root names its schema as given.
+std::string arquivoComReferencia(const fs::path& pasta, const std::string& referencia, const std::string& corpo) {
+    const std::string ns = URI_REZERE("/rezere/xml/conciliacoes");
+    const fs::path p = pasta / "MAO.XML";
+    writeFile(p, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                 "<ConciliacoesBancarias xmlns=\"" + ns + "\" xmlns:gen=\"" + URI_REZERE("/rezere/xml/generico") +
+                     "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + ns + " " +
+                     referencia + "\">\r\n" + corpo + "</ConciliacoesBancarias>\r\n");
+    return p.string();
+}
+
+TEST_F(VisorXml, AReferenceThatNamesAFileIsUsedAndOneWithoutARowIsAskedFor) {
+    rezereIni(chaveColetor());
+    const std::string corpo = "  <Descritor>\r\n    <gen:AnoExercicio>2013</gen:AnoExercicio>\r\n"
+                              "  </Descritor>\r\n";
+    // Names an existing schema (the reconciliations' one, under another
+    // name): used as it is, the table is not consulted.
+    const std::string proprio = schemaDoColetor(coletor, XSD_CONCILIACOESBANCARIASMENSAIS);
+    TResultadoValidacao r = TEditorXml().VALIDA(arquivoComReferencia(saida, proprio, corpo));
+    EXPECT_EQ(r.schema, proprio);
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::Invalido) << "a descriptor cut short";
+    EXPECT_NE(prompts.last().text.find("LINHA:"), std::string::npos);
+
+    // No row: the reference itself is asked for.
+    prompts.shown.clear();
+    const std::string referencia = "http://127.0.0.1:9/esquemas/OUTRO.XSD";
+    r = TEditorXml().VALIDA(arquivoComReferencia(saida, referencia, corpo));
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::SemSchema);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Localize o arquivo " + referencia,
+                                                         TEditorXml::MENSAGEM_SEM_SCHEMA(referencia)}));
+}
+
+TEST_F(VisorXml, AFileWithoutSchemaReferenceIsCheckedForWellFormednessOnly) {
+    rezereIni(chaveColetor());
+    writeFile(saida / "SIMPLES.XML", "<?xml version=\"1.0\"?>\n<Raiz><A>1</A></Raiz>\n");
+    const TResultadoValidacao r = TEditorXml().VALIDA((saida / "SIMPLES.XML").string());
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::Valido);
+    EXPECT_EQ(r.schema, "");
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Arquivo validado!"});
+}
+
+TEST_F(VisorXml, ValidatingWithoutAnExistingFileAsksForOne) {
+    TEditorXml e;
+    for (const std::string& texto : {std::string(), (saida / "NAO_HA.XML").string()}) {
+        prompts.shown.clear();
+        EXPECT_EQ(e.VALIDA(texto).situacao, TSituacaoValidacao::SemArquivo);
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Informe qual xml você deseja validar!"});
+    }
+}
+
+TEST_F(VisorXml, AnUnusableSchemaIsNamedWithItsLineAndReason) {
+    rezereIni(chaveColetor());
+    const std::string arquivo = escreveContasCorrentes(saida, 1);
+    const std::string schema = schemaDoColetor(coletor, XSD_CONTASCORRENTES);
+    struct Caso {
+        const char* nome;
+        std::string texto;
+        int linha;
+    };
+    const Caso casos[] = {
+        {"not a schema", "<html>\n<body>nada</body>\n</html>\n", 1},
+        {"an http import",
+         "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+         "  <xs:import namespace=\"urn:x\" schemaLocation=\"http://127.0.0.1:9/x.xsd\"/>\n"
+         "  <xs:element name=\"DetalheMovimentoMensal\" type=\"xs:string\"/>\n</xs:schema>\n",
+         3},
+        {"not well-formed", "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n", 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        writeFile(schema, c.texto);
+        prompts.shown.clear();
+        const auto inicio = std::chrono::steady_clock::now();
+        const TResultadoValidacao r = TEditorXml().VALIDA(arquivo);
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+        EXPECT_EQ(r.situacao, TSituacaoValidacao::SchemaInutil);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const std::string& m = prompts.last().text;
+        EXPECT_EQ(m.rfind("O arquivo não foi validado: o schema " + schema + " não pode ser usado.\rLINHA:" +
+                              std::to_string(c.linha) + "\rCAUSA DO ERRO:",
+                          0),
+                  0u)
+            << m;
+        EXPECT_GT(m.size(), m.find("CAUSA DO ERRO:") + 15) << "a reason is given";
+    }
+}
+
+// Bad files, each told with its line within a second, through validation,
+// the status bar and the tree; nothing of an entity's file shows anywhere.
+TEST_F(VisorXml, MalformedFilesAreToldWithTheirLine) {
+    rezereIni(chaveColetor());
+    writeFile(dir / "segredo.txt", "SEGREDO-DO-SERVIDOR");
+    const std::string gerado = readFile(escreveContasCorrentes(saida, 1));
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        int linha;
+    };
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += " <!ENTITY lol" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) laughs += "&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";";
+        laughs += "\">\n";
+    }
+    laughs += "]>\n<lolz>&lol9;</lolz>\n";
+    const Caso casos[] = {
+        {"truncated", gerado.substr(0, gerado.size() / 2), 0},
+        {"UTF-8 declared over Windows-1252 bytes",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<A>\n  <B>Jo\xE3o</B>\n</A>\n", 3},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), 1},
+        {"empty", "", 1},
+        {"billion laughs", laughs, 2},
+        {"external entity naming a local file",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + (dir / "segredo.txt").string() +
+             "\">]>\n<a>&e;</a>\n",
+         2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path arquivo = saida / "RUIM.XML";
+        writeFile(arquivo, c.bytes);
+        const int linha = c.linha ? c.linha : 1 + int(std::count(c.bytes.begin(), c.bytes.end(), '\n'));
+        prompts.shown.clear();
+        const auto inicio = std::chrono::steady_clock::now();
+        const TResultadoValidacao r = TEditorXml().VALIDA(arquivo.string());
+        const TEstadoAnalise e = ESTADO_ANALISE(arquivo.string());
+        const auto arvore = TArvoreXml::LE(arquivo.string());
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+
+        EXPECT_EQ(r.situacao, TSituacaoValidacao::Invalido);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const std::string& m = prompts.last().text;
+        EXPECT_EQ(m.rfind("Arquivo inválido! \rLINHA:" + std::to_string(linha) + "\rCARACTER NA POSIÇÃO:", 0), 0u)
+            << m;
+        EXPECT_EQ(e.painel1.rfind("Error in: " + std::to_string(linha) + ".", 0), 0u) << e.painel1;
+        ASSERT_TRUE(arvore->erro());
+        EXPECT_EQ(arvore->erro()->line, linha);
+        std::string rotulos;
+        for (uint32_t no = 0; no < arvore->tamanho(); ++no) rotulos += arvore->rotulo(no) + "\n";
+        EXPECT_NE(rotulos.find(TArvoreXml::ROTULO_ERRO(*arvore->erro())), std::string::npos);
+        for (const std::string& visto : {m, e.painel2, rotulos})
+            EXPECT_EQ(visto.find("SEGREDO"), std::string::npos) << visto;
+    }
+    // Nothing written but the files of the test.
+    EXPECT_EQ(iniLido("FILEPRODUCAO2013"), chaveColetor());
+}
+
+// ---------------------------------------------------------------------------
+// The tree
+
+TEST_F(VisorXml, TheTreeHoldsStartTagsWithAttributesAndTextsInline) {
+    const fs::path arquivo = saida / "ARVORE.XML";
+    writeFile(arquivo, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                       "<gen:R xmlns:gen=\"urn:g\" a=\"1\">\r\n"
+                       "  <Nome>Jo\xE3o</Nome>\r\n"
+                       "  <Vazio/>\r\n"
+                       "  <Grupo t=\"x\">antes<F>1</F>depois<F>2</F></Grupo>\r\n"
+                       "</gen:R>\r\n");
+    auto a = TArvoreXml::LE(arquivo.string());
+    EXPECT_FALSE(a->erro());
+    const uint32_t r = a->primeiro();
+    EXPECT_EQ(a->rotulo(r), "<gen:R a=\"1\">");
+    EXPECT_EQ(a->proximo(r), TArvoreXml::NENHUM);
+    std::vector<std::string> filhos;
+    for (uint32_t f = a->primeiroFilho(r); f != TArvoreXml::NENHUM; f = a->proximo(f)) filhos.push_back(a->rotulo(f));
+    EXPECT_EQ(filhos, (std::vector<std::string>{"<Nome>João</Nome>", "<Vazio>", "<Grupo t=\"x\">antes"}));
+    const uint32_t grupo = a->proximo(a->proximo(a->primeiroFilho(r)));
+    EXPECT_EQ(a->rotulo(a->primeiroFilho(grupo)), "<F>1</F>");
+    EXPECT_EQ(a->rotulo(a->proximo(a->primeiroFilho(grupo))), "<F>2</F>");
+
+    // Cut short: what was read, then the error as the last top-level node.
+    writeFile(arquivo, "<R>\n  <A>1</A>\n  <B>2\n");
+    a = TArvoreXml::LE(arquivo.string());
+    ASSERT_TRUE(a->erro());
+    EXPECT_EQ(a->rotulo(a->primeiro()), "<R>");
+    const uint32_t erro = a->proximo(a->primeiro());
+    ASSERT_NE(erro, TArvoreXml::NENHUM);
+    EXPECT_EQ(a->rotulo(erro), TArvoreXml::ROTULO_ERRO(*a->erro()));
+    EXPECT_EQ(a->rotulo(erro).rfind("ERRO na linha 4", 0), 0u) << a->rotulo(erro);
+    EXPECT_EQ(a->rotulo(a->primeiroFilho(a->primeiro())), "<A>1</A>");
 }
 
 }  // namespace
