@@ -1394,13 +1394,11 @@ public:
         std::string raw = trimmed(e->message);
         if (raw != issue.message) issue.detail = std::move(raw);
         p->outcome.first = std::move(issue);
-        if (e->domain == XML_FROM_SCHEMASV) {
+        if (e->domain == XML_FROM_SCHEMASV)
             p->outcome.invalid = true;
-            // Raised inside the parser's callbacks, where stopping is safe.
-            xmlStopParser(p->ctxt_);
-        } else {
+        else
             p->outcome.notWellFormed = true;
-        }
+        halt(p->ctxt_);
     }
 
     xmlSAXHandler handler() const {
@@ -1453,6 +1451,15 @@ private:
         int line;
         size_t bindings;  // bindings_ before this element's
     };
+
+    // Ends the parse at its next check, from wherever we are: an error
+    // handler or a callback the parser still reads on from. libxml2's
+    // xmlStopParser frees the input under the parser's feet in some of
+    // those places; this frees nothing.
+    static void halt(xmlParserCtxtPtr ctxt) {
+        ctxt->instate = XML_PARSER_EOF;
+        ctxt->disableSAX = 2;
+    }
 
     static StreamPass& of(void* ctx) {
         return *static_cast<StreamPass*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
@@ -1509,7 +1516,7 @@ private:
     bool deliver() {
         if (events_->stop()) {
             stoppedByReader = true;
-            xmlStopParser(ctxt_);
+            halt(ctxt_);
             return false;
         }
         return true;
@@ -1532,7 +1539,7 @@ private:
                         const xmlChar** namespaces, int nbAttributes, int /*nbDefaulted*/, const xmlChar** attributes) {
         StreamPass& p = of(ctx);
         if (p.halted()) {
-            xmlStopParser(p.ctxt_);
+            halt(p.ctxt_);
             return;
         }
         p.dropClosed();
@@ -1562,7 +1569,7 @@ private:
     static void onEnd(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
         StreamPass& p = of(ctx);
         if (p.halted()) {
-            xmlStopParser(p.ctxt_);
+            halt(p.ctxt_);
             return;
         }
         p.dropClosed();
@@ -1575,7 +1582,7 @@ private:
     static void onText(void* ctx, const xmlChar* s, int len) {
         StreamPass& p = of(ctx);
         if (p.halted()) {
-            xmlStopParser(p.ctxt_);
+            halt(p.ctxt_);
             return;
         }
         p.dropClosed();

@@ -5,7 +5,7 @@ set -euo pipefail
 # from; the package itself installs (and, where allowed, starts) a system
 # service, which nothing here uses.
 pkgs=(qt6-base-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-      libxml2-dev libgtest-dev cmake ninja-build g++ qt6-translations-l10n)
+      libxml2-dev libxml2-utils libgtest-dev cmake ninja-build g++ qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
