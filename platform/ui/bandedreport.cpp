@@ -342,45 +342,45 @@ private:
         }
         if (!fixedPosition && y_ + h > pageBottom() && !atPageTop()) newPage();
         // Lines of stretched texts already placed, when the band spans pages.
-        std::vector<size_t> done(items.size(), 0);
+        const auto stretched = [](const ReportElement& e) {
+            return e.stretch && (e.kind == ElementKind::Text || e.kind == ElementKind::Field);
+        };
+        std::vector<size_t> done(items.size(), 0), upTo(items.size(), 0);
         double offset = 0;  // of this piece from the band's top
         for (bool first = true;; first = false) {
             const double avail = fixedPosition ? 1e9 : pageBottom() - y_;
             double pieceH = std::min(h - offset, avail);
             bool more = false;
             double used = 0;
+            // How many lines of each text this page takes.
             for (size_t i = 0; i < items.size(); ++i) {
                 const Placed& p = items[i];
-                const ReportElement& e = *p.e;
-                if (!e.stretch || (e.kind != ElementKind::Text && e.kind != ElementKind::Field)) continue;
+                if (!stretched(*p.e)) continue;
                 const size_t n = p.breaks.size() + 1;
-                const double top = first ? e.rect.top() : 0;
+                const double top = first ? p.e->rect.top() : 0;
                 size_t k = done[i];
                 while (k < n && (top + double(k - done[i] + 1) * p.lineH <= avail || (k == done[i] && atPageTop())))
                     ++k;
                 if (k < n) more = true;
-                if (k > done[i]) {
-                    emitText(p, first ? e.rect.top() : 0, done[i], k);
-                    used = std::max(used, top + double(k - done[i]) * p.lineH);
-                }
-                done[i] = k;
+                if (k > done[i]) used = std::max(used, top + double(k - done[i]) * p.lineH);
+                upTo[i] = k;
             }
             if (more) pieceH = std::max(used, std::min(pieceH, avail));
+            // Placed in the band's order, so the plan reads as the band does.
             for (size_t i = 0; i < items.size(); ++i) {
                 const Placed& p = items[i];
                 const ReportElement& e = *p.e;
-                if (e.stretch && (e.kind == ElementKind::Text || e.kind == ElementKind::Field)) continue;
-                if (e.kind == ElementKind::Shape && e.parentHeight) {
+                if (stretched(e)) {
+                    if (upTo[i] > done[i]) emitText(p, first ? e.rect.top() : 0, done[i], upTo[i]);
+                    done[i] = upTo[i];
+                } else if (e.kind == ElementKind::Shape && e.parentHeight) {
                     place(p, QRectF(e.rect.left(), 0, e.rect.width(), pieceH));
                 } else if (first) {
                     place(p, e.rect);
                 }
             }
-            if (!more) {
-                y_ += pieceH;
-                break;
-            }
             y_ += pieceH;
+            if (!more) break;
             offset += pieceH;
             newPage();
         }
@@ -405,7 +405,7 @@ private:
     void emitText(const Placed& p, double top, size_t from, size_t to) {
         const auto start = [&](size_t k) -> size_t { return k == 0 ? 0 : p.breaks[k - 1]; };
         const size_t a = start(from), b = to > p.breaks.size() ? p.text.size() : start(to);
-        Placed piece{p.e, p.element, trimRight(p.text.substr(a, b - a)), {}, p.lineH};
+        Placed piece{p.e, p.element, p.text.substr(a, b - a), {}, p.lineH};
         for (size_t k = from + 1; k < to; ++k) piece.breaks.push_back(uint32_t(p.breaks[k - 1] - a));
         place(piece, QRectF(p.e->rect.left(), top, p.e->rect.width(), double(to - from) * p.lineH));
     }

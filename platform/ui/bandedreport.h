@@ -72,7 +72,7 @@ struct ReportElement {
 
 struct ReportBand {
     std::string name;
-    double height = 5;  // millimetres before growth
+    double height = 0;  // millimetres before growth; an unused band takes no room
     bool visible = true;
     std::vector<ReportElement> elements;
     // Runs before the band prints each time.
