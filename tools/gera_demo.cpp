@@ -30,6 +30,7 @@ bool numero(const std::string& texto, long long& out) {
 int main(int argc, char** argv) {
     demo::Opcoes op;
     op.scripts = std::filesystem::path(REZERE_SOURCE_DIR) / "db";
+    op.schemas = std::filesystem::path(REZERE_SOURCE_DIR) / "tests";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto valor = [&]() -> std::string {
@@ -72,12 +73,15 @@ int main(int argc, char** argv) {
                   << "  entity database    " << r.base.string() << "\n"
                   << "  court's database   " << r.basePcasp.string() << "\n"
                   << "  XML output folder  " << r.pastaXml.string() << "\n"
+                  << "  collector          " << r.coletor.string() << "\n"
                   << "Rows:\n";
         for (const auto& [tabela, n] : r.linhas) std::cout << "  " << tabela << ": " << n << "\n";
         std::cout << "Journal rows by entry type (IE):";
         for (const auto& [ie, n] : r.linhasPorIe) std::cout << " " << ie << "=" << n;
         std::cout << "\nJournal totals: debit " << r.totalDebito.toString(2) << ", credit "
                   << r.totalCredito.toString(2) << " (balanced per entity)\n";
+        std::cout << "XML files of January (in the viewer's recent list):\n";
+        for (const auto& f : r.arquivosXml) std::cout << "  " << f.filename().string() << "\n";
         std::cout << "Copy or link the program into " << r.raiz.string()
                   << " (it reads ZORV.INI and REZERE.INI from its own folder).\n";
     } catch (const std::exception& e) {

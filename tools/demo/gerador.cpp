@@ -1,5 +1,7 @@
 #include "tools/demo/gerador.h"
 
+#include "tools/demo/arquivos_xml.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -470,6 +472,7 @@ void Gerador::preparaPastas() {
     r_.zorvIni = r_.raiz / "ZORV.INI";
     r_.rezereIni = r_.raiz / "REZERE.INI";
     r_.pastaXml = r_.raiz / "XML" / ano;
+    r_.coletor = r_.raiz / "Rezere" / "Coletor";
 
     // The program finds the TABDEF folder by cutting the data path after the
     // first "ZORV_8"; another one earlier in the path would send it elsewhere.
@@ -1265,7 +1268,7 @@ void Gerador::escreveConfiguracao() {
     escreveIni(r_.rezereIni, {{entidades_[0].cnpj, {{"DIR" + ano, comBarra(r_.pastaXml)},
                                                     {"SIAFI_CODIGO", siafi},
                                                     {"SIAFI_ITEM", "0"}}},
-                              {"PATH", {{"FILETESTE" + ano, ""}, {"FILEPRODUCAO" + ano, ""}}}});
+                              {"PATH", {{"FILETESTE" + ano, ""}, {"FILEPRODUCAO" + ano, comBarra(r_.coletor)}}}});
 }
 
 void Gerador::confere(plat::Database& db) {
@@ -1295,6 +1298,9 @@ Resumo Gerador::executa() {
     criaBaseEntidade();
     criaBasePcasp();
     escreveConfiguracao();
+    log_ << "Writing January's XML files and the collector...\n" << std::flush;
+    const fs::path testes = op_.schemas.empty() ? op_.scripts.parent_path() / "tests" : op_.schemas;
+    r_.arquivosXml = gravaArquivosXml(r_.raiz, r_.base, r_.pastaXml, r_.coletor, testes, op_.ano, kSiafi).arquivos;
     r_.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return r_;
 }

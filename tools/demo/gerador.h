@@ -7,7 +7,12 @@
 //   <dir>/ZORV.INI, <dir>/REZERE.INI          beside the program
 //   <dir>/ZORV_8/DADOS/ARQ<ano>/ZORV<ano>.FDB  Caminho_Base_Dados + "ARQ" + year
 //   <dir>/ZORV_8/TABDEF/TCE_PCASP.FDB          cut of Caminho_Base_Dados + "TABDEF"
-//   <dir>/XML/<ano>/                            output folder of the XML files
+//   <dir>/XML/<ano>/                            output folder of the XML files,
+//                                                with January's trial balance,
+//                                                conta-corrente detail and registers
+//   <dir>/Rezere/Coletor/                       the court's collector as the viewer
+//                                                finds it (a placeholder Coletor.bat
+//                                                and the schemas under cfg/Parametros/xsd/)
 //
 // The same seed gives the same data.
 
@@ -16,6 +21,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/money.h"
 
@@ -27,6 +33,7 @@ struct Opcoes {
     uint64_t semente = 2013;
     int ano = 2013;
     std::filesystem::path scripts;  // folder of zorv.sql and tce_pcasp.sql
+    std::filesystem::path schemas;  // the project's tests/ folder, whose schemas the collector gets
 };
 
 struct Resumo {
@@ -34,6 +41,8 @@ struct Resumo {
     std::filesystem::path base;        // ZORV<ano>.FDB
     std::filesystem::path basePcasp;   // TCE_PCASP.FDB
     std::filesystem::path zorvIni, rezereIni, pastaXml;
+    std::filesystem::path coletor;                 // the collector's folder
+    std::vector<std::filesystem::path> arquivosXml;  // January's files, in the recent list
     std::map<std::string, int64_t> linhas;  // rows per table
     std::map<int, int64_t> linhasPorIe;     // journal rows per entry type
     plat::Money totalDebito, totalCredito;
