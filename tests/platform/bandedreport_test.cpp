@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <filesystem>
 
 #include "support/qtapp.h"
@@ -419,6 +423,33 @@ TEST_F(BandedReportTest, WritesAPdfOfEveryPage) {
     EXPECT_NE(bytes.find("/Count " + std::to_string(paginas)), std::string::npos);
     EXPECT_FALSE(r.toPdf((dir / "nao_existe" / "x.pdf").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "nao_existe"));
+}
+
+TEST_F(BandedReportTest, PreviewOpensMaximizedAtActualSize) {
+    plat::ClientDataSet ds;
+    preenche(ds, std::vector<Linha>(130, Linha{"A", "x", "t", "1"}));
+    ReportTemplate t = modelo();
+    t.orientation = QPageLayout::Landscape;
+    BandedReport r(t);
+    r.setDataSet(&ds);
+    const int paginas = int(r.layout().pages.size());
+    bool visto = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) {
+                auto* p = d->findChild<QPrintPreviewWidget*>();
+                ASSERT_NE(p, nullptr);
+                visto = true;
+                EXPECT_TRUE(d->isMaximized());
+                EXPECT_EQ(d->windowTitle(), "Teste");
+                EXPECT_DOUBLE_EQ(p->zoomFactor(), 1.0);
+                EXPECT_EQ(p->pageCount(), paginas);
+                EXPECT_EQ(p->orientation(), QPageLayout::Landscape);
+                d->reject();
+            }
+    });
+    r.preview(nullptr);
+    EXPECT_TRUE(visto);
 }
 
 }  // namespace
