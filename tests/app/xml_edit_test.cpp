@@ -405,6 +405,18 @@ TEST_F(VisorXml, EachClosingPeriodGoesToItsOwnSchema) {
     EXPECT_EQ(TEditorXml().VALIDA(escreveContasCorrentes(saida, 13)).situacao, TSituacaoValidacao::Invalido);
 }
 
+TEST_F(VisorXml, TheSchemaIsFoundWhateverTheCaseOfItsFolderAndName) {
+    rezereIni(chaveColetor());
+    const fs::path xsd = coletor / "cfg/Parametros/xsd";
+    fs::rename(xsd / "dadoscontabeis" / (XSD_CONTASCORRENTES + ".XSD"),
+               xsd / "dadoscontabeis" / "rezere_contascorrentes_2013_a.xsd");
+    fs::rename(xsd / "dadoscontabeis", xsd / "DadosContabeis");
+    fs::rename(coletor / "cfg", coletor / "CFG");
+    const TResultadoValidacao r = TEditorXml().VALIDA(escreveContasCorrentes(saida, 1));
+    EXPECT_EQ(r.situacao, TSituacaoValidacao::Valido) << prompts.texts().front();
+    EXPECT_EQ(r.schema, (coletor / "CFG/Parametros/xsd/DadosContabeis/rezere_contascorrentes_2013_a.xsd").string());
+}
+
 TEST_F(VisorXml, WithoutRezereIniTheSchemasAreLookedForFromTheCurrentFolder) {
     const std::string arquivo = escreveContasCorrentes(saida, 1);
     const fs::path antes = fs::current_path();
