@@ -5,12 +5,27 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace plat {
 
 enum class Icon { None, Information, Warning, Error, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+
+// The buttons of a question that names its own: their texts in order ("&"
+// before a letter makes it the accelerator), the answer of a box closed
+// without one, and, when the caller sets them, their width and left
+// positions in pixels and the hand cursor over them.
+struct NamedButtons {
+    std::vector<std::string> texts;
+    int cancelIndex = -1;   // -1: the last button
+    int width = 0;          // 0: the style's own
+    std::vector<int> left;  // empty: laid out by the style
+    bool handCursor = false;
+
+    int cancel() const { return cancelIndex >= 0 ? cancelIndex : int(texts.size()) - 1; }
+};
 
 class Prompts {
 public:
@@ -22,6 +37,13 @@ public:
     virtual Answer ask(const std::string& caption, const std::string& text, Icon icon, Buttons buttons,
                        Answer defaultAnswer) {
         return message(caption, text, icon, buttons);
+    }
+    // A question with the caller's buttons: the index of the one chosen,
+    // or buttons.cancel() when the box is closed without an answer (as a
+    // user without a screen does).
+    virtual int choose(const std::string& caption, const std::string& text, Icon icon,
+                       const NamedButtons& buttons) {
+        return buttons.cancel();
     }
     // Dialogs and launches default to nothing chosen and nothing started,
     // which is what a user without a screen amounts to.

@@ -1,17 +1,23 @@
 #include "platform/ui/qtprompts.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace plat {
 namespace {
@@ -109,6 +115,75 @@ Answer QtPrompts::show(const std::string& caption, const std::string& text, Icon
             }
             return Answer::Cancel;
     }
+}
+
+int QtPrompts::choose(const std::string& caption, const std::string& text, Icon icon, const NamedButtons& buttons) {
+    QDialog box(owner());
+    box.setWindowTitle(QString::fromStdString(caption));
+    auto* coluna = new QVBoxLayout(&box);
+    coluna->setContentsMargins(0, 0, 0, 12);
+    auto* topo = new QHBoxLayout;
+    topo->setContentsMargins(14, 14, 14, 10);
+    topo->setSpacing(14);
+    QMessageBox::Icon simbolo = QMessageBox::NoIcon;
+    switch (icon) {
+        case Icon::Information: simbolo = QMessageBox::Information; break;
+        case Icon::Warning: simbolo = QMessageBox::Warning; break;
+        case Icon::Error: simbolo = QMessageBox::Critical; break;
+        case Icon::Question: simbolo = QMessageBox::Question; break;
+        case Icon::None: break;
+    }
+    if (simbolo != QMessageBox::NoIcon) {
+        auto* figura = new QLabel;
+        figura->setObjectName("icone");
+        figura->setPixmap(QMessageBox::standardIcon(simbolo));
+        figura->setAlignment(Qt::AlignTop);
+        topo->addWidget(figura);
+    }
+    auto* mensagem = new QLabel(shown(text));
+    mensagem->setObjectName("texto");
+    mensagem->setTextFormat(Qt::PlainText);
+    topo->addWidget(mensagem, 1);
+    coluna->addLayout(topo);
+
+    // The buttons stand where the caller placed them: a row without a layout
+    // whose left edge is the box's.
+    auto* linha = new QWidget;
+    linha->setObjectName("botoes");
+    const bool posicionados = buttons.left.size() >= buttons.texts.size() && !buttons.texts.empty();
+    QHBoxLayout* fila = nullptr;
+    if (!posicionados) {
+        fila = new QHBoxLayout(linha);
+        fila->setContentsMargins(14, 0, 14, 0);
+        fila->addStretch(1);
+    }
+    int direita = 0, altura = 0;
+    for (size_t i = 0; i < buttons.texts.size(); ++i) {
+        auto* b = new QPushButton(QString::fromStdString(buttons.texts[i]), linha);
+        if (buttons.handCursor) b->setCursor(Qt::PointingHandCursor);
+        const QSize dica = b->sizeHint();
+        const int largura = buttons.width > 0 ? buttons.width : dica.width();
+        if (posicionados) {
+            b->setGeometry(buttons.left[i], 0, largura, dica.height());
+            direita = std::max(direita, buttons.left[i] + largura);
+            altura = std::max(altura, dica.height());
+        } else {
+            if (buttons.width > 0) b->setFixedWidth(largura);
+            fila->addWidget(b);
+        }
+        if (i == 0) b->setDefault(true);
+        QObject::connect(b, &QPushButton::clicked, &box, [&box, i] { box.done(int(i) + 1); });
+    }
+    if (posicionados) {
+        linha->setFixedHeight(altura);
+        linha->setMinimumWidth(direita + 14);
+    }
+    coluna->addWidget(linha);
+    // Closed without a choice (Esc, the title bar, the program ending):
+    // the caller's cancel.
+    const int escolha = box.exec();
+    if (escolha <= 0 || escolha > int(buttons.texts.size())) return buttons.cancel();
+    return escolha - 1;
 }
 
 std::optional<std::string> QtPrompts::chooseFolder(const std::string& caption, const std::string& start) {

@@ -21,6 +21,7 @@ public:
     Answer message(const std::string& caption, const std::string& text, Icon icon, Buttons buttons) override;
     Answer ask(const std::string& caption, const std::string& text, Icon icon, Buttons buttons,
                Answer defaultAnswer) override;
+    int choose(const std::string& caption, const std::string& text, Icon icon, const NamedButtons& buttons) override;
     std::optional<std::string> chooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::string> openFile(const std::string& caption, const std::string& filter,
                                         const std::string& start) override;

@@ -21,12 +21,25 @@ public:
         std::optional<plat::Answer> defaultAnswer;
     };
 
+    // A question with named buttons, as asked.
+    struct Choice {
+        std::string caption;
+        std::string text;
+        plat::Icon icon;
+        plat::NamedButtons buttons;
+    };
+
     ScriptedPrompts() { plat::setPrompts(this); }
     ~ScriptedPrompts() override { plat::setPrompts(nullptr); }
 
     // Answers to give, in order; when empty, Ok for Ok boxes, else Yes.
     std::deque<plat::Answer> answers;
     std::deque<std::optional<std::string>> paths;  // folder and file dialogs
+    // Indices of the buttons to press in named-button questions, in order;
+    // when empty, the box is closed (its cancel button's index).
+    std::deque<int> choices;
+
+    std::vector<Choice> asked;  // the named-button questions
 
     std::vector<Shown> shown;
     std::vector<std::string> launched;
@@ -41,6 +54,14 @@ public:
                      plat::Answer defaultAnswer) override {
         shown.push_back({caption, text, icon, buttons, defaultAnswer});
         return nextAnswer(buttons);
+    }
+    int choose(const std::string& caption, const std::string& text, plat::Icon icon,
+               const plat::NamedButtons& buttons) override {
+        asked.push_back({caption, text, icon, buttons});
+        if (choices.empty()) return buttons.cancel();
+        int i = choices.front();
+        choices.pop_front();
+        return i;
     }
     plat::Answer nextAnswer(plat::Buttons buttons) {
         if (!answers.empty()) {
