@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/clientdataset.h"
 #include "platform/connection.h"
@@ -31,6 +32,8 @@ extern int ERROS_GRAVACAO;
 extern std::string CGC_MUNICIPIO;  // CADCLI.CGC, set when the main window is shown
 extern std::string DIRETORIO_ANUAL;  // output folder of the yearly file; the annual window's own
 extern const char* const ANO_LAYOUT;
+
+struct ArvoreRegistroQrb;  // app/qrb_xml.h
 
 // Fills the schema base names for an exercise year (as ConexaoBeforeConnect
 // does at every connect).
@@ -97,6 +100,52 @@ public:
     plat::ClientDataSet Sumario{"Sumario"};
     plat::ClientDataSet CdsCadIndicador{"CdsCadIndicador"};
     plat::ClientDataSet CdsCadIndicadorPai{"CdsCadIndicadorPai"};
+
+    // --- The viewer's data report: the walk of a file into Qrb (app/qrb_xml.cpp) ---
+    // The keep flag: 1 while the records of a trial balance are read, so that
+    // the account and entity of one record carry to the next. It keeps its
+    // value from one report to the next, as do the walk's texts.
+    int Tag = 0;
+    // A text the walk collected; a value for a number field remembers the
+    // element it came from and that element's line, for the message.
+    struct TextoQrb {
+        std::string texto;
+        std::string elemento;
+        int linha = 0;
+    };
+    // CORRENTE and CAMPOS grow without limit in the rules but their fields
+    // keep 200 characters: what lies beyond is never kept.
+    struct TextoLongoQrb {
+        std::string texto;
+        size_t caracteres = 0;
+        void acrescenta(std::string_view parte);
+        void limpa() { texto.clear(); caracteres = 0; }
+    };
+    struct TextosQrb {
+        TextoQrb entidade, conta;
+        TextoLongoQrb corrente, campos;
+        std::string tag;
+        TextoQrb natInicial, natFinal, saldoInicial, credito, debito, saldoFinal;
+    };
+    TextosQrb textosQrb;
+
+    // Closes Qrb, defines its twelve fields and creates it empty.
+    void CRIA_QRB();
+    // Closes Qrb and fills it from the records of the file `arquivo`, read as
+    // a stream; its order (index field names) applies once the walk ends. A
+    // file without records leaves Qrb closed. `referencia` is the file's
+    // schema reference; without it the walk reads it from the file.
+    // Throws ErroValorQrb for a value its field cannot take (the rows before
+    // it stay) and plat::XmlError for a file that cannot be read.
+    void CARREGA_XML_QRB(const std::string& arquivo);
+    void CARREGA_XML_QRB(const std::string& arquivo, const std::string& referencia);
+    // The rules' steps over one record (`no`: an element of the record's
+    // expanded subtree).
+    void CARREGA_NO_QRB(const ArvoreRegistroQrb& arvore, int no, bool paiRegistro);
+    void LE_REGISTRO_QRB(const ArvoreRegistroQrb& arvore, int no);
+    void LIMPA_REGISTRO_QRB();
+    void COLETA_CAMPOS_QRB(const ArvoreRegistroQrb& arvore, int no);
+    void GRAVA_REGISTRO_QRB();
 
     // --- Routines ---------------------------------------------------------------
     // Appends a PCASP_LOG row; never reports a failure.

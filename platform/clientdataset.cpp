@@ -407,7 +407,8 @@ void ClientDataSet::post() {
         throw;
     }
     int stored;
-    if (state_ == DataSetState::Insert) {
+    const bool inserted = state_ == DataSetState::Insert;
+    if (inserted) {
         auto row = std::make_unique<Row>();
         row->cur = std::move(buffer_);
         row->state = Row::State::Inserted;
@@ -429,7 +430,16 @@ void ClientDataSet::post() {
     buffer_.clear();
     editingRow_ = -1;
     state_ = DataSetState::Browse;
-    rebuildView(stored);
+    // A row appended to a set in storage order goes at the end of the view:
+    // loading many rows costs one step each, not a new view each.
+    if (inserted && !filter_ && !comparator_ && sortKeys_.empty() &&
+        view_.size() == rows_.size() - 1) {
+        view_.push_back(stored);
+        cursor_ = int(view_.size()) - 1;
+        eof_ = bof_ = false;
+    } else {
+        rebuildView(stored);
+    }
     if (afterPost) afterPost(*this);
 }
 
