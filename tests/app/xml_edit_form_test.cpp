@@ -16,9 +16,11 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/rotinas.h"
+#include "app/ui/UPrincipalRezere.h"
 #include "platform/ui/xmltextview.h"
 #include "fixture_visor_xml.h"
 #include "support/qtapp.h"
@@ -85,6 +87,27 @@ TEST_F(JanelaXml, ControlsAsDrawnAndTheWindowHeldWhileItLives) {
         for (QPushButton* b : w->findChildren<QPushButton*>()) EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
     }
     EXPECT_TRUE(FormXmlEdit.isNull());
+}
+
+// "Abrir Arq. XML": a new viewer each time, shown modally and freed on close.
+TEST_F(JanelaXml, TheMainWindowOpensANewModalViewerEachTimeAndFreesIt) {
+    TFrmPrincipalRezere::REGISTRA_JANELA("TFormXmlEdit", [] { return new TFormXmlEdit(FrmPrincipalRezere); });
+    TFrmPrincipalRezere principal;
+    int vistos = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            ASSERT_FALSE(FormXmlEdit.isNull());
+            EXPECT_TRUE(FormXmlEdit->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), FormXmlEdit.data());
+            EXPECT_EQ(FormXmlEdit->EditXmlFile->currentText(), "") << "a new window each time";
+            FormXmlEdit->EditXmlFile->setEditText("typed");
+            ++vistos;
+            FormXmlEdit->reject();
+        });
+        principal.SpeedButton1Click();
+        EXPECT_TRUE(FormXmlEdit.isNull()) << "freed when closed";
+    }
+    EXPECT_EQ(vistos, 2);
 }
 
 TEST_F(JanelaXml, TheListOffersTheRecentFilesAndACorruptListStillOpensTheWindow) {
