@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,8 @@ using plat::Money;
 using plat::Value;
 
 TfrmBalanceteREZERE* frmBalanceteREZERE = nullptr;
+
+const char* const TfrmBalanceteREZERE::TEXTO_CALCULANDO = "Calculando...";
 
 namespace {
 
@@ -127,8 +130,10 @@ Escopo escopo(std::vector<int64_t> entidades) {
 // its account's path and for the posting account itself; an account that is
 // its own level-k account is counted once. A synthetic account's row carries
 // "-", any other the entry's indicator, else the account's, else "-".
-std::map<Chave, Saldo> calculaSaldos(plat::Database& db, const Escopo& esc, const Janela& j, const Plano& plano,
-                                     int niveis, plat::Transaction* tx) {
+// Nothing when a cancel was requested.
+std::optional<std::map<Chave, Saldo>> calculaSaldos(plat::Database& db, const Escopo& esc, const Janela& j,
+                                                    const Plano& plano, int niveis, plat::Transaction* tx,
+                                                    plat::Progress& progresso) {
     std::string sql = "SELECT B.BALCO, B.ISF";
     plat::Params p;
     auto soma = [&](const std::string& cond, const plat::Params& cp) {
@@ -162,6 +167,7 @@ std::map<Chave, Saldo> calculaSaldos(plat::Database& db, const Escopo& esc, cons
     plat::Cursor c = db.open(sql, p, tx);
     std::vector<const std::string*> vistos;
     while (c.next()) {
+        if (progresso.cancelRequested()) return std::nullopt;
         const bool ab = c.getInt(2) > 0, mv = c.getInt(5) > 0;
         if (!ab && !mv) continue;
         const Money abD = c.getMoney(3), abC = c.getMoney(4), mvD = c.getMoney(6), mvC = c.getMoney(7);
@@ -193,23 +199,10 @@ std::map<Chave, Saldo> calculaSaldos(plat::Database& db, const Escopo& esc, cons
     return saldos;
 }
 
-// Calls the panel hook with false on every way out.
-struct Painel {
-    const std::function<void(bool)>& f;
-    explicit Painel(const std::function<void(bool)>& fn) : f(fn) {
-        if (f) f(true);
-    }
-    ~Painel() {
-        if (f) try {
-                f(false);
-            } catch (...) {
-            }
-    }
-};
-
 }  // namespace
 
-TfrmBalanceteREZERE::TfrmBalanceteREZERE(TDM* dm) : dm_(dm) {}
+TfrmBalanceteREZERE::TfrmBalanceteREZERE(TDM* dm, plat::Progress* progresso)
+    : dm_(dm), progresso_(progresso ? progresso : &plat::silentProgress()) {}
 
 bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string& ENTIDADE) {
     TDM& dm = dm_ ? *dm_ : *DM;
@@ -274,7 +267,7 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
             throw std::runtime_error("O exercício do parâmetro (CADCLI.MEXER) não é um ano válido: '" + mexer + "'");
     }
 
-    Painel painel(painelAguarde);
+    plat::ProgressStep passo(progresso(), TEXTO_CALCULANDO);
     plat::Database& db = dm.Conexao.database();
     int niveis = std::clamp(NIVEIS_MASCARA, 1, 7);
 
@@ -349,13 +342,27 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
         }
 
         const Plano plano = lePlano(db, niveis);
-        const std::map<Chave, Saldo> saldos = calculaSaldos(db, esc, janela, plano, niveis, nullptr);
+        const std::optional<std::map<Chave, Saldo>> saldos =
+            calculaSaldos(db, esc, janela, plano, niveis, nullptr, progresso());
+        if (!saldos) {
+            desfaz();
+            return false;
+        }
 
         gravando = true;
         plat::Statement ins = db.prepare(
             "INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const auto& [chave, s] : saldos) {
+        const int total = int(saldos->size());
+        int posicao = 0;
+        progresso().setStep(total, 0);
+        for (const auto& [chave, s] : *saldos) {
+            progresso().setStep(total, ++posicao);
+            if (progresso().cancelRequested()) {
+                gravando = false;
+                desfaz();
+                return false;
+            }
             if (!s.temAbertura && !s.temMovimento) continue;
             const Money inicial = s.temAbertura ? s.abDebito - s.abCredito : Money();
             const Money credito = s.temMovimento ? s.mvCredito : Money();

@@ -13,8 +13,9 @@
 // The balance window itself is not built: the class carries only the
 // calculation, which the trial-balance writer runs on a hidden instance.
 
-#include <functional>
 #include <string>
+
+#include "platform/progress.h"
 
 class TDM;
 
@@ -29,8 +30,9 @@ inline constexpr int TAG_BALANCETE_GERACAO = 88;
 
 class TfrmBalanceteREZERE {
 public:
-    // Works on the data module's main connection (the global DM by default).
-    explicit TfrmBalanceteREZERE(TDM* dm = nullptr);
+    // Works on the data module's main connection (the global DM by default)
+    // and reports to `progresso` (by default nowhere, never cancelled).
+    explicit TfrmBalanceteREZERE(TDM* dm = nullptr, plat::Progress* progresso = nullptr);
 
     int Tag = 0;
     // Whether the calculation covers every entity with the code in CODREZERE.
@@ -39,24 +41,30 @@ public:
     bool CALCULA_MESMO_CODREZERE = false;
     int CODREZERE = 0;
 
-    // The wait panel of a window: called with true when the work starts and
-    // with false on every way out. Optional.
-    std::function<void(bool visivel)> painelAguarde;
+    // The calculation is one step of its caller's task ("Calculando...", a
+    // window's wait panel for its length); its position is that of the rows
+    // written, and the cancel is polled once per row read and written.
+    plat::Progress& progresso() const { return *progresso_; }
 
     // Rebuilds period MES (1..14) of ENTIDADE (TABEMPRESA.EMPRESA as text).
     // True when the rows were rebuilt. A refusal (chart needing update, no
     // final-closing entry for 13 and 14, an entity of a grouped calculation
     // without REZERE code) is shown to the user, changes nothing and gives
-    // false. Database failures are raised after everything the call did was
-    // undone: the period's earlier rows stay as they were.
+    // false. A cancel request seen at a poll also changes nothing and gives
+    // false, without a message, and stays for the caller to answer. Database
+    // failures are raised after everything the call did was undone: the
+    // period's earlier rows stay as they were.
     //
     // The delete and the new rows form one unit of work: a transaction of its
     // own, or a savepoint of the connection's current transaction (the
     // writers' TRANSACAO) when one is open, whose owner then commits.
     bool CALCULA_BALANCETE(int MES, int TIPO, const std::string& ENTIDADE);
 
+    static const char* const TEXTO_CALCULANDO;  // "Calculando..."
+
 private:
     TDM* dm_;
+    plat::Progress* progresso_;
 };
 
 // The instance the trial-balance writer creates and calls.

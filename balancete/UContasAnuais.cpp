@@ -308,8 +308,9 @@ TContasAnuais::Filtro filtroEmpresa(const std::string& empresa) {
 
 // ---------------------------------------------------------------------------
 
-TContasAnuais::TContasAnuais(TDM& dm, TTelaAnual* tela, plat::Prompts* prompts)
-    : dm_(dm), prompts_(prompts), tela_(tela ? tela : &semTela_) {
+TContasAnuais::TContasAnuais(TDM& dm, TTelaAnual* tela, plat::Prompts* prompts, plat::Progress* progresso)
+    : dm_(dm), prompts_(prompts), tela_(tela ? tela : &semTela_),
+      progresso_(progresso ? progresso : &plat::silentProgress()) {
     CdsImp.defineField({kCampoEntidade, plat::FieldType::VarChar, 155});
     CdsImp.defineField({kCampoDescr, plat::FieldType::VarChar, 255});
     criaImpressao();
@@ -378,28 +379,20 @@ std::optional<TContasAnuais::Entidade> TContasAnuais::PROCURA_ENTIDADE(const std
     return entidadeDaLinha(dm_.qrAtualiza);
 }
 
-std::vector<TContasAnuais::Entidade> TContasAnuais::ENTIDADES_PESQUISA() {
-    plat::ResultSet rs = dm_.Conexao.database().select(
-        "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE (GERA_REZERE = 'S' OR EMPRESA = (SELECT CADCLI.EMPRESA FROM "
-        "CADCLI)) ORDER BY EMPRESA");
-    std::vector<Entidade> v;
-    for (const auto& r : rs.rows) v.push_back({r[0].asString(), r[1].asString()});
-    return v;
-}
-
 // ---- log and print rows ----------------------------------------------------
 
 void TContasAnuais::passo(int total, int posicao) {
     totalPasso_ = total;
-    tela_->passo(total, posicao);
+    progresso().setStep(total, posicao);
 }
+
+void TContasAnuais::avancaExecucao() { progresso().setRun(totalExecucao_, ++posicaoExecucao_); }
 
 void TContasAnuais::Insere(const std::string& descricao) {
     i = tela_->insereLinha(status_, std::to_string(totalPasso_), descricao);
     tela_->imagemLinha(i, IMAGEM_PREENCHENDO);
-    tela_->passo(totalPasso_, 0);
-    tela_->processaMensagens();
-    tela_->progressoTotal(++progresso_);
+    progresso().setStep(totalPasso_, 0);
+    avancaExecucao();
     if (descricao.find("Descritor") != std::string::npos) return;
     // Both the one-entity heading and the heading of a group of entities
     // start a print group; the whole heading is compared, since entity
@@ -429,34 +422,34 @@ std::vector<plat::ReportGroup> TContasAnuais::GRUPOS_IMPRESSAO() {
 
 // ---- the run ------------------------------------------------------------------
 
-bool TContasAnuais::cancelado() { return TagGerar == 1; }
-
 std::string TContasAnuais::NOME_ARQUIVO() const {
     return "REZERE_BALANCO_" + TIPO_PACOTE + "_" + ANO + ".XML";
 }
 
 TResultadoAnual TContasAnuais::GERAR() {
     tela_->inicioExecucao();
-    TagGerar = 0;
+    progresso().clearCancel();
+    TResultadoAnual r = TResultadoAnual::Recusado;
     // However the run ends: the button back, and the cancel request answered.
-    auto fim = [this] {
+    auto fim = [this, &r] {
         tela_->mostraGerar(true);
-        if (TagGerar == 1) {
-            TagGerar = 0;
+        if (r == TResultadoAnual::Cancelado || progresso().cancelRequested()) {
+            progresso().clearCancel();
             aviso(MSG_CANCELADA);
             return true;
         }
         return false;
     };
-    TResultadoAnual r = TResultadoAnual::Recusado;
     try {
         if (verificacoes()) {
-            progresso_ = 0;
-            tela_->progressoTotal(0);
+            // "Cancela&r" is uncovered before the progress lets the first
+            // click in.
             tela_->mostraGerar(false);
+            totalExecucao_ = posicaoExecucao_ = 0;
+            progresso().setRun(totalExecucao_, posicaoExecucao_);
             if (BALANCOS_MARCADO) {
                 r = GERA_BALANCOS();
-                tela_->progressoTotal(++progresso_);
+                avancaExecucao();
             }
             if (r == TResultadoAnual::Gerado)
                 prompts().message(CAPTION_ATENCAO, MSG_SUCESSO, plat::Icon::Information, plat::Buttons::Ok);
@@ -694,7 +687,7 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
     }
 
     status_ = "Dados de Balanço";
-    tela_->status(status_);
+    progresso().setText(status_);
     // Every refusal comes before the first log row; the old file is
     // replaced only by a complete new one.
     const std::string arquivo = NOME_ARQUIVO();
@@ -706,7 +699,8 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
     // run's own step at the end.
     int linhas = 2;
     for (const Demonstrativo& dem : demonstrativos()) linhas += 1 + int(dem.valores.size());
-    tela_->totalGeral(2 + int(lista->size()) * (linhas - 1));
+    totalExecucao_ = 2 + int(lista->size()) * (linhas - 1);
+    progresso().setRun(totalExecucao_, posicaoExecucao_);
 
     xmlbinding::TXMLDocument doc;
     REZERE_BALANCOS_2009_A::TXMLBalancosType* raiz = REZERE_BALANCOS_2009_A::NewBalancos(doc, XSD_BALANCOS);
@@ -763,23 +757,20 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
                 dem[s].valores[size_t(k)].grava(*item, v);
                 Insere(dem[s].valores[size_t(k)].rotulo + FORMATA_MOEDA(v));
                 MARCA_FEITO();
-                tela_->passo(n, k + 1);
-                tela_->processaMensagens();
-                if (cancelado()) return TResultadoAnual::Cancelado;
+                progresso().setStep(n, k + 1);
+                if (progresso().cancelRequested()) return TResultadoAnual::Cancelado;
             }
             if (s == 0) dm_.QrGeral.setIndexFieldNames("");
         }
     }
 
-    tela_->aguarde(true, "Salvando Arquivo...");
     try {
+        plat::ProgressStep salvando(progresso(), "Salvando Arquivo...");
         SALVA_XML(doc.XML(), DIRETORIO_ANUAL + arquivo, "");
     } catch (...) {
-        tela_->aguarde(false, {});
-        simples(MSG_COLETOR);
+        simples(MSG_COLETOR);  // the panel is gone by now
         throw;
     }
-    tela_->aguarde(false, {});
     tela_->mostraImpressao(true);
     return TResultadoAnual::Gerado;
 }

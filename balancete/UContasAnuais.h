@@ -10,13 +10,15 @@
 
 #include "platform/clientdataset.h"
 #include "platform/money.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/report.h"
 
 class TDM;
 
-// What the work shows on the window. Every operation does nothing by
-// default, so the work also runs without a screen.
+// The log rows and buttons of the window. Every operation does nothing by
+// default, so the work also runs without a screen. The step text, the two
+// positions and "Cancelar" travel through plat::Progress.
 class TTelaAnual {
 public:
     virtual ~TTelaAnual() = default;
@@ -30,17 +32,9 @@ public:
         return 0;
     }
     virtual void imagemLinha(int linha, int imagem) {}
-    virtual void status(const std::string& texto) {}  // lblarqatu
-    virtual void passo(int total, int posicao) {}      // Progresso
-    virtual void totalGeral(int total) {}             // Progtotal's end
-    virtual void progressoTotal(int posicao) {}       // Progtotal
-    // The pending window messages: how a click on "Cancelar" arrives.
-    virtual void processaMensagens() {}
     // btngerar shown (and the choices enabled) or hidden while the writer works.
     virtual void mostraGerar(bool visivel) {}
     virtual void mostraImpressao(bool visivel) {}  // BtnImp
-    // The wait panel with one line of text; false hides it.
-    virtual void aguarde(bool visivel, const std::string& texto) {}
 };
 
 // State images of the log rows.
@@ -63,8 +57,10 @@ public:
         friend bool operator==(const Entidade&, const Entidade&) = default;
     };
 
-    // Without prompts of its own the work asks plat::prompts() at each message.
-    explicit TContasAnuais(TDM& dm, TTelaAnual* tela = nullptr, plat::Prompts* prompts = nullptr);
+    // Without prompts of its own the work asks plat::prompts() at each message;
+    // without a progress it reports nowhere and is never cancelled.
+    explicit TContasAnuais(TDM& dm, TTelaAnual* tela = nullptr, plat::Prompts* prompts = nullptr,
+                           plat::Progress* progresso = nullptr);
 
     // --- state of the window -------------------------------------------------
     std::string TIPO_PACOTE;  // ComboTipo's text: "ISOLADO", "CONJUNTO" or empty
@@ -77,8 +73,6 @@ public:
     std::string ENTXML;  // group heading of the print rows, kept from run to run
     bool BALANCOS_MARCADO = false;  // item "BALANÇOS" of CkAnual
     int i = 0;                      // index of the log row added last
-    // The cancel request (Tag of btngerar).
-    int TagGerar = 0;
 
     // Print rows: Entidade (155) and Descr (255), indexed on ENTIDADE.
     plat::ClientDataSet CdsImp{"CdsImp"};
@@ -95,12 +89,15 @@ public:
     EscolhaIsolado ESCOLHA_ISOLADO();
     // An entity the user typed: found among those that may be chosen?
     std::optional<Entidade> PROCURA_ENTIDADE(const std::string& numero);
-    // The rows of the entity lookup.
-    std::vector<Entidade> ENTIDADES_PESQUISA();
 
     // "&Gerar Arquivos": the checks in order, the writer, the closing message.
+    // The run starts with no cancel request and ends with none: a request
+    // seen is answered with MSG_CANCELADA.
     TResultadoAnual GERAR();
-    // The yearly Balancos file of the chosen package.
+    // The yearly Balancos file of the chosen package. The step text, the
+    // step's position per value and the run's per log row go to the
+    // progress, whose cancel poll follows each value; a cancel stops the
+    // writer before anything is saved.
     TResultadoAnual GERA_BALANCOS();
     // A log row and, unless it is the descriptor's, a print row.
     void Insere(const std::string& descricao);
@@ -115,6 +112,9 @@ public:
 
     // The file the run writes into DIRETORIO_ANUAL.
     std::string NOME_ARQUIVO() const;
+
+    // Where the run reports, and the cancel request it polls.
+    plat::Progress& progresso() const { return *progresso_; }
 
     // Texts of the messages, shared with the tests.
     static const char* const MSG_SITE;
@@ -132,7 +132,7 @@ private:
     bool verificacoes();
     void criaImpressao();
     void passo(int total, int posicao);
-    bool cancelado();
+    void avancaExecucao();
     void recusaSemCodigo(const std::string& empresa, const std::string& nome);
     std::optional<std::vector<Bloco>> blocos();
     std::optional<int> entidadeDescritor();
@@ -143,9 +143,11 @@ private:
     plat::Prompts* prompts_;
     TTelaAnual semTela_;
     TTelaAnual* tela_;
+    plat::Progress* progresso_;
     std::string status_;
     int totalPasso_ = 0;
-    int progresso_ = 0;
+    int totalExecucao_ = 0;
+    int posicaoExecucao_ = 0;
     struct Datas {
         plat::Date inicio, fim;
     };

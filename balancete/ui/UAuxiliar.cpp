@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,7 +14,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,12 +22,13 @@
 #include <QVBoxLayout>
 
 #include "app/dm.h"
+#include "app/pesquisas.h"
 #include "app/trata_erro.h"
-#include "app/ui/UPrincipalRezere.h"
-#include "app/ui/encerramento.h"
+#include "app/ui/Aguarde.h"
+#include "app/ui/LocalizaEmpresa.h"
+#include "app/ui/execucao.h"
 #include "app/ui/guarda.h"
 #include "platform/prompts.h"
-#include "platform/ui/qtprompts.h"
 
 namespace {
 
@@ -65,77 +64,19 @@ const QIcon& imagem(int indice) {
     return lista[size_t(indice)];
 }
 
-TFrmAnual::PesquisaEmpresa& pesquisaInstalada() {
-    static TFrmAnual::PesquisaEmpresa p;
-    return p;
-}
-
-// The entity lookup when none is installed: the entities in a list.
-std::optional<TContasAnuais::Entidade> listaEntidades(QWidget* dono,
-                                                      const std::vector<TContasAnuais::Entidade>& entidades) {
-    QDialog dlg(dono);
-    dlg.setWindowTitle("Pesquisa de Entidades");
-    auto* l = new QVBoxLayout(&dlg);
-    auto* lista = new QTreeWidget;
-    lista->setHeaderLabels({"Código", "Nome"});
-    lista->setRootIsDecorated(false);
-    for (const auto& e : entidades) lista->addTopLevelItem(new QTreeWidgetItem({q(e.EMPRESA), q(e.NOME)}));
-    if (lista->topLevelItemCount() > 0) lista->setCurrentItem(lista->topLevelItem(0));
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    plat::portugueseButtons(*botoes);
-    CONECTA(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    CONECTA(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    CONECTA(lista, &QTreeWidget::itemDoubleClicked, &dlg, &QDialog::accept);
-    l->addWidget(lista);
-    l->addWidget(botoes);
-    dlg.resize(520, 400);
-    if (dlg.exec() != QDialog::Accepted || !lista->currentItem()) return std::nullopt;
-    const int i = lista->indexOfTopLevelItem(lista->currentItem());
-    return entidades[size_t(i)];
-}
-
-// While a run works, the main window must not close and free this window
-// under it: the buttons that would are off, and so is its own closing.
-class TravaPrincipal {
-public:
-    explicit TravaPrincipal(QObject* filtro) : filtro_(filtro) {
-        TFrmPrincipalRezere* p = FrmPrincipalRezere;
-        if (!p) return;
-        principal_ = p;
-        for (QWidget* b : {static_cast<QWidget*>(p->BTNCONFIG), static_cast<QWidget*>(p->BTNPLANEJAMENTO),
-                           static_cast<QWidget*>(p->BTNMOVIMENTOS), static_cast<QWidget*>(p->SpeedButton4),
-                           static_cast<QWidget*>(p->SpeedButton1), static_cast<QWidget*>(p->BTNSAIR)}) {
-            if (b && b->isEnabled()) {
-                b->setEnabled(false);
-                desligados_.push_back(b);
-            }
-        }
-        p->installEventFilter(filtro_);
-    }
-    ~TravaPrincipal() {
-        for (const QPointer<QWidget>& b : desligados_)
-            if (b) b->setEnabled(true);
-        if (principal_) principal_->removeEventFilter(filtro_);
-    }
-    TravaPrincipal(const TravaPrincipal&) = delete;
-    TravaPrincipal& operator=(const TravaPrincipal&) = delete;
-
-private:
-    QObject* filtro_;
-    QPointer<QWidget> principal_;
-    std::vector<QPointer<QWidget>> desligados_;
-};
-
 }  // namespace
-
-void TFrmAnual::DEFINE_PESQUISA_EMPRESA(PesquisaEmpresa pesquisa) { pesquisaInstalada() = std::move(pesquisa); }
 
 TFrmAnual::TFrmAnual(QWidget* parent) : QWidget(parent) {
     setObjectName("FrmAnual");
     setWindowTitle("Contas Anuais");
-    contas_ = std::make_unique<TContasAnuais>(*DM, this);
     montaTela();
+    painel_ = std::make_unique<TPainelAguarde>(this);
+    progresso_ = std::make_unique<TProgressoExecucao>(lblarqatu, Progresso, Progtotal);
+    progresso_->setPanel(painel_.get());
+    contas_ = std::make_unique<TContasAnuais>(*DM, this, nullptr, progresso_.get());
 }
+
+plat::WidgetProgress& TFrmAnual::Andamento() { return *progresso_; }
 
 TFrmAnual::~TFrmAnual() = default;
 
@@ -343,13 +284,28 @@ void TFrmAnual::editempresaExit() {
 }
 
 void TFrmAnual::btnconsultaPreClick() {
-    const std::vector<TContasAnuais::Entidade> entidades = contas_->ENTIDADES_PESQUISA();
-    const PesquisaEmpresa& p = pesquisaInstalada();
-    const std::optional<TContasAnuais::Entidade> escolhida = p ? p(this, entidades) : listaEntidades(this, entidades);
-    if (escolhida) {
-        editempresa->setText(q(escolhida->EMPRESA));
-        mostraEntidade(*escolhida);
+    // The lookup lives for this one use, on the entities the package may name.
+    std::unique_ptr<TFrmPesquisaEmpresa> pesquisa = std::make_unique<TFrmPesquisaEmpresa>(this);
+    FrmPesquisaEmpresa = pesquisa.get();
+    pesquisa->cdsLocEmpresa.close();
+    pesquisa->cdsLocEmpresa.commandText = SQL_LOC_EMPRESA_REZERE;
+    pesquisa->cdsLocEmpresa.open();
+    if (pesquisa->exec() == QDialog::Accepted) {
+        plat::ClientDataSet& cds = pesquisa->cdsLocEmpresa;
+        const TContasAnuais::Entidade escolhida =
+            cds.active() && !cds.isEmpty()
+                ? TContasAnuais::Entidade{cds.fieldByName("EMPRESA").asString(), cds.fieldByName("NOME").asString()}
+                : TContasAnuais::Entidade{};
+        editempresa->setText(q(escolhida.EMPRESA));
+        // Confirmar on an empty list gives empty values: no entity.
+        if (escolhida.EMPRESA.empty()) {
+            limpaEntidade();
+            labelempresa->clear();
+        } else {
+            mostraEntidade(escolhida);
+        }
     }
+    pesquisa.reset();
     if (editempresa->isEnabled()) editempresa->setFocus();
 }
 
@@ -393,10 +349,6 @@ bool TFrmAnual::eventFilter(QObject* watched, QEvent* e) {
         }
         return false;
     }
-    if (executando_ && e->type() == QEvent::Close && watched == FrmPrincipalRezere) {
-        e->ignore();
-        return true;
-    }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -415,18 +367,25 @@ void TFrmAnual::CkAnualChange(QListWidgetItem* item) {
 void TFrmAnual::btngerarClick() {
     contas_->TIPO_PACOTE = ComboTipo->currentIndex() < 0 ? std::string() : ComboTipo->currentText().toStdString();
     contas_->BALANCOS_MARCADO = CkAnual->item(ITEM_BALANCOS)->checkState() == Qt::Checked;
-    TravaPrincipal trava(this);
+    TTravaPrincipal trava;
     executando_ = true;
     try {
         contas_->GERAR();
     } catch (...) {
         executando_ = false;
+        try {
+            progresso_->refresh();
+        } catch (...) {
+        }
         throw;
     }
     executando_ = false;
+    // The progress shows what it was told on its clock: the last positions
+    // of the run are shown now.
+    progresso_->refresh();
 }
 
-void TFrmAnual::RzBitBtn1Click() { contas_->TagGerar = 1; }
+void TFrmAnual::RzBitBtn1Click() { progresso_->requestCancel(); }
 
 plat::GroupedReport TFrmAnual::Relatorio() {
     plat::ReportLayout layout;
@@ -472,26 +431,6 @@ void TFrmAnual::imagemLinha(int linha, int imagemIndice) {
     }
 }
 
-void TFrmAnual::status(const std::string& texto) { lblarqatu->setText(q(texto)); }
-
-void TFrmAnual::passo(int total, int posicao) {
-    Progresso->setRange(0, std::max(total, 1));
-    Progresso->setValue(std::min(posicao, Progresso->maximum()));
-}
-
-void TFrmAnual::totalGeral(int total) { Progtotal->setRange(0, std::max(total, 1)); }
-
-void TFrmAnual::progressoTotal(int posicao) {
-    if (posicao > Progtotal->maximum()) Progtotal->setMaximum(posicao);
-    Progtotal->setValue(posicao);
-}
-
-void TFrmAnual::processaMensagens() {
-    QCoreApplication::processEvents();
-    // The end of the session cancels the run, as "Cancelar" would.
-    if (TEncerramento::PEDIDO()) contas_->TagGerar = 1;
-}
-
 void TFrmAnual::mostraGerar(bool visivel) {
     btngerar->setVisible(visivel);
     RzBitbtn1->setVisible(!visivel);
@@ -500,17 +439,3 @@ void TFrmAnual::mostraGerar(bool visivel) {
 }
 
 void TFrmAnual::mostraImpressao(bool visivel) { BtnImp->setVisible(visivel); }
-
-void TFrmAnual::aguarde(bool visivel, const std::string& texto) {
-    delete aguarde_;
-    aguarde_ = nullptr;
-    if (!visivel) return;
-    auto* painel = new QLabel(q(texto), this, Qt::Tool | Qt::FramelessWindowHint);
-    painel->setObjectName("FrmAguarde");
-    painel->setStyleSheet("background: white; border: 2px solid gray; padding: 16px; font-size: 12pt;");
-    painel->adjustSize();
-    painel->move(mapToGlobal(rect().center()) - painel->rect().center());
-    painel->show();
-    painel->repaint();
-    aguarde_ = painel;
-}

@@ -4,14 +4,15 @@
 // writer and the log and print rows are TContasAnuais's.
 
 #include <QWidget>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "balancete/UContasAnuais.h"
 #include "platform/ui/relatorio.h"
+
+namespace plat {
+class WidgetProgress;
+}
 
 class QComboBox;
 class QLabel;
@@ -24,6 +25,8 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class TPainelAguarde;
+class TProgressoExecucao;
 
 class TFrmAnual : public QWidget, public TTelaAnual {
     Q_OBJECT
@@ -56,6 +59,9 @@ public:
 
     // The window's state and work (ENTIDADE, CODREZERE, CdsImp, ...).
     TContasAnuais& Contas() { return *contas_; }
+    // The run's progress on lblarqatu, Progresso and Progtotal, with the wait
+    // panel for its steps; "Cancela&r" requests its cancel.
+    plat::WidgetProgress& Andamento();
 
     void FormShow();
     void ComboTipoChange();
@@ -77,12 +83,6 @@ public:
     // State image (0..3) of a row of lstArqs; -1 when it has none.
     int imagemDaLinha(int linha) const;
 
-    // The entity lookup: shows the entities and gives the chosen one.
-    // Without one installed, a list of the entities is shown.
-    using PesquisaEmpresa = std::function<std::optional<TContasAnuais::Entidade>(
-        QWidget* dono, const std::vector<TContasAnuais::Entidade>& entidades)>;
-    static void DEFINE_PESQUISA_EMPRESA(PesquisaEmpresa pesquisa);
-
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -100,17 +100,12 @@ private:
     void limpaLog() override;
     int insereLinha(const std::string& nome, const std::string& regs, const std::string& descricao) override;
     void imagemLinha(int linha, int imagem) override;
-    void status(const std::string& texto) override;
-    void passo(int total, int posicao) override;
-    void totalGeral(int total) override;
-    void progressoTotal(int posicao) override;
-    void processaMensagens() override;
     void mostraGerar(bool visivel) override;
     void mostraImpressao(bool visivel) override;
-    void aguarde(bool visivel, const std::string& texto) override;
 
+    std::unique_ptr<TPainelAguarde> painel_;
+    std::unique_ptr<TProgressoExecucao> progresso_;
     std::unique_ptr<TContasAnuais> contas_;
     bool executando_ = false;
     bool saindoDoEdit_ = false;
-    QWidget* aguarde_ = nullptr;
 };

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -18,10 +20,14 @@
 #include <map>
 
 #include "app/trata_erro.h"
+#include "app/ui/Aguarde.h"
+#include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/UPrincipalRezere.h"
 #include "fixture_balancete.h"
+#include "platform/ui/widgetprogress.h"
 #include "platform/xml.h"
 #include "support/qtapp.h"
+#include "support/scripted_progress.h"
 #include "support/xsd.h"
 
 namespace anual_teste {
@@ -110,15 +116,12 @@ struct AnualFixture : BalanceteFixture {
         testsupport::qtApp();
         CGC_MUNICIPIO = kCnpj;
         DIRETORIO_ANUAL.clear();
-        TFrmAnual::DEFINE_PESQUISA_EMPRESA(nullptr);
         saida = inst.dir() / "xml2013";
         fs::create_directories(saida);
         configuracao(saida.string() + "/", siafi("6101"));
         db().execute("UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1");
         lanc(1, "711110101", D(12, 31), 34, "0", "0");  // the journal's closing
     }
-    void TearDown() override { TFrmAnual::DEFINE_PESQUISA_EMPRESA(nullptr); }
-
     void configuracao(const std::string& pasta, const std::string& codigoSiafi) {
         writeFile(inst.dir() / "REZERE.INI", std::string("[") + kCnpj + "]\r\nDIR2013=" + pasta +
                                                   "\r\nSIAFI_CODIGO=" + codigoSiafi + "\r\n");
@@ -189,6 +192,40 @@ struct AnualFixture : BalanceteFixture {
         c.ENTIDADE = entidade;
         c.BALANCOS_MARCADO = true;
         return c.GERAR();
+    }
+
+    // The entity lookup as the user meets it: once it is open, what its grid
+    // offers; then the row of entity `escolha` confirmed, or "Cancela&r"
+    // when `escolha` is empty.
+    struct Pesquisa {
+        bool aberta = false;
+        bool donoJanela = false;
+        std::string titulo, confirmar, cancelar;
+        std::vector<TContasAnuais::Entidade> oferecidas;  // in the grid's order
+    };
+    static void responde(Pesquisa& p, QWidget* janela, const std::string& escolha) {
+        QTimer::singleShot(0, [&p, janela, escolha] {
+            TFrmPesquisaEmpresa* dlg = FrmPesquisaEmpresa;
+            if (!dlg || QApplication::activeModalWidget() != dlg) return;
+            p.aberta = true;
+            p.donoJanela = dlg->parentWidget() == janela;
+            p.titulo = dlg->windowTitle().toStdString();
+            p.confirmar = dlg->BtnOk->text().toStdString();
+            p.cancelar = dlg->BtnCancelar->text().toStdString();
+            QAbstractItemModel* m = dlg->DBGrid2->model();
+            int linha = -1;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                p.oferecidas.push_back({m->index(r, 0).data().toString().toStdString(),
+                                        m->index(r, 1).data().toString().toStdString()});
+                if (p.oferecidas.back().EMPRESA == escolha) linha = r;
+            }
+            if (linha < 0) {
+                dlg->BtnCancelar->click();
+                return;
+            }
+            dlg->DBGrid2->setCurrentIndex(m->index(linha, 1));
+            dlg->BtnOk->click();
+        });
     }
 
     // The window with a package type chosen and "BALANÇOS" ticked.
@@ -267,6 +304,7 @@ TEST_F(AnualFixture, IsolatedPackageOffersTheParameterRowsEntity) {
 
 TEST_F(AnualFixture, EntityEditTakesDigitsAndUnknownNumbersOpenTheLookup) {
     entidade(3, "CAMARA MUNICIPAL DE TESTE", 30, "S");
+    entidade(4, "FUNDO MUNICIPAL DE SAUDE", 40, "N");  // generates no file: never offered
     TFrmAnual w;
     auto tecla = [&](int key, const QString& texto) {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
@@ -287,48 +325,72 @@ TEST_F(AnualFixture, EntityEditTakesDigitsAndUnknownNumbersOpenTheLookup) {
     EXPECT_EQ(w.NENTIDADE->text().toStdString(), "3 CAMARA MUNICIPAL DE TESTE");
     EXPECT_FALSE(w.pnlNENTIDADE->isHidden());
 
-    std::vector<TContasAnuais::Entidade> oferecidas;
-    TFrmAnual::DEFINE_PESQUISA_EMPRESA([&](QWidget*, const std::vector<TContasAnuais::Entidade>& e) {
-        oferecidas = e;
-        return std::optional<TContasAnuais::Entidade>(e.front());
-    });
-    w.editempresa->setText("2");  // no such entity
+    // The real lookup opens on the entities of the package and gives the
+    // one confirmed.
+    Pesquisa p;
+    responde(p, &w, "1");
+    w.editempresa->setText("4");  // an entity, but not one to choose
     w.editempresaExit();
+    ASSERT_TRUE(p.aberta);
+    std::vector<TContasAnuais::Entidade> oferecidas = p.oferecidas;
+    std::sort(oferecidas.begin(), oferecidas.end(),
+              [](const auto& a, const auto& b) { return a.EMPRESA < b.EMPRESA; });
     const std::vector<TContasAnuais::Entidade> esperadas = {{"1", kPrefeitura}, {"3", "CAMARA MUNICIPAL DE TESTE"}};
     EXPECT_EQ(oferecidas, esperadas);
     EXPECT_EQ(w.editempresa->text().toStdString(), "1");
     EXPECT_EQ(w.Contas().ENTIDADE, "1");
+    EXPECT_EQ(w.NENTIDADE->text().toStdString(), std::string("1 ") + kPrefeitura);
+    EXPECT_EQ(w.labelempresa->text().toStdString(), std::string("1 ") + kPrefeitura);
+    EXPECT_FALSE(w.pnlNENTIDADE->isHidden());
+    EXPECT_EQ(FrmPesquisaEmpresa, nullptr);  // freed after its one use
+    EXPECT_EQ(w.findChild<TFrmPesquisaEmpresa*>(), nullptr);
 
-    TFrmAnual::DEFINE_PESQUISA_EMPRESA([](QWidget*, const std::vector<TContasAnuais::Entidade>&) {
-        return std::optional<TContasAnuais::Entidade>();
-    });
+    Pesquisa cancelada;
+    responde(cancelada, &w, "");
     w.editempresa->setText("99");
     w.editempresaExit();
+    ASSERT_TRUE(cancelada.aberta);
     EXPECT_EQ(w.Contas().ENTIDADE, "");
     EXPECT_TRUE(w.pnlNENTIDADE->isHidden());
     EXPECT_EQ(w.labelempresa->text().toStdString(), "");
 }
 
-TEST_F(AnualFixture, EntityLookupSpeaksPortuguese) {
+TEST_F(AnualFixture, EntityLookupIsTheEntitySearchWindowOfTheAnnualWindow) {
     entidade(3, "CAMARA MUNICIPAL DE TESTE", 30, "S");
     TFrmAnual w;
+    w.show();
     w.ComboTipo->setCurrentIndex(0);
-    std::string titulo, ok, cancelar;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) return;
-        titulo = dlg->windowTitle().toStdString();
-        if (auto* botoes = dlg->findChild<QDialogButtonBox*>()) {
-            ok = botoes->button(QDialogButtonBox::Ok)->text().toStdString();
-            cancelar = botoes->button(QDialogButtonBox::Cancel)->text().toStdString();
-            botoes->button(QDialogButtonBox::Cancel)->click();
-        }
-    });
-    w.btnconsultaPreClick();
-    EXPECT_EQ(titulo, "Pesquisa de Entidades");
-    EXPECT_EQ(ok, "OK");
-    EXPECT_EQ(cancelar, "Cancelar");
+    Pesquisa cancelada;
+    responde(cancelada, &w, "");
+    w.btnconsultaPre->click();
+    ASSERT_TRUE(cancelada.aberta);
+    EXPECT_EQ(cancelada.titulo, "Pesquisa de Entidades");
+    EXPECT_EQ(cancelada.confirmar, "&Confirmar");
+    EXPECT_EQ(cancelada.cancelar, "Cancela&r");
+    EXPECT_TRUE(cancelada.donoJanela);
     EXPECT_EQ(w.Contas().ENTIDADE, "1");  // cancelled: the choice stays
+    EXPECT_EQ(w.editempresa->text().toStdString(), "1");
+
+    Pesquisa p;
+    responde(p, &w, "3");
+    w.btnconsultaPre->click();
+    ASSERT_TRUE(p.aberta);
+    EXPECT_EQ(w.Contas().ENTIDADE, "3");
+    EXPECT_EQ(w.editempresa->text().toStdString(), "3");
+    EXPECT_EQ(w.NENTIDADE->text().toStdString(), "3 CAMARA MUNICIPAL DE TESTE");
+    EXPECT_FALSE(w.pnlNENTIDADE->isHidden());
+    EXPECT_EQ(FrmPesquisaEmpresa, nullptr);
+
+    // The entity chosen there is the one the run writes.
+    exercicio();
+    w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->setCheckState(Qt::Checked);
+    prompts.shown.clear();
+    w.btngerarClick();
+    ASSERT_EQ(prompts.texts(), std::vector<std::string>{TContasAnuais::MSG_SUCESSO});
+    const Lido l = le(arquivo("ISOLADO"));
+    EXPECT_EQ(l.descritor.at("Entidade"), "30");
+    ASSERT_EQ(l.blocos.size(), 1u);
+    EXPECT_EQ(l.blocos[0].entidadeCtb, "30");
 }
 
 TEST_F(AnualFixture, EntityEditMovesTheFocusWithEnterArrowsAndTab) {
@@ -490,6 +552,15 @@ TEST_F(AnualFixture, IsolatedRunWritesTheYearsStatementsAndLogsEveryValue) {
     EXPECT_EQ(linha(19), (L{"Dados de Balanço", "3", "VARIAÇÕES PATRIMONIAIS"}));
     EXPECT_EQ(linha(22), (L{"Dados de Balanço", "3", "      Resultado Econômico................: -1.234,56"}));
     for (int i = 0; i < w.lstArqs->topLevelItemCount(); ++i) EXPECT_EQ(w.imagemDaLinha(i), IMAGEM_GERADO) << i;
+
+    // The bars and the status line end where the run ended: every log row
+    // and the run's own step; the last statement's three values.
+    EXPECT_EQ(w.lblarqatu->text().toStdString(), "Dados de Balanço");
+    EXPECT_EQ(w.Progtotal->maximum(), 2 + 4 + 17 + 1);
+    EXPECT_EQ(w.Progtotal->value(), w.Progtotal->maximum());
+    EXPECT_EQ(w.Progresso->maximum(), 3);
+    EXPECT_EQ(w.Progresso->value(), 3);
+    EXPECT_EQ(FrmAguarde, nullptr);
 }
 
 TEST_F(AnualFixture, GroupedIsolatedRunSumsTheEntitiesOfTheCodeInOneBlock) {
@@ -675,7 +746,68 @@ TEST_F(AnualFixture, CancelLeavesTheOldFileAndFreesTheMainWindowAgain) {
     EXPECT_TRUE(w.BtnImp->isHidden());
     EXPECT_FALSE(w.btngerar->isHidden());
     EXPECT_TRUE(principal.BTNMOVIMENTOS->isEnabled());
-    EXPECT_EQ(w.Contas().TagGerar, 0);
+    EXPECT_FALSE(w.Andamento().cancelRequested());  // answered and cleared
+    EXPECT_EQ(FrmAguarde, nullptr);                  // nothing was saved
+}
+
+// What a run reports: the step text, a step position per value, the run's
+// position per log row, one cancel poll per value (and the end's), and the
+// save as a step of its own.
+TEST_F(AnualFixture, RunReportsItsTextPositionsAndTheSaveThroughTheProgress) {
+    exercicio();
+    testsupport::ScriptedProgress progresso;
+    TContasAnuais c(inst.dm(), nullptr, nullptr, &progresso);
+    ASSERT_EQ(gera(c, PACOTE_ISOLADO, "1"), TResultadoAnual::Gerado) << prompts.last().text;
+
+    EXPECT_EQ(progresso.texts, std::vector<std::string>{"Dados de Balanço"});
+    EXPECT_EQ(progresso.stepTexts, std::vector<std::string>{"Salvando Arquivo..."});
+    EXPECT_EQ(progresso.depth, 0);
+    EXPECT_EQ(progresso.polls, 17 + 1);
+    ASSERT_FALSE(progresso.runs.empty());
+    EXPECT_EQ(progresso.runs.front(), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(progresso.runs.back(), (std::pair<int, int>{24, 24}));
+    for (size_t k = 1; k < progresso.runs.size(); ++k)
+        EXPECT_LE(progresso.runs[k - 1].second, progresso.runs[k].second) << k;
+    // The budget statement's values 1 to 4 advance its step.
+    const auto primeiro = std::find(progresso.steps.begin(), progresso.steps.end(), std::pair<int, int>{4, 1});
+    ASSERT_NE(primeiro, progresso.steps.end());
+    EXPECT_EQ(*(primeiro + 2), (std::pair<int, int>{4, 2}));  // a row of the next value starts at 0 between
+    // The save comes after the last value, the file after its step.
+    const auto inicio = std::find(progresso.log.begin(), progresso.log.end(), "begin:Salvando Arquivo...");
+    ASSERT_NE(inicio, progresso.log.end());
+    EXPECT_EQ(*(inicio - 1), "step:3/3");
+    EXPECT_EQ(*(inicio + 1), "end");
+    EXPECT_TRUE(fs::exists(arquivo("ISOLADO")));
+}
+
+// A cancel at any value, the first or the last, stops the writer before the
+// save: the old file stays, the run says so and ends without a request.
+TEST_F(AnualFixture, RunCancelledAtAnyValueWritesNothingAndSaysSo) {
+    exercicio();
+    for (int poll : {1, 9, 17}) {
+        SCOPED_TRACE("cancel at poll " + std::to_string(poll));
+        writeFile(arquivo("ISOLADO"), "antigo");
+        testsupport::ScriptedProgress progresso;
+        progresso.cancelAt = {poll};
+        TContasAnuais c(inst.dm(), nullptr, nullptr, &progresso);
+        prompts.shown.clear();
+        EXPECT_EQ(gera(c, PACOTE_ISOLADO, "1"), TResultadoAnual::Cancelado);
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{TContasAnuais::MSG_CANCELADA});
+        EXPECT_EQ(prompts.last().icon, plat::Icon::Warning);
+        EXPECT_EQ(prompts.last().caption, CAPTION_ATENCAO);
+        EXPECT_EQ(readFile(arquivo("ISOLADO")), "antigo");
+        EXPECT_EQ(progresso.polls, poll);  // nothing read after the request
+        EXPECT_TRUE(progresso.stepTexts.empty());
+        EXPECT_FALSE(progresso.requested());
+        EXPECT_EQ(progresso.log.back(), "clear");
+
+        // The next run of the same work is not cancelled by the last one.
+        progresso.cancelAt.clear();
+        prompts.shown.clear();
+        EXPECT_EQ(gera(c, PACOTE_ISOLADO, "1"), TResultadoAnual::Gerado);
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{TContasAnuais::MSG_SUCESSO});
+        EXPECT_NE(readFile(arquivo("ISOLADO")), "antigo");
+    }
 }
 
 TEST_F(AnualFixture, FailedSaveTellsAboutTheCollectorAndKeepsTheOldFile) {

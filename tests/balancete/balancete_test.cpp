@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fixture_balancete.h"
+#include "support/scripted_progress.h"
 
 namespace balancete_teste {
 namespace {
@@ -320,13 +321,20 @@ TEST_F(BalanceteTest, UnmarkedCallerDecidesTheGroupingItself) {
     EXPECT_EQ(linhasOrdenadas(3), caminho(kConta, 1, "-", "0", "30.00", "100.00", "70.00"));
 }
 
+// Only the begin and end of steps, in order.
+std::vector<std::string> passos(const testsupport::ScriptedProgress& p) {
+    std::vector<std::string> v;
+    for (const std::string& l : p.log)
+        if (l == "end" || l.rfind("begin:", 0) == 0) v.push_back(l);
+    return v;
+}
+
 TEST_F(BalanceteTest, WaitPanelIsRemovedOnEveryWayOut) {
     analitica(kConta);
     lanc(1, kConta, D(3, 1), 4, "1.00", "0");
-    std::vector<bool> painel;
-    TfrmBalanceteREZERE f;
+    testsupport::ScriptedProgress progresso;
+    TfrmBalanceteREZERE f(nullptr, &progresso);
     f.Tag = TAG_BALANCETE_GERACAO;
-    f.painelAguarde = [&](bool visivel) { painel.push_back(visivel); };
 
     EXPECT_TRUE(f.CALCULA_BALANCETE(3, BALANCETE_ISOLADO, "1"));
     EXPECT_FALSE(f.CALCULA_BALANCETE(14, BALANCETE_ISOLADO, "1"));
@@ -334,7 +342,64 @@ TEST_F(BalanceteTest, WaitPanelIsRemovedOnEveryWayOut) {
     db().execute("CREATE TRIGGER TESTE_RECUSA FOR CONPLA_TCE_MES BEFORE INSERT AS BEGIN "
                  "EXCEPTION E_TESTE_RECUSA; END");
     EXPECT_THROW(f.CALCULA_BALANCETE(3, BALANCETE_ISOLADO, "1"), plat::DbError);
-    EXPECT_EQ(painel, (std::vector<bool>{true, false, true, false, true, false}));
+    const std::string inicio = std::string("begin:") + TfrmBalanceteREZERE::TEXTO_CALCULANDO;
+    EXPECT_EQ(passos(progresso), (std::vector<std::string>{inicio, "end", inicio, "end", inicio, "end"}));
+    EXPECT_EQ(progresso.depth, 0);
+    EXPECT_EQ(progresso.maxDepth, 1);
+}
+
+TEST_F(BalanceteTest, ReportsTheRowsWrittenAsTheStepsPositionInsideItsStep) {
+    analitica(kConta);
+    analitica("111010102");
+    lanc(1, kConta, D(3, 1), 4, "1.00", "0");
+    lanc(1, "111010102", D(3, 2), 4, "2.00", "0");
+    testsupport::ScriptedProgress progresso;
+    ASSERT_TRUE(calcula(3, "1", &progresso));
+    // Five synthetic accounts and the two posting accounts.
+    ASSERT_EQ(linhas(3).size(), 7u);
+    std::vector<std::pair<int, int>> esperado;
+    for (int k = 0; k <= 7; ++k) esperado.emplace_back(7, k);
+    EXPECT_EQ(progresso.steps, esperado);
+    EXPECT_EQ(progresso.log.front(), std::string("begin:") + TfrmBalanceteREZERE::TEXTO_CALCULANDO);
+    EXPECT_EQ(progresso.log.back(), "end");
+    // A poll per journal group read (two) and per row written.
+    EXPECT_EQ(progresso.polls, 2 + 7);
+}
+
+// Wherever the cancel comes, reading the journal or writing the rows, the
+// period keeps its earlier rows; the request stays for the caller.
+TEST_F(BalanceteTest, CancelSeenAtAnyPollLeavesThePeriodAsItWas) {
+    analitica(kConta);
+    analitica("111010102");
+    lanc(1, kConta, D(3, 1), 4, "1.00", "0");
+    lanc(1, "111010102", D(3, 2), 4, "2.00", "0");
+    linhaGravada(3, 1, kConta, "44.00");
+    const auto antes = linhasOrdenadas(3);
+
+    for (int poll : {1, 2, 3, 6, 9}) {
+        SCOPED_TRACE("cancel at poll " + std::to_string(poll));
+        testsupport::ScriptedProgress progresso;
+        progresso.cancelAt = {poll};
+        EXPECT_FALSE(calcula(3, "1", &progresso));
+        EXPECT_EQ(progresso.polls, poll);
+        EXPECT_TRUE(progresso.requested());
+        EXPECT_EQ(progresso.clears, 0);
+        EXPECT_EQ(progresso.depth, 0);
+        EXPECT_EQ(linhasOrdenadas(3), antes);
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // Inside the writer's transaction only the calculation's own work goes.
+    plat::Database& conexao = inst.dm().Conexao.database();
+    TRANSACAO = conexao.startTransaction();
+    conexao.execute("DELETE FROM CONPLA_TCE_MES WHERE MES = 3 AND UG = 1");
+    testsupport::ScriptedProgress progresso;
+    progresso.cancelAt = {6};
+    EXPECT_FALSE(calcula(3, "1", &progresso));
+    EXPECT_TRUE(TRANSACAO.active());
+    EXPECT_EQ(conexao.scalar("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = 3").asInt(), 0);
+    TRANSACAO.rollback();
+    EXPECT_EQ(linhasOrdenadas(3), antes);
 }
 
 TEST_F(BalanceteTest, InvalidArgumentsChangeNothing) {
