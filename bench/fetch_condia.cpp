@@ -15,47 +15,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <string>
 
 #include "app/configuracao.h"
+#include "bench/busca_diario.h"
 #include "platform/database.h"
 #include "platform/money.h"
 #include "platform/paths.h"
 
-using plat::Money;
+using bench_diario::agregado;
+using bench_diario::buscaTipada;
+using bench_diario::melhor;
+using bench_diario::Resultado;
 
 namespace {
-
-struct Resultado {
-    int64_t linhas = 0;
-    Money debito, credito;
-};
-
-double melhor(int vezes, const std::function<Resultado()>& f, Resultado& r) {
-    double best = 1e100;
-    for (int i = 0; i < vezes; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        r = f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
-
-// Every row through a cursor, amounts read with the typed getter.
-Resultado buscaTipada(plat::Database& db, const std::string& sql) {
-    Resultado r;
-    plat::Cursor c = db.open(sql);
-    int deb = c.indexOf("DEBIT"), cre = c.indexOf("CREDI");
-    while (c.next()) {
-        r.debito += c.getMoney(size_t(deb));
-        r.credito += c.getMoney(size_t(cre));
-        ++r.linhas;
-    }
-    c.close();
-    return r;
-}
 
 // Every row through a cursor, every column decoded into a Value, as
 // Statement::select and Cursor::row do.
@@ -76,23 +50,10 @@ Resultado buscaGenerica(plat::Database& db, const std::string& sql) {
     return r;
 }
 
-Resultado agregado(plat::Database& db) {
-    Resultado r;
-    plat::Cursor c = db.open("SELECT COUNT(*), SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE");
-    if (c.next()) {
-        r.linhas = c.getInt(0);
-        r.debito = c.getMoney(1);
-        r.credito = c.getMoney(2);
-    }
-    c.close();
-    return r;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string arquivo =
-        (std::filesystem::path(REZERE_SOURCE_DIR) / "demo" / "ZORV_8" / "DADOS" / "ARQ2013" / "ZORV2013.FDB").string();
+    std::string arquivo = bench_diario::baseDemo();
     int vezes = 3;
     std::string so, sqlLivre;
     for (int i = 1; i < argc; ++i) {
@@ -114,7 +75,7 @@ int main(int argc, char** argv) {
     try {
         plat::Database db = plat::Database::attach(PARAMETROS_CONEXAO(arquivo));
 
-        const std::string chave = "SELECT UG, BALCO, DATAE, IE, DEBIT, CREDI, EVENTO FROM CONDIA_TCE";
+        const std::string& chave = bench_diario::SQL_CHAVE;
         const std::string tudo = "SELECT * FROM CONDIA_TCE";
         Resultado ra, rk, rt, rg;
         // The aggregate first also brings the database's pages into the cache.
@@ -137,7 +98,7 @@ int main(int argc, char** argv) {
         auto linha = [&](const char* nome, double t, const Resultado& r) {
             std::printf("%-44s %9lld rows %8.3f s %12.0f rows/s  %5.2fx  sums %s\n", nome, (long long)r.linhas, t,
                         double(r.linhas) / t, t / ta,
-                        r.linhas == ra.linhas && r.debito == ra.debito && r.credito == ra.credito ? "ok" : "DIFFER");
+                        r.mesmosTotais(ra) ? "ok" : "DIFFER");
         };
         std::printf("Database %s (%s), best of %d runs\n", arquivo.c_str(),
                     plat::isServerLocation(arquivo) ? "through the server" : "embedded engine", vezes);
