@@ -1,0 +1,237 @@
+// The data report's walk of a large conta-corrente file into Qrb against
+// xmllint's streaming reader on the same file, each in a process of its own
+// so that its peak memory (ru_maxrss) is its alone:
+//   - `xmllint --noout --stream`: the engine's own pass over the file;
+//   - the walk (CARREGA_XML_QRB): its time against xmllint's (goal: within
+//     3x) and its peak memory per Qrb row above a baseline process that only
+//     creates the data module and reads the file's prolog (goal: under
+//     3 KiB per row).
+//
+//   bench_relatorio_xml [FILE]
+//
+// Without FILE a conta-corrente file of 200,000 items is written through the
+// binding and SALVA_XML into a temporary folder (and removed at the end).
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/dm.h"
+#include "app/salva_xml.h"
+#include "model/monthly/UContasCorrentes.h"
+#include "platform/xml.h"
+
+namespace fs = std::filesystem;
+using namespace UContasCorrentes;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// ---- the file: four kinds of different shapes, in blocks as the generators
+// append them --------------------------------------------------------------------
+
+template <class Item>
+void movimento(Item* item, int n) {
+    auto* m = item->Get_MovimentoContabil();
+    plat::Money inicial = plat::Money::fromRaw(int64_t(n) * 12345);
+    m->Set_SaldoInicial(inicial);
+    m->Set_NatInicial(n % 3 == 0 ? "C" : "D");
+    m->Set_MovimentoCredito(plat::Money(n % 1000));
+    m->Set_MovimentoDebito(plat::Money(n % 777));
+    m->Set_SaldoFinal(inicial + plat::Money(n % 777) - plat::Money(n % 1000));
+    m->Set_NatFinal(n % 5 == 0 ? "C" : "D");
+}
+
+void fill(TXMLListaContasCorrentes_t* cc, int items) {
+    const int block = items / 4;
+    for (int n = 0; n < block; ++n) {
+        auto* i = cc->Get_DisponibilidadeFinanceira()->Add();
+        i->Set_Entidade(7);
+        i->Set_FonteRecursos("01");
+        i->Set_CodigoAplicacao(std::to_string(11000 + n % 50));
+        i->Set_ContaContabil("111110100");
+        movimento(i, n);
+    }
+    for (int n = 0; n < block; ++n) {
+        auto* i = cc->Get_CredorFornecedor()->Add();
+        i->Set_Entidade(7);
+        auto* cnpj = i->Get_Credor()->Get_CNPJ();
+        cnpj->Set_Tipo("01");
+        cnpj->Set_Numero(std::to_string(10000000000000LL + n));
+        i->Set_ContaContabil("213110100");
+        movimento(i, n);
+    }
+    for (int n = 0; n < block; ++n) {
+        auto* i = cc->Get_DotacaoOrcamentaria()->Add();
+        auto* eo = i->Get_EntidadeOrcamentaria();
+        eo->Set_Orgao(2);
+        eo->Set_UO(n % 30);
+        eo->Set_UE(n % 7);
+        i->Set_Funcao("04");
+        i->Set_SubFuncao("122");
+        i->Set_Programa("0001");
+        i->Set_Acao("2001");
+        i->Set_ClassificacaoEconomicaDespesa("33903000");
+        i->Set_FonteRecursos("01");
+        i->Set_CodigoAplicacao("11000");
+        i->Set_ContaContabil("522110000");
+        movimento(i, n);
+    }
+    for (int n = 0; n < items - 3 * block; ++n) {
+        auto* i = cc->Get_LiquidacaoEmpenho()->Add();
+        auto* eo = i->Get_EntidadeOrcamentaria();
+        eo->Set_Orgao(2);
+        eo->Set_UO(3);
+        eo->Set_UE(4);
+        auto* ne = i->Get_NumeroEmpenho();
+        ne->Set_Numero(std::to_string(n));
+        ne->Set_Ano("2013");
+        i->Set_DataLiquidacao(plat::Date{2013, 5, 1 + n % 28});
+        i->Set_ContaContabil("622130300");
+        movimento(i, n);
+    }
+}
+
+void writeFile(const fs::path& file, int items) {
+    TXMLDocument doc;
+    auto* root = NewDetalheMovimentoMensal(doc, SchemaBaseName("2013", 5));
+    auto* d = root->Get_Descritor();
+    d->Set_AnoExercicio("2013");
+    d->Set_TipoDocumento("Movimento Contábil");
+    d->Set_Entidade(7);
+    d->Set_Municipio("3550308");
+    d->Set_DataCriacaoXML(plat::Date{2013, 6, 3});
+    d->Set_MesExercicio(5);
+    fill(root->Get_ContasCorrentes()->Add(), items);
+    SALVA_XML(doc.XML(), file.string(), "");
+}
+
+// ---- the steps -------------------------------------------------------------------
+
+struct Run {
+    double seconds = 0;  // wall time of the whole process
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+// A step in a child process: wall time, the child's peak memory, and
+// whether it exited 0.
+Run inChild(const std::function<int()>& step) {
+    auto t0 = Clock::now();
+    pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) std::_Exit(step());
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    Run r;
+    r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    r.peakMiB = double(ru.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+Run xmllint(const std::vector<std::string>& args) {
+    return inChild([&] {
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>("xmllint"));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (!freopen("/dev/null", "w", stderr)) return 127;
+        execvp("xmllint", argv.data());
+        return 127;
+    });
+}
+
+// What the walk's process tells the parent.
+struct WalkFigures {
+    double seconds = 0;  // the walk alone, inside the process
+    long rows = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path temp = fs::temp_directory_path() / ("bench_relatorio_xml_" + std::to_string(getpid()));
+    fs::create_directories(temp);
+    fs::path file;
+    if (argc > 1) {
+        file = argv[1];
+    } else {
+        file = temp / "CONTASCORRENTES_2013_05.XML";
+        Run w = inChild([&] {
+            DEFINE_REGISTRO_RECENTES(nullptr);
+            writeFile(file, 200000);
+            return 0;
+        });
+        if (!w.ok) {
+            std::fprintf(stderr, "writing the file failed\n");
+            return 1;
+        }
+        std::printf("wrote 200000 items through the binding and SALVA_XML in %.2f s\n", w.seconds);
+    }
+    std::error_code ec;
+    const double fileMiB = double(fs::file_size(file, ec)) / 1048576.0;
+    if (ec) {
+        std::fprintf(stderr, "no file %s\n", file.c_str());
+        return 1;
+    }
+    const std::string f = file.string();
+    std::printf("%s: %.1f MiB\n", f.c_str(), fileMiB);
+
+    // Warm the page cache so that no step pays for the disk.
+    xmllint({"--noout", "--stream", f});
+    Run lint = xmllint({"--noout", "--stream", f});
+
+    Run baseline = inChild([&] {
+        TDM dm;
+        DEFINE_REGISTRO_RECENTES(nullptr);
+        return plat::scanXmlProlog(f).error ? 1 : 0;
+    });
+
+    int canal[2];
+    if (pipe(canal) != 0) return 1;
+    Run walk = inChild([&] {
+        close(canal[0]);
+        TDM dm;
+        DEFINE_REGISTRO_RECENTES(nullptr);
+        WalkFigures w;
+        auto t0 = Clock::now();
+        try {
+            dm.CARREGA_XML_QRB(f);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "walk: %s\n", e.what());
+            return 1;
+        }
+        w.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        w.rows = dm.Qrb.active() ? dm.Qrb.recordCount() : 0;
+        return write(canal[1], &w, sizeof w) == ssize_t(sizeof w) ? 0 : 1;
+    });
+    close(canal[1]);
+    WalkFigures w;
+    const bool told = read(canal[0], &w, sizeof w) == ssize_t(sizeof w);
+    close(canal[0]);
+
+    const double ratio = lint.seconds > 0 ? w.seconds / lint.seconds : 0;
+    const double kibPerRow = w.rows > 0 ? (walk.peakMiB - baseline.peakMiB) * 1024.0 / double(w.rows) : 0;
+    std::printf("xmllint --noout --stream     %6.2f s %7.1f MiB\n", lint.seconds, lint.peakMiB);
+    std::printf("baseline (data module)       %6.2f s %7.1f MiB\n", baseline.seconds, baseline.peakMiB);
+    std::printf("walk into Qrb                %6.2f s %7.1f MiB (process %.2f s) | %ld rows\n", w.seconds,
+                walk.peakMiB, walk.seconds, w.rows);
+    std::printf("ratio %.2fx xmllint (goal 3x) %s | %.2f KiB per row above the baseline (goal < 3 KiB) %s%s\n", ratio,
+                ratio <= 3.0 ? "met" : "MISSED", kibPerRow, kibPerRow < 3.0 ? "met" : "MISSED",
+                lint.ok && baseline.ok && walk.ok && told ? "" : "  (a run failed)");
+
+    if (argc <= 1) fs::remove_all(temp, ec);
+    return 0;
+}
