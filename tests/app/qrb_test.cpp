@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/dm.h"
@@ -510,8 +511,26 @@ TEST_F(QrbTest, AOrdemDoConjuntoValeDepoisDaCaminhada) {
     for (const Linha& l : linhasQrb(dm.Qrb)) tags.push_back(l[QRB_TAG].asString());
     EXPECT_EQ(tags, (std::vector<std::string>{"Descritor", "Programa", "Programa"}));
     EXPECT_EQ(dm.Qrb.rowValues(1)[QRB_CORRENTE].asString().substr(0, 7), "   0001");
-    EXPECT_EQ(dm.Qrb.fieldCount(), 12);
-    EXPECT_EQ(dm.Qrb.fieldDefs()[QRB_CONTA].size, 20);
+}
+
+TEST_F(QrbTest, DozeCamposNaOrdemComSeusTiposETamanhos) {
+    dm.CRIA_QRB();
+    using plat::FieldType;
+    const std::vector<std::tuple<std::string, FieldType, int>> esperados = {
+        {"TAG", FieldType::VarChar, 80},          {"CAMPOS", FieldType::VarChar, 200},
+        {"MES", FieldType::Integer, 0},           {"CONTA", FieldType::VarChar, 20},
+        {"ENTIDADE", FieldType::Integer, 0},      {"CORRENTE", FieldType::VarChar, 200},
+        {"NATINICIAL", FieldType::VarChar, 1},    {"SALDOINICIAL", FieldType::Numeric, 0},
+        {"CREDI", FieldType::Numeric, 0},         {"DEBIT", FieldType::Numeric, 0},
+        {"SALDOATUAL", FieldType::Numeric, 0},    {"NATFINAL", FieldType::VarChar, 1}};
+    std::vector<std::tuple<std::string, FieldType, int>> definidos;
+    for (const plat::FieldDef& d : dm.Qrb.fieldDefs()) {
+        definidos.emplace_back(d.name, d.type, d.size);
+        EXPECT_FALSE(d.required) << d.name;
+    }
+    EXPECT_EQ(definidos, esperados);
+    EXPECT_TRUE(dm.Qrb.active());
+    EXPECT_TRUE(dm.Qrb.isEmpty());
 }
 
 // ---- values their fields cannot take, files that cannot be read ------------------------
