@@ -5,6 +5,8 @@
 #include "app/ui/UPath.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
 #include <sys/stat.h>
 
 #include <QComboBox>
@@ -95,7 +97,11 @@ TEST_F(JanelaPathTest, ControlsCaptionsAndTheSiafiList) {
     ASSERT_EQ(w.SIAFI->count(), 645);
     EXPECT_EQ(w.SIAFI->itemText(564).toStdString(), "SAO PAULO                    7107");
     EXPECT_TRUE(w.SIAFI->isEditable());
-    EXPECT_TRUE(QFontInfo(w.SIAFI->font()).fixedPitch());
+    // The list's code column lines up: every character takes one cell
+    // (whatever font the machine resolves the monospaced request to).
+    const QFontMetrics celula(w.SIAFI->font());
+    EXPECT_EQ(celula.horizontalAdvance('i'), celula.horizontalAdvance('W'));
+    EXPECT_EQ(celula.horizontalAdvance(' '), celula.horizontalAdvance('0'));
     EXPECT_EQ(w.RzPageControl1->tabText(0).toStdString(), "ENTIDADE");
     EXPECT_EQ(w.RzPageControl1->tabText(1).toStdString(), "UNIDADE ORÇAMENTÁRIA");
     EXPECT_EQ(w.RzPageControl1->tabText(2).toStdString(), "UNIDADE EXECUTORA");
