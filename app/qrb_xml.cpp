@@ -13,6 +13,7 @@
 
 #include "app/dm.h"
 #include "platform/money.h"
+#include "platform/text.h"
 #include "platform/value.h"
 #include "platform/xml.h"
 
@@ -26,21 +27,12 @@ namespace {
 // Fields keep at most this many characters of CORRENTE and CAMPOS.
 constexpr size_t kLimiteLongo = 200;
 
-bool igualSemCaixa(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = char(x - 32);
-        if (y >= 'a' && y <= 'z') y = char(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+using plat::iequalsAscii;
 
 bool contem(std::string_view texto, std::string_view parte) {
     if (parte.size() > texto.size()) return false;
     for (size_t i = 0; i + parte.size() <= texto.size(); ++i)
-        if (igualSemCaixa(texto.substr(i, parte.size()), parte)) return true;
+        if (iequalsAscii(texto.substr(i, parte.size()), parte)) return true;
     return false;
 }
 
@@ -181,7 +173,7 @@ private:
 
 bool PAI_DE_REGISTRO_QRB(std::string_view nome) {
     for (std::string_view p : kPaisDeRegistro)
-        if (igualSemCaixa(nome, p)) return true;
+        if (iequalsAscii(nome, p)) return true;
     return false;
 }
 
@@ -292,19 +284,19 @@ void TDM::COLETA_CAMPOS_QRB(const ArvoreRegistroQrb& arvore, int no) {
         nome = e.nome;
         valor = e.texto;
     }
-    if (igualSemCaixa(nome, "CONTACONTABIL")) defineTexto(t.conta, e, valor);
-    else if (igualSemCaixa(nome, "NATINICIAL")) defineTexto(t.natInicial, e, valor);
-    else if (igualSemCaixa(nome, "NATFINAL")) defineTexto(t.natFinal, e, valor);
-    else if (igualSemCaixa(nome, "SALDOINICIAL")) defineTexto(t.saldoInicial, e, valor);
-    else if (igualSemCaixa(nome, "MOVIMENTOCREDITO")) defineTexto(t.credito, e, valor);
-    else if (igualSemCaixa(nome, "MOVIMENTODEBITO")) defineTexto(t.debito, e, valor);
-    else if (igualSemCaixa(nome, "SALDOFINAL")) defineTexto(t.saldoFinal, e, valor);
+    if (iequalsAscii(nome, "CONTACONTABIL")) defineTexto(t.conta, e, valor);
+    else if (iequalsAscii(nome, "NATINICIAL")) defineTexto(t.natInicial, e, valor);
+    else if (iequalsAscii(nome, "NATFINAL")) defineTexto(t.natFinal, e, valor);
+    else if (iequalsAscii(nome, "SALDOINICIAL")) defineTexto(t.saldoInicial, e, valor);
+    else if (iequalsAscii(nome, "MOVIMENTOCREDITO")) defineTexto(t.credito, e, valor);
+    else if (iequalsAscii(nome, "MOVIMENTODEBITO")) defineTexto(t.debito, e, valor);
+    else if (iequalsAscii(nome, "SALDOFINAL")) defineTexto(t.saldoFinal, e, valor);
     else {
         t.corrente.acrescenta(" ");
         t.corrente.acrescenta(valor);
         t.campos.acrescenta(" ");
         t.campos.acrescenta(nome);
-        if (igualSemCaixa(nome, "ENTIDADE") || igualSemCaixa(nome, "ENTIDADECTB")) defineTexto(t.entidade, e, valor);
+        if (iequalsAscii(nome, "ENTIDADE") || iequalsAscii(nome, "ENTIDADECTB")) defineTexto(t.entidade, e, valor);
     }
     t.corrente.acrescenta(" ");
     t.corrente.acrescenta(e.atributos);
