@@ -19,9 +19,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/dm.h"
+#include "app/relatorio_xml.h"
 #include "app/rotinas.h"
 #include "app/ui/Aguarde.h"
 #include "app/ui/guarda.h"
+#include "app/ui/visualiza_dados.h"
 #include "platform/prompts.h"
 #include "platform/textbuffer.h"
 #include "platform/ui/xmltextview.h"
@@ -199,8 +202,9 @@ void TFormXmlEdit::montaTela() {
             return;
         }
         abaAnterior_ = indice;
-        // The tree is built when it receives the input focus.
-        if (PageControl1->widget(indice) == TabSheet2) XmlBrowser->setFocus(Qt::TabFocusReason);
+        // Entering the tab shows the file at once: the focus a hidden tree
+        // is given may never arrive, and the user would face an empty page.
+        if (PageControl1->widget(indice) == TabSheet2) TabVerEnter();
     });
 }
 
@@ -312,7 +316,13 @@ void TFormXmlEdit::BitBtn2Click() {
 }
 
 void TFormXmlEdit::BitBtn3Click() {
-    // The data report comes with its own window.
+    if (!DM) return;  // no data module, no report set
+    TPainelAguarde painel(this);
+    TImpressoraXmlTela impressora(*DM, this);
+    TVisualizaDadosXml visualiza(*DM, impressora, painel);
+    const TSituacaoVisualizacao r = visualiza.VISUALIZA(EditXmlFile->currentText().toStdString());
+    if (visualiza.dialogoUsado()) filtro_.clear();
+    if (r == TSituacaoVisualizacao::SemArquivo) BitBtn1Click();
 }
 
 // ---------------------------------------------------------------------------
