@@ -294,6 +294,8 @@ TEST(TipoDoPlanejamento, PeloCaminhoOUltimoQueCasaSenaoPelaReferencia) {
     EXPECT_EQ(PPTIPO_XML("/x/LOA_MES_03.XML", "REZERE_PPA_INICIAL_2013_A"), "LOA ATUAL");
     EXPECT_EQ(PPTIPO_XML("/PPA_INICIAL/LDO_INICIAL.xml", ""), "LDO INICIAL");
     EXPECT_EQ(PPTIPO_XML("/x/plano.xml", "../p/REZERE_LDO_MES_2013_A.XSD"), "LDO ATUAL");
+    // Only a reference holding a planning text reaches the planning report,
+    // so an empty label shows nowhere but here.
     EXPECT_EQ(PPTIPO_XML("/x/plano.xml", "REZERE_PLANO_2013_A"), "");
 }
 
@@ -306,7 +308,7 @@ TEST_F(VisualizaDados, PptipoNuncaEhODoRelatorioAnterior) {
         {"PPA_INICIAL_2013.xml", "REZERE_PPA_INICIAL_2013_A", "PPA INICIAL"},
         {"loa_mes_2013.xml", "REZERE_PPA_INICIAL_2013_A", "LOA ATUAL"},
         {"plano.xml", "REZERE_LDO_INICIAL_2013_A", "LDO INICIAL"},
-        // Only the root of a planning document gives records; the label still follows the reference.
+        // After "LDO INICIAL", a path naming no type: the reference gives it.
         {"outro.xml", "REZERE_PPA_MES_2013_A", "PPA ATUAL"},
     };
     for (const auto& c : casos) {
