@@ -213,11 +213,15 @@ struct Det {
     int pkemp = 0;
 };
 
+// EVENTO holds the event's code as the event tables number it: 1.x opening
+// balances, 2.x budget opening, 4.x the year's routine, 5.x entries
+// independent of execution, 9.x closings. The final closing never carries
+// "4.0.0.2", which marks a closing made with outdated event tables.
 struct Evento {
     int ug;
     Date data;
     int ie;
-    int evento;
+    std::string evento;
     int sequencia;
     std::string discri;
     int grupo = 0;
@@ -236,8 +240,8 @@ public:
             "DVCONTA_XML) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     }
 
-    Evento evento(int ug, Date data, int ie, int codigo, std::string discri) {
-        return Evento{ug, data, ie, codigo, ++sequencia_, std::move(discri)};
+    Evento evento(int ug, Date data, int ie, std::string codigo, std::string discri) {
+        return Evento{ug, data, ie, std::move(codigo), ++sequencia_, std::move(discri)};
     }
 
     // One debit row and one credit row of the same amount.
@@ -681,7 +685,8 @@ void Gerador::cadastros() {
 void Gerador::abertura(Diario& d) {
     const Date dia{op_.ano, 1, 1};
     for (const Entidade& e : entidades_) {
-        Evento ev = d.evento(e.empresa, dia, 1, 900, "SALDO DE ABERTURA DO EXERCÍCIO DE " + std::to_string(op_.ano));
+        Evento ev =
+            d.evento(e.empresa, dia, 1, "1.1.0.1", "SALDO DE ABERTURA DO EXERCÍCIO DE " + std::to_string(op_.ano));
         int64_t ativo = 0, passivo = 0;
         auto debita = [&](const std::string& balco, int64_t v, const Det& det = {}) {
             if (v <= 0) return;
@@ -733,7 +738,7 @@ void Gerador::abertura(Diario& d) {
             d.linha(ev, "237120100", passivo - ativo, 0);
 
         // The cash of each application code is available for the year.
-        Evento ddr = d.evento(e.empresa, dia, 1, 901, "DISPONIBILIDADE POR DESTINAÇÃO DE RECURSOS - ABERTURA");
+        Evento ddr = d.evento(e.empresa, dia, 1, "1.1.0.2", "DISPONIBILIDADE POR DESTINAÇÃO DE RECURSOS - ABERTURA");
         for (const auto& [vinculo, valor] : caixaPorVinculo) {
             Det det;
             det.fonte = &bancoPorVinculo[vinculo]->fonte;
@@ -758,7 +763,7 @@ void Gerador::receita(Diario& d, int empresa, Date data) {
     }
     int64_t valor = rng_.entre(fr->def->minimo, fr->def->maximo);
     const ContaBanco& banco = bancoDe(empresa, fr->def->fonte);
-    Evento ev = d.evento(empresa, data, 4, 100, "ARRECADAÇÃO DE " + fr->def->nome + " - GUIA " +
+    Evento ev = d.evento(empresa, data, 4, "4.1.1.1", "ARRECADAÇÃO DE " + fr->def->nome + " - GUIA " +
                                                     std::to_string(rng_.entre(1000, 999999)));
     Det dBanco, dRec;
     dBanco.banco = &banco;
@@ -799,7 +804,7 @@ void Gerador::despesa(Diario& d, int empresa, Date data) {
     Det dFonte;
     dFonte.fonte = &f.fonte;
 
-    Evento emp = d.evento(empresa, data, 4, 200, "EMPENHO Nº " + doc + " - " + credor);
+    Evento emp = d.evento(empresa, data, 4, "4.2.1.1", "EMPENHO Nº " + doc + " - " + credor);
     d.par(emp, "622110100", "622130100", valor, dFicha, dForn);
     d.par(emp, "821110100", "821120100", valor, dFonte, dFonte);
     f.empenhado += valor;
@@ -812,7 +817,7 @@ void Gerador::despesa(Diario& d, int empresa, Date data) {
         return;
     }
     Date dtLiq = diaUtil(i + size_t(rng_.entre(0, 15)));
-    Evento liq = d.evento(empresa, dtLiq, 4, 300, "LIQUIDAÇÃO DO EMPENHO Nº " + doc + " - " + credor);
+    Evento liq = d.evento(empresa, dtLiq, 4, "4.2.2.1", "LIQUIDAÇÃO DO EMPENHO Nº " + doc + " - " + credor);
     d.par(liq, vpd, cat.passivo, valor, dFicha, dForn);
     d.par(liq, "622130100", "622130300", valor, dForn, dForn);
     d.par(liq, "821120100", "821130100", valor, dFonte, dFonte);
@@ -821,7 +826,7 @@ void Gerador::despesa(Diario& d, int empresa, Date data) {
         return;
     }
     Date dtPag = diaUtil(indiceDia(dtLiq) + size_t(rng_.entre(0, 10)));
-    Evento pag = d.evento(empresa, dtPag, 4, 400, "PAGAMENTO DO EMPENHO Nº " + doc + " - " + credor);
+    Evento pag = d.evento(empresa, dtPag, 4, "4.2.3.1", "PAGAMENTO DO EMPENHO Nº " + doc + " - " + credor);
     int64_t retido = 0, ir = 0;
     if (cat.folha) {
         retido = valor * 11 / 100;
@@ -837,7 +842,7 @@ void Gerador::despesa(Diario& d, int empresa, Date data) {
     empenhos_.push_back(e);
     if (retido + ir > 0) {
         Date dtRec = diaUtil(indiceDia(dtPag) + 5);
-        Evento rec = d.evento(empresa, dtRec, 4, 410, "RECOLHIMENTO DE CONSIGNAÇÕES DO EMPENHO Nº " + doc);
+        Evento rec = d.evento(empresa, dtRec, 4, "4.2.3.2", "RECOLHIMENTO DE CONSIGNAÇÕES DO EMPENHO Nº " + doc);
         d.par(rec, "218810100", banco.balco, retido, {}, dBanco);
         d.par(rec, "218810200", banco.balco, ir, {}, dBanco);
     }
@@ -851,7 +856,7 @@ void Gerador::suplementacao(Diario& d, int empresa, Date data) {
     int64_t valor = rng_.entre(100000, 5000000);
     int nlanc = int(alteracoes_.size()) + 1;
     std::string decreto = std::to_string(1000 + nlanc) + "/" + std::to_string(op_.ano);
-    Evento ev = d.evento(empresa, data, 4, 250, "CRÉDITO ADICIONAL SUPLEMENTAR - DECRETO Nº " + decreto);
+    Evento ev = d.evento(empresa, data, 4, "4.2.0.1", "CRÉDITO ADICIONAL SUPLEMENTAR - DECRETO Nº " + decreto);
     Det det;
     det.ficha = &f;
     d.par(ev, "522120100", "622110100", valor, det, det);
@@ -872,15 +877,15 @@ void Gerador::mensais(Diario& d) {
         dRpps.banco = &bRpps;
         int64_t duodecimo = 45000000 + rng_.entre(0, 500000);
         std::string mm = doisDigitos(mes) + "/" + std::to_string(op_.ano);
-        Evento e1 = d.evento(1, dia20, 4, 500, "REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL - " + mm);
+        Evento e1 = d.evento(1, dia20, 4, "4.3.1.1", "REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL - " + mm);
         d.par(e1, "351120100", bPref.balco, duodecimo, {}, dPref);
-        Evento e2 = d.evento(2, dia20, 4, 510, "RECEBIMENTO DO DUODÉCIMO DA PREFEITURA - " + mm);
+        Evento e2 = d.evento(2, dia20, 4, "4.3.1.2", "RECEBIMENTO DO DUODÉCIMO DA PREFEITURA - " + mm);
         d.par(e2, bCam.balco, "451120100", duodecimo, dCam, {});
         // Contribution to cover the social-security deficit.
         int64_t aporte = 20000000 + rng_.entre(0, 2000000);
-        Evento e3 = d.evento(1, dia20, 4, 520, "APORTE PARA COBERTURA DE DÉFICIT DO RPPS - " + mm);
+        Evento e3 = d.evento(1, dia20, 4, "4.3.2.1", "APORTE PARA COBERTURA DE DÉFICIT DO RPPS - " + mm);
         d.par(e3, "351120200", bPref.balco, aporte, {}, dPref);
-        Evento e4 = d.evento(3, dia20, 4, 530, "RECEBIMENTO DE APORTE DA PREFEITURA - " + mm);
+        Evento e4 = d.evento(3, dia20, 4, "4.3.2.2", "RECEBIMENTO DE APORTE DA PREFEITURA - " + mm);
         d.par(e4, bRpps.balco, "451120200", aporte, dRpps, {});
         // The institute invests what it does not need this month.
         const ContaBanco* inv = nullptr;
@@ -888,12 +893,12 @@ void Gerador::mensais(Diario& d) {
             if (b.balco == "114110100") inv = &b;
         Det dInv;
         dInv.banco = inv;
-        Evento e5 = d.evento(3, dia20, 4, 540, "APLICAÇÃO FINANCEIRA DOS RECURSOS DO RPPS - " + mm);
+        Evento e5 = d.evento(3, dia20, 4, "4.3.3.1", "APLICAÇÃO FINANCEIRA DOS RECURSOS DO RPPS - " + mm);
         d.par(e5, "114110100", bRpps.balco, aporte / 2, dInv, dRpps);
         // Depreciation at the month's end, independent of the budget.
         Date fim = diaUtil(indiceDia(Date{op_.ano, mes, Date::daysInMonth(op_.ano, mes)} .addDays(1)) - 1);
         for (const Entidade& e : entidades_) {
-            Evento dep = d.evento(e.empresa, fim, 10, 600, "DEPRECIAÇÃO DE BENS MÓVEIS - " + mm);
+            Evento dep = d.evento(e.empresa, fim, 10, "5.1.0.1", "DEPRECIAÇÃO DE BENS MÓVEIS - " + mm);
             d.par(dep, "333110100", "123810100", rng_.entre(50000, 2000000));
         }
     }
@@ -941,7 +946,7 @@ void Gerador::orcamento(Diario& d) {
         // The appropriation covers what was committed, with some slack.
         int64_t necessario = f.empenhado * (105 + int64_t(rng_.next() % 20)) / 100 - f.suplementos;
         f.dotacao = std::max<int64_t>(100000, (necessario / 100000 + 1) * 100000);
-        Evento ev = d.evento(f.empresa, dia, 2, 910, "ABERTURA DO ORÇAMENTO - DOTAÇÃO INICIAL DA FICHA " +
+        Evento ev = d.evento(f.empresa, dia, 2, "2.1.0.1", "ABERTURA DO ORÇAMENTO - DOTAÇÃO INICIAL DA FICHA " +
                                                          std::to_string(f.ficha));
         Det det;
         det.ficha = &f;
@@ -950,7 +955,7 @@ void Gerador::orcamento(Diario& d) {
     for (FichaReceita& fr : fichasReceita_) {
         int64_t previsto = fr.arrecadado * (95 + int64_t(rng_.next() % 15)) / 100;
         fr.previsto = std::max<int64_t>(100000, (previsto / 100000 + 1) * 100000);
-        Evento ev = d.evento(fr.def->empresa, dia, 2, 911, "ABERTURA DO ORÇAMENTO - PREVISÃO DA RECEITA " +
+        Evento ev = d.evento(fr.def->empresa, dia, 2, "2.1.0.2", "ABERTURA DO ORÇAMENTO - PREVISÃO DA RECEITA " +
                                                                 fr.def->codre);
         Det det;
         det.rec = &fr;
@@ -964,16 +969,16 @@ void Gerador::encerramento(Diario& d) {
         // Partial closing (32 and 33): the year-end adjustments that still
         // belong to the exercise's statements (they count in the annual
         // totals); the accounts themselves are closed by the final closing.
-        Evento ev32 = d.evento(e.empresa, dia, 32, 950, "DEPRECIAÇÃO COMPLEMENTAR DE ENCERRAMENTO");
+        Evento ev32 = d.evento(e.empresa, dia, 32, "9.1.0.1", "DEPRECIAÇÃO COMPLEMENTAR DE ENCERRAMENTO");
         d.par(ev32, "333110100", "123810100", rng_.entre(10000, 200000));
-        Evento ev33 = d.evento(e.empresa, dia, 33, 960, "RECLASSIFICAÇÃO DE DISPONIBILIDADES DE ENCERRAMENTO");
+        Evento ev33 = d.evento(e.empresa, dia, 33, "9.1.0.2", "RECLASSIFICAÇÃO DE DISPONIBILIDADES DE ENCERRAMENTO");
         const int64_t aplicado = d.saldo(e.empresa, "111115001");
         if (aplicado > 0) d.par(ev33, "111110201", "111115001", std::min<int64_t>(aplicado, 100000));
 
         // Final closing (34): the changes in net assets go to the result of
         // the exercise, the budget and control accounts close among
         // themselves, and the result joins the accumulated results.
-        Evento ev34 = d.evento(e.empresa, dia, 34, 970, "ENCERRAMENTO DO EXERCÍCIO");
+        Evento ev34 = d.evento(e.empresa, dia, 34, "9.2.0.1", "ENCERRAMENTO DO EXERCÍCIO");
         int64_t resultado = 0;
         for (const Conta& c : d.contas()) {
             if (c.tipo != 'A' || (c.balco[0] != '3' && c.balco[0] != '4')) continue;
