@@ -250,9 +250,8 @@ TEST_F(JanelaXml, VerXmlIsRefusedWithoutAFileAndShowsTheTreeOtherwise) {
     w->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(w->PageControl1->currentIndex(), 1);
     EXPECT_EQ(w->lblArquivo->text().toStdString(), arquivo);
-    // Built when the tree takes the focus, which the tab gives it.
-    w->activateWindow();
-    QApplication::processEvents();
+    // Built as the tab is entered, without waiting for a focus that a
+    // window manager may never give.
     ASSERT_EQ(w->XmlBrowser->topLevelItemCount(), 1);
     QTreeWidgetItem* raiz = w->XmlBrowser->topLevelItem(0);
     EXPECT_EQ(raiz->text(0).toStdString().rfind("<DetalheMovimentoMensal xsi:schemaLocation=", 0), 0u);
