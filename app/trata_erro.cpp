@@ -9,6 +9,7 @@
 #include "platform/clientdataset.h"
 #include "platform/database.h"
 #include "platform/prompts.h"
+#include "platform/silentabort.h"
 
 namespace {
 
@@ -295,6 +296,8 @@ bool TRATA_ERRO(const std::string& ErrorMessage) {
 
 void TRATA_EXCECAO(const std::exception& E, const std::function<void()>& reabreConexao) {
     if (auto* fim = dynamic_cast<const plat::ProgramTerminated*>(&E)) throw *fim;
+    // The task said what it had to before it stopped.
+    if (dynamic_cast<const plat::SilentAbort*>(&E)) return;
     const std::string M = E.what();
     if (dynamic_cast<const plat::DataSetError*>(&E)) {
         erroDataSet(M, reabreConexao);

@@ -35,6 +35,7 @@ std::string EXTRAI_RESTRICAO(const std::string& texto, size_t posicao);
 // integer value" and its siblings), everything else (plat::DbError among
 // them) the generic branch. `reabreConexao` closes and reopens the main
 // connection after a lost-connection text; without it nothing is reopened.
-// plat::ProgramTerminated is not an error to show: it is rethrown.
+// plat::ProgramTerminated is not an error to show: it is rethrown;
+// plat::SilentAbort shows nothing.
 void TRATA_EXCECAO(const std::exception& E, const std::function<void()>& reabreConexao = {});
 void TRATA_EXCECAO(std::exception_ptr E, const std::function<void()>& reabreConexao = {});

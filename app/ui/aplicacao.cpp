@@ -10,6 +10,7 @@
 #include "app/dm.h"
 #include "app/ui/icone.h"
 #include "platform/prompts.h"
+#include "platform/silentabort.h"
 
 const char* const TAplicacao::TITULO = "Rezere (Layout 2013)";
 
@@ -48,6 +49,8 @@ void ROTEIA_EXCECAO(std::exception_ptr e) {
         std::rethrow_exception(e);
     } catch (const plat::ProgramTerminated& t) {
         ENCERRA_LACO(t.code());
+    } catch (const plat::SilentAbort&) {
+        // Nothing to show, with or without a data module.
     } catch (...) {
         try {
             if (!DM) throw;
