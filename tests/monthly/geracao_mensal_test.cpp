@@ -447,6 +447,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTrava{"Mes14SemTravaNaoMuda", 14, std::nullopt, std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+TEST_F(MensalBase, OConjuntoDoClienteLeATravaNovaDepoisDeMovida) {
+    trava(Date{2013, 3, 15});
+    TDM::abre(inst.dm().CdsCliente);
+    g->Mes = 4;
+    g->TRAVA_DIARIO();
+    TDM::abre(inst.dm().CdsCliente);
+    EXPECT_EQ(inst.dm().CdsCliente.fieldByName("TRAVADIARIO").asDate(), (Date{2013, 4, 30}));
+}
+
 // ---- SEM_TRAVA_DIARIO ----------------------------------------------------------------
 
 TEST_F(MensalBase, SemTravaDiarioRodaComATravaLevantadaEARepoe) {
