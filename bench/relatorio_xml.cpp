@@ -32,6 +32,7 @@
 #include "app/dm.h"
 #include "app/salva_xml.h"
 #include "bench/documento_grande.h"
+#include "bench/processo.h"
 #include "platform/xml.h"
 #ifdef REZERE_COM_TELA
 #include <QGuiApplication>
@@ -56,40 +57,9 @@ void writeFile(const fs::path& file, int items) {
 
 // ---- the steps -------------------------------------------------------------------
 
-struct Run {
-    double seconds = 0;  // wall time of the whole process
-    double peakMiB = 0;
-    bool ok = false;
-};
-
-// A step in a child process: wall time, the child's peak memory, and
-// whether it exited 0.
-Run inChild(const std::function<int()>& step) {
-    auto t0 = Clock::now();
-    pid_t pid = fork();
-    if (pid < 0) return {};
-    if (pid == 0) std::_Exit(step());
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    Run r;
-    r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    r.peakMiB = double(ru.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-Run xmllint(const std::vector<std::string>& args) {
-    return inChild([&] {
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>("xmllint"));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (!freopen("/dev/null", "w", stderr)) return 127;
-        execvp("xmllint", argv.data());
-        return 127;
-    });
-}
+using bench::Run;
+using bench::inChild;
+using bench::xmllint;
 
 // What the walk's process tells the parent.
 struct WalkFigures {

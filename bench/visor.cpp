@@ -31,6 +31,7 @@
 
 #include "app/salva_xml.h"
 #include "bench/documento_grande.h"
+#include "bench/processo.h"
 #include "platform/textbuffer.h"
 #include "platform/xml.h"
 #include "platform/xmlschema.h"
@@ -71,41 +72,9 @@ fs::path schemaFor(const fs::path& temp) {
 
 // ---- the steps -------------------------------------------------------------------
 
-struct Run {
-    double seconds = 0;
-    double peakMiB = 0;
-    bool ok = false;
-};
-
-// A step in a child process: wall time, the child's peak memory, and
-// whether it exited 0.
-Run inChild(const std::function<int()>& step) {
-    auto t0 = Clock::now();
-    pid_t pid = fork();
-    if (pid < 0) return {};
-    if (pid == 0) std::_Exit(step());
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    Run r;
-    r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    r.peakMiB = double(ru.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-Run xmllint(const std::vector<std::string>& args) {
-    return inChild([&] {
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>("xmllint"));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        // Its verdict goes to stderr: keep the figures readable.
-        if (!freopen("/dev/null", "w", stderr)) return 127;
-        execvp("xmllint", argv.data());
-        return 127;
-    });
-}
+using bench::Run;
+using bench::inChild;
+using bench::xmllint;
 
 // (c): what a collapsible tree keeps of each element.
 struct Node {
