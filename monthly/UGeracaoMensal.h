@@ -188,6 +188,14 @@ public:
     // "SEGURANÇA REZERE" box.
     void TRAVA_DIARIO();
 
+    // --- the trial-balance document ----------------------------------------------
+    // Writes the month's conta-contábil file of the package; true when the
+    // file was written. Refusals, cancels and failures leave any older file.
+    bool ContasContabeis();
+    // "C" or "D" for a balance of the account (its D_C and code).
+    static std::string DEVOLVE_NATUREZA_BALANCETE(const std::string& dc, const std::string& conta,
+                                                  plat::Money valor);
+
     static const char* const MSG_CANCELAR;
 
 private:
