@@ -439,6 +439,37 @@ TEST_F(Conjunto, NaoNaPerguntaDaEntidadeQueFaltaParaSemArquivo) {
     EXPECT_EQ(registros(), 0);
 }
 
+// Without any balance of the month the parameter row's entity is
+// calculated and the missing entities reported as a whole.
+TEST_F(Conjunto, SemSaldosDoMesCalculaEAvisaDasEntidades) {
+    g->Mes = 4;
+    prompts.answers = {Answer::No};
+    EXPECT_FALSE(g->ContasContabeis());
+    const std::string t =
+        "Não foi encontrado os Lançamentos das Entidades no Balancete, é necessário efetuar a importação do "
+        "arquivo XML das Contas Contábeis referente ao Mês de Abril";
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, t + "!!!\rDeseja continuar mesmo assim?");
+    EXPECT_EQ(g->Memo1.Lines(), std::vector<std::string>{t + "."});
+    EXPECT_TRUE(fs::is_empty(saida.path()));
+}
+
+// An entity extinct before the period's start is not asked for: January
+// starts on its 2nd day, so one extinct on the 1st is left out.
+TEST_F(Conjunto, EntidadeExtintaAntesDoInicioDoPeriodoNaoEExigida) {
+    g->Mes = 1;
+    mes(1, 1);
+    mes(1, 2);
+    db().execute("UPDATE TABEMPRESA SET DATA_EXT = ? WHERE EMPRESA = 3", {Date{2013, 1, 1}});
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(g->ContasContabeis());
+    EXPECT_TRUE(g->Memo1.empty());
+    db().execute("UPDATE TABEMPRESA SET DATA_EXT = ? WHERE EMPRESA = 3", {Date{2013, 1, 2}});
+    prompts.answers = {Answer::No, Answer::No};
+    EXPECT_FALSE(g->ContasContabeis());
+    EXPECT_EQ(g->Memo1.Lines().size(), 2u);
+}
+
 // ---- cancel and failures -------------------------------------------------------------
 
 TEST_F(Escritor, CancelarNoMeioDasLinhasNaoGravaEMantemOArquivoAntigo) {
