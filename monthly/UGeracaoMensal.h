@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,28 @@ public:
     virtual void mostraGerar(bool visivel) {}
     // Timer1: the elapsed-time clock of a run.
     virtual void relogio(bool ligado) {}
+    // COMBOTIPO's list dropped down and focused: no package type chosen.
+    virtual void abreTipoPacote() {}
 };
+
+class TGeracaoMensal;
+
+// What the driver sets on a window it opens (the loader's Tag and
+// XMLANTERIOR); the window reads nothing else from it.
+struct TParametrosJanela {
+    int Tag = 0;
+    bool XMLANTERIOR = false;
+};
+
+// A window opened modally by the monthly work: created by its registered
+// factory, shown, and freed when ShowModal returns.
+class TJanelaModal {
+public:
+    virtual ~TJanelaModal() = default;
+    virtual int ShowModal() = 0;
+};
+using TFabricaJanela =
+    std::function<std::unique_ptr<TJanelaModal>(TGeracaoMensal& dono, const TParametrosJanela& valores)>;
 
 // One row of lstArqs.
 struct TLinhaLog {
@@ -76,6 +98,7 @@ public:
     // message; without a progress it reports nowhere and is never cancelled.
     explicit TGeracaoMensal(TDM& dm, TTelaMensal* tela = nullptr, plat::Prompts* prompts = nullptr,
                             plat::Progress* progresso = nullptr);
+    virtual ~TGeracaoMensal() = default;
     TGeracaoMensal(const TGeracaoMensal&) = delete;
     TGeracaoMensal& operator=(const TGeracaoMensal&) = delete;
 
@@ -93,6 +116,7 @@ public:
     std::array<bool, 7> Partes{true, true, true, true, true, true, true};
 
     static const char* const MESES[14];       // the items of RzMes
+    static const char* const DOCUMENTOS[4];   // the items of RzCheckList1
     static const char* const TIPOS_PACOTE[2];  // the items of COMBOTIPO
     std::string MM() const;                   // the month in two digits
     std::string MES_TEXTO() const;            // RzMes's text; empty when none
@@ -191,14 +215,69 @@ public:
     // --- the trial-balance document ----------------------------------------------
     // Writes the month's conta-contábil file of the package; true when the
     // file was written. Refusals, cancels and failures leave any older file.
-    bool ContasContabeis();
+    virtual bool ContasContabeis();
     // "C" or "D" for a balance of the account (its D_C and code).
     static std::string DEVOLVE_NATUREZA_BALANCETE(const std::string& dc, const std::string& conta,
                                                   plat::Money valor);
 
     static const char* const MSG_CANCELAR;
 
+    // --- the generation ---------------------------------------------------------------
+    // "&Gerar Arquivos": the checks, then the ticked documents in order, the
+    // end message, the register of what was generated and the journal lock.
+    // However the run ends (an exception or a silent abort included) the
+    // screen is back to idle, the cancel request is cleared and an open
+    // TRANSACAO is rolled back.
+    void btngerarClick();
+
+    // The other writers the driver calls (ContasContabeis above); each
+    // returns whether it wrote its file and reports every problem as lines
+    // of Memo1. A writer not yet present writes no file, marks its log row 3
+    // and says so in Memo1.
+    virtual bool cadastros(const std::string& reenvio);  // "N": the month; "S": the re-send file
+    virtual bool Conciliacao(const std::string& DATA);  // DATA: the month's last day, dd.mm.yyyy
+    // The conta-corrente detail: the generator registered by the program.
+    bool contasCorrentes();
+    static void REGISTRA_CONTAS_CORRENTES(std::function<bool(TGeracaoMensal&)> gerador);
+
+    // Windows the monthly work opens modally by name ("TFrmCarregaXML",
+    // "TfrmReenvio", "TFrmReenvioEntidade"); an unregistered one opens
+    // nothing. An empty factory unregisters.
+    static void REGISTRA_JANELA(const std::string& nome, TFabricaJanela fabrica);
+    void ABRE_JANELA(const std::string& nome, const TParametrosJanela& valores = {});
+
+    // The step of a writer that is not available yet.
+    bool GERACAO_INDISPONIVEL(int documento);
+
+    // Texts of the driver's messages, shared with the tests.
+    static const char* const MSG_SEM_MES;
+    static const char* const MSG_SEM_ENTIDADE;
+    static const char* const MSG_SEM_TIPO;
+    static const char* const MSG_SUCESSO;
+    static const char* const MSG_COM_ERROS;
+    static const char* const MSG_CANCELADA;
+    static const char* const MSG_ERRO_DESCRITOR;
+    static const char* const MSG_ANO_ANTERIOR;
+
 private:
+    // The four steps nested in the driver; D is the period-end date.
+    void ETAPA_CONTA_CONTABIL();
+    void ETAPA_CONTA_CORRENTE();
+    void ETAPA_CONCILIACAO();
+    void VERIFICA_ENCERRAMENTO_13();
+    bool verificacoes();
+    bool cancelado();
+    bool faltamEntidades(const std::string& tipo, const std::string& rotulo, bool incluiSemCodigo);
+    void apagaDescritor(const std::string& tipo, bool porCodigoRezere);
+    void fechaPcasp();
+    bool gravaDescritor();
+    plat::Value empresaSelecionada() const;
+    plat::Value codigoRezere() const;
+
+    std::string mexer_;  // CADCLI.MEXER of the run
+    plat::Date D_{};
+    std::array<bool, 4> gerados_{};  // the ticked documents whose file was written
+
     // Lifts the lock inside `tx`: the stored date (null when none).
     plat::Value TIRA_TRAVADIARIO(plat::Transaction& tx);
     // Puts a lifted lock back inside `tx`; a null value writes nothing.
