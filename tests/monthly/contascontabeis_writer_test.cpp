@@ -485,6 +485,28 @@ TEST_F(Escritor, CancelarNoMeioDasLinhasNaoGravaEMantemOArquivoAntigo) {
     EXPECT_TRUE(progresso.requested());  // left for the driver to see
 }
 
+// A cancel confirmed during the recalculation: no file and nothing in the
+// error log; declined, the month still lacks its new balances and says so.
+TEST_F(Escritor, CancelarDuranteORecalculo) {
+    mes(3);
+    db().execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) VALUES (1, '111110100', ?, 4, 75, 0)",
+                 {Date{2013, 3, 10}});
+    progresso.cancelAt = {2};
+    prompts.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_FALSE(g->ContasContabeis());
+    EXPECT_EQ(prompts.shown.back().text, "Cancelar?");
+    EXPECT_TRUE(g->Memo1.empty());
+    EXPECT_TRUE(fs::is_empty(saida.path()));
+
+    progresso.clearCancel();
+    progresso.polls = 0;
+    prompts.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(g->ContasContabeis());
+    EXPECT_EQ(g->Memo1.Lines(), std::vector<std::string>{"O balancete do mês de Março não foi calculado."});
+    EXPECT_TRUE(fs::is_empty(saida.path()));
+    EXPECT_EQ(registros(), 0);
+}
+
 TEST_F(Escritor, ConsultaDasLinhasQueFalhaNaoGravaArquivo) {
     mes(3);
     // Synthetic rows, outside the totals, whose sum per account overflows.
