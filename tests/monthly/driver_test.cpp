@@ -470,6 +470,27 @@ TEST_F(Driver, ConjuntoSemOArquivoDeOutraEntidade) {
     EXPECT_TRUE(registro().empty());
 }
 
+TEST_F(Driver, ConjuntoPorCodigoRezereContaCorrenteIncluiEntidadesSemCodigo) {
+    db().execute("UPDATE CADCLI SET ADP_TIPOBALANC = 'G'");
+    descritor(1, "14", "2012", "CORRENTE");
+    const char* outras = "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO, GERA_REZERE) VALUES (?, ?, ?, 2, ?)";
+    db().execute(outras, {5, "INSTITUTO", 50, "S"});
+    db().execute(outras, {7, "FUNDO", plat::Value(), "N"});
+    db().execute(outras, {8, "MESMO CODIGO", 10, "N"});
+    g->TipoPacote = 1;
+    g->Documentos = {false, true, true, false};
+    g->btngerarClick();
+    EXPECT_TRUE(chamadas.empty());
+    // The trial balance's check leaves out the entity without a code; the
+    // conta-corrente's takes it in.
+    EXPECT_EQ(g->Memo1.Lines(),
+              (std::vector<std::string>{
+                  "XML Conta-Contábil Isolado da Entidade 5-INSTITUTO não foi gerado para o Mês de Referencia",
+                  "XML Conta-Corrente Isolado da Entidade 5-INSTITUTO não foi gerado para o Mês de Referencia",
+                  "XML Conta-Corrente Isolado da Entidade 7-FUNDO não foi carregado para o Mês de Referencia"}));
+    EXPECT_EQ(registro(), std::vector<std::string>{"1 14 2012 CORRENTE"});
+}
+
 // ---- month 13 --------------------------------------------------------------------------------
 
 TEST_F(Driver, Encerramento13ContaZeradaComDetalhamentoComSaldo) {
