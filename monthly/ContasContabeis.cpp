@@ -26,21 +26,6 @@ const char* const kMsgColetor = "Verifique se o coletor rezere esteja sendo exec
 const char* const kCaptionErros = "BALANCETE COM ERROS!!!";
 const char* const kLinhaTracos = "--------------------------------------------------------------------------";
 
-// The conta-corrente tables whose month-14 accounts stay in the closing file.
-const char* const kTabelasCcr[34] = {
-    "ADP_CCR_DISPONIBILIDADE",  "ADP_CCR_BANCARIO",          "ADP_CCR_FORNECEDOR",
-    "ADP_CCR_IDENTRECEITA",     "ADP_CCR_ARRECRECEITA",      "ADP_CCR_PREVRECORC",
-    "ADP_CCR_DOTACAOORC",       "ADP_CCR_ALTERACAODOTACAO",  "ADP_CCR_EMISSAOEMPENHO",
-    "ADP_CCR_REFORCOEMPENHO",   "ADP_CCR_ANULACAOEMPENHO",   "ADP_CCR_CRODES",
-    "ADP_CCR_VENCIMENTOEMPENHO", "ADP_CCR_RPNPROCESSADO",    "ADP_CCR_PAGEMPENHO",
-    "ADP_CCR_CANCELRP",         "ADP_CCR_ARRECADACAODIARIA", "ADP_CCR_CONCESSAOCONVENIO",
-    "ADP_CCR_UTILADIANTAMENTO", "ADP_CCR_DEVOLADIANTAMENTO", "ADP_CCR_CONCADIANTAMENTO",
-    "ADP_CCR_RECEBCONVENIO",    "ADP_CCR_QUITACAOCONVENIO",  "ADP_CCR_CONTRATOS",
-    "ADP_CCR_PREEMPENHO",       "ADP_CCR_DOTACAOUTILIZADA",  "ADP_CCR_EMPENHOEMITIDO",
-    "ADP_CCR_LIQUIDACAOEMPENHO", "ADP_CCR_ORGAORECEBEDOR",   "ADP_CCR_TRANSFPREVIDENC",
-    "ADP_CCR_ORGAOCONCESSOR",   "ADP_CCR_CROTRANFIN",        "ADP_CCR_CROTRANPREV",
-    "ADP_CCR_ANTECRECEITA"};
-
 // Opens `texto` on a shared dataset with the values bound; the values are
 // not left behind for its next user.
 void abre(plat::ClientDataSet& ds, const std::string& texto, const plat::Params& params = {}) {
@@ -377,7 +362,7 @@ bool TGeracaoMensal::ContasContabeis() {
                 paramsF = {plat::Value(int64_t(STR_TO_INT(EMPRESA_SELECIONADA)))};
             }
             std::set<std::string> CdsFiltro;
-            for (const char* tabela : kTabelasCcr) {
+            for (const char* tabela : TABELAS_DETALHE) {
                 std::string q;
                 plat::Params p;
                 for (int nivel = 1; nivel <= 7; ++nivel) {

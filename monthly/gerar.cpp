@@ -34,20 +34,6 @@ const char* const TGeracaoMensal::MSG_ANO_ANTERIOR =
 
 namespace {
 
-const char* const kTabelasDetalhe[34] = {
-    "ADP_CCR_DISPONIBILIDADE",   "ADP_CCR_BANCARIO",         "ADP_CCR_FORNECEDOR",
-    "ADP_CCR_IDENTRECEITA",      "ADP_CCR_ARRECRECEITA",     "ADP_CCR_PREVRECORC",
-    "ADP_CCR_DOTACAOORC",        "ADP_CCR_ALTERACAODOTACAO", "ADP_CCR_EMISSAOEMPENHO",
-    "ADP_CCR_REFORCOEMPENHO",    "ADP_CCR_ANULACAOEMPENHO",  "ADP_CCR_CRODES",
-    "ADP_CCR_VENCIMENTOEMPENHO", "ADP_CCR_RPNPROCESSADO",    "ADP_CCR_PAGEMPENHO",
-    "ADP_CCR_CANCELRP",          "ADP_CCR_ARRECADACAODIARIA", "ADP_CCR_CONCESSAOCONVENIO",
-    "ADP_CCR_UTILADIANTAMENTO",  "ADP_CCR_DEVOLADIANTAMENTO", "ADP_CCR_CONCADIANTAMENTO",
-    "ADP_CCR_RECEBCONVENIO",     "ADP_CCR_QUITACAOCONVENIO", "ADP_CCR_CONTRATOS",
-    "ADP_CCR_PREEMPENHO",        "ADP_CCR_DOTACAOUTILIZADA", "ADP_CCR_EMPENHOEMITIDO",
-    "ADP_CCR_LIQUIDACAOEMPENHO", "ADP_CCR_ORGAORECEBEDOR",   "ADP_CCR_TRANSFPREVIDENC",
-    "ADP_CCR_ORGAOCONCESSOR",    "ADP_CCR_CROTRANFIN",       "ADP_CCR_CROTRANPREV",
-    "ADP_CCR_ANTECRECEITA"};
-
 // The register tables whose rows can be marked for re-sending.
 const char* const kTabelasReenvio[8] = {"DESFOR",   "DESCON",  "VINCODIGO",           "CONTRATOS",
                                         "CADCONV",  "CONTRATOSADITAMENTO", "CADCONVADITAMENTO", "DESPES"};
@@ -531,7 +517,7 @@ void TGeracaoMensal::VERIFICA_ENCERRAMENTO_13() {
         p);
     bool escreveu = false;
     const std::string linha(126, '=');
-    for (const char* tabela : kTabelasDetalhe) {
+    for (const char* tabela : TABELAS_DETALHE) {
         plat::Params q{mexer_};
         if (filtra) q.push_back(empresaSelecionada());
         const plat::ResultSet det = db.select(
