@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/salva_xml.h"
 #include "model/monthly/UContasCorrentes.h"
 
 namespace bench {
@@ -86,6 +87,13 @@ inline TXMLListaContasCorrentes_t* documentoGrande(TXMLDocument& doc, int items)
     auto* cc = root->Get_ContasCorrentes()->Add();
     fill(cc, items);
     return cc;
+}
+
+// The same document written to `file` as every REZERE file is.
+inline void escreveDocumentoGrande(const std::string& file, int items) {
+    TXMLDocument doc;
+    documentoGrande(doc, items);
+    SALVA_XML(doc.XML(), file, "");
 }
 
 }  // namespace bench

@@ -47,14 +47,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// ---- the file -------------------------------------------------------------------
-
-void writeFile(const fs::path& file, int items) {
-    TXMLDocument doc;
-    bench::documentoGrande(doc, items);
-    SALVA_XML(doc.XML(), file.string(), "");
-}
-
 // ---- the steps -------------------------------------------------------------------
 
 using bench::Run;
@@ -117,7 +109,7 @@ int main(int argc, char** argv) {
         file = temp / "CONTASCORRENTES_2013_05.XML";
         Run w = inChild([&] {
             DEFINE_REGISTRO_RECENTES(nullptr);
-            writeFile(file, 200000);
+            bench::escreveDocumentoGrande(file.string(), 200000);
             return 0;
         });
         if (!w.ok) {

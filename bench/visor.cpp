@@ -42,14 +42,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// ---- the file ------------------------------------------------------------------
-
-void writeFile(const fs::path& file, int items) {
-    TXMLDocument doc;
-    bench::documentoGrande(doc, items);
-    SALVA_XML(doc.XML(), file.string(), "");
-}
-
 // The project's schema, its namespaces on the build's host.
 fs::path schemaFor(const fs::path& temp) {
     const fs::path folder = fs::path(REZERE_SOURCE_DIR) / "tests/model/monthly/xsd";
@@ -122,7 +114,7 @@ int main(int argc, char** argv) {
     } else {
         file = temp / "CONTASCORRENTES_2013_05.XML";
         Run w = inChild([&] {
-            writeFile(file, 200000);
+            bench::escreveDocumentoGrande(file.string(), 200000);
             return 0;
         });
         if (!w.ok) {

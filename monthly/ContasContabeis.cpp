@@ -501,9 +501,7 @@ bool TGeracaoMensal::ContasContabeis() {
     } catch (const plat::ProgramTerminated&) {
         throw;
     } catch (const std::exception& e) {
-        ESTADO_LINHA(i, ESTADO_DADOS_INCORRETOS);
-        Memo1.Add(std::string("ERRO: ") + e.what());
-        aviso(e.what());
+        falhaPasso(e.what());
         return false;
     }
 }

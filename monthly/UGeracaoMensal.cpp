@@ -153,6 +153,12 @@ void TGeracaoMensal::Insere(const std::string& descricao) {
     progresso_->setRun(totalExecucao_, ++posicaoExecucao_);
 }
 
+void TGeracaoMensal::falhaPasso(const std::string& motivo) {
+    ESTADO_LINHA(i, ESTADO_DADOS_INCORRETOS);
+    Memo1.Add("ERRO: " + motivo);
+    aviso(motivo);
+}
+
 void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto, const plat::Params& params) {
     plat::ClientDataSet& q = dm_.QrGeral;
     try {
@@ -179,9 +185,7 @@ void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto,
     } catch (const plat::ProgramTerminated&) {
         throw;
     } catch (const std::exception& e) {
-        ESTADO_LINHA(i, ESTADO_DADOS_INCORRETOS);
-        Memo1.Add(std::string("ERRO: ") + e.what());
-        aviso(e.what());
+        falhaPasso(e.what());
     }
 }
 

@@ -299,6 +299,9 @@ private:
     void POE_TRAVADIARIO(plat::Transaction& tx, const plat::Value& salvo);
 
     void aviso(const std::string& texto);
+    // A step that failed: its log row marked, "ERRO: " + the reason in the
+    // error log, and the reason shown.
+    void falhaPasso(const std::string& motivo);
     plat::Prompts& prompts() { return prompts_ ? *prompts_ : plat::prompts(); }
 
     TDM& dm_;
