@@ -1,14 +1,674 @@
 #include "monthly/ui/Umensais.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTime>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/dm.h"
+#include "app/pesquisas.h"
+#include "app/trata_erro.h"
+#include "app/ui/Aguarde.h"
+#include "app/ui/LocalizaEmpresa.h"
+#include "app/ui/execucao.h"
+#include "app/ui/guarda.h"
+#include "platform/prompts.h"
+#include "platform/ui/bandedreport.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const kLegendas[4] = {"Dados incorretos no arquivo XML", "Arquivo Gerado com Sucesso",
+                                  "Arquivo sendo Preenchido", "Problemas ao Recuperar os Dados"};
+
+// The state images of the log, by index: incorrect data, generated, being
+// filled, problems reading the data.
+const QIcon& imagem(int indice) {
+    static const QIcon nenhuma;
+    static std::vector<QIcon> lista;
+    if (lista.empty()) {
+        const QColor cores[] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 180, 20),
+                                QColor(120, 120, 120)};
+        for (const QColor& c : cores) {
+            QPixmap p(16, 16);
+            p.fill(Qt::transparent);
+            QPainter pintor(&p);
+            pintor.setRenderHint(QPainter::Antialiasing);
+            pintor.setBrush(c);
+            pintor.setPen(c.darker());
+            pintor.drawEllipse(2, 2, 12, 12);
+            pintor.end();
+            lista.emplace_back(p);
+        }
+    }
+    if (indice < 0 || indice >= int(lista.size())) return nenhuma;
+    return lista[size_t(indice)];
+}
+
+QWidget* painelLateral(const char* nome, QPushButton*& botao, const char* nomeBotao, const char* texto) {
+    auto* p = new QWidget;
+    p->setObjectName(nome);
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(2, 2, 2, 2);
+    botao = new QPushButton(QString::fromUtf8(texto));
+    botao->setObjectName(nomeBotao);
+    l->addWidget(botao);
+    l->addStretch();
+    return p;
+}
+
+// ---- the error report ------------------------------------------------------------
+
+constexpr double kMargem = 6.35;
+constexpr double kLargura = 210 - 2 * kMargem;
+constexpr const char* kCliente = "cliente";
+
+plat::ReportFont fonte(const char* familia, double pt, bool negrito = false) {
+    plat::ReportFont f;
+    f.family = familia;
+    f.pointSize = pt;
+    f.bold = negrito;
+    return f;
+}
+
+plat::ReportElement campoCliente(const char* campo, QRectF r, plat::ReportFont f) {
+    plat::ReportElement e;
+    e.kind = plat::ElementKind::Field;
+    e.name = campo;
+    e.field = campo;
+    e.source = kCliente;
+    e.rect = r;
+    e.font = f;
+    return e;
+}
+
+plat::ReportElement regua(const char* nome, double y) {
+    plat::ReportElement e;
+    e.kind = plat::ElementKind::Line;
+    e.name = nome;
+    e.rect = {0, y, kLargura, 0};
+    return e;
+}
+
+}  // namespace
 
 Tfrmmensais::Tfrmmensais(QWidget* parent) : QWidget(parent) {
     setObjectName("frmmensais");
     setWindowTitle(QString::fromUtf8("Movimentos Contábeis"));
-    // No system menu and no close box of its own.
+    // No system menu and no close box of its own: the main window closes it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QString::fromUtf8("Movimentos Contábeis")));
-    l->addStretch();
+    resize(959, 502);
+    montaTela();
+    painel_ = std::make_unique<TPainelAguarde>(this);
+    progresso_ = std::make_unique<TProgressoExecucao>(lblarqatu, Progresso, Progtotal);
+    progresso_->setPanel(painel_.get());
+    geracao_ = std::make_unique<TGeracaoMensal>(*DM, this, nullptr, progresso_.get());
+    selecao_ = std::make_unique<TSelecaoMensal>(*geracao_, *DM);
+    cdsErros_.fieldDefs().push_back({"LINHA", plat::FieldType::VarChar, 0});
+}
+
+Tfrmmensais::~Tfrmmensais() {
+    // The run's screen goes first: nothing may report to it while it goes.
+    trava_.reset();
+}
+
+plat::WidgetProgress& Tfrmmensais::Andamento() { return *progresso_; }
+
+void Tfrmmensais::montaTela() {
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* titulo = new QLabel("Gerar Arquivos XML - Movimentos Contabeis");
+    titulo->setObjectName("LabelTitulo");
+    titulo->setStyleSheet("font-size: 14pt; font-weight: bold; background: #d8d8c8; padding: 4px;");
+    raiz->addWidget(titulo);
+
+    // Selection band: month, package type, entity; side panels at the right.
+    auto* faixa = new QHBoxLayout;
+    auto* selecao = new QVBoxLayout;
+    auto* escolhas = new QHBoxLayout;
+    auto* mes = new QVBoxLayout;
+    mes->addWidget(new QLabel(QString::fromUtf8("Mês de Referência")));
+    RzMes = new QComboBox;
+    RzMes->setObjectName("RzMes");
+    for (const char* m : TGeracaoMensal::MESES) RzMes->addItem(QString::fromUtf8(m));
+    RzMes->setMaxVisibleItems(14);
+    RzMes->setCurrentIndex(-1);
+    mes->addWidget(RzMes);
+    escolhas->addLayout(mes);
+    auto* tipo = new QVBoxLayout;
+    tipo->addWidget(new QLabel("Tipo de Pacote a ser gerado"));
+    COMBOTIPO = new QComboBox;
+    COMBOTIPO->setObjectName("COMBOTIPO");
+    for (const char* t : TGeracaoMensal::TIPOS_PACOTE) COMBOTIPO->addItem(QString::fromUtf8(t));
+    COMBOTIPO->setCurrentIndex(-1);
+    tipo->addWidget(COMBOTIPO);
+    escolhas->addLayout(tipo);
+    escolhas->addStretch();
+    selecao->addLayout(escolhas);
+
+    auto* entidade = new QHBoxLayout;
+    pnlNENTIDADE = new QWidget;
+    pnlNENTIDADE->setObjectName("pnlNENTIDADE");
+    auto* pn = new QHBoxLayout(pnlNENTIDADE);
+    NENTIDADE = new QLabel;
+    NENTIDADE->setObjectName("NENTIDADE");
+    NENTIDADE->setStyleSheet("font-weight: bold;");
+    pn->addWidget(NENTIDADE);
+    pnlNENTIDADE->hide();
+    entidade->addWidget(pnlNENTIDADE, 1);
+    PnEntidade = new QWidget;
+    PnEntidade->setObjectName("PnEntidade");
+    auto* pe = new QHBoxLayout(PnEntidade);
+    pe->addWidget(new QLabel("Entidade"));
+    editempresa = new QLineEdit;
+    editempresa->setObjectName("editempresa");
+    editempresa->setMaximumWidth(80);
+    editempresa->installEventFilter(this);
+    pe->addWidget(editempresa);
+    btnconsultaPre = new QToolButton;
+    btnconsultaPre->setObjectName("btnconsultaPre");
+    btnconsultaPre->setText("...");
+    btnconsultaPre->setToolTip("Consulta tabela de Vinculos");
+    pe->addWidget(btnconsultaPre);
+    labelempresa = new QLabel;
+    labelempresa->setObjectName("labelempresa");
+    pe->addWidget(labelempresa, 1);
+    PnEntidade->hide();
+    entidade->addWidget(PnEntidade, 1);
+    selecao->addLayout(entidade);
+    faixa->addLayout(selecao, 1);
+
+    pbtnConcilia = painelLateral("pbtnConcilia", RzBitBtn1, "RzBitBtn1", "Conciliação Bancária");
+    pbtnreenvio = painelLateral("pbtnreenvio", RzBitBtn3, "RzBitBtn3", "Reenvio de Cadastros");
+    pbtnxml = painelLateral("pbtnxml", RzBitBtn2, "RzBitBtn2", "Carrega XML Entidades");
+    for (QWidget* p : {pbtnConcilia, pbtnreenvio, pbtnxml}) {
+        p->hide();
+        faixa->addWidget(p);
+    }
+    pbtnreenvio->setEnabled(false);
+    pbtnxml->setEnabled(false);
+    raiz->addLayout(faixa);
+
+    auto* mensais = new QGroupBox("Balancetes Mensais");
+    auto* lm = new QVBoxLayout(mensais);
+    RzCheckList1 = new QListWidget;
+    RzCheckList1->setObjectName("RzCheckList1");
+    for (const char* d : TGeracaoMensal::DOCUMENTOS) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(d), RzCheckList1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    RzCheckList1->setMaximumHeight(90);
+    lm->addWidget(RzCheckList1);
+    raiz->addWidget(mensais);
+
+    RzPageControl1 = new QTabWidget;
+    RzPageControl1->setObjectName("RzPageControl1");
+    RzPageControl1->setTabPosition(QTabWidget::South);
+    lstArqs = new QTreeWidget;
+    lstArqs->setObjectName("lstArqs");
+    lstArqs->setRootIsDecorated(false);
+    lstArqs->setHeaderLabels({"Nome", "Regs.", QString::fromUtf8("Descrição")});
+    lstArqs->setColumnWidth(0, 320);
+    lstArqs->setColumnWidth(2, 400);
+    RzPageControl1->addTab(lstArqs, "Log Arquivos");
+    auto* erros = new QWidget;
+    auto* le = new QVBoxLayout(erros);
+    auto* barra = new QLabel("Erros encontrados");
+    barra->setStyleSheet("font-weight: bold; background: #d8d8c8; padding: 2px;");
+    le->addWidget(barra);
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    le->addWidget(Memo1);
+    BitBtn1 = new QPushButton("Imprimir Erros");
+    BitBtn1->setObjectName("BitBtn1");
+    le->addWidget(BitBtn1, 0, Qt::AlignLeft);
+    RzPageControl1->addTab(erros, "Log Erros");
+    raiz->addWidget(RzPageControl1, 1);
+
+    DIR = new QStatusBar;
+    DIR->setObjectName("DIR");
+    DIR->setSizeGripEnabled(false);
+    raiz->addWidget(DIR);
+
+    // Bottom band: the generate button over "Cancela&r", the clock, the
+    // status, the bars, the legend and the Partes panel.
+    auto* rodape = new QHBoxLayout;
+    auto* botoes = new QGridLayout;
+    btngerar = new QPushButton("&Gerar Arquivos");
+    btngerar->setObjectName("btngerar");
+    BtnCancelar = new QPushButton("Cancela&r");
+    BtnCancelar->setObjectName("BtnCancelar");
+    BtnCancelar->hide();  // reachable only while a run hides btngerar
+    botoes->addWidget(BtnCancelar, 0, 0);
+    botoes->addWidget(btngerar, 0, 0);
+    evfim = new QLineEdit;
+    evfim->setObjectName("evfim");
+    evfim->setReadOnly(true);
+    evfim->setMaximumWidth(110);
+    evfim->setStyleSheet("color: red;");
+    evfim->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Criarxmlparcialmente1 = new QAction("Criar xml parcialmente", evfim);
+    Criarxmlparcialmente1->setObjectName("Criarxmlparcialmente1");
+    evfim->addAction(Criarxmlparcialmente1);
+    botoes->addWidget(evfim, 1, 0);
+    evinicio = new QLineEdit;
+    evinicio->setObjectName("evinicio");
+    evinicio->hide();
+    evtime = new QLineEdit;
+    evtime->setObjectName("evtime");
+    evtime->hide();
+    botoes->addWidget(evinicio, 2, 0);
+    botoes->addWidget(evtime, 3, 0);
+    rodape->addLayout(botoes);
+
+    auto* andamento = new QVBoxLayout;
+    lblarqatu = new QLabel("Status");
+    lblarqatu->setObjectName("lblarqatu");
+    andamento->addWidget(lblarqatu);
+    Progresso = new QProgressBar;
+    Progresso->setObjectName("Progresso");
+    Progtotal = new QProgressBar;
+    Progtotal->setObjectName("Progtotal");
+    for (QProgressBar* b : {Progresso, Progtotal}) {
+        b->setRange(0, 1);
+        b->setValue(0);
+        andamento->addWidget(b);
+    }
+    auto* legenda = new QHBoxLayout;
+    for (int k : {1, 0, 3, 2}) {
+        auto* icone = new QLabel;
+        icone->setPixmap(imagem(k).pixmap(16, 16));
+        legenda->addWidget(icone);
+        legenda->addWidget(new QLabel(kLegendas[k]));
+    }
+    legenda->addStretch();
+    andamento->addLayout(legenda);
+    rodape->addLayout(andamento, 1);
+
+    panelParte = new QWidget;
+    panelParte->setObjectName("panelParte");
+    auto* lp = new QGridLayout(panelParte);
+    for (int k = 0; k < 7; ++k) {
+        Partes[size_t(k)] = new QCheckBox("Parte " + QString::number(k + 1));
+        Partes[size_t(k)]->setObjectName(k == 0 ? "check1" : "Check" + QString::number(k + 1));
+        Partes[size_t(k)]->setChecked(true);
+        lp->addWidget(Partes[size_t(k)], k % 4, k / 4);
+    }
+    panelParte->hide();
+    rodape->addWidget(panelParte);
+    raiz->addLayout(rodape);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+
+    CONECTA(COMBOTIPO, &QComboBox::currentIndexChanged, this, [this] { COMBOTIPOChange(); });
+    CONECTA(RzMes, &QComboBox::currentIndexChanged, this, [this] { RzMesChange(); });
+    CONECTA(RzCheckList1, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { RzCheckList1Change(i); });
+    CONECTA(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
+    CONECTA(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
+    CONECTA(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
+    CONECTA(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
+    CONECTA(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    CONECTA(btngerar, &QPushButton::clicked, this, [this] { btngerarClick(); });
+    CONECTA(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
+    CONECTA(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    CONECTA(Criarxmlparcialmente1, &QAction::triggered, this, [this] { Criarxmlparcialmente1Click(); });
+    for (size_t k = 0; k < Partes.size(); ++k)
+        CONECTA(Partes[k], &QCheckBox::toggled, this, [this, k](bool v) { geracao_->Partes[k] = v; });
+}
+
+// ---- showing -----------------------------------------------------------------------
+
+void Tfrmmensais::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (e->spontaneous()) return;
+    GUARDA([this] { FormShow(); });
+    // Inside the main window the child becomes the active one through its
+    // frame; alone (a test) showing it is its activation.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!ativacaoLigada_) {
+            ativacaoLigada_ = true;
+            CONECTA(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                        if ((agora & Qt::WindowActive) && !(antes & Qt::WindowActive)) FormActivate();
+                    });
+        }
+    }
+    GUARDA([this] { FormActivate(); });
+}
+
+void Tfrmmensais::closeEvent(QCloseEvent* e) {
+    // The main window's buttons are off during a run; this is the last
+    // guard against freeing the window under its own run.
+    if (executando_) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+void Tfrmmensais::FormShow() { geracao_->GERA_CODIGO_REZERE = false; }
+
+void Tfrmmensais::FormActivate() {
+    TDM::abre(DM->QrCliente);
+    geracao_->Ano = DM->QrCliente.fieldByName("MEXER").asString().substr(0, 4);
+    DIR->showMessage(q(" Salvar XML em \"" + TGeracaoMensal::CAMINHO(CGC_MUNICIPIO, "DIR" + geracao_->Ano) + "\""));
+}
+
+// ---- selections ------------------------------------------------------------------
+
+void Tfrmmensais::mostraSelecao() {
+    const TSelecaoMensal& s = *selecao_;
+    {
+        const QSignalBlocker bloqueio(RzCheckList1);
+        for (int k = 0; k < 4; ++k) {
+            QListWidgetItem* item = RzCheckList1->item(k);
+            const Qt::ItemFlags f = item->flags();
+            item->setFlags(s.itemHabilitado[size_t(k)] ? (f | Qt::ItemIsEnabled) : (f & ~Qt::ItemIsEnabled));
+            item->setCheckState(geracao_->Documentos[size_t(k)] ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    // The list is drawn again before anything else happens.
+    RzCheckList1->viewport()->update();
+    pbtnConcilia->setVisible(s.pbtnConciliaVisivel);
+    pbtnreenvio->setVisible(s.pbtnreenvioVisivel);
+    pbtnreenvio->setEnabled(s.pbtnreenvioHabilitado);
+    RzBitBtn3->setVisible(s.RzBitBtn3Visivel);
+    pbtnxml->setVisible(s.pbtnxmlVisivel);
+    pbtnxml->setEnabled(s.pbtnxmlHabilitado);
+    pnlNENTIDADE->setVisible(s.pnlNENTIDADEVisivel);
+    NENTIDADE->setText(q(s.NENTIDADE));
+    PnEntidade->setVisible(s.PnEntidadeVisivel);
+    if (editempresa->text() != q(s.editempresa)) editempresa->setText(q(s.editempresa));
+    labelempresa->setText(q(s.labelempresa));
+}
+
+void Tfrmmensais::COMBOTIPOChange() {
+    selecao_->COMBOTIPOChange(COMBOTIPO->currentIndex());
+    mostraSelecao();
+}
+
+void Tfrmmensais::RzMesChange() {
+    selecao_->RzMesChange(RzMes->currentIndex() + 1);
+    mostraSelecao();
+}
+
+void Tfrmmensais::RzCheckList1Change(QListWidgetItem* item) {
+    if (!item) return;
+    const bool aceito = selecao_->RzCheckList1Change(RzCheckList1->row(item), item->checkState() == Qt::Checked);
+    selecao_->RzCheckList1Click();
+    mostraSelecao();
+    if (!aceito)
+        plat::prompts().message(TITULO_APLICACAO, TSelecaoMensal::MSG_TIPO_PRIMEIRO, plat::Icon::None,
+                                plat::Buttons::Ok);
+}
+
+void Tfrmmensais::editempresaExit() {
+    const TSelecaoMensal::SaidaEntidade s = selecao_->editempresaExit(editempresa->text().toStdString());
+    mostraSelecao();
+    if (s != TSelecaoMensal::SaidaEntidade::Desconhecida) return;
+    btnconsultaPreClick();
+    editempresa->setFocus();
+}
+
+void Tfrmmensais::btnconsultaPreClick() {
+    // The lookup lives for this one use, on the entities the package may name.
+    std::unique_ptr<TFrmPesquisaEmpresa> pesquisa = std::make_unique<TFrmPesquisaEmpresa>(this);
+    FrmPesquisaEmpresa = pesquisa.get();
+    pesquisa->cdsLocEmpresa.close();
+    pesquisa->cdsLocEmpresa.commandText = SQL_LOC_EMPRESA_REZERE;
+    pesquisa->cdsLocEmpresa.open();
+    if (pesquisa->exec() == QDialog::Accepted) {
+        plat::ClientDataSet& cds = pesquisa->cdsLocEmpresa;
+        TEntidadeMensal escolhida;
+        if (cds.active() && !cds.isEmpty())
+            escolhida = {cds.fieldByName("EMPRESA").asString(), cds.fieldByName("NOME").asString()};
+        selecao_->escolheEntidade(escolhida);
+        mostraSelecao();
+    }
+    pesquisa.reset();
+    if (editempresa->isEnabled()) editempresa->setFocus();
+}
+
+bool Tfrmmensais::editempresaKeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+        focusNextChild();
+        return true;
+    }
+    if (key == Qt::Key_Up) {
+        focusPreviousChild();
+        return true;
+    }
+    return false;
+}
+
+bool Tfrmmensais::editempresaKeyPress(const QString& texto) {
+    // Only digits and Backspace reach the field; keys without a character
+    // (arrows, Delete) are not typing, nor is Tab, which moves the focus.
+    if (texto.isEmpty()) return false;
+    const QChar c = texto.at(0);
+    if (c == QChar('\t')) return false;
+    return !(c == QChar('\b') || (c >= QChar('0') && c <= QChar('9')));
+}
+
+bool Tfrmmensais::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == editempresa) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            return editempresaKeyDown(k->key()) || editempresaKeyPress(k->text());
+        }
+        if (e->type() == QEvent::FocusOut && !saindoDoEdit_) {
+            // A box or another window taking the focus is no leaving of the
+            // field, nor is a run disabling the panel that holds it.
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !executando_ &&
+                editempresa->isEnabled()) {
+                saindoDoEdit_ = true;
+                GUARDA([this] { editempresaExit(); });
+                saindoDoEdit_ = false;
+            }
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// ---- side buttons --------------------------------------------------------------------
+
+void Tfrmmensais::RzBitBtn1Click() { ABRE_CONTA_CONCILIACAO(); }
+
+void Tfrmmensais::ABRE_CONTA_CONCILIACAO() {
+    // The reconciliation account window is not part of the program yet: the
+    // button opens nothing until it is.
+}
+
+void Tfrmmensais::RzBitBtn2Click() {
+    TParametrosJanela v;
+    v.Tag = 0;  // the other entities' files of the current exercise
+    geracao_->ABRE_JANELA("TFrmCarregaXML", v);
+}
+
+void Tfrmmensais::RzBitBtn3Click() {
+    geracao_->ABRE_JANELA(selecao_->pbtnreenvioTag != 0 ? "TFrmReenvioEntidade" : "TfrmReenvio");
+}
+
+// ---- the clock and the Partes ----------------------------------------------------------
+
+void Tfrmmensais::Timer1Timer() {
+    const QDateTime agora = QDateTime::currentDateTime();
+    const qint64 segundos = std::max<qint64>(0, inicio_.secsTo(agora));
+    evfim->setText(QTime(0, 0).addSecs(int(segundos % 86400)).toString("HH:mm:ss"));
+    evtime->setText(agora.time().toString("HH:mm:ss"));
+}
+
+void Tfrmmensais::Criarxmlparcialmente1Click() { panelParte->setVisible(panelParte->isHidden()); }
+
+// ---- the error report ---------------------------------------------------------------
+
+plat::BandedReport Tfrmmensais::relatorio_erros() {
+    cdsErros_.close();
+    cdsErros_.createDataSet();
+    for (const std::string& linha : geracao_->Memo1.Lines()) {
+        cdsErros_.append();
+        cdsErros_.fieldByName("LINHA") = plat::Value(linha);
+        cdsErros_.post();
+    }
+    cdsErros_.first();
+    TDM::abre(DM->QrCliente);
+
+    plat::ReportTemplate t;
+    t.title = "RELATÓRIOS DE ERROS BÁSICOS PARA GERAÇÃO DOS ARQUIVOS REZERE";
+    t.marginMm = kMargem;
+    t.pageHeader.name = "cabecalho";
+    t.pageHeader.height = 25;
+    plat::ReportElement titulo;
+    titulo.name = "TITULO";
+    titulo.text = t.title;
+    titulo.rect = {0, 18, kLargura, 5};
+    titulo.font = fonte("Arial", 10, true);
+    titulo.align = plat::HAlign::Center;
+    t.pageHeader.elements = {campoCliente("CLNT1", {0, 0, kLargura, 7}, fonte("Arial", 14)),
+                             campoCliente("CGC", {0, 7, kLargura, 5}, fonte("Arial", 10)),
+                             campoCliente("ENDERE", {0, 12, kLargura, 5}, fonte("Arial", 10)), titulo,
+                             regua("REGUA_CABECALHO", 24)};
+    t.detail.name = "detalhe";
+    t.detail.height = 3.5;
+    plat::ReportElement linha;
+    linha.kind = plat::ElementKind::Field;
+    linha.name = "LINHA";
+    linha.field = "LINHA";
+    linha.rect = {0, 0, kLargura, 3.5};
+    linha.font = fonte("Courier New", 8);
+    linha.stretch = true;
+    t.detail.elements = {linha};
+    t.pageFooter.name = "rodape";
+    t.pageFooter.height = 2;
+    t.pageFooter.elements = {regua("REGUA_RODAPE", 0.5)};
+
+    plat::BandedReport r(std::move(t));
+    r.setDataSet(&cdsErros_);
+    r.setDataSource(kCliente, &DM->QrCliente);
+    return r;
+}
+
+void Tfrmmensais::BitBtn1Click() { relatorio_erros().preview(this); }
+
+// ---- the run ------------------------------------------------------------------------
+
+void Tfrmmensais::btngerarClick() {
+    TGeracaoMensal& g = *geracao_;
+    g.Mes = RzMes->currentIndex() + 1;
+    g.TipoPacote = COMBOTIPO->currentIndex();
+    for (int k = 0; k < 4; ++k) g.Documentos[size_t(k)] = RzCheckList1->item(k)->checkState() == Qt::Checked;
+    for (size_t k = 0; k < Partes.size(); ++k) g.Partes[k] = Partes[k]->isChecked();
+    try {
+        g.btngerarClick();
+    } catch (...) {
+        try {
+            progresso_->refresh();
+        } catch (...) {
+        }
+        throw;
+    }
+    // The progress shows what it was told on its clock: the last positions
+    // of the run are shown now.
+    progresso_->refresh();
+}
+
+void Tfrmmensais::BtnCancelarClick() { progresso_->requestCancel(); }
+
+int Tfrmmensais::imagemDaLinha(int linha) const {
+    QTreeWidgetItem* item = lstArqs->topLevelItem(linha);
+    if (!item || !item->data(0, Qt::UserRole).isValid()) return -1;
+    return item->data(0, Qt::UserRole).toInt();
+}
+
+// ---- what the work shows ------------------------------------------------------------
+
+void Tfrmmensais::insereLinha(int linha, const std::string& nome, const std::string& regs,
+                              const std::string& descricao) {
+    auto* item = new QTreeWidgetItem({q(nome), q(regs), q(descricao)});
+    lstArqs->addTopLevelItem(item);
+    lstArqs->scrollToItem(item);
+    estadoLinha(linha, ESTADO_PREENCHENDO);
+}
+
+void Tfrmmensais::estadoLinha(int linha, int estado) {
+    if (QTreeWidgetItem* item = lstArqs->topLevelItem(linha)) {
+        item->setIcon(0, imagem(estado));
+        item->setData(0, Qt::UserRole, estado);
+    }
+}
+
+void Tfrmmensais::limpaLog() { lstArqs->clear(); }
+
+void Tfrmmensais::acrescentaErro(const std::string& linha) { Memo1->appendPlainText(q(linha)); }
+
+void Tfrmmensais::limpaErros() { Memo1->clear(); }
+
+void Tfrmmensais::mostraLogArquivos() { RzPageControl1->setCurrentIndex(0); }
+
+void Tfrmmensais::mostraLogErros() { RzPageControl1->setCurrentIndex(1); }
+
+void Tfrmmensais::mostraGerar(bool visivel) {
+    executando_ = !visivel;
+    // While a run works the main window keeps this window open, and the
+    // selections stay as the run read them.
+    if (visivel)
+        trava_.reset();
+    else if (!trava_)
+        trava_ = std::make_unique<TTravaPrincipal>();
+    btngerar->setVisible(visivel);
+    BtnCancelar->setVisible(!visivel);
+    for (QWidget* w : {static_cast<QWidget*>(RzMes), static_cast<QWidget*>(COMBOTIPO), PnEntidade,
+                       static_cast<QWidget*>(RzCheckList1), pbtnConcilia, pbtnreenvio, pbtnxml, panelParte})
+        w->setEnabled(visivel);
+    if (visivel) {
+        // The side panels go back to what the selection allows.
+        pbtnreenvio->setEnabled(selecao_->pbtnreenvioHabilitado);
+        pbtnxml->setEnabled(selecao_->pbtnxmlHabilitado);
+    }
+}
+
+void Tfrmmensais::relogio(bool ligado) {
+    if (ligado) {
+        inicio_ = QDateTime::currentDateTime();
+        evinicio->setText(inicio_.time().toString("HH:mm:ss"));
+        evfim->setText("00:00:00");
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+}
+
+void Tfrmmensais::abreTipoPacote() {
+    COMBOTIPO->setFocus();
+    COMBOTIPO->showPopup();
 }
