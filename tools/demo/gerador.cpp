@@ -1,6 +1,7 @@
 #include "tools/demo/gerador.h"
 
 #include "tools/demo/arquivos_xml.h"
+#include "tools/demo/mensal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -1215,6 +1216,7 @@ void Gerador::criaBaseEntidade() {
     for (const char* i : indices) db.execute(std::string("ALTER INDEX ") + i + " ACTIVE");
     r_.linhasPorIe = diario.porIe();
     confere(db);
+    r_.linhas["CONPLA_TCE_MES"] = balancetesCarregados(db);
     db.detach();
 }
 
