@@ -267,22 +267,39 @@ CREATE TABLE RECTAB (
    Budget: expenditure lines, appropriations, changes, commitments, revenue
    ------------------------------------------------------------------------ */
 
+/* Programs. TIPO 'P' continued, 'A' not continued; CLASSIF the court's
+   classification. REENVIO 'S' and TIPOREENVIO 'I'/'A' mark a program for the
+   planning register's re-send (text marks, unlike the month marks of the
+   monthly registers). */
 CREATE TABLE TABPROGRAMA (
-  PROGRAMA VARCHAR(4) NOT NULL,
-  NOME     VARCHAR(100),
-  TIPO     VARCHAR(1),
+  PROGRAMA    VARCHAR(4) NOT NULL,
+  NOME        VARCHAR(100),
+  TIPO        VARCHAR(1),
+  CLASSIF     VARCHAR(2),
+  OBJETIVO    BLOB SUB_TYPE TEXT,
+  REENVIO     VARCHAR(1) CHECK (REENVIO = 'S'),
+  TIPOREENVIO VARCHAR(1) CHECK (TIPOREENVIO IN ('I', 'A')),
   CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PROGRAMA)
 );
 
+/* Projects, activities and special operations; INDICADOR and UNIDADE the
+   action's target and its unit. Re-send marks as in TABPROGRAMA. */
 CREATE TABLE TABPROJATIV (
-  PROJATIV VARCHAR(4) NOT NULL,
-  NOME     VARCHAR(100),
+  PROJATIV    VARCHAR(4) NOT NULL,
+  NOME        VARCHAR(100),
+  TIPO        VARCHAR(20),
+  INDICADOR   VARCHAR(100),
+  UNIDADE     VARCHAR(15),
+  REENVIO     VARCHAR(1) CHECK (REENVIO = 'S'),
+  TIPOREENVIO VARCHAR(1) CHECK (TIPOREENVIO IN ('I', 'A')),
   CONSTRAINT PK_TABPROJATIV PRIMARY KEY (PROJATIV)
 );
 
-/* Expenditure budget by unit and classification. */
+/* Expenditure budget by unit and classification; FICHA the budget line,
+   DOTAC the appropriation, CATEC kept from the five parts by a trigger. */
 CREATE TABLE DESORC (
   CODIGO     INTEGER NOT NULL,
+  FICHA      INTEGER,
   EMPRESA    INTEGER NOT NULL,
   PODER      CHAR(2),
   ORGAO      CHAR(2),
@@ -297,16 +314,22 @@ CREATE TABLE DESORC (
   MODALIDADE CHAR(2),
   ELEMENTO   CHAR(2),
   DESDOBRO   CHAR(2),
+  CATEC      VARCHAR(12),
+  CFPRO      VARCHAR(21),
   FONGRUPO   VARCHAR(3),
   VINGRUPO   CHAR(3),
   VINCODIGO  CHAR(3),
-  VALOR      NUMERIC(15,2),
+  DOTAC      NUMERIC(15,2) DEFAULT 0,
   CONSTRAINT PK_DESORC PRIMARY KEY (CODIGO)
 );
 CREATE INDEX IDX_DESORC_EMPRESA ON DESORC (EMPRESA);
 CREATE INDEX IDX_DESORC_CODLO ON DESORC (CODLO);
+CREATE INDEX IDX_DESORC_PROGRAMA ON DESORC (PROGRAMA);
 
-/* Budget lines (fichas de despesa); EXTRA 'S' marks extra-budgetary lines. */
+/* Budget lines (fichas de despesa); EXTRA 'S' marks extra-budgetary lines.
+   CATEC is kept from its five parts by a trigger, as in TABCATEC. CREDITO is
+   the kind of credit that opened the line: 'OR' ordinary, 'ES' special, 'EX'
+   extraordinary (null: ordinary); supplements are in DESALD. */
 CREATE TABLE DESDIS (
   FICHA      INTEGER NOT NULL,
   EMPRESA    INTEGER NOT NULL,
@@ -320,18 +343,23 @@ CREATE TABLE DESDIS (
   PROJATIV   VARCHAR(4),
   CFPRO      VARCHAR(21),
   CATEC      VARCHAR(12),
+  CATEGORIA  CHAR(1),
+  GRUPO      CHAR(1),
+  MODALIDADE CHAR(2),
+  ELEMENTO   CHAR(2),
   DESDOBRO   CHAR(2),
   BALCO      VARCHAR(18),
   FONGRUPO   VARCHAR(3),
   VINGRUPO   CHAR(3),
   VINCODIGO  CHAR(3),
   DOTAC      NUMERIC(15,2) DEFAULT 0,
-  CREDITO    NUMERIC(15,2) DEFAULT 0,
+  CREDITO    VARCHAR(2) CHECK (CREDITO IN ('OR', 'ES', 'EX')),
   EXTRA      CHAR(1) DEFAULT 'N',
   CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
 );
 CREATE INDEX IDX_DESDIS_EMPRESA ON DESDIS (EMPRESA);
 CREATE INDEX IDX_DESDIS_CODLO ON DESDIS (CODLO);
+CREATE INDEX IDX_DESDIS_PROGRAMA ON DESDIS (PROGRAMA);
 
 /* Budget changes of the expenditure lines (supplements, reductions). */
 CREATE TABLE DESALD (
@@ -344,6 +372,7 @@ CREATE TABLE DESALD (
   CONSTRAINT PK_DESALD PRIMARY KEY (NLANC)
 );
 CREATE INDEX IDX_DESALD_FICHA ON DESALD (FICHA);
+CREATE INDEX IDX_DESALD_DECRETO ON DESALD (DECRETO);
 
 /* Commitments (empenhos). */
 CREATE TABLE DESPES (
@@ -396,14 +425,17 @@ CREATE TABLE RECDIS (
 );
 CREATE INDEX IDX_RECDIS_EMPRESA ON RECDIS (EMPRESA);
 
-/* Revenue forecast by code. */
+/* Revenue forecast by code; CODIGO (numbered by a trigger) names one row
+   for the deductions' update of its forecast. */
 CREATE TABLE RECORC (
+  CODIGO    INTEGER NOT NULL,
   EMPRESA   INTEGER NOT NULL,
   CODRE     VARCHAR(20) NOT NULL,
   FONGRUPO  VARCHAR(3),
   VINGRUPO  CHAR(3),
   VINCODIGO CHAR(3),
-  TOTOR     NUMERIC(15,2) DEFAULT 0
+  TOTOR     NUMERIC(15,2) DEFAULT 0,
+  CONSTRAINT PK_RECORC PRIMARY KEY (CODIGO)
 );
 CREATE INDEX IDX_RECORC_EMPRESA ON RECORC (EMPRESA);
 
@@ -440,19 +472,235 @@ CREATE TABLE EXTRA (
 );
 CREATE INDEX IDX_EXTRA_BALCO_TCE ON EXTRA (BALCO_TCE, EMPRESA);
 
-/* Actions of the multi-year plan. */
+/* Actions of the multi-year plan by program (PPA_PROGRAMA.CODPROG) and
+   budget location, with the four years' targets (META1-4) and amounts
+   (ANO1-4). TIPO_LANC 'NV' base plan, 'IN' included by the law CODLEI. */
 CREATE TABLE PPA_ACOES (
-  CODIGO   INTEGER NOT NULL,
-  EMPRESA  INTEGER NOT NULL,
-  PODER    CHAR(2),
-  ORGAO    CHAR(2),
-  UNIDADE  CHAR(2),
-  PROGRAMA VARCHAR(4),
-  PROJATIV VARCHAR(4),
-  NOME     VARCHAR(100),
-  CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODIGO)
+  CODACAO   INTEGER NOT NULL,
+  CODPROG   INTEGER,
+  EMPRESA   INTEGER NOT NULL,
+  PODER     CHAR(2),
+  ORGAO     CHAR(2),
+  UNIDADE   CHAR(2),
+  FUNCAO    VARCHAR(2),
+  SUBFUNCAO VARCHAR(3),
+  PROJATIV  VARCHAR(4),
+  META1     NUMERIC(15,2) DEFAULT 0,
+  META2     NUMERIC(15,2) DEFAULT 0,
+  META3     NUMERIC(15,2) DEFAULT 0,
+  META4     NUMERIC(15,2) DEFAULT 0,
+  ANO1      NUMERIC(15,2) DEFAULT 0,
+  ANO2      NUMERIC(15,2) DEFAULT 0,
+  ANO3      NUMERIC(15,2) DEFAULT 0,
+  ANO4      NUMERIC(15,2) DEFAULT 0,
+  TIPO_LANC VARCHAR(2),
+  CODLEI    INTEGER,
+  CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODACAO)
 );
 CREATE INDEX IDX_PPA_ACOES_EMPRESA ON PPA_ACOES (EMPRESA);
+CREATE INDEX IDX_PPA_ACOES_CODPROG ON PPA_ACOES (CODPROG);
+CREATE INDEX IDX_PPA_ACOES_PROJATIV ON PPA_ACOES (PROJATIV);
+
+/* ------------------------------------------------------------------------
+   Planning: the plan's laws, programs, indicators and revenue, their
+   alterations by later laws, the budget law's parameters, the decrees and
+   the planning documents' own legislation register
+   ------------------------------------------------------------------------ */
+
+/* The budget law (one row); PERCE the percentage of supplementation the law
+   authorises. */
+CREATE TABLE PARAMORC (
+  LEI          VARCHAR(15),
+  DTLEI        DATE,
+  DTPUBLICACAO DATE,
+  DTVIGENCIA   DATE,
+  PERCE        NUMERIC(15,2)
+);
+
+/* Decrees that change the budget (their DESALD rows carry DECRETO), with the
+   law that authorised them. Numbers are text ("1001"). */
+CREATE TABLE CADDECRETO (
+  DECRETO   VARCHAR(20) NOT NULL,
+  LEI       VARCHAR(15),
+  DTLEI     DATE,
+  DTLAN     DATE,
+  DATAPUB   DATE,
+  HISTORICO VARCHAR(250),
+  CONSTRAINT PK_CADDECRETO PRIMARY KEY (DECRETO)
+);
+CREATE INDEX IDX_CADDECRETO_DTLAN ON CADDECRETO (DTLAN);
+
+/* The planning laws: the PPA (MODULO 'PPA', TIPO_LANC 'NV'), the LDO
+   (MODULO 'LDO') and the laws that alter the plan (MODULO 'ALT', TIPO_LANC
+   'AL'), in force from DTINIALT. ANOINI the first year, as text. */
+CREATE TABLE PPA_CADASTRO (
+  CODLEI    INTEGER NOT NULL,
+  LEI       VARCHAR(15),
+  DTLEI     DATE,
+  DTPUBL    DATE,
+  VIGINI    DATE,
+  DTINIALT  DATE,
+  TIPO_LANC VARCHAR(2),
+  MODULO    VARCHAR(3),
+  ANOINI    VARCHAR(4),
+  JUSTIFICA VARCHAR(500),
+  CONSTRAINT PK_PPA_CADASTRO PRIMARY KEY (CODLEI)
+);
+
+/* The plan's programs; PPA, LDO 'S' when the program belongs in that
+   document. TIPO_LANC and CODLEI as in PPA_ACOES. */
+CREATE TABLE PPA_PROGRAMA (
+  CODPROG   INTEGER NOT NULL,
+  PROGRAMA  VARCHAR(4) NOT NULL,
+  JUSTIF    VARCHAR(1000),
+  TIPO_LANC VARCHAR(2),
+  CODLEI    INTEGER,
+  PPA       CHAR(1),
+  LDO       CHAR(1),
+  CONSTRAINT PK_PPA_PROGRAMA PRIMARY KEY (CODPROG)
+);
+CREATE INDEX IDX_PPA_PROGRAMA_PROGRAMA ON PPA_PROGRAMA (PROGRAMA);
+
+/* Alterations of programs, actions and indicators by a law: SITUACAO 'EX'
+   removes the item; an action's 'AL' rows add their targets and amounts. */
+CREATE TABLE PPA_PROGALT (
+  CODPROG  INTEGER NOT NULL,
+  CODLEI   INTEGER NOT NULL,
+  SITUACAO VARCHAR(2),
+  CONSTRAINT PK_PPA_PROGALT PRIMARY KEY (CODPROG, CODLEI)
+);
+CREATE INDEX IDX_PPA_PROGALT_CODLEI ON PPA_PROGALT (CODLEI);
+
+CREATE TABLE PPA_ACAOALT (
+  CODACAO  INTEGER NOT NULL,
+  CODPROG  INTEGER,
+  CODLEI   INTEGER NOT NULL,
+  SITUACAO VARCHAR(2),
+  META1    NUMERIC(15,2) DEFAULT 0,
+  META2    NUMERIC(15,2) DEFAULT 0,
+  META3    NUMERIC(15,2) DEFAULT 0,
+  META4    NUMERIC(15,2) DEFAULT 0,
+  ANO1     NUMERIC(15,2) DEFAULT 0,
+  ANO2     NUMERIC(15,2) DEFAULT 0,
+  ANO3     NUMERIC(15,2) DEFAULT 0,
+  ANO4     NUMERIC(15,2) DEFAULT 0,
+  CONSTRAINT PK_PPA_ACAOALT PRIMARY KEY (CODACAO, CODLEI)
+);
+CREATE INDEX IDX_PPA_ACAOALT_CODLEI ON PPA_ACAOALT (CODLEI);
+CREATE INDEX IDX_PPA_ACAOALT_CODPROG ON PPA_ACAOALT (CODPROG);
+
+/* The programs' indicators: recent and future index, the four years'
+   values. REENVIO 'S' marks one for the register's re-send. */
+CREATE TABLE PPA_METAS (
+  CODMETA   INTEGER NOT NULL,
+  CODPROG   INTEGER NOT NULL,
+  DESCRICAO VARCHAR(255),
+  UNIDADE   VARCHAR(15),
+  INDICER   NUMERIC(15,2) DEFAULT 0,
+  INDICEF   NUMERIC(15,2) DEFAULT 0,
+  ANO1      NUMERIC(15,2) DEFAULT 0,
+  ANO2      NUMERIC(15,2) DEFAULT 0,
+  ANO3      NUMERIC(15,2) DEFAULT 0,
+  ANO4      NUMERIC(15,2) DEFAULT 0,
+  TIPO_LANC VARCHAR(2),
+  CODLEI    INTEGER,
+  REENVIO   VARCHAR(1) CHECK (REENVIO = 'S'),
+  CONSTRAINT PK_PPA_METAS PRIMARY KEY (CODMETA)
+);
+CREATE INDEX IDX_PPA_METAS_CODPROG ON PPA_METAS (CODPROG);
+
+CREATE TABLE PPA_METAALT (
+  CODMETA  INTEGER NOT NULL,
+  CODLEI   INTEGER NOT NULL,
+  SITUACAO VARCHAR(2),
+  INDICER  NUMERIC(15,2) DEFAULT 0,
+  INDICEF  NUMERIC(15,2) DEFAULT 0,
+  ANO1     NUMERIC(15,2) DEFAULT 0,
+  ANO2     NUMERIC(15,2) DEFAULT 0,
+  ANO3     NUMERIC(15,2) DEFAULT 0,
+  ANO4     NUMERIC(15,2) DEFAULT 0,
+  CONSTRAINT PK_PPA_METAALT PRIMARY KEY (CODMETA, CODLEI)
+);
+CREATE INDEX IDX_PPA_METAALT_CODLEI ON PPA_METAALT (CODLEI);
+
+/* The plan's revenue lines (PPA_CADREC) and their estimates for the four
+   years; TIPO 'C' the consolidated estimate, ADM 'D' direct or 'I' indirect
+   administration. */
+CREATE TABLE PPA_CADREC (
+  CODIGO    INTEGER NOT NULL,
+  DESCRICAO VARCHAR(100),
+  NIVEL     SMALLINT,
+  CONSTRAINT PK_PPA_CADREC PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE PPA_RECEITA (
+  CODIGO INTEGER NOT NULL,
+  TIPO   CHAR(1) NOT NULL,
+  ADM    CHAR(1),
+  ANO1   NUMERIC(15,2) DEFAULT 0,
+  ANO2   NUMERIC(15,2) DEFAULT 0,
+  ANO3   NUMERIC(15,2) DEFAULT 0,
+  ANO4   NUMERIC(15,2) DEFAULT 0,
+  CONSTRAINT PK_PPA_RECEITA PRIMARY KEY (CODIGO, TIPO)
+);
+
+/* The planning module's programs before its data conversion: rows here and
+   none in PPA_PROGRAMA mean the conversion was not run. */
+CREATE TABLE PPAPROG (
+  PROGRAMA VARCHAR(4) NOT NULL
+);
+
+/* The planning documents' own register of laws and decrees, edited by the
+   program; TIPO "03 - LEI" or "06 - DECRETO". Re-send marks as in
+   TABPROGRAMA. */
+CREATE TABLE LEGIS_REZERE (
+  NUMERO      VARCHAR(15) NOT NULL,
+  ANO         CHAR(4) NOT NULL,
+  TIPO        VARCHAR(15) NOT NULL,
+  DTPUBL      DATE,
+  DTVIGE      DATE,
+  DESCRICAO   VARCHAR(255),
+  REENVIO     VARCHAR(1) CHECK (REENVIO = 'S'),
+  TIPOREENVIO VARCHAR(1) CHECK (TIPOREENVIO IN ('I', 'A')),
+  CONSTRAINT PK_LEGIS_REZERE PRIMARY KEY (NUMERO, ANO, TIPO)
+);
+
+CREATE SEQUENCE GEN_RECORC;
+
+SET TERM ^ ;
+
+/* RECORC rows written without a key get the next one. */
+CREATE TRIGGER RECORC_BI FOR RECORC
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CODIGO IS NULL OR NEW.CODIGO <= 0) THEN
+    NEW.CODIGO = NEXT VALUE FOR GEN_RECORC;
+END^
+
+/* The expenditure rows' CATEC follows their five parts, whenever these are
+   given, as in TABCATEC: changing DESDOBRO changes the key. */
+CREATE TRIGGER DESORC_BIU FOR DESORC
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (NEW.CATEGORIA IS NOT NULL AND NEW.GRUPO IS NOT NULL AND NEW.MODALIDADE IS NOT NULL AND
+      NEW.ELEMENTO IS NOT NULL AND NEW.DESDOBRO IS NOT NULL) THEN
+    NEW.CATEC = NEW.CATEGORIA || '.' || NEW.GRUPO || '.' || NEW.MODALIDADE || '.' ||
+                NEW.ELEMENTO || '.' || NEW.DESDOBRO;
+END^
+
+CREATE TRIGGER DESDIS_BIU FOR DESDIS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (NEW.CATEGORIA IS NOT NULL AND NEW.GRUPO IS NOT NULL AND NEW.MODALIDADE IS NOT NULL AND
+      NEW.ELEMENTO IS NOT NULL AND NEW.DESDOBRO IS NOT NULL) THEN
+    NEW.CATEC = NEW.CATEGORIA || '.' || NEW.GRUPO || '.' || NEW.MODALIDADE || '.' ||
+                NEW.ELEMENTO || '.' || NEW.DESDOBRO;
+END^
+
+SET TERM ; ^
 
 /* ------------------------------------------------------------------------
    Banks, bank accounts and suppliers

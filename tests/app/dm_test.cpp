@@ -327,7 +327,7 @@ struct OrgaoComUnidadeRecusada : DmTest {
         db.execute("INSERT INTO TABORGAO (PODER, ORGAO, NOME, CODREZERE) VALUES ('01', '02', 'SAUDE', 3)");
         db.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODREZERE) "
                    "VALUES ('01','02','00','010200','GERAL', 0)");
-        db.execute("INSERT INTO PPA_ACOES (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE) VALUES (1, 1, '01', '02', '00')");
+        db.execute("INSERT INTO PPA_ACOES (CODACAO, EMPRESA, PODER, ORGAO, UNIDADE) VALUES (1, 1, '01', '02', '00')");
         db.execute("CREATE EXCEPTION E_UNIDADE_RECUSADA 'unidade recusada'");
         db.execute("CREATE TRIGGER T_UNIDADE_RECUSADA FOR TABUNIDADE BEFORE UPDATE AS "
                    "BEGIN IF (NEW.UNIDADE = '00') THEN EXCEPTION E_UNIDADE_RECUSADA; END");

@@ -47,10 +47,36 @@ const TableColumns kKeyTables[] = {
     {Schema::Entity, "CONDIA_TCE", {"UG", "BALCO", "DATAE", "IE", "DEBIT", "CREDI", "EVENTO", "ISF", "CDPODER",
                                     "CDORGAO", "CODLO", "PKEMP", "CDCATEC", "SEQUENCIA"}},
     {Schema::Entity, "TABCATEC", {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO", "CATEC", "NOME"}},
-    {Schema::Entity, "DESDIS", {"FICHA", "EMPRESA", "PODER", "ORGAO", "CODLO", "EXTRA", "DOTAC"}},
-    {Schema::Entity, "DESORC", {"EMPRESA", "PODER", "ORGAO", "CODLO"}},
+    {Schema::Entity, "DESDIS", {"FICHA", "EMPRESA", "PODER", "ORGAO", "CODLO", "EXTRA", "DOTAC", "CATEGORIA", "GRUPO",
+                                "MODALIDADE", "ELEMENTO", "DESDOBRO", "CATEC", "CREDITO", "PROGRAMA", "FUNCAO",
+                                "SUBFUNCAO", "PROJATIV"}},
+    {Schema::Entity, "DESORC", {"EMPRESA", "PODER", "ORGAO", "CODLO", "FICHA", "DOTAC", "CFPRO", "CATEC", "DESDOBRO",
+                                "PROGRAMA", "FUNCAO", "SUBFUNCAO", "PROJATIV"}},
+    {Schema::Entity, "DESALD", {"NLANC", "FICHA", "DECRETO", "IE", "VALOR", "DTLAN"}},
+    {Schema::Entity, "RECORC", {"CODIGO", "EMPRESA", "CODRE", "VINGRUPO", "VINCODIGO", "TOTOR"}},
+    {Schema::Entity, "TABPROGRAMA", {"PROGRAMA", "NOME", "TIPO", "CLASSIF", "OBJETIVO", "REENVIO", "TIPOREENVIO"}},
+    {Schema::Entity, "TABPROJATIV", {"PROJATIV", "NOME", "TIPO", "INDICADOR", "UNIDADE", "REENVIO", "TIPOREENVIO"}},
+    {Schema::Entity, "PARAMORC", {"LEI", "DTLEI", "DTPUBLICACAO", "DTVIGENCIA", "PERCE"}},
+    {Schema::Entity, "CADDECRETO", {"DECRETO", "LEI", "DTLEI", "DTLAN", "DATAPUB", "HISTORICO"}},
+    {Schema::Entity, "PPA_CADASTRO", {"CODLEI", "LEI", "DTLEI", "DTPUBL", "VIGINI", "DTINIALT", "TIPO_LANC", "MODULO",
+                                      "ANOINI", "JUSTIFICA"}},
+    {Schema::Entity, "PPA_PROGRAMA", {"CODPROG", "PROGRAMA", "JUSTIF", "TIPO_LANC", "CODLEI", "PPA", "LDO"}},
+    {Schema::Entity, "PPA_PROGALT", {"CODPROG", "CODLEI", "SITUACAO"}},
+    {Schema::Entity, "PPA_ACAOALT", {"CODACAO", "CODPROG", "CODLEI", "SITUACAO", "META1", "META2", "META3", "META4",
+                                     "ANO1", "ANO2", "ANO3", "ANO4"}},
+    {Schema::Entity, "PPA_METAS", {"CODMETA", "CODPROG", "DESCRICAO", "UNIDADE", "INDICER", "INDICEF", "ANO1", "ANO2",
+                                   "ANO3", "ANO4", "TIPO_LANC", "CODLEI", "REENVIO"}},
+    {Schema::Entity, "PPA_METAALT", {"CODMETA", "CODLEI", "SITUACAO", "INDICER", "INDICEF", "ANO1", "ANO2", "ANO3",
+                                     "ANO4"}},
+    {Schema::Entity, "PPA_RECEITA", {"CODIGO", "ADM", "TIPO", "ANO1", "ANO2", "ANO3", "ANO4"}},
+    {Schema::Entity, "PPA_CADREC", {"CODIGO", "DESCRICAO", "NIVEL"}},
+    {Schema::Entity, "PPAPROG", {"PROGRAMA"}},
+    {Schema::Entity, "LEGIS_REZERE", {"NUMERO", "ANO", "TIPO", "DTPUBL", "DTVIGE", "DESCRICAO", "REENVIO",
+                                      "TIPOREENVIO"}},
     {Schema::Entity, "DESCON", {"CONTA", "EMPRESA", "BALCO", "BANCO", "AGENCIA", "TRAVA_CONCILIA"}},
-    {Schema::Entity, "PPA_ACOES", {"EMPRESA", "PODER", "ORGAO", "UNIDADE"}},
+    {Schema::Entity, "PPA_ACOES", {"EMPRESA", "PODER", "ORGAO", "UNIDADE", "CODACAO", "CODPROG", "FUNCAO", "SUBFUNCAO",
+                                   "PROJATIV", "META1", "META2", "META3", "META4", "ANO1", "ANO2", "ANO3", "ANO4",
+                                   "TIPO_LANC", "CODLEI"}},
     {Schema::Entity, "PCASP_LOG", {"SEQ", "REF", "VRS_EVENTO", "VRS_EXE", "USUARIO", "DATA", "HORA", "TIPO_LANC"}},
     {Schema::Entity, "CONPLA_TCE_MES", {"MES", "UG", "BALCO", "ISF", "SALDO_INICIAL", "CREDI", "DEBIT", "SALDO_FINAL"}},
     {Schema::Entity, "DESCRITOR", {"ENTIDADE_ZORV", "MES", "EXERC", "TIPO"}},
@@ -145,6 +171,62 @@ TEST(SchemaTest, CategoryKeyIsKeptFromItsParts) {
               "RESERVA DE CONTINGÊNCIA");
     fx.db.execute("UPDATE TABCATEC SET DESDOBRO = '01'");
     EXPECT_EQ(fx.db.scalar("SELECT CATEC FROM TABCATEC").asString(), "9.9.99.99.01");
+}
+
+// The contingency reserve's repair moves the budget rows of 9.9.99.99.99 to
+// 9.9.99.99.00 by their DESDOBRO alone.
+TEST(SchemaTest, BudgetRowsKeepTheirCategoryKeyFromItsParts) {
+    FreshDb fx;
+    fx.db.execute("INSERT INTO DESORC (CODIGO, FICHA, EMPRESA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, DOTAC) "
+                  "VALUES (1, 1, 1, '9', '9', '99', '99', '99', 100)");
+    fx.db.execute("INSERT INTO DESDIS (FICHA, EMPRESA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, DOTAC, CREDITO) "
+                  "VALUES (1, 1, '9', '9', '99', '99', '99', 100, 'OR')");
+    EXPECT_EQ(fx.db.scalar("SELECT COUNT(*) FROM DESORC WHERE CATEC='9.9.99.99.99'").asInt(), 1);
+    EXPECT_EQ(fx.db.scalar("SELECT COUNT(*) FROM DESDIS WHERE CATEC='9.9.99.99.99'").asInt(), 1);
+    fx.db.execute("UPDATE DESORC SET DESDOBRO='00' WHERE CATEC='9.9.99.99.99'");
+    fx.db.execute("UPDATE DESDIS SET DESDOBRO='00' WHERE CATEC='9.9.99.99.99'");
+    EXPECT_EQ(fx.db.scalar("SELECT CATEC FROM DESORC").asString(), "9.9.99.99.00");
+    EXPECT_EQ(fx.db.scalar("SELECT CATEC FROM DESDIS").asString(), "9.9.99.99.00");
+    // A line written with its key alone keeps it.
+    fx.db.execute("INSERT INTO DESDIS (FICHA, EMPRESA, CATEC) VALUES (2, 1, '3.3.90.39.00')");
+    EXPECT_EQ(fx.db.scalar("SELECT CATEC FROM DESDIS WHERE FICHA = 2").asString(), "3.3.90.39.00");
+}
+
+// What the planning statements compare: text marks, the credit kind, a
+// revenue row's own key, the legislation register's three-column key.
+TEST(SchemaTest, PlanningColumnsTakeWhatTheStatementsCompare) {
+    FreshDb fx;
+    Database& db = fx.db;
+    db.execute("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, TIPO, OBJETIVO, REENVIO, TIPOREENVIO) "
+               "VALUES ('0001', 'P', 'A', ?, 'S', 'I')",
+               {std::string(600, 'x')});
+    EXPECT_EQ(db.scalar("SELECT CAST(SUBSTRING(OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) FROM TABPROGRAMA").asString(),
+              std::string(255, 'x'));
+    EXPECT_THROW(db.execute("UPDATE TABPROGRAMA SET REENVIO = '4'"), DbError);
+    EXPECT_THROW(db.execute("UPDATE TABPROGRAMA SET TIPOREENVIO = 'INCLUSAO'"), DbError);
+    db.execute("UPDATE TABPROGRAMA SET REENVIO = NULL, TIPOREENVIO = NULL");
+
+    db.execute("INSERT INTO DESDIS (FICHA, EMPRESA, DOTAC, CREDITO) VALUES (1, 1, 0, 'ES')");
+    EXPECT_THROW(db.execute("UPDATE DESDIS SET CREDITO = '1500.00'"), DbError);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM DESDIS WHERE DOTAC <> 0 OR CREDITO = 'OR'").asInt(), 0);
+
+    db.execute("INSERT INTO RECORC (EMPRESA, CODRE, TOTOR) VALUES (1, '9510.00.00.00', 0)");
+    db.execute("INSERT INTO RECORC (EMPRESA, CODRE, TOTOR) VALUES (1, '1722.01.01.00', 1000)");
+    EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT CODIGO) FROM RECORC").asInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT CODRE FROM RECORC WHERE SUBSTRING(CODRE FROM 1 FOR 4) = 9510").asString(),
+              "9510.00.00.00");
+
+    db.execute("INSERT INTO LEGIS_REZERE (NUMERO, ANO, TIPO) VALUES ('1200', '2013', '03 - LEI')");
+    db.execute("INSERT INTO LEGIS_REZERE (NUMERO, ANO, TIPO) VALUES ('1200', '2013', '06 - DECRETO')");
+    for (const char* sem : {"INSERT INTO LEGIS_REZERE (ANO, TIPO) VALUES ('2013', '03 - LEI')",
+                            "INSERT INTO LEGIS_REZERE (NUMERO, TIPO) VALUES ('1', '03 - LEI')",
+                            "INSERT INTO LEGIS_REZERE (NUMERO, ANO) VALUES ('1', '2013')",
+                            "INSERT INTO LEGIS_REZERE (NUMERO, ANO, TIPO) VALUES ('1200', '2013', '03 - LEI')"})
+        EXPECT_THROW(db.execute(sem), DbError) << sem;
+
+    // Law numbers are text: the key of the budget law is formed by the database.
+    db.execute("INSERT INTO PARAMORC (LEI, DTLEI, PERCE) VALUES ('0015', '2012-11-30', 20)");
+    EXPECT_EQ(db.scalar("SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) FROM PARAMORC").asString(), "0015/2012");
 }
 
 TEST(SchemaTest, ModuleComparisonsWorkOnTheColumnTypes) {

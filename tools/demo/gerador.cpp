@@ -1084,8 +1084,8 @@ void Gerador::gravaTabelas(plat::Database& db, plat::Transaction& tx) {
     // Programs, actions and budget.
     Insersor insProg(db, tx, "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, TIPO) VALUES (?,?,?)");
     Insersor insPa(db, tx, "INSERT INTO TABPROJATIV (PROJATIV, NOME) VALUES (?,?)");
-    Insersor insAcao(db, tx, "INSERT INTO PPA_ACOES (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, PROGRAMA, PROJATIV, NOME) "
-                             "VALUES (?,?,?,?,?,?,?,?)");
+    Insersor insAcao(db, tx, "INSERT INTO PPA_ACOES (CODACAO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, "
+                             "PROJATIV, TIPO_LANC) VALUES (?,?,?,?,?,?,?,?,'NV')");
     std::map<std::string, std::string> programas, projativs;
     int codAcao = 0;
     for (const Acao& a : acoes_) {
@@ -1094,14 +1094,14 @@ void Gerador::gravaTabelas(plat::Database& db, plat::Transaction& tx) {
         int empresa = 0;
         for (const Unidade& u : unidades_)
             if (u.poder == a.poder && u.orgao == a.orgao && u.unidade == a.unidade) empresa = u.empresa;
-        insAcao({++codAcao, empresa, a.poder, a.orgao, a.unidade, a.programa, a.projativ, a.nome});
+        insAcao({++codAcao, empresa, a.poder, a.orgao, a.unidade, a.funcao, a.subfuncao, a.projativ});
     }
     for (const auto& [p, n] : programas) insProg({p, n, "F"});
     for (const auto& [p, n] : projativs) insPa({p, n});
 
     Insersor insOrc(db, tx, "INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
                             "PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONGRUPO, "
-                            "VINGRUPO, VINCODIGO, VALOR) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+                            "VINGRUPO, VINCODIGO, DOTAC) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Insersor insDis(db, tx, "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
                             "PROGRAMA, PROJATIV, CFPRO, CATEC, DESDOBRO, BALCO, FONGRUPO, VINGRUPO, VINCODIGO, "
                             "DOTAC, CREDITO, EXTRA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'N')");
@@ -1115,7 +1115,7 @@ void Gerador::gravaTabelas(plat::Database& db, plat::Transaction& tx) {
                 f.fonte.vingrupo, f.fonte.vincodigo, centavos(f.dotacao)});
         insDis({f.ficha, f.empresa, u.poder, u.orgao, u.unidade, u.codlo(), a.funcao, a.subfuncao, a.programa,
                 a.projativ, cfpro, c, "00", "522110100", f.fonte.fongrupo, f.fonte.vingrupo, f.fonte.vincodigo,
-                centavos(f.dotacao), centavos(f.suplementos)});
+                centavos(f.dotacao), "OR"});
     }
     Insersor insAld(db, tx, "INSERT INTO DESALD (NLANC, FICHA, DECRETO, IE, VALOR, DTLAN) VALUES (?,?,?,?,?,?)");
     for (const Alteracao& a : alteracoes_) insAld({a.nlanc, a.ficha, a.decreto, 1, centavos(a.valor), a.data});
