@@ -155,8 +155,8 @@ void TContaConciliacao::abreDisponiveis() {
 void TContaConciliacao::abreEscolhidas() {
     plat::Params p{MES};
     std::string q =
-        "SELECT A.*, CAST(CASE WHEN C.SIT = 'E' THEN 'ENVIADO' WHEN C.SIT = 'S' THEN 'SELECIONADO' END AS "
-        "VARCHAR(11)) AS SITUACAO FROM DESCON A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN "
+        "SELECT A.*, CAST(TRIM(CASE WHEN C.SIT = 'E' THEN 'ENVIADO' WHEN C.SIT = 'S' THEN 'SELECIONADO' END) "
+        "AS VARCHAR(11)) AS SITUACAO FROM DESCON A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN "
         "DESCON_CONCILIA C ON C.CONTA = A.CONTA AND C.MES = ? WHERE ";
     const std::string e = escopo(p);
     const bool grupo = e.rfind("EXISTS", 0) == 0;

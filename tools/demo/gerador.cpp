@@ -1,6 +1,7 @@
 #include "tools/demo/gerador.h"
 
 #include "tools/demo/arquivos_xml.h"
+#include "tools/demo/conciliacao.h"
 #include "tools/demo/mensal.h"
 
 #include <algorithm>
@@ -1211,6 +1212,7 @@ void Gerador::criaBaseEntidade() {
     orcamento(diario);
     encerramento(diario);
     gravaTabelas(db, tx);
+    conciliacaoBancaria(db, tx, op_.ano);
     tx.commit();
     log_ << "Rebuilding the journal's indexes...\n" << std::flush;
     for (const char* i : indices) db.execute(std::string("ALTER INDEX ") + i + " ACTIVE");
