@@ -1217,7 +1217,11 @@ void Gerador::criaBaseEntidade() {
     log_ << "Rebuilding the journal's indexes...\n" << std::flush;
     for (const char* i : indices) db.execute(std::string("ALTER INDEX ") + i + " ACTIVE");
     r_.linhasPorIe = diario.porIe();
+    const auto plano = geraPlanejamento(db, {op_.ano, op_.linhasDiario >= 1000000, r_.raiz, r_.base.parent_path(),
+                                             op_.semente});
     confere(db);
+    for (const auto& [tabela, linhas] : plano) r_.linhas.emplace(tabela, linhas);
+    for (const auto& [tabela, n] : registrosMensais(db, op_.linhasDiario, op_.semente)) r_.linhas[tabela] += n;
     r_.linhas["CONPLA_TCE_MES"] = balancetesCarregados(db);
     db.detach();
 }
