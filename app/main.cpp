@@ -7,6 +7,7 @@
 #include "app/ui/aplicacao.h"
 #include "app/ui/encerramento.h"
 #include "balancete/ui/UAuxiliar.h"
+#include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "monthly/ui/Umensais.h"
 #include "planning/ui/UInicial.h"
 #include "platform/prompts.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmmensais", [] { return new Tfrmmensais; });
     TFrmPrincipalRezere::REGISTRA_JANELA("TFrmAnual", [] { return new TFrmAnual; });
     TFrmPrincipalRezere::REGISTRA_JANELA("TFormXmlEdit", [] { return new TFormXmlEdit(FrmPrincipalRezere); });
+    TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(contas_correntes::GERA_CONTAS_CORRENTES);
 
     int codigo = 0;
     try {

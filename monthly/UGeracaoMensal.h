@@ -264,6 +264,11 @@ public:
     // The step of a writer that is not available yet.
     bool GERACAO_INDISPONIVEL(int documento);
 
+    // --- what the conta-corrente driver calls on the window (its own unit) --------
+    bool CANCELA();                       // the cancel flag, never asking
+    void VER_ERRO(const std::string& E);  // "ERRO DE ESTRUTURA" box and the log line
+    plat::Prompts& usuario() { return prompts(); }
+
     // Texts of the driver's messages, shared with the tests.
     static const char* const MSG_SEM_MES;
     static const char* const MSG_SEM_ENTIDADE;

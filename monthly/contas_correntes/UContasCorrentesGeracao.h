@@ -1,0 +1,221 @@
+#pragma once
+// The conta-corrente detail document: the generation context the driver owns
+// for one document, the routines the detail kinds share, the one engine that
+// every kind runs on (a kind is a description, data), and the driver.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/monthly/UContasCorrentes.h"
+#include "monthly/UGeracaoMensal.h"
+#include "platform/database.h"
+#include "platform/money.h"
+
+// A piece of SQL and the values its "?" take, in order.
+struct TFiltroSql {
+    std::string sql;
+    plat::Params params;
+};
+
+struct TContextoContasCorrentes {
+    TGeracaoMensal* janela = nullptr;
+    std::string EXERCICIO;  // CADCLI.MEXER
+    int mes = 0;            // 1 to 14
+    std::string MM;         // "01" to "14"
+
+    plat::Date DATA_INICIAL{};
+    plat::Date DATA_FINAL{};
+    TFiltroSql FILTRO_PERIODO;       // the month's query
+    TFiltroSql FILTRO_IE_ANTERIOR;   // the opening balances, entity condition included
+    TFiltroSql FILTRO_IE_MOVIMENTO;  // the month's query, entity condition included
+    // The window's filters with their values (the window holds the texts).
+    TFiltroSql FILTRO_VERIFIC;
+    TFiltroSql FILTRO_CONTA;
+    TFiltroSql FILTRO_DETALHAMENTO;
+
+    bool USA_VINCULO = false;
+    bool USA_VINCULO_PREVRECORC = false;
+    bool USA_VINCULO_CRODES = false;
+
+    plat::Money SALDO_INICIAL;
+    plat::Money MOVIMENTO_DEBITO;
+    plat::Money MOVIMENTO_CREDITO;
+    bool ERRO_ENCONTRADO = false;
+    bool CODIGO_APLICACAO_VALIDO = false;
+    std::string CODIGO_CLASSIFICACAO;
+    // A group's values as a list (a null is not ""), encoded by CHAVE().
+    std::string CHAVE_ATUAL;
+    std::optional<std::string> CHAVE_ANTERIOR;
+
+    UContasCorrentes::TXMLListaContasCorrentes_t* NO_CONTAS_CORRENTES = nullptr;
+    xmlbinding::TXMLNode* NO_ITEM = nullptr;
+    plat::Value TRAVADIARIO_ANTERIOR;
+
+    // The court's revenue codes and expense categories (code -> TIPO), read
+    // once per run.
+    std::optional<std::unordered_map<std::string, std::string>> receitas;
+    std::optional<std::unordered_map<std::string, std::string>> despesas;
+};
+
+namespace contas_correntes {
+
+// An unambiguous text of a list of values: a null differs from "", and no
+// two lists give the same text.
+std::string CHAVE(const std::vector<plat::Value>& valores);
+
+// "D" or "C" of a balance; a zero takes the side of the account's class, and
+// a class outside 1 to 8 gives no nature.
+std::string DEVOLVE_NATUREZA(const std::string& conta, plat::Money valor);
+plat::Money VALOR_ABSOLUTO(plat::Money valor);
+void ZERA_MOVIMENTO_ANTERIOR(TContextoContasCorrentes& ctx);
+
+// Whether a revenue code / expense category is usable; a false marks the
+// current log row. The argument is never changed.
+bool DEVOLVE_CODRE(TContextoContasCorrentes& ctx, const std::string& codigo);
+bool DEVOLVE_CATEC(TContextoContasCorrentes& ctx, const std::string& codigo, bool testaTipo);
+
+bool VERIFICA_RECEITA_DIARIO(TContextoContasCorrentes& ctx);
+bool VERIFICA_DESPESA_DIARIO(TContextoContasCorrentes& ctx);
+bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx);
+void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx);
+
+// The period and the filters of the month (steps 3 to 5 and 8 of the
+// driver); false with the message shown when month 13 or 14 has no final
+// closing entry.
+bool MONTA_PERIODO(TContextoContasCorrentes& ctx, TGeracaoMensal& g, plat::Database& db);
+
+// ---- the description of a kind -----------------------------------------------------
+
+// How a journal value becomes a stored column.
+enum class Conversor {
+    Texto,              // as it came, null stays null
+    TextoNaoVazio,      // as it came when not blank; else the message
+    Inteiro,            // its integer when not blank; else the message
+    Inteiro00,          // its integer with at least two digits
+    ZerosEsquerda,      // ZEROS_ESQUERDA(largura, value) when not blank
+    Data,               // "YYYY-MM-DD" when not null
+    CodigoReceita,      // DEVOLVE_CODRE, the message when refused
+    ClasseDespesa,      // DEVOLVE_CATEC (type tested)
+    AplicacaoVerificada,  // group + split with both application-code checks
+    AplicacaoSimples,     // group + split, no checks
+    Banco,              // VALIDA_BANCO through CODIGO_BANCO
+};
+
+// When a piece of a description applies.
+enum class Condicao { Sempre, UsaVinculo, NaoUsaVinculo, UsaVinculoCrodes, NaoUsaVinculoCrodes,
+                      UsaVinculoPrevRecOrc, NaoUsaVinculoPrevRecOrc, ConversaoDiario, NaoConversaoDiario };
+
+// A column of the journal's grouped statements.
+struct TColunaGrupo {
+    std::string expressao;  // "{UG}" stands for the window's entity column
+    std::string nome;       // its name in the result
+    Condicao condicao = Condicao::Sempre;
+};
+
+// A journal column the row check lists when empty.
+struct TColunaS1 {
+    std::string expressao;  // tested "IS NULL" and selected
+    std::string nome;
+    std::string linha;      // its "**Campo ... não pode ser vazio" line
+};
+
+// How a stored column is filled from the month's group.
+struct TRegraColuna {
+    std::string coluna;                 // stored column
+    std::vector<std::string> origens;   // result columns (two for the application code)
+    Conversor conversor = Conversor::Texto;
+    std::string mensagem;               // after the field prefix; "{UG}" = the group's entity
+    bool marcaErro = true;              // whether the message sets ERRO_ENCONTRADO
+    int largura = 0;                    // ZerosEsquerda
+    Condicao condicao = Condicao::Sempre;
+};
+
+enum class PontoCancelamento { AntesS1, EntreS2eS3, DentroS3 };
+enum class LacoCancelamento { LeSinal, Pergunta };
+
+// An element of the item, in written order.
+enum class TipoElemento { Texto, Inteiro, Credor, Cadastral };
+struct TElementoItem {
+    std::string caminho;   // "FonteRecursos", "EntidadeOrcamentaria/gen:Orgao"
+    std::string coluna;    // stored column (for Credor: the number; tipo in colunaTipo)
+    TipoElemento tipo = TipoElemento::Texto;
+    bool opcional = false;  // left out when blank
+    std::string colunaTipo;
+    Condicao condicao = Condicao::Sempre;
+};
+
+struct TTipoContaCorrente;
+using GanchoLinha = void (*)(TContextoContasCorrentes&, const TTipoContaCorrente&, const plat::ResultSet&, size_t);
+
+struct TTipoContaCorrente {
+    int numero = 0;
+    std::string tabela;
+    std::string item;  // the item tag of ContasCorrentes
+    int parte = 1;
+
+    // Texts, as the kind writes them.
+    std::string rotulo;        // log row
+    std::string tag;           // "ERRO TAG: (10)REFORCOEMPENHO"
+    std::string tagS2;         // the S2 block's; empty: the tag and a blank
+    std::string prefixoCampo;  // "(10)REFORÇOEMPENHO - ERRO: "
+    std::string prefixoS5;     // "REFORCOEMPENHO(10): "
+    std::string gravacao;      // the whole write-failure line
+    // Templates: "{NAME}" is the new row's column, else the month group's;
+    // {ANTERIOR} and {SALDOINICIAL} the two balances in "0.00".
+    std::string linhaS2;               // one line per S2 group ({SALDO})
+    std::string mensagemS5Diferenca;
+    std::string mensagemS5Ausente;
+    std::string rotulosIe[7];  // the IE labels of S1 ('1','2','4','10','32','33','34')
+
+    std::vector<std::string> juncoes;
+    std::vector<TColunaGrupo> grupo;  // the grouped statements' columns, UG and BALCO included
+    std::vector<TColunaS1> s1;        // S1's detail columns in test order (BALCO and UG added)
+    std::vector<TRegraColuna> regras;
+    // The opening balance's key: result columns of the grouped statements.
+    std::vector<std::string> chaveAbertura;
+    bool pulaChaveRepetida = false;   // a repeated group key skips the lookup
+    // S5: the stored key columns after CONTACONTABIL and ENTIDADE_ZORV.
+    std::vector<std::string> chaveS5;
+    bool s6b = true;
+    bool semS2 = false;
+    bool semOrderBy = false;          // ordered by the group columns anyway
+    std::vector<int> orderBy;         // 1-based positions in `grupo`, before the rest
+    bool limpaErroAposS2 = false;
+    PontoCancelamento cancelamento = PontoCancelamento::DentroS3;
+    LacoCancelamento laco = LacoCancelamento::LeSinal;
+    std::vector<TElementoItem> elementos;  // between Entidade/none and ContaContabil
+    bool elementoEntidade = true;          // "Entidade" from ENTIDADE_REZERE first
+
+    // Hooks for the few kinds with logic of their own.
+    void (*antesS1)(TContextoContasCorrentes&, const TTipoContaCorrente&) = nullptr;
+    bool (*pulaGrupo)(TContextoContasCorrentes&, const TTipoContaCorrente&, const plat::ResultSet&, size_t) = nullptr;
+    GanchoLinha aposLinha = nullptr;
+    void (*aposS6b)(TContextoContasCorrentes&, const TTipoContaCorrente&) = nullptr;
+    void (*porItem)(TContextoContasCorrentes&, const TTipoContaCorrente&, const plat::Cursor&) = nullptr;
+};
+
+// The descriptions built so far, in the order of the document.
+const std::vector<TTipoContaCorrente>& TIPOS();
+const TTipoContaCorrente* TIPO(int numero);
+
+// Names the journal value a hook is about to read as an integer, for the
+// message when it is none.
+void CONVERTENDO(const std::string& coluna, const std::string& valor);
+
+// Runs one kind: S1 to S7 with S6b.
+void GERA_TIPO(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
+
+// A kind's rows were refused or its run failed: thrown to the driver with the
+// kind's table as it was.
+struct ErroConversao : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The driver: Tfrmmensais.contasCorrentes. True when the file was written.
+bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g);
+
+}  // namespace contas_correntes

@@ -1,0 +1,208 @@
+// The conta-corrente detail document of the month: the period and filters,
+// the journal's two code repairs, the routine-entry check, the descriptor,
+// the detail kinds Parte by Parte and the save.
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "app/salva_xml.h"
+#include "app/trata_erro.h"
+#include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "platform/silentabort.h"
+
+namespace contas_correntes {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string apara(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    return s.substr(i);
+}
+
+std::string maiusculas(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
+    plat::Database& db = DM->Conexao.database();
+    plat::Prompts& usuario = g.usuario();
+    auto aviso = [&](const std::string& t) {
+        usuario.message(CAPTION_ATENCAO, t, plat::Icon::Warning, plat::Buttons::Ok);
+    };
+
+    TContextoContasCorrentes ctx;
+    ctx.janela = &g;
+
+    // 1-2. The exercise and the application-code flags.
+    {
+        const plat::ResultSet c =
+            db.select("SELECT MEXER, VINC_REZERE, VINC_CRODES_REZERE, VINC_PREVRECORC_REZERE FROM CADCLI");
+        auto campo = [&](const char* n) { return c.empty() ? std::string() : apara(c.at(0, n).asString()); };
+        ctx.EXERCICIO = campo("MEXER");
+        int ano = 0;
+        try {
+            ano = STR_TO_INT(ctx.EXERCICIO.substr(0, 4));
+        } catch (const std::invalid_argument&) {
+        }
+        if (ano >= 2010) {
+            ctx.USA_VINCULO = campo("VINC_REZERE") == "S";
+            ctx.USA_VINCULO_CRODES = campo("VINC_CRODES_REZERE") == "S";
+            ctx.USA_VINCULO_PREVRECORC = campo("VINC_PREVRECORC_REZERE") == "S";
+        } else if (ano >= 2008) {
+            ctx.USA_VINCULO = ctx.USA_VINCULO_CRODES = ctx.USA_VINCULO_PREVRECORC = true;
+        }
+    }
+
+    // 3-5. The month, its period and the filters.
+    const std::string MT = g.MES_TEXTO();
+    if (MT.empty()) {
+        aviso("Informe o mês de referência!");
+        return false;
+    }
+    ctx.mes = g.Mes;
+    if (!MONTA_PERIODO(ctx, g, db)) return false;
+    const std::string TT = g.TIPO_TEXTO();
+
+    // 6. Names the file had before.
+    {
+        std::error_code ec;
+        fs::remove(fs::path(TGeracaoMensal::DIRETORIO_XML + TT + "_CONTASCORRENTES_" + ANO_XSD + "_A" + MT + ".XML"),
+                   ec);
+        fs::remove(fs::path(TGeracaoMensal::DIRETORIO_XML + TT + "_" + ANO_XSD + "_" + MT + "_CONTAS-CORRENTES_A.XML"),
+                   ec);
+    }
+
+    // 7. The file's name.
+    const std::string arquivo = TT + "_" + ANO_XSD + "_" + ctx.MM + "_" + MT + "_CONTAS-CORRENTES_A.XML";
+    g.lblarqatu = arquivo;
+    g.progresso().setText(arquivo);
+    g.Progresso(1, 0);
+
+    try {
+        // 9. The journal's application and source codes, with the lock lifted
+        // around them in one unit of work.
+        g.SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
+            ctx.TRAVADIARIO_ANTERIOR = db.scalar("SELECT TRAVADIARIO FROM CADCLI", {}, &tx);
+            db.execute("UPDATE CONDIA_TCE SET VINGRUPO='110',VINCODIGO='000' WHERE VINGRUPO='001' AND "
+                       "VINCODIGO='001' ",
+                       {}, &tx);
+            const plat::ResultSet f =
+                db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ", {}, &tx);
+            // Without a source 1 nothing would be a better value than what the journal holds.
+            if (f.empty()) return;
+            const plat::Value F = f.rows[0][0];
+            db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO IS NULL ", {F}, &tx);
+            db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO)", {F},
+                       &tx);
+        });
+
+        // 10. The routine entries posted up to the month's end.
+        if (!VERIFICA_ROTINA_DIARIO(ctx)) return false;
+
+        // 11. All Partes, or exactly one.
+        const int marcadas = int(std::count(g.Partes.begin(), g.Partes.end(), true));
+        if (marcadas != 7 && marcadas != 1) {
+            aviso("Marcar apenas 1 parte por vez!");
+            return false;
+        }
+
+        // 12. The document and its descriptor.
+        g.Insere("Descritor");
+        g.ESTADO_LINHA(g.i, ESTADO_PREENCHENDO);
+        const std::string base = UContasCorrentes::SchemaBaseName(ANO_XSD, ctx.mes);
+        if (ctx.mes <= 12) XSD_CONTASCORRENTES = base;
+        UContasCorrentes::TXMLDocument doc;
+        UContasCorrentes::TXMLDetalheMovimentoMensal_t* raiz = UContasCorrentes::NewDetalheMovimentoMensal(doc, base);
+        auto* d = raiz->Get_Descritor();
+        d->Set_AnoExercicio(ctx.EXERCICIO);
+        d->Set_TipoDocumento(TT + (ctx.mes == 13   ? "-ENCERRAMENTO-13-CONTA-CORRENTE"
+                                   : ctx.mes == 14 ? "-ENCERRAMENTO-14-CONTA-CORRENTE"
+                                                   : "-CONTA-CORRENTE"));
+        d->Set_Entidade(STR_TO_INT(apara(TGeracaoMensal::ENTIDADE_DESCRITOR).empty()
+                                       ? std::string("0")
+                                       : apara(TGeracaoMensal::ENTIDADE_DESCRITOR)));
+        d->Set_Municipio(TGeracaoMensal::CODIGO_MUNICIPIO);
+        d->Set_DataCriacaoXML(plat::Date::today());
+        d->Set_MesExercicio(ctx.mes);
+        g.Progresso(1, 1);
+        g.ESTADO_LINHA(g.i, ESTADO_GERADO);
+
+        // 13. Options of the run.
+        {
+            const plat::ResultSet c = db.select("SELECT SEMXML, CONSIDERA_ANOANT FROM CADCLI");
+            const std::string semxml = c.empty() ? "" : apara(c.at(0, "SEMXML").asString());
+            const std::string anoant = c.empty() ? "" : apara(c.at(0, "CONSIDERA_ANOANT").asString());
+            g.verificasaldo = !(ctx.mes == 1 && (!semxml.empty() || anoant == "N"));
+            if (ctx.mes >= 10) db.execute("UPDATE CADCLI SET SEMXML=NULL ");
+            try {
+                const plat::ResultSet cv = db.select("SELECT CONVERSAO_DIARIO FROM CADCLI");
+                g.CONVERSAO_DIARIO = !cv.empty() && apara(cv.at(0, "CONVERSAO_DIARIO").asString()) == "S";
+            } catch (const plat::DbError& e) {
+                usuario.message(CAPTION_ATENCAO, e.what(), plat::Icon::Warning, plat::Buttons::Ok);
+                g.CONVERSAO_DIARIO = false;
+                throw plat::SilentAbort();
+            }
+        }
+
+        // 14-15. The kinds of the ticked Partes, in document order.
+        ctx.NO_CONTAS_CORRENTES = raiz->Get_ContasCorrentes()->Add();
+        for (int parte = 1; parte <= 7; ++parte) {
+            if (!g.Partes[size_t(parte - 1)]) continue;
+            if (parte == 1) {
+                CORRIGE_CODRE_DIARIO(ctx);
+                if (g.CANCELA()) return false;
+            }
+            for (const UContasCorrentes::Kind& k : UContasCorrentes::kKinds) {
+                if (k.parte != parte) continue;
+                const TTipoContaCorrente* tipo = TIPO(k.numero);
+                if (!tipo) continue;  // kinds not built yet are left out
+                GERA_TIPO(ctx, *tipo);
+                if (g.CANCELA()) return false;
+            }
+        }
+
+        // 16. Save.
+        std::string sufixoParte;
+        if (marcadas == 1)
+            sufixoParte = "_Parte" + std::to_string(1 + (std::find(g.Partes.begin(), g.Partes.end(), true) -
+                                                          g.Partes.begin()));
+        try {
+            plat::ProgressStep salvando(g.progresso(), "Salvando Arquivo...");
+            SALVA_XML(doc.XML(), TGeracaoMensal::DIRETORIO_XML + arquivo + sufixoParte,
+                      ctx.mes == 13 ? "_13" : ctx.mes == 14 ? "_14" : "");
+        } catch (const plat::SilentAbort&) {
+            throw;
+        } catch (...) {
+            aviso("Verifique se o coletor rezere esteja sendo executado! Feche-o e tente novamente!");
+            throw;
+        }
+        DM->GRAVA_LOG_PCASP(ctx.MM, "XML_CORRENTE");
+        return true;
+    } catch (const plat::SilentAbort&) {
+        throw;
+    } catch (const plat::ProgramTerminated&) {
+        throw;
+    } catch (const std::exception& e) {
+        const std::string msg = e.what();
+        if (msg.find("Field") != std::string::npos && maiusculas(msg).find("NOT FOUND") != std::string::npos) {
+            g.VER_ERRO(msg);
+        } else {
+            g.Memo1.Add("ERRO: " + msg);
+            aviso(msg);
+        }
+        return false;
+    }
+}
+
+}  // namespace contas_correntes
