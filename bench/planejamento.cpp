@@ -1,0 +1,201 @@
+// An updated PPA of a large municipality's size (200 programs, 5,000 actions
+// with their four yearly targets, 1,500 indicators) built through the
+// planning binding, turned into lines and saved by SALVA_XML in a process of
+// its own, then validated against the test schema by the platform's
+// validator and by xmllint, each in a process of its own. The yardstick is
+// xmllint's validation of the same file: building and saving should take
+// within 2x of its time, and the writer's peak memory within 2x of its peak.
+//
+//   bench_planejamento [programs actions-per-program indicators-per-program]
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/salva_xml.h"
+#include "bench/processo.h"
+#include "model/planning/REZERE_PPA_ATUALIZADO_2011_A.h"
+#include "platform/win1252.h"
+#include "platform/xmlschema.h"
+
+using namespace REZERE_PPA_ATUALIZADO_2011_A;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+double desde(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+struct Tamanho {
+    // 7 and 8 indicators in turn: 1,500 for 200 programs.
+    int programas = 200, acoesPorPrograma = 25, indicadoresPorPrograma = 7;
+    int indicadores(int p) const { return indicadoresPorPrograma + p % 2; }
+};
+
+// What the child reports back: its steps' times and the file's size.
+struct Escrita {
+    double montagem = 0, linhas = 0, gravacao = 0;
+    double correcoes = 0;  // of the save: the file's fix-ups and code page, measured apart
+    long long numLinhas = 0;
+    bool ok = false;
+};
+
+template <class E>
+void entidade(E* e, int n) {
+    e->Set_Orgao(2);
+    e->Set_UO(200 + n % 12);
+    e->Set_UE(20000 + n % 40);
+}
+
+// The document in its writer's order (descriptor, laws, summary, programs
+// with indicators and actions, revenue estimates).
+void monta(TXMLDocument& doc, const Tamanho& t) {
+    auto* raiz = NewPPAAtualizado(doc, "REZERE_PPA_ATUALIZADO_2011_A");
+    auto* d = raiz->Get_Descritor();
+    d->Set_AnoExercicio(2013);
+    d->Set_TipoDocumento("PLAN-PPA");
+    d->Set_Entidade(7);
+    d->Set_Municipio("6101");
+    d->Set_DataCriacaoXML(plat::Date{2013, 5, 2});
+    d->Set_AnoInicioPPA("2010");
+    d->Set_MesExercicio("04");
+    auto* c = raiz->Get_PPAConteudoAtualizado();
+    for (const char* numero : {"1200/2009", "1380/2012", "1520/2013"}) {
+        auto* l = c->Get_Legislacao()->Add();
+        l->Set_Tipo("03");
+        l->Set_Numero(numero);
+    }
+    auto* s = c->Get_SumarioPPA();
+    s->Set_QuantidadeProgramas(t.programas);
+    s->Set_PrevisaoTotalReceitas(plat::Money(987654321));
+    s->Set_DespesaTotalProgramas(plat::Money(876543210));
+    s->Set_DespesaTotalAcoes(plat::Money(876543210));
+    int n = 0;
+    for (int p = 0; p < t.programas; ++p) {
+        auto* pr = c->Get_ProgramaContinuado()->Add();
+        pr->Set_CodigoPrograma(std::to_string(1000 + p));
+        entidade(pr->Get_EntidadeOrcamentaria(), p);
+        pr->Set_CustoTotalPrograma(plat::Money::fromRaw(int64_t(p + 1) * 123456789));
+        for (int i = 0; i < t.indicadores(p); ++i) {
+            auto* ind = pr->Get_IndicadorPlurianual()->Add();
+            ind->Set_NomeIndicador("Taxa de cobertura do serviço " + std::to_string(i + 1));
+            ind->Set_IndiceRecente(std::to_string(40 + i));
+            ind->Set_IndiceFuturo(std::to_string(60 + i));
+            ind->Set_QuantidadeAno1("1500");
+            ind->Set_QuantidadeAno2("1550");
+            ind->Set_QuantidadeAno3("12.5");
+            ind->Set_QuantidadeAno4("1600");
+        }
+        for (int a = 0; a < t.acoesPorPrograma; ++a, ++n) {
+            auto* ac = pr->Get_AcaoDoProgramaPPA()->Add();
+            entidade(ac->Get_EntidadeOrcamentaria(), n);
+            ac->Set_CodigoAcao(std::to_string(2000 + n % 8000));
+            TXMLMFCF_t* metas[] = {ac->Get_MFCFAno1(), ac->Get_MFCFAno2(), ac->Get_MFCFAno3(), ac->Get_MFCFAno4()};
+            for (int k = 0; k < 4; ++k) {
+                // Each target is touched once, in order: its getter made it.
+                metas[k]->Set_QuantidadeMetaFisica(std::to_string(10 + k + n % 90));
+                metas[k]->Set_ValorCustoFinanceiro(plat::Money::fromRaw(int64_t(n + k + 1) * 98765));
+            }
+        }
+    }
+    for (int r = 0; r < 14; ++r) {
+        auto* e = c->Get_EstimativaReceitasPPA()->Add();
+        auto* rec = e->Get_Receita();
+        rec->Set_Tipo("DIRETA");
+        rec->Set_Codigo(std::to_string(11000000 + r * 1000000));
+        e->Set_ReceitaDeducao(r < 12 ? "1" : "2");
+        for (int y = 0; y < 4; ++y) {
+            const plat::Money v = plat::Money(int64_t(1000000) * (r + 1) + y);
+            if (y == 0) e->Set_ValorAno1(v);
+            if (y == 1) e->Set_ValorAno2(v);
+            if (y == 2) e->Set_ValorAno3(v);
+            if (y == 3) e->Set_ValorAno4(v);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Tamanho t;
+    if (argc == 4) {
+        t.programas = std::atoi(argv[1]);
+        t.acoesPorPrograma = std::atoi(argv[2]);
+        t.indicadoresPorPrograma = std::atoi(argv[3]);
+    }
+    const fs::path pasta = fs::temp_directory_path() / ("bench_planejamento_" + std::to_string(getpid()));
+    fs::create_directories(pasta);
+    const fs::path arquivo = pasta / "PPA-ATUALIZADO-1-QUADRIMESTRE-2013.XML";
+    const fs::path xsd = fs::path(REZERE_SOURCE_DIR) / "tests/model/planning/xsd/ppa_atualizado.xsd";
+
+    int canal[2];
+    if (pipe(canal) != 0) return 1;
+    std::fflush(stdout);
+    bench::Run escrita = bench::inChild([&] {
+        close(canal[0]);
+        Escrita e;
+        try {
+            auto t0 = Clock::now();
+            TXMLDocument doc;
+            monta(doc, t);
+            e.montagem = desde(t0);
+            t0 = Clock::now();
+            std::vector<std::string> linhas = doc.XML();
+            e.linhas = desde(t0);
+            e.numLinhas = (long long)linhas.size();
+            t0 = Clock::now();
+            SALVA_XML(linhas, arquivo.string(), "");
+            e.gravacao = desde(t0);
+            t0 = Clock::now();
+            size_t bytes = 0;
+            for (const std::string& l : LINHAS_ARQUIVO_REZERE(linhas, "")) bytes += plat::win1252::fromUtf8(l, '?').size();
+            e.correcoes = desde(t0);
+            e.ok = bytes > 0;
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "error: %s\n", ex.what());
+        }
+        if (write(canal[1], &e, sizeof e) != sizeof e) return 1;
+        close(canal[1]);
+        return e.ok ? 0 : 1;
+    });
+    close(canal[1]);
+    Escrita e;
+    if (read(canal[0], &e, sizeof e) != sizeof e || !escrita.ok) {
+        std::printf("writing failed\n");
+        return 1;
+    }
+    close(canal[0]);
+    const double mb = double(fs::file_size(arquivo)) / 1e6;
+
+    bool valido = false;
+    bench::Run plataforma = bench::inChild([&] {
+        plat::SchemaValidation v = plat::validateFileAgainst(arquivo, xsd);
+        if (!v.ok()) std::fprintf(stderr, "%s\n", v.report().c_str());
+        return v.ok() ? 0 : 1;
+    });
+    valido = plataforma.ok;
+    bench::Run lint = bench::xmllint({"--noout", "--schema", xsd.string(), arquivo.string()});
+
+    const int acoes = t.programas * t.acoesPorPrograma;
+    int indicadores = 0;
+    for (int p = 0; p < t.programas; ++p) indicadores += t.indicadores(p);
+    std::printf("updated PPA: %d programs, %d actions with four targets, %d indicators: %lld lines, %.2f MB\n",
+                t.programas, acoes, indicadores, e.numLinhas, mb);
+    std::printf("  build %.3f s, lines %.3f s, save (SALVA_XML) %.3f s (its fix-ups and code page %.3f s, the rest "
+                "the write and sync); writer's process %.3f s, peak %.1f MiB\n",
+                e.montagem, e.linhas, e.gravacao, e.correcoes, escrita.seconds, escrita.peakMiB);
+    std::printf("  validation: platform %.3f s, peak %.1f MiB (%s); xmllint %.3f s, peak %.1f MiB (%s)\n",
+                plataforma.seconds, plataforma.peakMiB, valido ? "valid" : "INVALID", lint.seconds, lint.peakMiB,
+                lint.ok ? "valid" : "INVALID");
+    const double escrever = e.montagem + e.linhas + e.gravacao;
+    std::printf("  per line: %.2f us to build, line and save\n", escrever * 1e6 / double(e.numLinhas));
+    std::printf("  against xmllint's validation: build+lines+save %.2fx its time (goal 2x), writer's peak %.2fx its "
+                "peak (goal 2x)\n",
+                escrever / lint.seconds, escrita.peakMiB / lint.peakMiB);
+    fs::remove_all(pasta);
+    return valido && lint.ok ? 0 : 1;
+}
