@@ -420,7 +420,7 @@ TEST_P(Indisponiveis, NuncaRegistradoComSuaLinhaDeErro) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, Indisponiveis,
-                         ::testing::Values(CasoIndisponivel{"Cadastros", 0}, CasoIndisponivel{"ContaCorrente", 2}),
+                         ::testing::Values(CasoIndisponivel{"ContaCorrente", 2}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- previous exercise ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "tools/demo/arquivos_xml.h"
 #include "tools/demo/conciliacao.h"
 #include "tools/demo/mensal.h"
+#include "tools/demo/cadastros.h"
 #include "tools/demo/planejamento.h"
 
 #include <algorithm>
@@ -1222,6 +1223,7 @@ void Gerador::criaBaseEntidade() {
                                              op_.semente});
     confere(db);
     for (const auto& [tabela, linhas] : plano) r_.linhas.emplace(tabela, linhas);
+    for (const auto& [tabela, n] : registrosMensais(db, op_.linhasDiario, op_.semente)) r_.linhas[tabela] += n;
     r_.linhas["CONPLA_TCE_MES"] = balancetesCarregados(db);
     db.detach();
 }

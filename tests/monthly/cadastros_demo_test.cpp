@@ -1,0 +1,137 @@
+// The demo's registers over its year: every month's file, isolated and
+// joint, is a valid document, and a supplier goes out in the month of its
+// first use only.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "monthly/UGeracaoMensal.h"
+#include "platform/win1252.h"
+#include "support/qtapp.h"
+#include "support/scripted_prompts.h"
+#include "support/testdb.h"
+#include "support/xsd.h"
+
+namespace cadastros_demo_teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path esquema() {
+    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis.xsd");
+}
+
+size_t conta(const std::string& t, const std::string& marca) {
+    size_t n = 0;
+    for (size_t p = 0; (p = t.find(marca, p)) != std::string::npos; p += marca.size()) ++n;
+    return n;
+}
+
+class CadastrosDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        raiz_ = new testsupport::TempDir;
+        const std::string cmd = std::string(GERA_DEMO) + " --dir '" + (*raiz_ / "demo").string() +
+                                "' --journal-rows 3000 --seed 7 > /dev/null";
+        gerou_ = std::system(cmd.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete raiz_;
+        raiz_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(gerou_) << "gera_demo failed";
+        testsupport::qtApp();
+        TGeracaoMensal::LIMPA_GLOBAIS();
+        DEFINE_DIRETORIO_PROGRAMA((*raiz_ / "demo").string() + "/");
+        dm_ = std::make_unique<TDM>();
+        dm_->QrCliente.open();
+        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
+        dm_->QrCliente.close();
+        DEFINE_NOMES_XSD("2013");
+        TGeracaoMensal::DIRETORIO_XML = saida_.str() + "/";
+        TGeracaoMensal::CODIGO_MUNICIPIO = "6801";
+        TGeracaoMensal::EMPRESA_SELECIONADA = "1";
+        TGeracaoMensal::ENTIDADE_DESCRITOR = "45101";
+    }
+    void TearDown() override {
+        if (dm_) {
+            dm_->Conexao.close();
+            dm_->ConexaoPCASP.close();
+            dm_.reset();
+        }
+        DEFINE_DIRETORIO_PROGRAMA("");
+        TGeracaoMensal::LIMPA_GLOBAIS();
+        CGC_MUNICIPIO.clear();
+    }
+
+    plat::Database& db() { return dm_->Conexao.database(); }
+
+    // The month's file of a package, in UTF-8; empty when none was written.
+    std::string gera(int mes, int tipo, const std::string& reenvio = "N") {
+        TGeracaoMensal g(*dm_);
+        g.Mes = mes;
+        g.TipoPacote = tipo;
+        g.Ano = "2013";
+        if (!g.cadastros(reenvio)) {
+            ADD_FAILURE() << "month " << mes << ": " << (g.Memo1.empty() ? "" : g.Memo1.Lines().back());
+            return {};
+        }
+        const fs::path f = saida_ / (std::string(TGeracaoMensal::TIPOS_PACOTE[tipo]) +
+                                     (reenvio == "S" ? "_Reenvio_" : "_") + "2013_" + g.MM() + "_" + g.MES_TEXTO() +
+                                     "_Cadastros-Contabeis_A.XML");
+        EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "") << f;
+        return plat::win1252::toUtf8(testsupport::readFile(f));
+    }
+
+    static testsupport::TempDir* raiz_;
+    static bool gerou_;
+    testsupport::TempDir saida_;
+    testsupport::ScriptedPrompts prompts_;
+    std::unique_ptr<TDM> dm_;
+};
+
+testsupport::TempDir* CadastrosDemo::raiz_ = nullptr;
+bool CadastrosDemo::gerou_ = false;
+
+TEST_F(CadastrosDemo, CadaFornecedorNoMesDoPrimeiroUsoEOsArquivosValidos) {
+    prompts_.answers = {plat::Answer::Yes};  // the nameless suppliers go at the first month
+    size_t fornecedores = 0, contratos = 0, historicos = 0, codigos = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        const std::string t = gera(mes, 0);
+        fornecedores += conta(t, "<CredorFornecedorDevedor>") + conta(t, "<InscricaoGenerica>\n");
+        contratos += conta(t, "<ContratoInicial>");
+        historicos += conta(t, "<HistoricoEmpenho>");
+        codigos += conta(t, "<CodigoAplicacao>");
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESFOR WHERE NOME IS NULL OR NOME = ''").asInt(), 0);
+    EXPECT_EQ(int64_t(fornecedores),
+              db().scalar("SELECT COUNT(DISTINCT C.CODIF) FROM CONDIA_TCE C JOIN DESFOR F ON F.CODIF = C.CODIF").asInt());
+    EXPECT_GT(contratos, 0u);
+    EXPECT_GT(codigos, 0u);
+    EXPECT_EQ(int64_t(historicos),
+              db().scalar("SELECT COUNT(*) FROM DESPES D JOIN DESDIS F ON F.FICHA = D.FICHA WHERE F.EMPRESA = 1 AND "
+                          "F.EXTRA = 'N' AND D.TPEM <> 'RD' AND D.VADEM > 0")
+                  .asInt());
+}
+
+TEST_F(CadastrosDemo, ConjuntoReenvioEEncerramento) {
+    prompts_.answers = {plat::Answer::No};
+    const std::string junho = gera(6, 1);
+    EXPECT_NE(junho.find("PRESTADORA DE SERVICOS DO RPPS 6"), std::string::npos);
+    EXPECT_NE(junho.find("PAGAMENTO DE APOSENTADORIAS E PENSOES DO MES"), std::string::npos);
+    const std::string reenvio = gera(6, 0, "S");
+    EXPECT_NE(reenvio.find("<OperacaoCadastro>ALTERACAO</OperacaoCadastro>"), std::string::npos);
+    EXPECT_NE(reenvio.find("<ContratoInicial>"), std::string::npos);
+    gera(13, 0);
+}
+
+}  // namespace
+}  // namespace cadastros_demo_teste
