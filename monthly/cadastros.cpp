@@ -706,8 +706,8 @@ bool Escritor::historicoEmpenho() {
         p.insert(p.end(), f.params.begin(), f.params.end());
     } else {
         q = colunas +
-            "WHERE DESPES.TPEM<>'RD' AND DESDIS.EXTRA='N' AND (PKEMPA NOT IN (SELECT PKEMP FROM DESPES WHERE "
-            "TPEM='RD') or pkempa is null) AND VADEM>0 " +
+            "WHERE DESPES.TPEM<>'RD' AND DESDIS.EXTRA='N' AND (NOT EXISTS (SELECT 1 FROM DESPES RD WHERE RD.PKEMP = "
+            "DESPES.PKEMPA AND RD.TPEM='RD') or DESPES.PKEMPA is null) AND VADEM>0 " +
             f.sql + " AND (DESPES.DATAE>=? AND DESPES.DATAE<=?) ORDER BY DESPES.DATAE, DESPES.PKEMP";
         p = f.params;
         p.emplace_back(inicio_);
