@@ -134,7 +134,9 @@ struct TRegraColuna {
     Condicao condicao = Condicao::Sempre;
 };
 
-enum class PontoCancelamento { AntesS1, EntreS2eS3, DentroS3 };
+// Where a kind asks CONTINUA: before S1, between S2 and S3, inside S3 after
+// the delete (before or after the opening balances).
+enum class PontoCancelamento { AntesS1, EntreS2eS3, DentroS3, DentroS3AntesAbertura };
 enum class LacoCancelamento { LeSinal, Pergunta };
 
 // An element of the item, in written order.

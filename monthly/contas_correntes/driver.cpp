@@ -92,8 +92,8 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
     try {
         // 9. The journal's application and source codes, with the lock lifted
         // around them in one unit of work.
+        ctx.TRAVADIARIO_ANTERIOR = db.scalar("SELECT TRAVADIARIO FROM CADCLI");
         g.SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
-            ctx.TRAVADIARIO_ANTERIOR = db.scalar("SELECT TRAVADIARIO FROM CADCLI", {}, &tx);
             db.execute("UPDATE CONDIA_TCE SET VINGRUPO='110',VINCODIGO='000' WHERE VINGRUPO='001' AND "
                        "VINCODIGO='001' ",
                        {}, &tx);

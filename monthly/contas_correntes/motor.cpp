@@ -323,6 +323,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 return 0;
             }
             db.execute("DELETE FROM " + tipo.tabela + doMes, chaveMes);
+            if (tipo.cancelamento == PontoCancelamento::DentroS3AntesAbertura && !g.CONTINUA()) throw Cancelado{};
 
             // Opening balances by group.
             struct Saldo {

@@ -1,0 +1,236 @@
+// Times the conta-corrente detail document of one month on a demo
+// installation, kind by kind, and compares the whole run with one plain
+// aggregation of the same journal rows.
+//
+//   bench_contas_correntes DIR [--month M] [--entity E] [--previous]
+//
+// DIR is a demo installation (tools/gera_demo --dir DIR --journal-rows 1000000).
+// The run rewrites the month's rows of the ADP_CCR_ tables of the entity and
+// repairs the journal's codes, as the program does. --previous generates
+// month M-1 first, untimed, so that the comparison finds an earlier month.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "app/rotinas.h"
+#include "bench/processo.h"
+#include "monthly/UGeracaoMensal.h"
+#include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "platform/database.h"
+#include "platform/prompts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct PromptsConsole : plat::Prompts {
+    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon, plat::Buttons) override {
+        std::cout << "  [" << caption << "] " << text << "\n";
+        return plat::Answer::Ok;
+    }
+    plat::Answer ask(const std::string&, const std::string&, plat::Icon, plat::Buttons, plat::Answer) override {
+        return plat::Answer::No;
+    }
+};
+
+// The moments the log rows were added and last given a state.
+struct Relogio : TTelaMensal {
+    Clock::time_point inicio = Clock::now();
+    std::vector<std::string> nomes;
+    std::vector<Clock::time_point> fim;
+    void insereLinha(int linha, const std::string&, const std::string&, const std::string& descricao) override {
+        if (size_t(linha) >= nomes.size()) {
+            nomes.resize(size_t(linha) + 1);
+            fim.resize(size_t(linha) + 1, Clock::now());
+        }
+        nomes[size_t(linha)] = descricao;
+        if (linha == 0) primeiraLinha = Clock::now();
+    }
+    void estadoLinha(int linha, int) override {
+        if (size_t(linha) < fim.size()) fim[size_t(linha)] = Clock::now();
+    }
+    Clock::time_point primeiraLinha = Clock::now();
+};
+
+double segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Parametros {
+    std::string dir;
+    int mes = 3;
+    std::string entidade;
+    bool log = false;  // --log: the error log's lines too
+};
+
+// One run of the driver in this process; prints its figures when `mede`.
+int gera(const Parametros& p, int mes, bool mede) {
+    PromptsConsole console;
+    plat::setPrompts(&console);
+    DEFINE_DIRETORIO_PROGRAMA(fs::absolute(p.dir).string() + "/");
+    TDM dm;
+    plat::Database& db = dm.Conexao.database();
+    const std::string ano = db.scalar("SELECT MEXER FROM CADCLI").asString();
+    const std::string entidade =
+        p.entidade.empty() ? db.scalar("SELECT EMPRESA FROM CADCLI").asString() : p.entidade;
+    const int64_t ug = std::stoll(entidade);
+    DEFINE_NOMES_XSD(ano);
+    const int a = std::stoi(ano);
+    const plat::Date fimMes = mes <= 12 ? plat::Date{a, mes, ULTIMO_DIA_MES(mes, a)} : plat::Date{a, 12, 31};
+    // The routine entries count as posted up to the month's end.
+    db.execute("UPDATE CADCLI SET TRAVA = ? WHERE TRAVA IS NULL OR TRAVA < ?", {fimMes, fimMes});
+
+    const fs::path saida = fs::temp_directory_path() / ("bench_cc_" + std::to_string(::getpid()));
+    fs::create_directories(saida);
+    Relogio relogio;
+    TGeracaoMensal g(dm, &relogio, &console, nullptr);
+    TGeracaoMensal::LIMPA_GLOBAIS();
+    TGeracaoMensal::EMPRESA_SELECIONADA = entidade;
+    TGeracaoMensal::ENTIDADE_DESCRITOR =
+        db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {ug}).asString();
+    TGeracaoMensal::CODIGO_MUNICIPIO = "3550308";
+    TGeracaoMensal::DIRETORIO_XML = saida.string() + "/";
+    TGeracaoMensal::VALIDA_LANCAMENTOS = true;
+    g.Mes = mes;
+    g.TipoPacote = 0;
+    g.gravatabela = true;
+
+    const auto t0 = Clock::now();
+    relogio.inicio = t0;
+    const bool ok = contas_correntes::GERA_CONTAS_CORRENTES(g);
+    const auto t1 = Clock::now();
+    if (!ok) {
+        std::cerr << "month " << mes << ": no file";
+        if (!g.Memo1.empty()) std::cerr << ": " << g.Memo1.Lines().front();
+        std::cerr << "\n";
+        return 1;
+    }
+    if (!mede) {
+        fs::remove_all(saida);
+        return 0;
+    }
+
+    std::cout << std::fixed << std::setprecision(3);
+    const int64_t linhas = db.scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE UG = ?", {ug}).asInt();
+    std::cout << "Journal: " << db.scalar("SELECT COUNT(*) FROM CONDIA_TCE").asInt() << " rows, " << linhas
+              << " of entity " << entidade << "; month " << mes << " of " << ano << "\n";
+    const double reparos = segundos(t0, relogio.primeiraLinha);
+    std::cout << "  repairs and checks before the descriptor  " << reparos << " s\n";
+    for (size_t i = 1; i < relogio.nomes.size(); ++i)
+        std::cout << "  " << std::left << std::setw(40) << relogio.nomes[i] << std::right << " "
+                  << segundos(relogio.fim[i - 1], relogio.fim[i]) << " s\n";
+    const double salvar = segundos(relogio.fim.back(), t1);
+    std::cout << "  save                                      " << salvar << " s\n";
+    const double total = segundos(t0, t1);
+
+    size_t itens = 0;
+    uintmax_t bytes = 0;
+    for (const auto& e : fs::directory_iterator(saida)) {
+        bytes += e.file_size();
+        std::string t(size_t(e.file_size()), '\0');
+        FILE* f = std::fopen(e.path().c_str(), "rb");
+        if (f) {
+            const size_t n = std::fread(t.data(), 1, t.size(), f);
+            t.resize(n);
+            std::fclose(f);
+        }
+        for (size_t at = 0; (at = t.find("<MovimentoContabil>", at)) != std::string::npos; at += 19) ++itens;
+    }
+    fs::remove_all(saida);
+    if (p.log)
+        for (const std::string& l : g.Memo1.Lines()) std::cout << "  | " << l << "\n";
+    std::cout << "  items " << itens << ", " << std::setprecision(2)
+              << (itens ? double(bytes) / 1024.0 / double(itens) : 0.0) << " KiB per item; log lines "
+              << g.Memo1.Lines().size() << std::setprecision(3) << "\n";
+
+    // The engine's own aggregate: the entity's journal up to the month's end on
+    // the built kinds' accounts, by account and every detail column they group
+    // by, with the balance before the month and the month's sums.
+    std::string marcas;
+    for (const auto& t : contas_correntes::TIPOS())
+        marcas += std::string(marcas.empty() ? "" : " OR ") + "ESPECIFIC LIKE '%(" + std::to_string(t.numero) + ")%'";
+    std::vector<std::string> contas;
+    for (const auto& l : db.select("SELECT BALCO FROM CONPLA_TCE WHERE " + marcas).rows)
+        contas.push_back(l[0].asString());
+    plat::Params par;
+    std::string lista;
+    for (size_t n = 0; n < contas.size(); ++n) {
+        lista += n % 1000 == 0 ? (n == 0 ? "A.BALCO IN (?" : ") OR A.BALCO IN (?") : ",?";
+        par.emplace_back(contas[n]);
+    }
+    lista = contas.empty() ? "1=0" : "(" + lista + "))";
+    const plat::Date inicio = mes <= 12 ? plat::Date{a, mes, mes == 1 ? 2 : 1} : fimMes.addDays(1);
+    const std::string cols = "A.BALCO, A.FONGRUPO, A.VINGRUPO, A.VINCODIGO, A.BANCO, A.AGENCIA, A.DVAGENCIA, "
+                             "A.CONTA_XML, A.DVCONTA_XML, A.FORN_TIPO, A.FORN_IDENT, A.NDOC, A.ANO_DOC, A.DATA_XML, "
+                             "A.CODLO, A.UO, A.UE";
+    plat::Params q{inicio, inicio, inicio, ug, fimMes};
+    q.insert(q.end(), par.begin(), par.end());
+    size_t grupos = 0;
+    const auto a0 = Clock::now();
+    {
+        plat::Cursor c = db.open(
+            "SELECT " + cols + ", SUM(CASE WHEN A.DATAE < ? THEN A.DEBIT - A.CREDI ELSE 0 END), "
+            "SUM(CASE WHEN A.DATAE >= ? THEN A.DEBIT ELSE 0 END), SUM(CASE WHEN A.DATAE >= ? THEN A.CREDI ELSE 0 END) "
+            "FROM CONDIA_TCE A WHERE A.UG = ? AND A.DATAE <= ? AND A.IE < 32 AND " + lista + " GROUP BY " + cols,
+            q);
+        while (c.next()) ++grupos;
+    }
+    const double agregado = segundos(a0, Clock::now());
+    std::cout << "  whole run " << total << " s (" << total - reparos << " s without the repairs); aggregate "
+              << agregado << " s (" << grupos << " groups); ratio " << std::setprecision(2) << total / agregado
+              << " (" << (total - reparos) / agregado << " without the repairs)\n";
+    plat::setPrompts(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Parametros p;
+    bool anterior = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--month" && i + 1 < argc) p.mes = std::atoi(argv[++i]);
+        else if (a == "--entity" && i + 1 < argc) p.entidade = argv[++i];
+        else if (a == "--previous") anterior = true;
+        else if (a == "--log") p.log = true;
+        else if (!a.empty() && a[0] != '-' && p.dir.empty()) p.dir = a;
+        else p.dir.clear(), i = argc;
+    }
+    if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.mes < 1 || p.mes > 14) {
+        std::cerr << "usage: bench_contas_correntes DIR [--month M] [--entity E] [--previous] [--log]\n"
+                     "DIR: a demo installation with ZORV.INI, made by\n"
+                     "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
+        return 2;
+    }
+    try {
+        if (anterior && p.mes > 1) {
+            const bench::Run r = bench::inChild([&] { return gera(p, p.mes - 1, false); });
+            if (!r.ok) return 1;
+        }
+        std::cout.flush();
+        const bench::Run r = bench::inChild([&] {
+            try {
+                const int rc = gera(p, p.mes, true);
+                std::cout.flush();
+                return rc;
+            } catch (const std::exception& e) {
+                std::cerr << "error: " << e.what() << "\n";
+                return 1;
+            }
+        });
+        std::cout << std::fixed << std::setprecision(1) << "  peak memory " << r.peakMiB << " MiB (process "
+                  << std::setprecision(3) << r.seconds << " s)\n";
+        return r.ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+}
