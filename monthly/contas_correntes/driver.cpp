@@ -94,17 +94,25 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         // around them in one unit of work.
         ctx.TRAVADIARIO_ANTERIOR = db.scalar("SELECT TRAVADIARIO FROM CADCLI");
         g.SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
-            db.execute("UPDATE CONDIA_TCE SET VINGRUPO='110',VINCODIGO='000' WHERE VINGRUPO='001' AND "
-                       "VINCODIGO='001' ",
-                       {}, &tx);
             const plat::ResultSet f =
                 db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ", {}, &tx);
-            // Without a source 1 nothing would be a better value than what the journal holds.
-            if (f.empty()) return;
+            // Without a source 1 the sources stay as the journal holds them.
+            if (f.empty()) {
+                db.execute("UPDATE CONDIA_TCE SET VINGRUPO='110',VINCODIGO='000' WHERE VINGRUPO='001' AND "
+                           "VINCODIGO='001' ",
+                           {}, &tx);
+                return;
+            }
+            // The three repairs in one pass over the journal.
             const plat::Value F = f.rows[0][0];
-            db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO IS NULL ", {F}, &tx);
-            db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO)", {F},
-                       &tx);
+            db.execute("UPDATE CONDIA_TCE SET "
+                       "VINGRUPO = CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN '110' ELSE VINGRUPO END, "
+                       "VINCODIGO = CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN '000' ELSE VINCODIGO END, "
+                       "FONGRUPO = CASE WHEN FONGRUPO IS NULL OR FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO) "
+                       "THEN ? ELSE FONGRUPO END "
+                       "WHERE (VINGRUPO='001' AND VINCODIGO='001') OR FONGRUPO IS NULL OR "
+                       "FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO)",
+                       {F}, &tx);
         });
 
         // 10. The routine entries posted up to the month's end.

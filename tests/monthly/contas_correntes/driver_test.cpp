@@ -5,6 +5,7 @@
 #include <array>
 #include <ostream>
 
+#include "platform/silentabort.h"
 #include "platform/win1252.h"
 #include "support/xsd.h"
 #include "tests/monthly/contas_correntes/fixture.h"
@@ -259,6 +260,24 @@ TEST_F(CcDocumento, SemxmlDoMes10EmDianteEJaneiroSemComparacao) {
     EXPECT_TRUE(gera());
     EXPECT_TRUE(g->verificasaldo);
     EXPECT_TRUE(db().scalar("SELECT SEMXML FROM CADCLI").isNull());
+}
+
+}  // namespace
+}  // namespace cc_teste
+
+namespace cc_teste {
+namespace {
+
+TEST_F(CcDocumento, ConversaoDoDiarioIlegivelCaixaEAbortoSilencioso) {
+    db().execute("ALTER TABLE CADCLI DROP CONVERSAO_DIARIO");
+    g->Partes = {false, true, false, false, false, false, false};
+    EXPECT_THROW(gera(), plat::SilentAbort);
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.last().caption, "Atenção");
+    EXPECT_NE(prompts.last().text.find("CONVERSAO_DIARIO"), std::string::npos) << prompts.last().text;
+    EXPECT_FALSE(g->CONVERSAO_DIARIO);
+    EXPECT_EQ(arquivos(), 0u);
+    EXPECT_EQ(registros(), 0);
 }
 
 }  // namespace
