@@ -111,6 +111,30 @@ TEST_F(CcReforco, ErrosDoS1NaoPintamALinhaNoReforco) {
     EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
 }
 
+TEST_F(CcReforco, DetalhesQueNaoZeramNumaContaZerada) {
+    empenho(1, "522920101", Date{2013, 3, 5}, "10", "0", "1");
+    empenho(1, "522920101", Date{2013, 3, 6}, "0", "10", "2");
+    lanca(1, "711110101", Date{2013, 12, 31}, 34, "0", "0");
+    g->VERIFICA_DETALHAMENTO = true;
+    prepara(13);
+    gera(10);
+    const std::string CR = "\r";
+    EXPECT_EQ(memo(),
+              (std::vector<std::string>{
+                  "", std::string(97, '='), "ERRO TAG: (10)REFORCOEMPENHO ",
+                  "OBS: OS DETALHAMENTOS ABAIXO DEVEM SER ZERADOS ", "",
+                  "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522920101; EMPENHO: 1; ANO: 2013; ORGÃO.: 10; UO: 5; UE: 7; "
+                  "DATA: 2013-02-10 == SALDO: 10.00",
+                  "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522920101; EMPENHO: 2; ANO: 2013; ORGÃO.: 10; UO: 5; UE: 7; "
+                  "DATA: 2013-02-10 == SALDO: -10.00",
+                  "",
+                  "SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO REZERE, CLIQUE NO MENU \"LANÇAMENTO FINAL\", " + CR +
+                      "EM SEGUIDA NA OPÇÃO \"AJUSTE DE DETALHAMENTO NO 13º <TODOS>\" " + CR + "E EFETUE OS ACERTOS",
+                  std::string(97, '='), ""}));
+    // Kind (10) clears the flag after this check.
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_GERADO);
+}
+
 // ---- the comparison with the balances sent before ------------------------------------------
 
 struct Guardado {
@@ -383,6 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<gen:IdentificacaoEspecial Tipo=\"03\">"}, {}},
         CasoTipo{"Credor04", 3, M{{"FORN_TIPO", "4"}, {"FORN_IDENT", "1"}}, "TIPO", "04", {}, {}, kOk,
                  {"<gen:InscricaoGenerica Tipo=\"04\">"}, {}},
+        CasoTipo{"AspasNoDocumentoDoCredor", 3, M{{"FORN_TIPO", "2"}, {"FORN_IDENT", "12'34"}}, "NUMERO", "12'34", {},
+                 {}, kOk, {"<gen:Numero>12'34</gen:Numero>"}, {}},
         CasoTipo{"CredorSemTipo", 3, M{{"FORN_TIPO", " "}, {"FORN_IDENT", "1"}}, "TIPO", "<null>",
                  {"(3)CREDORFORNECEDOR - ERRO: CAMPO \"FORN_TIPO\" DO DIÁRIO NÃO PODE SER VAZIO"}, {}, kOk,
                  {"<gen:InscricaoGenerica Tipo=\"\">"}, {}}),
