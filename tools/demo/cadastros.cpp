@@ -82,7 +82,10 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
         }
         const std::string nome = tipo == "1" ? std::string(ramos[k % 8]) + " " + sobrenomes[(k / 8) % 6] + " LTDA"
                                              : std::string("JOSÉ ") + sobrenomes[k % 6] + " " + sobrenomes[(k / 6) % 6];
-        const std::string uf = k % 37 == 5 ? "X" : k % 41 == 7 ? "" : k % 43 == 11 ? "ZZ" : "SP";
+        // A bad state only where the first use falls after January, whose
+        // file the demo writes on its own.
+        const bool tardio = k >= nFornecedores / 6;
+        const std::string uf = tardio && k % 29 == 16 ? "X" : tardio && k % 31 == 7 ? "" : k % 43 == 11 ? "ZZ" : "SP";
         insFor.execute({primeiroNovo + k, nome + " " + std::to_string(k + 1), doc.empty() ? Value() : Value(doc), tipo,
                         k % 29 == 3 ? Value() : Value(std::string("RUA DOS EXPEDICIONÁRIOS")),
                         std::to_string(10 + k % 900), "CENTRO", "TUPÃ", uf, zeros(2, std::stoi(tipo)),
