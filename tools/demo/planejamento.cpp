@@ -359,13 +359,14 @@ void receitasPlano(Ctx& c) {
     c.conta("PPA_RECEITA", rec.linhas());
 }
 
-// Decrees: the journal's supplements renumbered plainly and spread over the
-// three kinds of resource, then the decrees of each quadrimester, each a set
+// Decrees: the journal's supplements gathered in monthly decrees numbered
+// plainly and spread over the three kinds of resource, then the decrees of each quadrimester, each a set
 // of pairs that move an amount from one line to another (the budget's total
 // stays), one of them onto a special-credit line.
 void decretos(Ctx& c) {
     const int ano = c.op.ano;
-    c.execute("UPDATE DESALD SET DECRETO = SUBSTRING(DECRETO FROM 1 FOR POSITION('/' IN DECRETO) - 1) "
+    // The journal's supplements ("1001/2013", one each) become one decree a month.
+    c.execute("UPDATE DESALD SET DECRETO = '4' || LPAD(EXTRACT(MONTH FROM DTLAN), 3, '0') "
               "WHERE POSITION('/' IN DECRETO) > 1");
     c.execute("UPDATE DESALD SET IE = MOD(NLANC, 3) + 1");
 
