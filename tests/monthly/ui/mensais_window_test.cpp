@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -207,6 +210,34 @@ TEST_F(JanelaMensal, ShowingNamesTheOutputFolderAndForgetsTheRezereGrouping) {
     EXPECT_FALSE(w.Geracao().GERA_CODIGO_REZERE);
     EXPECT_EQ(w.Geracao().Ano, "2013");
     EXPECT_EQ(w.DIR->currentMessage().toStdString(), " Salvar XML em \"" + saida.string() + "/\"");
+}
+
+TEST_F(JanelaMensal, MainWindowOpensANewMaximizedChildEachTimeAndTheUnitsValuesSurvive) {
+    TFrmPrincipalRezere::REGISTRA_JANELA("Tfrmmensais", [] { return new Tfrmmensais; });
+    TFrmPrincipalRezere principal;
+    principal.show();
+    principal.BTNMOVIMENTOS->click();
+    auto* w = qobject_cast<Tfrmmensais*>(frmmensais.data());
+    ASSERT_NE(w, nullptr);
+    auto* moldura = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(moldura, nullptr);
+    EXPECT_TRUE(moldura->isMaximized());
+    EXPECT_EQ(moldura->windowTitle().toStdString(), "Movimentos Contábeis");
+    EXPECT_EQ(w->DIR->currentMessage().toStdString(), " Salvar XML em \"" + saida.string() + "/\"");
+    w->COMBOTIPO->setCurrentIndex(1);
+    w->RzMes->setCurrentIndex(12);
+    w->COMBOTIPO->setCurrentIndex(0);
+    ASSERT_TRUE(w->RzBitBtn3->isHidden());
+
+    principal.BTNMOVIMENTOS->click();  // a new instance, from the layout again
+    auto* nova = qobject_cast<Tfrmmensais*>(frmmensais.data());
+    ASSERT_NE(nova, nullptr);
+    EXPECT_EQ(nova->COMBOTIPO->currentIndex(), -1);
+    EXPECT_FALSE(nova->RzBitBtn3->isHidden());
+    EXPECT_EQ(TGeracaoMensal::EMPRESA_SELECIONADA, "1");  // the unit's values outlive the window
+    principal.BTNSAIR->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(frmmensais.isNull());
 }
 
 TEST_F(JanelaMensal, PartialXmlMenuTogglesThePartesPanel) {
@@ -669,6 +700,33 @@ TEST_F(JanelaMensal, ErrorReportPrintsTheLogUnderTheEntitysHeader) {
     const fs::path pdf = inst.dir() / "erros.pdf";
     ASSERT_TRUE(w.relatorio_erros().toPdf(pdf.string()));
     EXPECT_GT(fs::file_size(pdf), 0u);
+}
+
+TEST_F(JanelaMensal, PrintErrorsButtonOpensThePreview) {
+    Tfrmmensais w;
+    w.Geracao().Memo1.Add("Linha de erro");
+    std::string titulo;
+    bool maximizada = false;
+    int paginas = 0;
+    // The preview may let events in while it is being built: look until it is up.
+    QTimer vigia;
+    vigia.setInterval(50);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(j); d && d->isVisible()) {
+                titulo = d->windowTitle().toStdString();
+                maximizada = d->isMaximized();
+                if (auto* p = d->findChild<QPrintPreviewWidget*>()) paginas = p->pageCount();
+                vigia.stop();
+                d->reject();
+            }
+    });
+    vigia.start();
+    w.BitBtn1->click();
+    vigia.stop();
+    EXPECT_EQ(titulo, "RELATÓRIOS DE ERROS BÁSICOS PARA GERAÇÃO DOS ARQUIVOS REZERE");
+    EXPECT_TRUE(maximizada);
+    EXPECT_EQ(paginas, 1);
 }
 
 TEST_F(JanelaMensal, EmptyErrorLogPrintsABlankReport) {
