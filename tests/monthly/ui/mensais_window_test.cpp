@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -639,6 +640,20 @@ TEST_F(JanelaMensal, RefusedRunNeverLeavesIdle) {
     EXPECT_EQ(usuario.last().text, TGeracaoMensal::MSG_SEM_MES);
     EXPECT_FALSE(mexeu);
     ociosa(principal, w);
+}
+
+TEST_F(JanelaMensal, RunWithoutAPackageTypeDropsTheTypeListDown) {
+    // The entity of an earlier window survives it; the type does not.
+    TGeracaoMensal::EMPRESA_SELECIONADA = "1";
+    Tfrmmensais w;
+    w.show();
+    w.RzMes->setCurrentIndex(4);
+    w.btngerar->click();
+    ASSERT_FALSE(usuario.shown.empty());
+    EXPECT_EQ(usuario.last().text, TGeracaoMensal::MSG_SEM_TIPO);
+    EXPECT_TRUE(w.COMBOTIPO->view()->isVisible());
+    w.COMBOTIPO->hidePopup();
+    EXPECT_FALSE(w.btngerar->isHidden());
 }
 
 TEST_F(JanelaMensal, LogRowsCarryTheirStateIconsAndErrorsGoToTheirTab) {
