@@ -331,6 +331,9 @@ void Tfrmmensais::montaTela() {
     CONECTA(COMBOTIPO, &QComboBox::currentIndexChanged, this, [this] { COMBOTIPOChange(); });
     CONECTA(RzMes, &QComboBox::currentIndexChanged, this, [this] { RzMesChange(); });
     CONECTA(RzCheckList1, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { RzCheckList1Change(i); });
+    // The rules know what is being typed, so that showing them never takes it back.
+    CONECTA(editempresa, &QLineEdit::textEdited, this,
+            [this](const QString& t) { selecao_->editempresa = t.toStdString(); });
     CONECTA(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
     CONECTA(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     CONECTA(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });

@@ -504,6 +504,26 @@ TEST_F(JanelaMensal, LookupButtonChoosesTheEntity) {
     EXPECT_EQ(TGeracaoMensal::EMPRESA_SELECIONADA, "3");
 }
 
+TEST_F(JanelaMensal, TypingIsKeptWhileOtherChoicesChangeAndTheLookupReplacesIt) {
+    entidade(3, "CAMARA MUNICIPAL DE TESTE", "S");
+    Tfrmmensais w;
+    w.COMBOTIPO->setCurrentIndex(0);
+    ASSERT_EQ(w.editempresa->text().toStdString(), "1");
+    w.editempresa->selectAll();
+    QKeyEvent tres(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
+    QApplication::sendEvent(w.editempresa, &tres);
+    ASSERT_EQ(w.editempresa->text().toStdString(), "3");
+    w.RzMes->setCurrentIndex(4);  // the field not left yet
+    EXPECT_EQ(w.editempresa->text().toStdString(), "3");
+
+    Pesquisa p;
+    responde(p, &w, "1");
+    w.btnconsultaPre->click();
+    ASSERT_TRUE(p.aberta);
+    EXPECT_EQ(w.editempresa->text().toStdString(), "1");
+    EXPECT_EQ(TGeracaoMensal::EMPRESA_SELECIONADA, "1");
+}
+
 // ---- the run ------------------------------------------------------------------------------
 
 // What the screen looked like while the run worked.
