@@ -50,13 +50,34 @@ bool brancoAposAparar(const std::string& s) {
     return true;
 }
 
+struct Troca {
+    std::string de, para;
+};
+
+// What the fix-ups look for, built once: a large file has a hundred
+// thousand lines and each one passes through here.
+struct Correcoes {
+    std::vector<Troca> uris;     // the two namespaces written with a stray blank
+    std::vector<Troca> tipos14;  // the detail kinds' closing tags, for "_14"
+    Correcoes() {
+        for (const char* caminho : {"/rezere/xml/conciliacoes", "/rezere/xml/balancos"}) {
+            std::string uri = "\"" + URI_REZERE(caminho);
+            uris.push_back({uri + " \"", uri + "\""});
+        }
+        for (const char* tipo : kTiposDetalhe) tipos14.push_back({std::string(tipo) + ">", std::string(tipo) + "_14>"});
+    }
+};
+
+const Correcoes& correcoes() {
+    static const Correcoes c;
+    return c;
+}
+
 std::string corrigeLinha(std::string linha, const std::string& suffix) {
+    const Correcoes& c = correcoes();
     trocaTodos(linha, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
     trocaTodos(linha, " xmlns=\"\"", "");
-    for (const char* caminho : {"/rezere/xml/conciliacoes", "/rezere/xml/balancos"}) {
-        std::string uri = "\"" + URI_REZERE(caminho);
-        trocaTodos(linha, uri + " \"", uri + "\"");
-    }
+    for (const Troca& t : c.uris) trocaTodos(linha, t.de, t.para);
     // Decimal commas become points wherever they stand, values included.
     for (size_t i = 0; i + 1 < linha.size(); ++i)
         if (linha[i] == ',' && linha[i + 1] >= '0' && linha[i + 1] <= '9') linha[i] = '.';
@@ -67,7 +88,7 @@ std::string corrigeLinha(std::string linha, const std::string& suffix) {
     if (suffix == "_14") {
         trocaTodos(linha, "ContasCorrentes>", "ContasCorrentes_14>");
         trocaTodos(linha, "ContasCorrentes/>", "ContasCorrentes_14/>");
-        for (const char* tipo : kTiposDetalhe) trocaTodos(linha, std::string(tipo) + ">", std::string(tipo) + "_14>");
+        for (const Troca& t : c.tipos14) trocaTodos(linha, t.de, t.para);
     }
     return linha;
 }
@@ -132,6 +153,9 @@ std::vector<std::string> LINHAS_ARQUIVO_REZERE(const std::vector<std::string>& l
 
 void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileName, const std::string& suffix) {
     std::string bytes;
+    size_t tamanho = 0;
+    for (const std::string& linha : lines) tamanho += linha.size() + 2;
+    bytes.reserve(tamanho + 512);
     for (const std::string& linha : LINHAS_ARQUIVO_REZERE(lines, suffix)) {
         bytes += plat::win1252::fromUtf8(linha, '?');
         bytes += "\r\n";
