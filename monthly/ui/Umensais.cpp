@@ -30,6 +30,7 @@
 
 #include "app/dm.h"
 #include "app/pesquisas.h"
+#include "monthly/ui/UContaConciliacao.h"
 #include "app/trata_erro.h"
 #include "app/ui/Aguarde.h"
 #include "app/ui/LocalizaEmpresa.h"
@@ -508,8 +509,10 @@ bool Tfrmmensais::eventFilter(QObject* watched, QEvent* e) {
 void Tfrmmensais::RzBitBtn1Click() { ABRE_CONTA_CONCILIACAO(); }
 
 void Tfrmmensais::ABRE_CONTA_CONCILIACAO() {
-    // The reconciliation account window is not part of the program yet: the
-    // button opens nothing until it is.
+    TFrmContaConciliacao janela(this, *DM);
+    janela.ENTIDADE = TGeracaoMensal::EMPRESA_SELECIONADA;
+    janela.MES = geracao_->MM();
+    janela.exec();
 }
 
 void Tfrmmensais::RzBitBtn2Click() {

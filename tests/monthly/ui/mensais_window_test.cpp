@@ -1,4 +1,5 @@
 #include "monthly/ui/Umensais.h"
+#include "monthly/ui/UContaConciliacao.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,29 @@ TEST_F(JanelaMensal, JointPackageUnticksAllAndShowsTheParameterRowsEntity) {
     EXPECT_EQ(w.Selecao().pbtnreenvioTag, 0);
     clica(w, 0);
     EXPECT_TRUE(w.pbtnreenvio->isHidden());
+}
+
+TEST_F(JanelaMensal, ReconciliationButtonOpensTheAccountWindowOnTheEntityAndMonth) {
+    Tfrmmensais w;
+    w.COMBOTIPO->setCurrentIndex(0);
+    w.RzMes->setCurrentIndex(4);
+    clica(w, 3);
+    ASSERT_FALSE(w.pbtnConcilia->isHidden());
+    std::string entidade, mes;
+    bool dono = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TFrmContaConciliacao*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        entidade = dlg->ENTIDADE;
+        mes = dlg->MES;
+        dono = dlg->parentWidget() == &w;
+        dlg->reject();
+    });
+    w.RzBitBtn1->click();
+    EXPECT_EQ(entidade, "1");
+    EXPECT_EQ(mes, "05");
+    EXPECT_TRUE(dono);
+    EXPECT_EQ(FrmContaConciliacao, nullptr);  // freed when closed
 }
 
 TEST_F(JanelaMensal, TypeChosenInAClosingMonthHidesTheResendButtonForGood) {
