@@ -653,5 +653,62 @@ TEST_F(ConciliacaoFalhas, CancelarEmQualquerPontoNaoDeixaTransacaoNemArquivo) {
     }
 }
 
+// ---- through the run ---------------------------------------------------------------------------
+
+struct ExecucaoConciliacao : EscritorConciliacao {
+    void SetUp() override {
+        EscritorConciliacao::SetUp();
+        CGC_MUNICIPIO = "12.345.678/0001-90";
+        testsupport::writeFile(inst.dir() / "REZERE.INI",
+                               std::string("[") + CGC_MUNICIPIO + "]\r\nDIR2013=" + saida.str() +
+                                   "/\r\nSIAFI_CODIGO=SAO PAULO DO TESTE - SP       7107\r\n");
+        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, DOTAC, EXTRA) VALUES (10, 1, 0, 'N')");
+        db().execute("UPDATE CADCLI SET CONSIDERA_ANOANT = 'N'");
+        g->Documentos = {false, false, false, true};
+        bancaria({.conta = "1001-5", .contaXml = "55001", .saldoInicial = "10", .saldoBanco = "10"});
+        escolhe("1001-5");
+        lancamento(1, "1001-5", Date{2013, 3, 29}, "5", "0", "DEPOSITO");
+    }
+    void TearDown() override {
+        CGC_MUNICIPIO.clear();
+        EscritorConciliacao::TearDown();
+    }
+};
+
+TEST_F(ExecucaoConciliacao, OPassoDaExecucaoGeraERegistraOMes) {
+    g->btngerarClick();
+    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_SUCESSO);
+    ASSERT_TRUE(fs::exists(arquivo()));
+    EXPECT_EQ(sit("1001-5"), "E");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR WHERE MES = '03' AND TIPO = 'CONCILIA'").asInt(), 1);
+}
+
+// A cancel asked for once the reconciliation has begun.
+struct CancelaNaConciliacao : plat::Progress {
+    bool pedido = false, comecou = false;
+    void setText(const std::string& t) override {
+        if (t == "Conciliações Bancárias Mensais") comecou = true;
+    }
+    bool cancelRequested() override { return pedido = pedido || comecou; }
+    void clearCancel() override { pedido = comecou = false; }
+};
+
+TEST_F(ExecucaoConciliacao, CancelarNoPassoTerminaSemArquivoNemTransacao) {
+    CancelaNaConciliacao cancela;
+    TGeracaoMensal g2(inst.dm(), nullptr, nullptr, &cancela);
+    g2.Mes = 3;
+    g2.TipoPacote = 0;
+    g2.Documentos = {false, false, false, true};
+    // The silent abort leaves the run: the run is back to idle on the way.
+    EXPECT_THROW(g2.btngerarClick(), plat::SilentAbort);
+    EXPECT_FALSE(fs::exists(arquivo()));
+    EXPECT_FALSE(TRANSACAO.active());
+    EXPECT_FALSE(inst.dm().Conexao.database().inTransaction());
+    EXPECT_FALSE(cancela.pedido);
+    EXPECT_EQ(sit("1001-5"), "S");
+    EXPECT_EQ(linhas("ADP_CONCILIA"), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt(), 0);
+}
+
 }  // namespace
 }  // namespace conciliacao_teste
