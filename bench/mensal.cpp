@@ -13,7 +13,10 @@
 // of the month, fetched whole. Every step runs in a process of its own, so
 // that its peak memory is its alone; its seconds are those of the work,
 // without the process start and the attach. Goal: the run with the
-// recalculation within 2x of the aggregate.
+// recalculation within 2x of the aggregate. The registers file of the month
+// (CADASTROS-CONTABEIS) is one more run of the driver, its records counted in
+// the file; goal within 2x of the aggregate too. Its data problems are lines
+// of the error log and do not fail the step.
 //
 // The runs write what a user's run writes: the file in the output folder,
 // the month's balances, DESCRITOR, PCASP_LOG and the journal lock.
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -214,6 +218,7 @@ Passo geracao(const Documento& doc, int mes, const std::string& empresa, std::op
                 TGeracaoMensal::VALIDA_LANCAMENTOS = true;
                 TGeracaoMensal::BALANCETE_CONJUNTO = false;
                 usuario.t0 = linha.t0 = Clock::now();
+                const auto antes = fs::file_time_type::clock::now();
                 g.btngerarClick();
                 const double total = desde(usuario.t0);
                 plat::setPrompts(nullptr);
@@ -232,6 +237,26 @@ Passo geracao(const Documento& doc, int mes, const std::string& empresa, std::op
                                 marcas[k].texto.c_str());
                 }
                 std::fflush(stdout);
+                if (doc.item == 0) {
+                    // The registers file: its data problems are lines of the
+                    // error log, not a failure; the step is done when the
+                    // month's file was written.
+                    const fs::path f = fs::path(TGeracaoMensal::DIRETORIO_XML) /
+                                       (std::string(TGeracaoMensal::TIPOS_PACOTE[0]) + "_" + ANO_XSD + "_" + g.MM() +
+                                        "_" + g.MES_TEXTO() + "_Cadastros-Contabeis_A.XML");
+                    std::error_code ec;
+                    const bool escrito = fs::exists(f) && fs::last_write_time(f, ec) >= antes;
+                    size_t registros = 0;
+                    if (escrito) {
+                        std::ifstream in(f, std::ios::binary);
+                        const std::string t{std::istreambuf_iterator<char>(in), {}};
+                        for (size_t at = 0; (at = t.find("<OperacaoCadastro>", at)) != std::string::npos; ++at)
+                            ++registros;
+                    }
+                    std::cout << "    " << registros << " records, " << g.Memo1.Lines().size()
+                              << " error-log lines (data problems)\n";
+                    return escrito;
+                }
                 if (!sucesso || !g.Memo1.empty()) {
                     for (const std::string& m : usuario.mensagens) std::cout << "    " << m << "\n";
                     for (const std::string& l : g.Memo1.Lines()) std::cout << "    error log: " << l << "\n";
@@ -308,9 +333,8 @@ int main(int argc, char** argv) {
                 g_dir.c_str(), (long long)dados.linhas, (long long)dados.linhasEntidade, (long long)dados.ug, mes,
                 fim.toIso().c_str());
 
-    // The documents measured; the registers file joins as
-    // {"CADASTROS-CONTABEIS", 0, false}.
-    const std::vector<Documento> documentos{{"CONTA-CONTABIL", 1, true}};
+    // The documents measured.
+    const std::vector<Documento> documentos{{"CONTA-CONTABIL", 1, true}, {"CADASTROS-CONTABEIS", 0, false}};
 
     const std::string empresa = std::to_string(dados.ug);
     std::vector<Passo> passos{agregado(dados.ug, fim)};
@@ -320,7 +344,7 @@ int main(int argc, char** argv) {
             passos.push_back(geracao(d, mes, empresa, plat::Answer::Yes, 2.0));
             passos.push_back(geracao(d, mes, empresa, plat::Answer::No, 0));
         } else {
-            passos.push_back(geracao(d, mes, empresa, std::nullopt, 0));
+            passos.push_back(geracao(d, mes, empresa, std::nullopt, 2.0));
         }
     }
 

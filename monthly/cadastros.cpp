@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -141,6 +142,7 @@ private:
     int unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds, const char* campoChave,
                 const std::string& chave, const std::string& mensagem);
     bool contratoComProblema(const std::string& contrato, const std::string& nempg, const std::string& tpem);
+    int64_t anteriores(int64_t nempg, const std::string& tpem, const plat::Date& data);
 
     TGeracaoMensal& g_;
     TDM& dm_;
@@ -156,6 +158,9 @@ private:
     plat::Date inicio_{}, fim_{};
     std::map<std::string, int> uos_, ues_;
     std::map<std::string, std::pair<bool, bool>> contratos_;  // exists, year blank
+    // The dates of the "DA" and "AN" commitments by number and type, sorted;
+    // read at the first such commitment of the call.
+    std::optional<std::map<std::pair<int64_t, std::string>, std::vector<plat::Date>>> datas_;
 };
 
 Escritor::Filtro Escritor::filtro(const std::string& coluna) const {
@@ -689,6 +694,24 @@ bool Escritor::contratoComProblema(const std::string& contrato, const std::strin
     return false;
 }
 
+int64_t Escritor::anteriores(int64_t nempg, const std::string& tpem, const plat::Date& data) {
+    if (!datas_) {
+        datas_.emplace();
+        // The month's commitments count only earlier ones: none after the period.
+        const plat::ResultSet r =
+            reenvio_ ? db_.select("SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE TPEM IN ('DA', 'AN') AND NEMPG IS NOT "
+                                  "NULL AND DATAE IS NOT NULL")
+                     : db_.select("SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE DATAE <= ? AND TPEM IN ('DA', 'AN') "
+                                  "AND NEMPG IS NOT NULL",
+                                  {fim_});
+        for (const auto& l : r.rows) (*datas_)[{l[0].asInt(), l[1].asString()}].push_back(l[2].asDate());
+        for (auto& [chave, datas] : *datas_) std::sort(datas.begin(), datas.end());
+    }
+    auto it = datas_->find({nempg, tpem});
+    if (it == datas_->end()) return 0;
+    return std::lower_bound(it->second.begin(), it->second.end(), data) - it->second.begin();
+}
+
 bool Escritor::historicoEmpenho() {
     std::vector<LinhaConjunto> outros = conjunto("ADP_CAD_HISTORICO");
     const Filtro f = filtro("DESDIS.EMPRESA");
@@ -722,8 +745,9 @@ bool Escritor::historicoEmpenho() {
         const std::string tpem = apara(campo("TPEM"));
         const plat::Value data = valor("DT_INSERIR");
         auto* h = novo<TXMLHistoricoEmpenho_t>("HistoricoEmpenho");
-        h->Get_NumeroEmpenho()->Set_Numero(
-            cadastros::DEVOLVE_NUMERO_EMPENHO(db_, tpem, nempg, data, TGeracaoMensal::USA_ANULAREPNUM));
+        h->Get_NumeroEmpenho()->Set_Numero(cadastros::DEVOLVE_NUMERO_EMPENHO(
+            [this](int64_t n, const std::string& t, const plat::Date& d) { return anteriores(n, t, d); }, tpem,
+            nempg, data, TGeracaoMensal::USA_ANULAREPNUM));
         h->Get_NumeroEmpenho()->Set_Ano(data.isNull() ? std::string() : std::to_string(data.asDate().year));
         const std::string uo = apara(campo("PODER") + campo("ORGAO"));
         h->Set_UnidadeOrcamentaria(unidade(uos_, dm_.CDS_UO, "UO", uo,
@@ -801,6 +825,8 @@ bool Escritor::convenioInicial() {
         {"CODIF_CONCEDIDO", " SEM INFORMAÇÃO DO ORGÃO CONCESSOR.", "INFORME O ORGÃO CONCESSOR"},
         {"LEGISLACAOTIPO", " SEM INFORMAÇÃO DO TIPO DE LEGISLAÇÃO.", "INFORME O TIPO DE LEGISLAÇÃO"},
     };
+    // The parameter row as it is now; nothing changes it while the kind runs.
+    const bool numeroComoGuardado = carregaXml();
     for (r.first(); !r.eof(); r.next()) {
         if (progresso_.cancelRequested()) break;
         const std::string convenio = campo("CONVENIO");
@@ -824,7 +850,7 @@ bool Escritor::convenioInicial() {
         auto* c = novo<TXMLConvenioInicial_t>("ConvenioInicial");
         const std::string numconv = campo("NUMCONV");
         const std::string digitos = SO_NUMEROS(numconv);
-        c->Get_Numero()->Set_Numero(carregaXml() || digitos.empty() ? numconv : digitos);
+        c->Get_Numero()->Set_Numero(numeroComoGuardado || digitos.empty() ? numconv : digitos);
         c->Get_Numero()->Set_Ano(campo("ANOCONVENIO"));
         const int tipo = numeroOuZero(campo("TIPO"), registro, "TIPO");
         c->Set_TipoConvenio(tipo >= 1 && tipo <= 6 ? std::to_string(tipo) : "9");
@@ -966,6 +992,7 @@ bool Escritor::aditivosConvenio() {
     }
     p.insert(p.end(), f.params.begin(), f.params.end());
     if (!consulta("TermosAditivosConvenio", q, p)) return false;
+    const bool numeroComoGuardado = carregaXml();
     plat::ClientDataSet& r = dm_.QrGeral;
     const int total = r.recordCount();
     for (r.first(); !r.eof(); r.next()) {
@@ -979,7 +1006,7 @@ bool Escritor::aditivosConvenio() {
         a->Set_NumeroTermo(termo);
         a->Set_AnoEmissao(campo("ANO"));
         const std::string digitos = SO_NUMEROS(numeroConvenio);
-        a->Get_NumeroConvenio()->Set_Numero(carregaXml() || digitos.empty() ? numeroConvenio : digitos);
+        a->Get_NumeroConvenio()->Set_Numero(numeroComoGuardado || digitos.empty() ? numeroConvenio : digitos);
         a->Get_NumeroConvenio()->Set_Ano(campo("ANOCONVENIO"));
         const std::string descricao = campo("DESCRICAO");
         if (apara(descricao).empty()) {

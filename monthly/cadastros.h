@@ -4,6 +4,8 @@
 // the supplier documents' masks and their January repair. The writer itself
 // is TGeracaoMensal::cadastros (monthly/cadastros.cpp).
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,11 @@ std::string FORMATA(const std::string& E, const std::string& ano);
 // the earlier dates; any other keeps its number.
 std::string DEVOLVE_NUMERO_EMPENHO(plat::Database& db, const std::string& TPEM, const std::string& NEMPG,
                                    const plat::Value& DATA, bool anulaRepNum);
+// The same with the earlier commitments counted by `anteriores` (number,
+// type, date): the writer counts them in memory, once per run.
+using ContaAnteriores = std::function<int64_t(int64_t NEMPG, const std::string& TPEM, const plat::Date& DATA)>;
+std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std::string& TPEM,
+                                   const std::string& NEMPG, const plat::Value& DATA, bool anulaRepNum);
 
 // The stored document in the standard mask: exactly 11 digits the CPF mask,
 // exactly 14 the CNPJ mask; anything else has no masked form (none).

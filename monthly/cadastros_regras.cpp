@@ -48,8 +48,8 @@ std::string FORMATA(const std::string& E, const std::string& ano) {
     return "0/0000";
 }
 
-std::string DEVOLVE_NUMERO_EMPENHO(plat::Database& db, const std::string& TPEM, const std::string& NEMPG,
-                                   const plat::Value& DATA, bool anulaRepNum) {
+std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std::string& TPEM,
+                                   const std::string& NEMPG, const plat::Value& DATA, bool anulaRepNum) {
     std::string sufixo;
     if (TPEM == "DA")
         sufixo = "DV";
@@ -63,10 +63,20 @@ std::string DEVOLVE_NUMERO_EMPENHO(plat::Database& db, const std::string& TPEM, 
     // A number that is not an integer equals no stored number.
     const std::string n = apara(NEMPG);
     if (!n.empty() && n.size() <= 9 && std::all_of(n.begin(), n.end(), digito))
-        quantos = db.scalar("SELECT COUNT(PKEMP) QUANTOS FROM DESPES WHERE NEMPG = ? AND TPEM = ? AND DATAE < ?",
-                            {int64_t(std::stoll(n)), TPEM, data})
-                      .asInt();
+        quantos = anteriores(int64_t(std::stoll(n)), TPEM, data);
     return NEMPG + sufixo + std::to_string(quantos + 1);
+}
+
+std::string DEVOLVE_NUMERO_EMPENHO(plat::Database& db, const std::string& TPEM, const std::string& NEMPG,
+                                   const plat::Value& DATA, bool anulaRepNum) {
+    return DEVOLVE_NUMERO_EMPENHO(
+        [&](int64_t nempg, const std::string& tpem, const plat::Date& data) {
+            return db
+                .scalar("SELECT COUNT(PKEMP) QUANTOS FROM DESPES WHERE NEMPG = ? AND TPEM = ? AND DATAE < ?",
+                        {nempg, tpem, data})
+                .asInt();
+        },
+        TPEM, NEMPG, DATA, anulaRepNum);
 }
 
 std::optional<std::string> DOCUMENTO_MASCARADO(const std::string& insmf) {
