@@ -653,15 +653,39 @@ bool Escritor::fornecedores() {
 
 // ---- HistoricoEmpenho -----------------------------------------------------------------------
 
+// The budget unit's or executing unit's REZERE code as the settings'
+// datasets (DM.CDS_UO, DM.CDS_UE) hold it. Opening them reads every unit
+// against the budget tables; while they are closed only the units the
+// month's commitments name are read, under the datasets' own condition.
 int Escritor::unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds, const char* campoChave,
                       const std::string& chave, const std::string& mensagem) {
     auto it = cache.find(chave);
     if (it != cache.end()) return it->second;
-    TDM::abre(ds);
+    std::optional<plat::Value> v;
+    if (ds.active()) {
+        if (ds.locate(campoChave, {plat::Value(chave)})) v = ds.fieldByName("CODREZERE").value();
+    } else {
+        const bool orgao = &ds == &dm_.CDS_UO;
+        const plat::ResultSet r = db_.select(
+            orgao ? "SELECT O.CODREZERE FROM TABORGAO O WHERE O.PODER || O.ORGAO = ? AND ("
+                    "EXISTS (SELECT 1 FROM DESORC D WHERE D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
+                    "EXISTS (SELECT 1 FROM DESDIS D WHERE D.EXTRA = 'N' AND D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
+                    "EXISTS (SELECT 1 FROM PPA_ACOES D WHERE D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
+                    "EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CDPODER = O.PODER AND D.CDORGAO = O.ORGAO))"
+                  : "SELECT U.CODREZERE FROM TABUNIDADE U WHERE U.CODLO = ? AND ("
+                    "EXISTS (SELECT 1 FROM DESORC D WHERE D.PODER = U.PODER AND D.ORGAO = U.ORGAO AND "
+                    "D.UNIDADE = U.UNIDADE) OR "
+                    "EXISTS (SELECT 1 FROM DESDIS D WHERE D.EXTRA = 'N' AND D.PODER = U.PODER AND D.ORGAO = U.ORGAO "
+                    "AND D.UNIDADE = U.UNIDADE) OR "
+                    "EXISTS (SELECT 1 FROM PPA_ACOES D WHERE D.PODER = U.PODER AND D.ORGAO = U.ORGAO AND "
+                    "D.UNIDADE = U.UNIDADE) OR "
+                    "EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CODLO = U.CODLO))",
+            {plat::Value(chave)});
+        if (!r.empty()) v = r.rows[0][0];
+    }
     int codigo = 0;
-    if (ds.locate(campoChave, {plat::Value(chave)})) {
-        const plat::Value v = ds.fieldByName("CODREZERE").value();
-        codigo = v.isNull() ? 0 : int(v.asInt());
+    if (v) {
+        codigo = v->isNull() ? 0 : int(v->asInt());
     } else {
         // Once per unit and run: the error log is emptied at a run's start.
         const auto& ls = g_.Memo1.Lines();

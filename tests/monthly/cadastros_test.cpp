@@ -624,6 +624,23 @@ TEST_F(Cadastros, UnidadeForaDaConfiguracaoAvisaUmaVezPorUnidade) {
               std::string::npos);
 }
 
+// The settings' datasets already open (the settings window was used): the
+// same codes and the same lines from them.
+TEST_F(Cadastros, UnidadesPelosConjuntosJaAbertos) {
+    ficha(9, 1, "N", "090909");
+    empenho(Date{2013, 3, 1}, 1, "O", "EMPENHO DA UNIDADE CONFIGURADA");
+    empenho(Date{2013, 3, 2}, 2, "O", "EMPENHO DA UNIDADE QUE FALTA", 9);
+    inst.dm().CDS_UO.open();
+    inst.dm().CDS_UE.open();
+    ASSERT_TRUE(g->cadastros("N"));
+    EXPECT_EQ(g->Memo1.Lines(),
+              (std::vector<std::string>{"UNIDADE ORÇAMENTÁRIA 0909 NÃO ENCONTRADA NA CONFIGURAÇÃO INICIAL!",
+                                        "UNIDADE EXECUTORA 090909 NÃO ENCONTRADA NA CONFIGURAÇÃO INICIAL!"}));
+    const std::string t = textoSalvo(arquivo(nomeMarco()));
+    EXPECT_NE(t.find("<UnidadeOrcamentaria>7</UnidadeOrcamentaria>\n      <UnidadeExecutora>8</UnidadeExecutora>"),
+              std::string::npos);
+}
+
 // ---- month 13 ---------------------------------------------------------------------------------
 
 TEST_F(Cadastros, Mes13SoODia31DeDezembro) {
