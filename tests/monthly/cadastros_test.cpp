@@ -782,6 +782,34 @@ TEST_F(Cadastros, ConjuntoAcrescentaOsRegistrosCarregadosDoMes) {
     EXPECT_EQ(elementos(texto, "DomicilioBancario").size(), 2u);
 }
 
+// The loaded registers keep what the files wrote: numbers such as "12/A",
+// dates and codes as text, rows numbered in the order they came.
+TEST_F(Cadastros, TabelasCarregadasNumeramNaOrdemEGuardamTexto) {
+    for (const char* numero : {"12/A", "000123"})
+        db().execute("INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO, REENVIO) "
+                     "VALUES (0, 3, '13', '2013', ?, '13')",
+                     {numero});
+    db().execute("INSERT INTO ADP_CAD_CONVENIOINICIAL (CODIGO, MES, DATAASSINATURA, DATATERMINIO, TIPO) "
+                 "VALUES (NULL, '01', '2013-02-30', '31/12/2013', NULL)");
+    db().execute("INSERT INTO ADP_CAD_CONTRATOINICIAL (CODIGO, MES, DATATERMINO) VALUES (0, '01', 'sem data')");
+    const plat::ResultSet r = db().select("SELECT CODIGO, NUMERO FROM ADP_CAD_HISTORICO ORDER BY CODIGO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_LT(r.rows[0][0].asInt(), r.rows[1][0].asInt());
+    EXPECT_GT(r.rows[0][0].asInt(), 0);
+    EXPECT_EQ(r.rows[0][1].asString(), "12/A");
+    EXPECT_EQ(r.rows[1][1].asString(), "000123");
+    EXPECT_EQ(db().scalar("SELECT DATATERMINIO FROM ADP_CAD_CONVENIOINICIAL").asString(), "31/12/2013");
+    EXPECT_GT(db().scalar("SELECT CODIGO FROM ADP_CAD_CONVENIOINICIAL").asInt(), 0);
+    for (const char* t : {"ADP_CAD_APLICACAO", "ADP_CAD_BANCARIO", "ADP_CAD_FORNECEDOR", "ADP_CAD_GENERICA",
+                          "ADP_CAD_HISTORICO", "ADP_CAD_CONVENIOINICIAL", "ADP_CAD_CONTRATOINICIAL",
+                          "ADP_CAD_ADCONVENIO", "ADP_CAD_ADCONTRATO"})
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = ? AND RDB$INDEX_NAME = ?",
+                              {std::string(t), "IDX_" + std::string(t)})
+                      .asInt(),
+                  1)
+            << t;
+}
+
 // ---- runs that end without a file -------------------------------------------------------------------
 
 TEST_F(Cadastros, ConsultaQueFalhaTerminaSemArquivoEGuardaOAnterior) {
