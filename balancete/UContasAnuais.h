@@ -35,6 +35,8 @@ public:
     // btngerar shown (and the choices enabled) or hidden while the writer works.
     virtual void mostraGerar(bool visivel) {}
     virtual void mostraImpressao(bool visivel) {}  // BtnImp
+    // A line appended to the error memo (Memo1).
+    virtual void acrescentaErro(const std::string& linha) {}
 };
 
 // State images of the log rows.

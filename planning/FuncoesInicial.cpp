@@ -1,0 +1,743 @@
+#include "planning/FuncoesInicial.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/dm.h"
+#include "app/rotinas.h"
+#include "platform/silentabort.h"
+#include "platform/value.h"
+
+using plat::Date;
+using plat::Money;
+using plat::Value;
+
+namespace {
+
+using Quantia = std::optional<Money>;  // null in the database stays null
+
+struct Lei {
+    std::optional<Date> dtinialt;
+    std::string tipo_lanc;
+};
+
+struct Programa {
+    int codprog = 0;
+    std::string programa, justif, tipo_lanc, ppa, ldo;
+    bool temJustif = false;
+    std::optional<int> codlei;
+};
+
+struct ProgramaCadastro {
+    Value nome, tipo, objetivo;
+    std::string reenvio;
+    Value tiporeenvio;
+};
+
+struct Acao {
+    int codacao = 0;
+    std::optional<int> codprog;
+    Value empresa, local, projativ;
+    std::array<Quantia, 4> ano;
+    std::string tipo_lanc;
+    std::optional<int> codlei;
+};
+
+struct AcaoAlt {
+    int codacao = 0;
+    std::optional<int> codprog;
+    int codlei = 0;
+    std::string situacao;
+    std::array<Quantia, 4> ano;
+};
+
+struct Meta {
+    int codmeta = 0;
+    int codprog = 0;
+    Value descricao, unidade;
+    std::array<Quantia, 6> valores;  // INDICER, INDICEF, ANO1..ANO4
+    std::string tipo_lanc, reenvio;
+    std::optional<int> codlei;
+};
+
+struct MetaAlt {
+    int codmeta = 0;
+    int codlei = 0;
+    std::string situacao;
+    std::array<Quantia, 6> valores;
+};
+
+struct ProjAtiv {
+    Value nome, tipo, indicador, unidade;
+    std::string reenvio;
+};
+
+std::optional<int> inteiro(const Value& v) {
+    if (v.isNull()) return std::nullopt;
+    return int(v.asInt());
+}
+
+Quantia quantia(const Value& v) {
+    if (v.isNull()) return std::nullopt;
+    return v.asMoney();
+}
+
+std::string texto(const Value& v) { return v.isNull() ? std::string() : v.asString(); }
+
+std::string maiusculas(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+// "dd.mm.yyyy" as the database reads it in a comparison with a date; an
+// empty or malformed text is the conversion error the statement would raise.
+Date dataDoTexto(const std::string& t) {
+    int d = 0, m = 0, a = 0;
+    char p1 = 0, p2 = 0;
+    if (t.size() == 10 && std::sscanf(t.c_str(), "%2d%c%2d%c%4d", &d, &p1, &m, &p2, &a) == 5 && p1 == '.' &&
+        p2 == '.') {
+        Date r{a, m, d};
+        if (r.valid()) return r;
+    }
+    throw std::runtime_error("conversion error from string \"" + t + "\"");
+}
+
+// SUM over rows: null when no row has a value.
+struct Soma {
+    Quantia v;
+    void add(const Quantia& q) {
+        if (q) v = v ? *v + *q : *q;
+    }
+    Money ou0() const { return v.value_or(Money()); }
+};
+
+}  // namespace
+
+struct FuncoesInicial::Plano {
+    std::unordered_map<int, Lei> leis;
+    std::vector<Programa> programas;  // in CODPROG order
+    std::unordered_map<int, size_t> programaPorCod;
+    std::map<std::string, ProgramaCadastro> tabprograma;
+    std::vector<std::pair<int, int>> progAltEx;  // (CODPROG, CODLEI) of 'EX' rows
+    std::vector<Acao> acoes;                     // in CODACAO order
+    std::unordered_map<int, std::vector<size_t>> acoesPorPrograma;
+    std::vector<AcaoAlt> acaoAlt;
+    std::unordered_map<int, std::vector<size_t>> acaoAltPorAcao;
+    std::unordered_map<int, std::vector<size_t>> acaoAltPorPrograma;  // by PPA_ACAOALT.CODPROG
+    std::vector<Meta> metas;  // in CODMETA order
+    std::unordered_map<int, std::vector<size_t>> metasPorPrograma;
+    std::vector<MetaAlt> metaAlt;
+    std::unordered_map<int, std::vector<size_t>> metaAltPorMeta;
+    std::map<std::string, ProjAtiv> projativ;
+    std::string mexer;
+
+    bool emVigor(std::optional<int> codlei, const Date& corte) const {
+        if (!codlei) return false;
+        auto it = leis.find(*codlei);
+        return it != leis.end() && it->second.dtinialt && *it->second.dtinialt <= corte;
+    }
+    bool alteracaoEmVigor(std::optional<int> codlei, const Date& corte) const {
+        if (!codlei) return false;
+        auto it = leis.find(*codlei);
+        return it != leis.end() && it->second.tipo_lanc == "AL" && it->second.dtinialt &&
+               *it->second.dtinialt <= corte;
+    }
+    bool leiExiste(std::optional<int> codlei) const { return codlei && leis.count(*codlei); }
+    // Actions removed by an 'EX' change of a law in force at the cut.
+    std::unordered_set<int> acoesExcluidas(const Date& corte) const {
+        std::unordered_set<int> r;
+        for (const AcaoAlt& a : acaoAlt)
+            if (a.situacao == "EX" && emVigor(a.codlei, corte)) r.insert(a.codacao);
+        return r;
+    }
+    std::unordered_set<int> programasExcluidos(const Date& corte) const {
+        std::unordered_set<int> r;
+        for (auto [prog, lei] : progAltEx)
+            if (emVigor(lei, corte)) r.insert(prog);
+        return r;
+    }
+    std::unordered_set<int> metasExcluidas(const Date& corte) const {
+        std::unordered_set<int> r;
+        for (const MetaAlt& m : metaAlt)
+            if (m.situacao == "EX" && emVigor(m.codlei, corte)) r.insert(m.codmeta);
+        return r;
+    }
+    // The program's first action: its entity and location.
+    const Acao* primeiraAcao(int codprog) const {
+        auto it = acoesPorPrograma.find(codprog);
+        if (it == acoesPorPrograma.end() || it->second.empty()) return nullptr;
+        return &acoes[it->second.front()];
+    }
+};
+
+FuncoesInicial::FuncoesInicial(TDM& dm, std::function<bool()> cancelado)
+    : dm_(dm), cancelado_(std::move(cancelado)) {}
+
+FuncoesInicial::~FuncoesInicial() = default;
+
+void FuncoesInicial::INICIO() { plano_.reset(); }
+
+void FuncoesInicial::polla() {
+    if (cancelado_ && cancelado_()) throw plat::SilentAbort();
+}
+
+FuncoesInicial::Plano& FuncoesInicial::plano() {
+    if (plano_) return *plano_;
+    auto p = std::make_unique<Plano>();
+    plat::Database& db = dm_.Conexao.database();
+    Medida& m = medida(rotina_);
+    auto select = [&](const char* sql) {
+        ++m.comandos;
+        return db.select(sql);
+    };
+
+    plat::ResultSet rs = select("SELECT MEXER FROM CADCLI");
+    if (!rs.empty()) p->mexer = texto(rs.rows[0][0]);
+
+    rs = select("SELECT CODLEI, DTINIALT, TIPO_LANC FROM PPA_CADASTRO");
+    for (auto& r : rs.rows) {
+        Lei l;
+        if (!r[1].isNull()) l.dtinialt = r[1].asDate();
+        l.tipo_lanc = texto(r[2]);
+        p->leis[int(r[0].asInt())] = l;
+    }
+
+    rs = select(
+        "SELECT CODPROG, PROGRAMA, CAST(SUBSTRING(JUSTIF FROM 1 FOR 255) AS VARCHAR(255)), TIPO_LANC, CODLEI, "
+        "PPA, LDO FROM PPA_PROGRAMA ORDER BY CODPROG");
+    for (auto& r : rs.rows) {
+        Programa g;
+        g.codprog = int(r[0].asInt());
+        g.programa = texto(r[1]);
+        g.temJustif = !r[2].isNull();
+        g.justif = texto(r[2]);
+        g.tipo_lanc = texto(r[3]);
+        g.codlei = inteiro(r[4]);
+        g.ppa = texto(r[5]);
+        g.ldo = texto(r[6]);
+        p->programaPorCod[g.codprog] = p->programas.size();
+        p->programas.push_back(std::move(g));
+    }
+
+    rs = select(
+        "SELECT PROGRAMA, NOME, TIPO, CAST(SUBSTRING(OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)), REENVIO, "
+        "TIPOREENVIO FROM TABPROGRAMA");
+    for (auto& r : rs.rows) p->tabprograma[texto(r[0])] = {r[1], r[2], r[3], texto(r[4]), r[5]};
+
+    rs = select("SELECT CODPROG, CODLEI FROM PPA_PROGALT WHERE SITUACAO = 'EX'");
+    for (auto& r : rs.rows) p->progAltEx.emplace_back(int(r[0].asInt()), int(r[1].asInt()));
+
+    rs = select(
+        "SELECT CODACAO, CODPROG, EMPRESA, PODER||ORGAO||UNIDADE, PROJATIV, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, "
+        "CODLEI FROM PPA_ACOES ORDER BY CODACAO");
+    for (auto& r : rs.rows) {
+        Acao a;
+        a.codacao = int(r[0].asInt());
+        a.codprog = inteiro(r[1]);
+        a.empresa = r[2];
+        a.local = r[3];
+        a.projativ = r[4];
+        for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(5 + k)]);
+        a.tipo_lanc = texto(r[9]);
+        a.codlei = inteiro(r[10]);
+        if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
+        p->acoes.push_back(std::move(a));
+    }
+
+    rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO, ANO1, ANO2, ANO3, ANO4 FROM PPA_ACAOALT");
+    for (auto& r : rs.rows) {
+        AcaoAlt a;
+        a.codacao = int(r[0].asInt());
+        a.codprog = inteiro(r[1]);
+        a.codlei = int(r[2].asInt());
+        a.situacao = texto(r[3]);
+        for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(4 + k)]);
+        p->acaoAltPorAcao[a.codacao].push_back(p->acaoAlt.size());
+        if (a.codprog) p->acaoAltPorPrograma[*a.codprog].push_back(p->acaoAlt.size());
+        p->acaoAlt.push_back(std::move(a));
+    }
+
+    rs = select(
+        "SELECT CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, CODLEI, "
+        "REENVIO FROM PPA_METAS ORDER BY CODMETA");
+    for (auto& r : rs.rows) {
+        Meta m;
+        m.codmeta = int(r[0].asInt());
+        m.codprog = int(r[1].asInt());
+        m.descricao = r[2];
+        m.unidade = r[3];
+        for (int k = 0; k < 6; ++k) m.valores[size_t(k)] = quantia(r[size_t(4 + k)]);
+        m.tipo_lanc = texto(r[10]);
+        m.codlei = inteiro(r[11]);
+        m.reenvio = texto(r[12]);
+        p->metasPorPrograma[m.codprog].push_back(p->metas.size());
+        p->metas.push_back(std::move(m));
+    }
+
+    rs = select("SELECT CODMETA, CODLEI, SITUACAO, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4 FROM PPA_METAALT");
+    for (auto& r : rs.rows) {
+        MetaAlt m;
+        m.codmeta = int(r[0].asInt());
+        m.codlei = int(r[1].asInt());
+        m.situacao = texto(r[2]);
+        for (int k = 0; k < 6; ++k) m.valores[size_t(k)] = quantia(r[size_t(3 + k)]);
+        p->metaAltPorMeta[m.codmeta].push_back(p->metaAlt.size());
+        p->metaAlt.push_back(std::move(m));
+    }
+
+    rs = select("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV");
+    for (auto& r : rs.rows) p->projativ[texto(r[0])] = {r[1], r[2], r[3], r[4], texto(r[5])};
+
+    plano_ = std::move(p);
+    return *plano_;
+}
+
+Date FuncoesInicial::corteExercicio() {
+    const std::string& mexer = plano().mexer;
+    // CAST(CADCLI.MEXER AS INTEGER): a year that is not a number fails as the
+    // statement would.
+    std::string t = mexer;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw std::runtime_error("conversion error from string \"" + mexer + "\"");
+    return Date{std::stoi(t), 1, 1};
+}
+
+FuncoesInicial::Periodo FuncoesInicial::PERIODO(const std::string& q, const std::string& ano) {
+    Periodo p;
+    if (q.empty() || ano.empty()) return p;
+    const int mes = std::atoi(q.c_str());
+    char dia[3];
+    std::snprintf(dia, sizeof dia, "%02d", ULTIMO_DIA_MES(mes, std::atoi(ano.c_str())) % 100);
+    p.fim = std::string(dia) + "." + q + "." + ano;
+    p.inicio = q == "04" ? "01.01." + ano : q == "08" ? "01.05." + ano : "01.09." + ano;
+    return p;
+}
+
+namespace {
+
+// A routine's time and calls, kept while it runs.
+struct Cronometro {
+    FuncoesInicial::Medida& m;
+    std::string& rotina;
+    std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
+    Cronometro(FuncoesInicial::Medida& medida, std::string& nome, const char* rotinaAtual)
+        : m(medida), rotina(nome) {
+        rotina = rotinaAtual;
+        ++m.chamadas;
+    }
+    ~Cronometro() {
+        m.segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    }
+};
+
+void reinicia(plat::ClientDataSet& ds) {
+    ds.close();
+    ds.createDataSet();
+}
+
+void defineSumario(TDM& dm, const char* campo, const Value& v) {
+    plat::ClientDataSet& s = dm.Sumario;
+    if (!s.active()) return;
+    if (s.state() == plat::DataSetState::Browse) {
+        if (s.isEmpty()) return;
+        s.edit();
+    }
+    s.fieldByName(campo) = v;
+}
+
+Money somaSumario(TDM& dm, const char* campo) {
+    plat::ClientDataSet& s = dm.Sumario;
+    if (!s.active() || (s.isEmpty() && s.state() == plat::DataSetState::Browse)) return Money();
+    return s.fieldByName(campo).asMoney();
+}
+
+}  // namespace
+
+// ---- programs ----------------------------------------------------------------------
+
+void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::string& modo,
+                                       const std::string& quadrimestre, const std::string& ano) {
+    Cronometro c(medida("CARREGA_PROGRAMAS"), rotina_, "CARREGA_PROGRAMAS");
+    plat::ClientDataSet& cds = dm_.CdsPrograma;
+    reinicia(cds);
+    const Periodo per = PERIODO(quadrimestre, ano);
+    Plano& p = plano();
+    Money total;
+
+    auto doTipo = [&](const Programa& g) {
+        if (tipo == "PPA") return g.ppa == "S";
+        if (tipo == "LDO") return g.ldo == "S";
+        return true;
+    };
+    auto acrescenta = [&](const Programa& g, const ProgramaCadastro& b) {
+        cds.append();
+        cds.fieldByName("CODPROG") = g.codprog;
+        cds.fieldByName("PROGRAMA") = g.programa;
+        cds.fieldByName("NOMEPROGRAMA") = b.nome;
+        if (const Acao* a = p.primeiraAcao(g.codprog)) {
+            cds.fieldByName("LOCAL") = a->local;
+            cds.fieldByName("EMPRESA") = a->empresa;
+        }
+        cds.fieldByName("OBJETIVO") = b.objetivo;
+        cds.fieldByName("JUSTIFICATIVA") = g.temJustif ? Value(g.justif) : Value();
+    };
+
+    if (modo == "R" || modo == "I") {
+        const Date corte = modo == "I" || true ? corteExercicio() : Date{};
+        const auto progEx = p.programasExcluidos(corte);
+        std::vector<const Programa*> lista;
+        if (modo == "R") {
+            for (const Programa& g : p.programas) {
+                auto b = p.tabprograma.find(g.programa);
+                if (b != p.tabprograma.end() && b->second.reenvio == "S") lista.push_back(&g);
+            }
+        } else {
+            for (const char* parte : {"NV", "IN"})
+                for (const Programa& g : p.programas) {
+                    if (g.tipo_lanc != parte || !doTipo(g) || !p.tabprograma.count(g.programa)) continue;
+                    if (progEx.count(g.codprog)) continue;
+                    if (g.tipo_lanc == "IN" && !p.emVigor(g.codlei, corte)) continue;
+                    lista.push_back(&g);
+                }
+        }
+        const auto acaoEx = p.acoesExcluidas(corte);
+        for (const Programa* g : lista) {
+            acrescenta(*g, p.tabprograma.at(g->programa));
+            Money soma;
+            auto it = p.acoesPorPrograma.find(g->codprog);
+            if (it != p.acoesPorPrograma.end())
+                for (size_t k : it->second) {
+                    const Acao& a = p.acoes[k];
+                    if (acaoEx.count(a.codacao)) continue;
+                    const bool conta =
+                        a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte));
+                    if (!conta) continue;
+                    for (const Quantia& q : a.ano) soma += q.value_or(Money());
+                }
+            // Alterations of the program's actions (joined through the action).
+            if (it != p.acoesPorPrograma.end())
+                for (size_t k : it->second) {
+                    const Acao& a = p.acoes[k];
+                    if (acaoEx.count(a.codacao)) continue;
+                    auto alt = p.acaoAltPorAcao.find(a.codacao);
+                    if (alt == p.acaoAltPorAcao.end()) continue;
+                    for (size_t j : alt->second) {
+                        const AcaoAlt& x = p.acaoAlt[j];
+                        if (!p.emVigor(x.codlei, corte)) continue;
+                        for (const Quantia& q : x.ano) soma += q.value_or(Money());
+                    }
+                }
+            cds.fieldByName("TOTALPROG") = soma;
+            cds.post();
+            total += soma;
+        }
+    } else {
+        // Mode "A".
+        if (per.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
+        const Date fim = dataDoTexto(per.fim);
+        struct Linha {
+            const Programa* g;
+            int parte;
+            const char* operacao;
+        };
+        std::vector<Linha> linhas;
+        if (tipo == "CADASTRO") {
+            const Date inicio = dataDoTexto(per.inicio);
+            for (const Programa& g : p.programas) {
+                if (g.tipo_lanc != "IN" || !p.tabprograma.count(g.programa) || !g.codlei) continue;
+                auto l = p.leis.find(*g.codlei);
+                if (l == p.leis.end() || !l->second.dtinialt) continue;
+                if (*l->second.dtinialt < inicio || *l->second.dtinialt > fim) continue;
+                linhas.push_back({&g, 0, "I"});
+            }
+        } else {
+            const auto progEx = p.programasExcluidos(fim);
+            for (const Programa& g : p.programas) {
+                if (!p.tabprograma.count(g.programa) || !doTipo(g) || progEx.count(g.codprog)) continue;
+                if (g.tipo_lanc == "NV") {
+                    linhas.push_back({&g, 0, "A"});
+                } else if (!g.tipo_lanc.empty() && p.emVigor(g.codlei, fim)) {
+                    linhas.push_back({&g, 1, "I"});
+                }
+            }
+            std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
+                if (a.g->programa != b.g->programa) return a.g->programa < b.g->programa;
+                return a.parte < b.parte;
+            });
+        }
+        std::string coluna;
+        if (tipo == "LDO") {
+            coluna = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
+            ++medida("CARREGA_PROGRAMAS").comandos;
+            if (coluna != "ANO1" && coluna != "ANO2" && coluna != "ANO3" && coluna != "ANO4")
+                throw std::runtime_error("Dynamic SQL Error: Column unknown " + coluna);
+        }
+        const int so = coluna.empty() ? -1 : coluna[3] - '1';
+        const auto acaoEx = p.acoesExcluidas(fim);
+        // E1 counts nulls as 0; E2 and E3 are null (so 0) when any year's sum is.
+        auto valor = [&](const std::array<Soma, 4>& s, bool nuloZera) {
+            if (so >= 0) return s[size_t(so)].ou0();
+            Money t;
+            for (const Soma& x : s) {
+                if (nuloZera && !x.v) return Money();
+                t += x.ou0();
+            }
+            return t;
+        };
+        for (const Linha& l : linhas) {
+            const Programa& g = *l.g;
+            const ProgramaCadastro& b = p.tabprograma.at(g.programa);
+            acrescenta(g, b);
+            cds.fieldByName("TIPOPROGRAMA") = b.tipo;
+            cds.fieldByName("OPERACAO") = l.operacao;
+            std::array<Soma, 4> e1, e2, e3;
+            auto it = p.acoesPorPrograma.find(g.codprog);
+            if (it != p.acoesPorPrograma.end())
+                for (size_t k : it->second) {
+                    const Acao& a = p.acoes[k];
+                    if (acaoEx.count(a.codacao)) continue;
+                    if (a.tipo_lanc == "NV") {
+                        for (int y = 0; y < 4; ++y) e1[size_t(y)].add(a.ano[size_t(y)].value_or(Money()));
+                    } else if (a.tipo_lanc == "IN" && p.alteracaoEmVigor(a.codlei, fim)) {
+                        for (int y = 0; y < 4; ++y) e2[size_t(y)].add(a.ano[size_t(y)]);
+                    }
+                }
+            auto alt = p.acaoAltPorPrograma.find(g.codprog);
+            if (alt != p.acaoAltPorPrograma.end())
+                for (size_t j : alt->second) {
+                    const AcaoAlt& x = p.acaoAlt[j];
+                    if (acaoEx.count(x.codacao) || !p.alteracaoEmVigor(x.codlei, fim)) continue;
+                    for (int y = 0; y < 4; ++y) e3[size_t(y)].add(x.ano[size_t(y)]);
+                }
+            const Money soma = valor(e1, false) + valor(e2, true) + valor(e3, true);
+            cds.fieldByName("TOTALPROG") = soma;
+            cds.post();
+            total += soma;
+        }
+        // Programs marked for re-sending take their kind of change.
+        for (const auto& [programa, b] : p.tabprograma) {
+            if (b.reenvio != "S") continue;
+            if (cds.locate("PROGRAMA", {Value(programa)})) {
+                cds.edit();
+                cds.fieldByName("OPERACAO") = b.tiporeenvio;
+                cds.post();
+            }
+        }
+    }
+    defineSumario(dm_, "QTDPROGRAMAS", cds.recordCount());
+    defineSumario(dm_, "TOTALPROGRAMA", total);
+    cds.first();
+}
+
+// ---- actions -----------------------------------------------------------------------
+
+void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& modo, const std::string& quadrimestre,
+                                   const std::string& ano) {
+    Cronometro c(medida("CARREGA_ACOES"), rotina_, "CARREGA_ACOES");
+    plat::ClientDataSet& cds = dm_.CdsAcao;
+    reinicia(cds);
+    const Periodo per = PERIODO(quadrimestre, ano);
+    Plano& p = plano();
+    // The action codes in order, one record each; the register's fields come
+    // from TABPROJATIV, so any row of a code gives the same record.
+    std::map<std::string, const ProjAtiv*> codigos;
+    auto valida = [&](const Acao& a) -> const ProjAtiv* {
+        if (a.projativ.isNull() || !a.codprog || !p.programaPorCod.count(*a.codprog)) return nullptr;
+        auto it = p.projativ.find(a.projativ.asString());
+        return it == p.projativ.end() ? nullptr : &it->second;
+    };
+    if (modo == "I" || modo == "R") {
+        std::vector<std::pair<std::string, const ProjAtiv*>> linhas;
+        if (modo == "I") {
+            const Date corte = corteExercicio();
+            const auto acaoEx = p.acoesExcluidas(corte);
+            for (const Acao& a : p.acoes) {
+                const ProjAtiv* b = valida(a);
+                if (!b || acaoEx.count(a.codacao)) continue;
+                if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte)))
+                    linhas.emplace_back(a.projativ.asString(), b);
+            }
+        } else {
+            for (const Acao& a : p.acoes) {
+                const ProjAtiv* b = valida(a);
+                if (!b || b->reenvio != "S" || (a.tipo_lanc != "IN" && a.tipo_lanc != "NV")) continue;
+                linhas.emplace_back(a.projativ.asString(), b);
+            }
+        }
+        std::stable_sort(linhas.begin(), linhas.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        polla();
+        for (const auto& [codigo, b] : linhas) {
+            polla();
+            codigos.emplace(codigo, b);
+        }
+    } else {
+        if (per.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
+        const Date inicio = dataDoTexto(per.inicio), fim = dataDoTexto(per.fim);
+        // Codes the base plan or an earlier law already had.
+        std::set<std::string> anteriores;
+        for (const Acao& a : p.acoes) {
+            if (a.projativ.isNull() || !p.leiExiste(a.codlei)) continue;
+            const Lei& l = p.leis.at(*a.codlei);
+            if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && l.dtinialt && *l.dtinialt < inicio))
+                anteriores.insert(a.projativ.asString());
+        }
+        for (const Acao& a : p.acoes) {
+            const ProjAtiv* b = valida(a);
+            if (!b || a.tipo_lanc != "IN" || !p.leiExiste(a.codlei)) continue;
+            const Lei& l = p.leis.at(*a.codlei);
+            if (!l.dtinialt || *l.dtinialt < inicio || *l.dtinialt > fim) continue;
+            if (anteriores.count(a.projativ.asString())) continue;
+            codigos.emplace(a.projativ.asString(), b);
+        }
+    }
+    for (const auto& [codigo, b] : codigos) {
+        cds.append();
+        cds.fieldByName("PROJATIV") = codigo;
+        cds.fieldByName("NOME") = b->nome;
+        cds.fieldByName("TIPOACAO") = b->tipo;
+        cds.fieldByName("INDICADOR") = b->indicador;
+        cds.fieldByName("UNIDADEMEDIDA") = b->unidade;
+        if (modo == "A") cds.fieldByName("OPERACAO") = "I";
+        cds.post();
+    }
+    if (modo != "A") defineSumario(dm_, "QTDACAO", cds.recordCount());
+    cds.first();
+}
+
+// ---- indicators --------------------------------------------------------------------
+
+void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::string& codprog,
+                                         const std::string& modo, const std::string& quadrimestre,
+                                         const std::string& ano) {
+    Cronometro c(medida("CARREGA_INDICADORES"), rotina_, "CARREGA_INDICADORES");
+    plat::ClientDataSet& cds = dm_.CdsMetasPPA;
+    reinicia(cds);
+    const Periodo per = PERIODO(quadrimestre, ano);
+    Plano& p = plano();
+    Date corte;
+    if (modo == "I") {
+        corte = corteExercicio();
+    } else {
+        corte = dataDoTexto(per.fim);
+    }
+    // A.CODPROG = '<key>': a key that is not a number fails as the statement would.
+    int chave = 0;
+    try {
+        size_t pos = 0;
+        chave = std::stoi(codprog, &pos);
+        if (pos != codprog.size()) throw std::invalid_argument(codprog);
+    } catch (const std::exception&) {
+        throw std::runtime_error("conversion error from string \"" + codprog + "\"");
+    }
+    if (!p.programaPorCod.count(chave)) {
+        cds.first();
+        return;
+    }
+    const auto metaEx = p.metasExcluidas(corte);
+    auto it = p.metasPorPrograma.find(chave);
+    if (it != p.metasPorPrograma.end())
+        for (size_t k : it->second) {
+            const Meta& m = p.metas[k];
+            if (metaEx.count(m.codmeta)) continue;
+            if (!(m.tipo_lanc == "NV" || (m.tipo_lanc == "IN" && p.emVigor(m.codlei, corte)))) continue;
+            std::array<Money, 6> v;
+            for (size_t j = 0; j < 6; ++j) v[j] = m.valores[j].value_or(Money());
+            auto alt = p.metaAltPorMeta.find(m.codmeta);
+            if (alt != p.metaAltPorMeta.end())
+                for (size_t j : alt->second) {
+                    const MetaAlt& x = p.metaAlt[j];
+                    if (!p.emVigor(x.codlei, corte)) continue;
+                    for (size_t y = 0; y < 6; ++y) v[y] += x.valores[y].value_or(Money());
+                }
+            // An indicator whose values all come to zero is left out.
+            if (std::all_of(v.begin(), v.end(), [](Money x) { return x.isZero(); })) continue;
+            cds.append();
+            cds.fieldByName("CODPROG") = chave;
+            cds.fieldByName("INDICADOR") = m.descricao;
+            cds.fieldByName("UNIDADEMEDIDA") = m.unidade;
+            const char* campos[] = {"INDICER", "INDICEF", "ANO1", "ANO2", "ANO3", "ANO4"};
+            for (size_t y = 0; y < 6; ++y) cds.fieldByName(campos[y]) = v[y];
+            cds.post();
+        }
+    cds.first();
+}
+
+void FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const std::string& inicio,
+                                                  const std::string& fim) {
+    Cronometro c(medida("CARREGA_CADASTRO_INDICADORES"), rotina_, "CARREGA_CADASTRO_INDICADORES");
+    plat::ClientDataSet& pai = dm_.CdsCadIndicadorPai;
+    plat::ClientDataSet& filho = dm_.CdsCadIndicador;
+    reinicia(pai);
+    reinicia(filho);
+    TDM::abre(dm_.QrCliente);
+    Plano& p = plano();
+    struct Linha {
+        Value programa, nome, unidade;
+    };
+    std::vector<Linha> linhas;
+    std::optional<Date> corte, de, ate;
+    if (modo == "I") {
+        corte = dataDoTexto("01.01." + p.mexer);
+    } else if (modo == "A") {
+        de = dataDoTexto(inicio);
+        ate = dataDoTexto(fim);
+    }
+    for (const Meta& m : p.metas) {
+        auto g = p.programaPorCod.find(m.codprog);
+        if (g == p.programaPorCod.end() || !p.leiExiste(m.codlei)) continue;
+        const Lei& l = p.leis.at(*m.codlei);
+        bool entra = false;
+        if (modo == "I")
+            entra = m.tipo_lanc == "NV" || (m.tipo_lanc == "IN" && l.dtinialt && *l.dtinialt <= *corte);
+        else if (modo == "A")
+            entra = m.tipo_lanc == "IN" && l.dtinialt && *l.dtinialt >= *de && *l.dtinialt <= *ate;
+        else
+            entra = m.reenvio == "S";
+        if (entra) linhas.push_back({Value(p.programas[g->second].programa), m.descricao, m.unidade});
+    }
+    // SELECT DISTINCT ... ORDER BY 1: distinct rows, by program, name and unit.
+    auto menor = [](const Linha& a, const Linha& b) {
+        for (auto [x, y] : {std::pair{&a.programa, &b.programa}, {&a.nome, &b.nome}, {&a.unidade, &b.unidade}}) {
+            const int c = Value::compare(*x, *y);
+            if (c != 0) return c < 0;
+        }
+        return false;
+    };
+    std::sort(linhas.begin(), linhas.end(), menor);
+    linhas.erase(std::unique(linhas.begin(), linhas.end(),
+                             [&](const Linha& a, const Linha& b) { return !menor(a, b) && !menor(b, a); }),
+                 linhas.end());
+    std::set<std::string> enviados;
+    if (modo != "R") {
+        plat::ClientDataSet& prog = dm_.CdsPrograma;
+        if (prog.active())
+            for (int k = 0; k < prog.recordCount(); ++k)
+                enviados.insert(maiusculas(texto(prog.rowValues(k)[size_t(prog.fieldIndex("PROGRAMA"))])));
+    }
+    std::set<std::string> comPai;
+    for (const Linha& l : linhas) {
+        const std::string chave = maiusculas(texto(l.programa));
+        if (enviados.count(chave)) continue;
+        if (comPai.insert(chave).second) {
+            pai.append();
+            pai.fieldByName("NumeroPrograma") = l.programa;
+            pai.post();
+        }
+        filho.append();
+        filho.fieldByName("NumeroPrograma") = l.programa;
+        filho.fieldByName("NomeIndicador") = l.nome;
+        filho.fieldByName("UnidadeMedida") = l.unidade;
+        filho.post();
+    }
+    filho.first();
+    pai.first();
+    if (dm_.CdsPrograma.active()) dm_.CdsPrograma.first();
+}
