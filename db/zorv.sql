@@ -1652,6 +1652,22 @@ CREATE TABLE CADPAT (
 );
 CREATE INDEX IDX_CADPAT_CODIF ON CADPAT (CODIF);
 
+/* Payment orders and transfers between bank accounts, which the open items
+   of a bank reconciliation name. */
+CREATE TABLE ORDPAG (
+  ORDPG    INTEGER NOT NULL,
+  CODIF    INTEGER,
+  ORDPGSEQ VARCHAR(10),
+  CONSTRAINT PK_ORDPAG PRIMARY KEY (ORDPG)
+);
+
+CREATE TABLE TRANSFERENCIA (
+  NTRANSF      INTEGER NOT NULL,
+  CONTAORIGEM  VARCHAR(12),
+  CONTADESTINO VARCHAR(12),
+  CONSTRAINT PK_TRANSFERENCIA PRIMARY KEY (NTRANSF)
+);
+
 /* The registers file looks for the first use of each register in the
    journal, the commitments and the revenue: by the register and the date. */
 CREATE INDEX IDX_CONDIA_TCE_CODIF_DATAE ON CONDIA_TCE (CODIF, DATAE);
