@@ -876,6 +876,16 @@ TEST_F(Cadastros, CancelamentoEntreOsTiposSemArquivo) {
     EXPECT_TRUE(fs::is_empty(saida.path()));
 }
 
+// A cancel declined: the question once, and the file as usual.
+TEST_F(Cadastros, CancelamentoRecusadoSegueEGrava) {
+    progresso.cancelAt = {1};
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(g->cadastros("N"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, TGeracaoMensal::MSG_CANCELAR);
+    EXPECT_TRUE(fs::exists(arquivo(nomeMarco())));
+}
+
 TEST_F(Cadastros, SemMesAvisaESaiSemArquivo) {
     g->Mes = 0;
     EXPECT_FALSE(g->cadastros("N"));
