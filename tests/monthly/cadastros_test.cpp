@@ -810,6 +810,56 @@ TEST_F(Cadastros, TabelasCarregadasNumeramNaOrdemEGuardamTexto) {
             << t;
 }
 
+// ---- through the driver ----------------------------------------------------------------------------
+
+struct CadastrosPeloDriver : Cadastros {
+    void SetUp() override {
+        Cadastros::SetUp();
+        CGC_MUNICIPIO = "12.345.678/0001-90";
+        testsupport::writeFile(inst.dir() / "REZERE.INI",
+                               std::string("[") + CGC_MUNICIPIO + "]\r\nDIR2013=" + saida.str() +
+                                   "/\r\nSIAFI_CODIGO=SAO PAULO DO TESTE - SP       7107\r\n");
+        db().execute("UPDATE CADCLI SET CONSIDERA_ANOANT = 'N'");
+        g->Documentos = {true, false, false, false};
+        fornecedor(1, "FORNECEDOR DE MARCO", "12345678901");
+        usa(Date{2013, 3, 4}, "CODIF", 1);
+    }
+    void TearDown() override {
+        CGC_MUNICIPIO.clear();
+        Cadastros::TearDown();
+    }
+    std::vector<std::string> registro() {
+        std::vector<std::string> r;
+        const plat::ResultSet rs = db().select("SELECT ENTIDADE_ZORV, MES, TIPO FROM DESCRITOR ORDER BY 1, 2, 3");
+        for (const auto& l : rs.rows) r.push_back(l[0].asString() + " " + l[1].asString() + " " + l[2].asString());
+        return r;
+    }
+};
+
+TEST_F(CadastrosPeloDriver, MesLimpoGravaERegistra) {
+    g->btngerarClick();
+    EXPECT_TRUE(g->Memo1.empty()) << juntaLinhas(g->Memo1.Lines());
+    EXPECT_TRUE(fs::exists(arquivo(nomeMarco())));
+    EXPECT_EQ(prompts.shown.back().text, TGeracaoMensal::MSG_SUCESSO);
+    EXPECT_EQ(registro(), std::vector<std::string>{"1 03 CADASTRO"});
+}
+
+// Marks of the month: after the month's file the re-send question, and the
+// re-send file on Yes; a data problem keeps the month from being recorded.
+TEST_F(CadastrosPeloDriver, ReenvioPerguntadoEProblemaNaoRegistra) {
+    fornecedor(2, "ABC", "12345678902");
+    usa(Date{2013, 3, 5}, "CODIF", 2);
+    db().execute("UPDATE DESFOR SET REENVIO = 3, TIPOREENVIO = 'ALTERACAO' WHERE CODIF = 1");
+    prompts.answers = {Answer::Yes};
+    g->btngerarClick();
+    EXPECT_TRUE(fs::exists(arquivo(nomeMarco())));
+    EXPECT_TRUE(fs::exists(arquivo(nomeMarco(true))));
+    EXPECT_EQ(g->Memo1.Lines(), (std::vector<std::string>{"ERRO:CADASTRO FORNECEDOR - NOME NÃO PODE TER MENOS DE "
+                                                          "CINCO CARACTERES - COD:2 - NOME:ABC"}));
+    EXPECT_EQ(prompts.shown.back().text, TGeracaoMensal::MSG_COM_ERROS);
+    EXPECT_TRUE(registro().empty());
+}
+
 // ---- runs that end without a file -------------------------------------------------------------------
 
 TEST_F(Cadastros, ConsultaQueFalhaTerminaSemArquivoEGuardaOAnterior) {
