@@ -152,6 +152,7 @@ void TGeracaoPlanejamento::sql(const std::string& descricao, const std::string& 
         // The caller's loop finds no rows.
         q.close();
         q.params.clear();
+        if (q.fieldDefs().empty()) q.defineField({"SEM_DADOS", plat::FieldType::Integer});
         q.createDataSet();
     }
 }

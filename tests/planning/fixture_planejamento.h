@@ -32,7 +32,7 @@ using plat::Date;
 using plat::Value;
 
 constexpr const char* kCnpj = "12.345.678/0001-90";
-constexpr const char* kSiafi = "SAO PAULO DO TESTE - SP       7107";
+constexpr const char* kSiafi = "SAO PAULO DO TESTE - SP      7107";
 
 inline Value d(int a, int m, int dia) { return Value(Date{a, m, dia}); }
 
