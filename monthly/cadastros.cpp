@@ -94,6 +94,13 @@ void identifica(TXMLIdentificacao_t_gen* id, const std::string& tipo, const std:
     n->SetChildText("gen:Numero", numero);
 }
 
+// A party without a document of its own under loaded files: its generic
+// registration, whatever its type code.
+void inscricaoGenerica(TXMLIdentificacao_t_gen* id, const std::string& tipo, const std::string& numero) {
+    id->Get_InscricaoGenerica()->Set_Tipo(tipo);
+    id->Get_InscricaoGenerica()->Set_Numero(numero);
+}
+
 class Escritor {
 public:
     Escritor(TGeracaoMensal& g, TDM& dm, plat::Prompts& prompts, plat::Progress& progresso)
@@ -895,7 +902,7 @@ bool Escritor::convenioInicial() {
             else if (codtip == "03")
                 identifica(id, codtip, apara(xmlFav).empty() ? SO_NUMEROS(codif) : xmlFav);
             else
-                identifica(id, codtip.empty() ? "99" : codtip, apara(xmlFav).empty() ? codif : xmlFav);
+                inscricaoGenerica(id, codtip, apara(xmlFav).empty() ? codif : xmlFav);
         } else {
             const std::string d = SO_NUMEROS(insmf);
             identifica(id, d.size() > 13 ? "01" : "02", d);
@@ -969,7 +976,7 @@ bool Escritor::contratoInicial() {
             else if (codtip == "03")
                 identifica(id, codtip, apara(docXml).empty() ? SO_NUMEROS(documento) : docXml);
             else
-                identifica(id, codtip.empty() ? "99" : codtip, docXml);
+                inscricaoGenerica(id, codtip, docXml);
         } else {
             const std::string d = SO_NUMEROS(documento);
             identifica(id, d.size() > 13 ? "01" : "02", d);

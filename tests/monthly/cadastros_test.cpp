@@ -483,6 +483,30 @@ TEST_F(Cadastros, ArquivosCarregadosFazemInscricaoGenericaDosTipos04a09) {
     EXPECT_NE(semEspacos(ig[1]).find("Tipo=\"05\"><gen:Numero>8</gen:Numero>"), std::string::npos);
 }
 
+// With loaded files in use, a party without a document goes out by its
+// generic registration (any type but "03") or its special identification.
+TEST_F(Cadastros, ParteSemDocumentoComArquivosCarregados) {
+    TGeracaoMensal::USA_CARREGA_XML = true;
+    db().execute("INSERT INTO DESFOR (CODIF, NOME, CODTIP, DOC_TIPO_XML, DOC_XML) VALUES (11, 'FAVORECIDO', '1', "
+                 "'01', '777')");
+    db().execute("INSERT INTO DESFOR (CODIF, NOME, CODTIP, DOC_TIPO_XML, DOC_XML) VALUES (12, 'CONTRATADO', '3', "
+                 "'03', NULL)");
+    db().execute("INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, CODIF, EMPRESA, ESPECIF) "
+                 "VALUES (1, '1', '2013', '1', 11, 1, 'CONVENIO DE TESTE')");
+    db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, EMPRESA) VALUES ('0001/13', '2013', '1', 12, 1)");
+    empenho(Date{2013, 3, 1}, 1, "O", "EMPENHO DO CONVENIO E CONTRATO", 1, "0001/13", 1);
+    ASSERT_TRUE(g->cadastros("N"));
+    const std::string t = textoSalvo(arquivo(nomeMarco()));
+    const std::vector<std::string> fav = elementos(t, "IdentificacaoFavorecido");
+    const std::vector<std::string> con = elementos(t, "IdentificacaoContratado");
+    ASSERT_EQ(fav.size(), 1u);
+    ASSERT_EQ(con.size(), 1u);
+    EXPECT_EQ(semEspacos(fav[0]), "<IdentificacaoFavorecido><gen:InscricaoGenerica Tipo=\"01\"><gen:Numero>777"
+                                  "</gen:Numero></gen:InscricaoGenerica></IdentificacaoFavorecido>");
+    EXPECT_EQ(semEspacos(con[0]), "<IdentificacaoContratado><gen:IdentificacaoEspecial Tipo=\"03\"><gen:Numero>12"
+                                  "</gen:Numero></gen:IdentificacaoEspecial></IdentificacaoContratado>");
+}
+
 // Nameless suppliers without commitments are offered for deletion; the
 // deletion also spares those named by quotations and assets.
 TEST_F(Cadastros, FornecedoresSemNomePerguntaEApaga) {
