@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -180,6 +181,7 @@ void Tfrminicial::montaTela() {
     lstArqs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstArqs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstArqs->setHeaderLabels({"Nome", "Regs.", QString::fromUtf8("Descrição")});
+    lstArqs->header()->setStretchLastSection(false);
     lstArqs->setColumnWidth(0, 320);
     lstArqs->setColumnWidth(2, 400);
     RzPageControl1->addTab(lstArqs, "Log Arquivos");
