@@ -7,6 +7,15 @@
 // within 2x of its time, and the writer's peak memory within 2x of its peak.
 //
 //   bench_planejamento [programs actions-per-program indicators-per-program]
+//
+// With a demo installation instead (tools/gera_demo --dir DIR), the planning
+// register of that plan is written by the engine in modes "I", "A" (third
+// quadrimester) and "R", each in a process of its own: its data gathering
+// and its document timed apart, each data routine's time and statements,
+// then each file validated by the platform and by xmllint. The goal: the
+// three files written within 2x of xmllint's validation of the three.
+//
+//   bench_planejamento DIR
 
 #include <unistd.h>
 
@@ -16,7 +25,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/configuracao.h"
+#include "app/dm.h"
 #include "app/salva_xml.h"
+#include "planning/GeracaoPlanejamento.h"
 #include "bench/processo.h"
 #include "model/planning/REZERE_PPA_ATUALIZADO_2011_A.h"
 #include "platform/win1252.h"
@@ -118,9 +130,115 @@ void monta(TXMLDocument& doc, const Tamanho& t) {
     }
 }
 
+
+// ---- the register on a demo installation -------------------------------------------------
+
+struct Cadastro {
+    double total = 0, dados = 0;
+    int comandos = 0;
+    bool ok = false;
+};
+
+int cadastroDemo(const std::string& dirArg) {
+    std::string dir = fs::absolute(dirArg).lexically_normal().string();
+    if (dir.back() != '/') dir += '/';
+    if (!fs::exists(fs::path(dir) / "ZORV.INI")) {
+        std::fprintf(stderr, "usage: bench_planejamento DIR\nDIR: a demo installation with ZORV.INI, made by\n"
+                             "  tools/gera_demo --dir DIR --journal-rows 1000000\n");
+        return 2;
+    }
+    const fs::path pasta = fs::temp_directory_path() / ("bench_planejamento_" + std::to_string(getpid()));
+    fs::create_directories(pasta);
+    const fs::path xsd = fs::path(REZERE_SOURCE_DIR) / "tests/model/planning/xsd/cadastro_planejamento.xsd";
+    struct Modo {
+        const char* nome;
+        const char* modo;
+        const char* quadrimestre;
+        const char* arquivo;
+    };
+    const Modo modos[] = {{"initial register (I)", "I", "", "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML"},
+                          {"third quadrimester (A 12)", "A", "12", "REZERE_CADASTRO_PLANEJAMENTO_03QUAD.XML"},
+                          {"re-send register (R)", "R", "", "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML"}};
+    double escritaTotal = 0, lintTotal = 0, plataformaTotal = 0;
+    bool tudoValido = true;
+    for (const Modo& m : modos) {
+        int canal[2];
+        if (pipe(canal) != 0) return 1;
+        std::fflush(stdout);
+        bench::Run processo = bench::inChild([&] {
+            close(canal[0]);
+            Cadastro c;
+            try {
+                DEFINE_DIRETORIO_PROGRAMA(dir);
+                TDM dm;
+                dm.QrCliente.open();
+                CGC_MUNICIPIO = dm.QrCliente.fieldByName("CGC").asString();
+                const std::string ano = dm.QrCliente.fieldByName("MEXER").asString().substr(0, 4);
+                TGeracaoPlanejamento g(dm);
+                g.Ano = ano;
+                g.COMBOTIPO = std::string(m.modo) == "A" ? 1 : 0;
+                g.RzMes = std::string(m.modo) == "A" ? 2 : -1;
+                TGeracaoPlanejamento::DIRETORIO_PLANEJAMENTO = pasta.string() + "/";
+                TGeracaoPlanejamento::CODIGO_MUNICIPIO_SIAFI = "6101";
+                TGeracaoPlanejamento::ENTIDADE_REZERE_PLANEJAMENTO =
+                    std::to_string(g.RETORNA_ENTIDADE(dm.QrCliente.fieldByName("EMPRESA").asString(), "BENCH:"));
+                const auto t0 = Clock::now();
+                g.CADASTRO_PLANEJAMENTO(m.modo, m.quadrimestre, *m.quadrimestre ? ano : "");
+                c.total = desde(t0);
+                std::printf("%s: %zu problem lines\n", m.nome, g.Memo1().size());
+                for (const auto& [rotina, med] : g.Funcoes().medidas()) {
+                    std::printf("    %-30s %3d call(s), %3d statement(s), %.3f s\n", rotina.c_str(), med.chamadas,
+                                med.comandos, med.segundos);
+                    c.dados += med.segundos;
+                    c.comandos += med.comandos;
+                }
+                c.ok = true;
+            } catch (const std::exception& ex) {
+                std::printf("  error: %s\n", ex.what());
+            }
+            std::fflush(stdout);
+            if (write(canal[1], &c, sizeof c) != sizeof c) return 1;
+            close(canal[1]);
+            return c.ok ? 0 : 1;
+        });
+        close(canal[1]);
+        Cadastro c;
+        if (read(canal[0], &c, sizeof c) != sizeof c || !processo.ok) {
+            std::printf("  writing failed\n");
+            return 1;
+        }
+        close(canal[0]);
+        const fs::path arquivo = pasta / m.arquivo;
+        bench::Run plataforma = bench::inChild([&] {
+            plat::SchemaValidation v = plat::validateFileAgainst(arquivo, xsd);
+            if (!v.ok()) std::fprintf(stderr, "%s\n", v.report().c_str());
+            return v.ok() ? 0 : 1;
+        });
+        bench::Run lint = bench::xmllint({"--noout", "--schema", xsd.string(), arquivo.string()});
+        tudoValido = tudoValido && plataforma.ok && lint.ok;
+        std::printf("  file %s: %.1f kB\n", m.arquivo, double(fs::file_size(arquivo)) / 1e3);
+        std::printf("  writing %.3f s: data %.3f s (%d statements), document and save %.3f s; writer's process "
+                    "%.3f s, peak %.1f MiB\n",
+                    c.total, c.dados, c.comandos, c.total - c.dados, processo.seconds, processo.peakMiB);
+        std::printf("  validation: platform %.3f s, peak %.1f MiB (%s); xmllint %.3f s, peak %.1f MiB (%s)\n",
+                    plataforma.seconds, plataforma.peakMiB, plataforma.ok ? "valid" : "INVALID", lint.seconds,
+                    lint.peakMiB, lint.ok ? "valid" : "INVALID");
+        escritaTotal += c.total;
+        lintTotal += lint.seconds;
+        plataformaTotal += plataforma.seconds;
+    }
+    std::printf("the three registers: written in %.3f s; validated by the platform in %.3f s, by xmllint in %.3f s\n",
+                escritaTotal, plataformaTotal, lintTotal);
+    std::printf("  against xmllint's validation of the three: writing %.2fx its time (goal 2x)\n",
+                escritaTotal / lintTotal);
+    fs::remove_all(pasta);
+    return tudoValido ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2) return cadastroDemo(argv[1]);
     Tamanho t;
     if (argc == 4) {
         t.programas = std::atoi(argv[1]);

@@ -291,9 +291,6 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
         p->metaAlt.push_back(std::move(m));
     }
 
-    rs = select("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV");
-    for (auto& r : rs.rows) p->projativ[texto(r[0])] = {r[1], r[2], r[3], r[4], texto(r[5])};
-
     plano_ = std::move(p);
     return *plano_;
 }
@@ -545,6 +542,24 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
     reinicia(cds);
     const Periodo per = PERIODO(quadrimestre, ano);
     Plano& p = plano();
+    // The action register, as far as this call can use it: the marked codes
+    // for a re-send, the codes of the quadrimester's laws, or every code.
+    {
+        std::string sql = "SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV";
+        plat::Params params;
+        if (modo == "R") {
+            sql += " WHERE REENVIO = 'S'";
+        } else if (modo == "A") {
+            if (per.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
+            sql += " WHERE PROJATIV IN (SELECT A.PROJATIV FROM PPA_ACOES A INNER JOIN PPA_CADASTRO D ON D.CODLEI = "
+                   "A.CODLEI WHERE A.TIPO_LANC = 'IN' AND D.DTINIALT >= ? AND D.DTINIALT <= ?)";
+            params = {Value(dataDoTexto(per.inicio)), Value(dataDoTexto(per.fim))};
+        }
+        ++medida("CARREGA_ACOES").comandos;
+        p.projativ.clear();
+        for (auto& r : dm_.Conexao.database().select(sql, params).rows)
+            p.projativ[texto(r[0])] = {r[1], r[2], r[3], r[4], texto(r[5])};
+    }
     // The action codes in order, one record each; the register's fields come
     // from TABPROJATIV, so any row of a code gives the same record.
     std::map<std::string, const ProjAtiv*> codigos;
