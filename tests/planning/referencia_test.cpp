@@ -1,0 +1,114 @@
+// The planning data routines against the statements they replace: the same
+// sets, on the hand-worked plan and on the same plan with nulls and ties.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+#include "dados_teste.h"
+#include "fixture_planejamento.h"
+#include "referencia_planejamento.h"
+
+namespace plano_teste {
+namespace {
+
+namespace ref = referencia_planejamento;
+using Linhas = std::vector<std::string>;
+
+// Null amounts, a program without actions, a second action code shared by
+// two programs, an indicator altered by two laws, a program marked for the
+// re-send that no selection holds.
+void variacoes(plat::Database& db) {
+    db.execute("UPDATE PPA_ACOES SET ANO2 = NULL WHERE CODACAO = 105");
+    db.execute("UPDATE PPA_ACAOALT SET ANO3 = NULL WHERE CODACAO = 101 AND CODLEI = 12");
+    programa(db, 8, "0008", "NV", 1, "S", "N");
+    tabprograma(db, "0008", "Sem ações", "A", "1", "Nada", "S", "A");
+    acao(db, 109, 4, "2001", "IN", 12, 3);
+    acaoAlt(db, 104, 4, 11, "AL", 6);
+    metaAlt(db, 1, 11, "AL", 2);
+    metaAlt(db, 1, 12, "AL", 3);
+    db.execute("UPDATE PPA_METAS SET INDICEF = NULL WHERE CODMETA = 5");
+}
+
+struct Caso {
+    const char* nome;
+    bool variado;
+    const char* modo;
+    const char* quadrimestre;
+};
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+struct Referencia : ::testing::TestWithParam<Caso> {
+    Ambiente amb;
+    TDM& dm = amb.dm();
+    FuncoesInicial f{dm};
+    std::string ano() const { return *GetParam().quadrimestre ? "2013" : ""; }
+    void SetUp() override {
+        if (GetParam().variado) variacoes(amb.db());
+    }
+    Linhas sumario(const char* a, const char* b) { return {campo(dm.Sumario, a), campo(dm.Sumario, b)}; }
+};
+
+TEST_P(Referencia, ProgramsOfEveryKind) {
+    const Caso& c = GetParam();
+    for (const char* tipo : {"CADASTRO", "PPA", "LDO"}) {
+        if (std::string(c.modo) != "A" && std::string(tipo) != "CADASTRO") continue;
+        plano_teste::sumario(dm);
+        ref::CARREGA_PROGRAMAS(dm, tipo, c.modo, c.quadrimestre, ano());
+        const Linhas esperado = programas(dm);
+        const Linhas somas = sumario("QTDPROGRAMAS", "TOTALPROGRAMA");
+        plano_teste::sumario(dm);
+        f.INICIO();
+        f.CARREGA_PROGRAMAS(tipo, c.modo, c.quadrimestre, ano());
+        EXPECT_EQ(programas(dm), esperado) << tipo;
+        EXPECT_EQ(sumario("QTDPROGRAMAS", "TOTALPROGRAMA"), somas) << tipo;
+    }
+}
+
+TEST_P(Referencia, Actions) {
+    const Caso& c = GetParam();
+    plano_teste::sumario(dm);
+    ref::CARREGA_ACOES(dm, c.modo, c.quadrimestre, ano());
+    const Linhas esperado = acoes(dm);
+    const std::string qtd = campo(dm.Sumario, "QTDACAO");
+    plano_teste::sumario(dm);
+    f.CARREGA_ACOES("CADASTRO", c.modo, c.quadrimestre, ano());
+    EXPECT_EQ(acoes(dm), esperado);
+    EXPECT_EQ(campo(dm.Sumario, "QTDACAO"), qtd);
+}
+
+TEST_P(Referencia, IndicatorsOfEveryProgram) {
+    const Caso& c = GetParam();
+    if (std::string(c.modo) == "R") GTEST_SKIP() << "the register asks for the indicators in mode I or A";
+    for (int k = 1; k <= 9; ++k) {
+        ref::CARREGA_INDICADORES(dm, std::to_string(k), c.modo, c.quadrimestre, ano());
+        const Linhas esperado = metas(dm);
+        f.CARREGA_INDICADORES("CADASTRO", std::to_string(k), c.modo, c.quadrimestre, ano());
+        EXPECT_EQ(metas(dm), esperado) << k;
+    }
+}
+
+TEST_P(Referencia, RegisterOfIndicators) {
+    const Caso& c = GetParam();
+    const FuncoesInicial::Periodo p = FuncoesInicial::PERIODO(c.quadrimestre, ano());
+    f.CARREGA_PROGRAMAS("CADASTRO", c.modo, c.quadrimestre, ano());
+    ref::CARREGA_CADASTRO_INDICADORES(dm, c.modo, p.inicio, p.fim);
+    const Linhas esperado = cadastroIndicadores(dm);
+    f.CARREGA_CADASTRO_INDICADORES(c.modo, p.inicio, p.fim);
+    EXPECT_EQ(cadastroIndicadores(dm), esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plano, Referencia,
+                         ::testing::Values(Caso{"Initial", false, "I", ""}, Caso{"Resend", false, "R", ""},
+                                           Caso{"FirstQuadrimester", false, "A", "04"},
+                                           Caso{"SecondQuadrimester", false, "A", "08"},
+                                           Caso{"ThirdQuadrimester", false, "A", "12"},
+                                           Caso{"VariedInitial", true, "I", ""}, Caso{"VariedResend", true, "R", ""},
+                                           Caso{"VariedFirstQuadrimester", true, "A", "04"},
+                                           Caso{"VariedSecondQuadrimester", true, "A", "08"},
+                                           Caso{"VariedThirdQuadrimester", true, "A", "12"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace plano_teste
