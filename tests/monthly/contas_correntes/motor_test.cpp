@@ -111,6 +111,22 @@ TEST_F(CcReforco, ErrosDoS1NaoPintamALinhaNoReforco) {
     EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
 }
 
+TEST_F(CcReforco, AgrupadoPeloCodigoRezereAsLinhasSaoDaEntidadeEscolhida) {
+    // Entity 3 shares entity 1's REZERE code: its entries join the same groups.
+    empresa(3, 10);
+    empenho(1, "522920101", Date{2013, 3, 5}, "50", "0", "1");
+    empenho(3, "522920101", Date{2013, 3, 6}, "7", "0", "1");
+    empenho(2, "522920101", Date{2013, 3, 7}, "8", "0", "1");
+    g->GERA_CODIGO_REZERE = true;
+    g->CODREZERE = "10";
+    g->CAMPO_ENTIDADE_REZERE = " TABEMPRESA.CODREZERE ";
+    prepara(3);
+    gera(10);
+    EXPECT_EQ(linhas(kReforco, "NUMEROEMPENHO"), (std::vector<std::string>{"1|0.00 D|0.00|57.00|57.00 D"}));
+    EXPECT_EQ(db().scalar("SELECT ENTIDADE_REZERE FROM ADP_CCR_REFORCOEMPENHO").asInt(), 10);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ADP_CCR_REFORCOEMPENHO WHERE ENTIDADE_ZORV <> 1").asInt(), 0);
+}
+
 TEST_F(CcReforco, DetalhesQueNaoZeramNumaContaZerada) {
     empenho(1, "522920101", Date{2013, 3, 5}, "10", "0", "1");
     empenho(1, "522920101", Date{2013, 3, 6}, "0", "10", "2");
