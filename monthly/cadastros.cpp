@@ -4,6 +4,8 @@
 // use (or that are marked for re-sending), the other entities' loaded
 // registers after them in the joint package.
 
+#include "monthly/cadastros.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -21,7 +23,6 @@
 #include "app/trata_erro.h"
 #include "model/monthly/REZERE_CADASTROSCONTABEIS_2010_A.h"
 #include "monthly/UGeracaoMensal.h"
-#include "monthly/cadastros.h"
 #include "monthly/cadastros_conjunto.h"
 #include "platform/silentabort.h"
 #include "platform/win1252.h"
@@ -61,8 +62,7 @@ bool numerico(const std::string& t) {
 // `valor` read as a number; `registro` names the record in the error line.
 int numero(const std::string& valor, const std::string& registro, const std::string& campo) {
     const std::string t = apara(valor);
-    if (!numerico(t))
-        throw ValorNaoNumerico("ERRO: " + registro + " - " + campo + " NÃO É UM NÚMERO: '" + valor + "'");
+    if (!numerico(t)) throw ValorNaoNumerico("ERRO: " + registro + " - " + campo + " NÃO É UM NÚMERO: '" + valor + "'");
     return std::stoi(t);
 }
 
@@ -140,12 +140,8 @@ private:
     plat::Value valor(const char* nome) { return dm_.QrGeral.fieldByName(nome).value(); }
     std::string operacao() { return reenvio_ ? campo("TIPOREENVIO") : "INCLUSAO"; }
     void linha(const std::string& t) { g_.Memo1.Add(t); }
-    bool carregaXml() {
-        return apara(db_.scalar("SELECT CARREGA_XML FROM CADCLI").asString()) == "S";
-    }
-    void aviso(const std::string& t) {
-        prompts_.message(CAPTION_ATENCAO, t, plat::Icon::Warning, plat::Buttons::Ok);
-    }
+    bool carregaXml() { return apara(db_.scalar("SELECT CARREGA_XML FROM CADCLI").asString()) == "S"; }
+    void aviso(const std::string& t) { prompts_.message(CAPTION_ATENCAO, t, plat::Icon::Warning, plat::Buttons::Ok); }
     int unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds, const char* campoChave,
                 const std::string& chave, const std::string& mensagem);
     bool contratoComProblema(const std::string& contrato, const std::string& nempg, const std::string& tpem);
@@ -256,9 +252,9 @@ bool Escritor::executa(const std::string& reenvio) {
         fs::remove(fs::path(dir + TT + (reenvio_ ? "_CadastrosContabeis_A_Reenvio_" : "_CadastrosContabeis_A_") +
                             ANO_XSD + "_" + MT + ".XML"),
                    ec);
-        fs::remove(fs::path(dir + TT + (reenvio_ ? "_Reenvio_" : "_") + ANO_XSD + "_" + MT +
-                            "_Cadastros-Contabeis_A.XML"),
-                   ec);
+        fs::remove(
+            fs::path(dir + TT + (reenvio_ ? "_Reenvio_" : "_") + ANO_XSD + "_" + MT + "_Cadastros-Contabeis_A.XML"),
+            ec);
     }
 
     // 5. The file's name and its first log row.
@@ -343,8 +339,9 @@ bool Escritor::codigoAplicacao() {
         const std::string registro = "CÓDIGO DE APLICAÇÃO " + grupo + "-" + desdobro;
         numero(grupo, registro, "VINGRUPO");
         const bool grupoOk = g_.VERIFICA_CODIGO_APLICACAO(
-            grupo, "ERRO: MÓDULO CONTAS - CÓDIGO DE APLICAÇÃO INVÁLIDO UTILIZADO EM UMA DAS OPÇÕES "
-                   "RECEITA/DESPESA/CONTA CORRENTE");
+            grupo,
+            "ERRO: MÓDULO CONTAS - CÓDIGO DE APLICAÇÃO INVÁLIDO UTILIZADO EM UMA DAS OPÇÕES "
+            "RECEITA/DESPESA/CONTA CORRENTE");
         const bool desdobroOk = g_.VERIFICA_DESDOBRO_CODIGO_APLICACAO(
             grupo, desdobro,
             "ERRO: MÓDULO CONTAS - O CÓDIGO DE APLICAÇÃO " + grupo + " NÃO PODE SER DESDOBRADO EM " + desdobro +
@@ -374,8 +371,9 @@ bool Escritor::codigoAplicacao() {
             if (plat::win1252::length(nome) < 5) {
                 const std::string ref = grupo + "-" + desdobro + ":" + nome;
                 linha("NOME DO VINCULO MUITO PEQUENO TEM QUE TER NO MÍNIMO 5 CARACTERES(" + ref + ")");
-                linha(" SOLUÇÃO: ENTRE NO \"CADASTROS AUXILIARES\" \"CODIGO DE APLICAÇÃO\" E ALTERE O NOME DO VINCULO (" +
-                      ref + ") INFORMANDO UM NOME MAIOR, CONTENDO MAIS DE 5 LETRAS!");
+                linha(
+                    " SOLUÇÃO: ENTRE NO \"CADASTROS AUXILIARES\" \"CODIGO DE APLICAÇÃO\" E ALTERE O NOME DO VINCULO (" +
+                    ref + ") INFORMANDO UM NOME MAIOR, CONTENDO MAIS DE 5 LETRAS!");
                 problema_ = true;
             }
             c->Set_NomeCodigoAplicacao(nome);
@@ -451,8 +449,8 @@ bool Escritor::domicilioBancario() {
         if (TGeracaoMensal::VALIDA_BANCO(TGeracaoMensal::CODIGO_BANCO))
             b->Set_CodigoBanco(TGeracaoMensal::CODIGO_BANCO);
         else
-            linha("ERRO: MÓDULO CONTAS - CONTA CORRENTE - " + contaBruta + " " + campo("RECUR") +
-                  " BANCO INVÁLIDO->" + banco);
+            linha("ERRO: MÓDULO CONTAS - CONTA CORRENTE - " + contaBruta + " " + campo("RECUR") + " BANCO INVÁLIDO->" +
+                  banco);
         if (contaTce) {
             b->Set_CodigoAgencia(ZEROS_ESQUERDA(5, campo("AGENCIA_XML").substr(0, 5)));
             const std::string dv = campo("DVAGENCIA_XML");
@@ -474,10 +472,13 @@ bool Escritor::domicilioBancario() {
             b->Set_ContaCorrente(numeroConta);
             b->Set_DVContaCorrente(digito);
             if (numeroConta.empty()) {
-                linha("ERRO:CONTA BANCARIA FICARÁ VAZIA POR TER APENAS UM NÚMERO E NÃO POSSUIR DÍGITO OU POR TER "
-                      "SOMENTE LETRAS-> CONTA:" + conta);
-                linha("     Solução:ENTRE NO MÓDULO CONTAS \"CONTA CORRENTE\" E ALTERE A CONTA INFORMANDO MAIS DE 1 "
-                      "DIGITO PARA O NÚMERO DA CONTA OU NÚMEROS AO INVÉS DE LETRAS!");
+                linha(
+                    "ERRO:CONTA BANCARIA FICARÁ VAZIA POR TER APENAS UM NÚMERO E NÃO POSSUIR DÍGITO OU POR TER "
+                    "SOMENTE LETRAS-> CONTA:" +
+                    conta);
+                linha(
+                    "     Solução:ENTRE NO MÓDULO CONTAS \"CONTA CORRENTE\" E ALTERE A CONTA INFORMANDO MAIS DE 1 "
+                    "DIGITO PARA O NÚMERO DA CONTA OU NÚMEROS AO INVÉS DE LETRAS!");
                 problema_ = true;
             }
             const auto chave = std::make_pair(numeroConta, digito);
@@ -491,10 +492,18 @@ bool Escritor::domicilioBancario() {
         }
         const std::string balco = campo("BALCO");
         switch (numero(balco.substr(0, 4), registro, "BALCO")) {
-            case 3111: b->Set_TipoContaCorrente(4); break;
-            case 3114: b->Set_TipoContaCorrente(3); break;
-            case 3121: b->Set_TipoContaCorrente(2); break;
-            default: b->Set_TipoContaCorrente(1); break;
+            case 3111:
+                b->Set_TipoContaCorrente(4);
+                break;
+            case 3114:
+                b->Set_TipoContaCorrente(3);
+                break;
+            case 3121:
+                b->Set_TipoContaCorrente(2);
+                break;
+            default:
+                b->Set_TipoContaCorrente(1);
+                break;
         }
         b->Set_NomeContaCorrente(TIRA_ACENTOS(campo("RECUR")));
         const std::string fonte = campo("FONGRUPO");
@@ -527,8 +536,9 @@ bool Escritor::domicilioBancario() {
 
 void Escritor::fornecedoresSemNome() {
     if (db_.scalar("SELECT COUNT(DESFOR.CODIF) Q FROM DESFOR WHERE  (NOME='' OR NOME IS NULL)").asInt() == 0) return;
-    const int64_t q = db_.scalar("SELECT COUNT(DESFOR.CODIF) Q FROM DESFOR LEFT JOIN DESPES ON "
-                                 "DESFOR.CODIF=DESPES.CODIF WHERE PKEMP IS NULL AND (NOME='' OR NOME IS NULL)")
+    const int64_t q = db_.scalar(
+                             "SELECT COUNT(DESFOR.CODIF) Q FROM DESFOR LEFT JOIN DESPES ON "
+                             "DESFOR.CODIF=DESPES.CODIF WHERE PKEMP IS NULL AND (NOME='' OR NOME IS NULL)")
                           .asInt();
     if (q == 0) return;
     const plat::Answer a = prompts_.ask(
@@ -538,9 +548,10 @@ void Escritor::fornecedoresSemNome() {
             "ocasionar erros na geração do arquivo XML.Deseja que o sistema elimine-os?",
         plat::Icon::None, plat::Buttons::YesNo, plat::Answer::No);
     if (a != plat::Answer::Yes) return;
-    db_.execute("DELETE FROM DESFOR WHERE CODIF NOT IN (SELECT CODIF FROM DESPES WHERE CODIF IS NOT NULL) AND "
-                "CODIF NOT IN (SELECT CODIF FROM FCADORC WHERE CODIF IS NOT NULL) AND CODIF NOT IN (SELECT CODIF "
-                "FROM CADPAT WHERE CODIF IS NOT NULL) AND (NOME='' or NOME IS NULL)");
+    db_.execute(
+        "DELETE FROM DESFOR WHERE CODIF NOT IN (SELECT CODIF FROM DESPES WHERE CODIF IS NOT NULL) AND "
+        "CODIF NOT IN (SELECT CODIF FROM FCADORC WHERE CODIF IS NOT NULL) AND CODIF NOT IN (SELECT CODIF "
+        "FROM CADPAT WHERE CODIF IS NOT NULL) AND (NOME='' or NOME IS NULL)");
 }
 
 // ---- CredorFornecedorDevedor and InscricaoGenerica ---------------------------------------
@@ -674,19 +685,20 @@ int Escritor::unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds
     } else {
         const bool orgao = &ds == &dm_.CDS_UO;
         const plat::ResultSet r = db_.select(
-            orgao ? "SELECT O.CODREZERE FROM TABORGAO O WHERE O.PODER || O.ORGAO = ? AND ("
-                    "EXISTS (SELECT 1 FROM DESORC D WHERE D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
-                    "EXISTS (SELECT 1 FROM DESDIS D WHERE D.EXTRA = 'N' AND D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
-                    "EXISTS (SELECT 1 FROM PPA_ACOES D WHERE D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
-                    "EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CDPODER = O.PODER AND D.CDORGAO = O.ORGAO))"
-                  : "SELECT U.CODREZERE FROM TABUNIDADE U WHERE U.CODLO = ? AND ("
-                    "EXISTS (SELECT 1 FROM DESORC D WHERE D.PODER = U.PODER AND D.ORGAO = U.ORGAO AND "
-                    "D.UNIDADE = U.UNIDADE) OR "
-                    "EXISTS (SELECT 1 FROM DESDIS D WHERE D.EXTRA = 'N' AND D.PODER = U.PODER AND D.ORGAO = U.ORGAO "
-                    "AND D.UNIDADE = U.UNIDADE) OR "
-                    "EXISTS (SELECT 1 FROM PPA_ACOES D WHERE D.PODER = U.PODER AND D.ORGAO = U.ORGAO AND "
-                    "D.UNIDADE = U.UNIDADE) OR "
-                    "EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CODLO = U.CODLO))",
+            orgao
+                ? "SELECT O.CODREZERE FROM TABORGAO O WHERE O.PODER || O.ORGAO = ? AND ("
+                  "EXISTS (SELECT 1 FROM DESORC D WHERE D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
+                  "EXISTS (SELECT 1 FROM DESDIS D WHERE D.EXTRA = 'N' AND D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
+                  "EXISTS (SELECT 1 FROM PPA_ACOES D WHERE D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
+                  "EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CDPODER = O.PODER AND D.CDORGAO = O.ORGAO))"
+                : "SELECT U.CODREZERE FROM TABUNIDADE U WHERE U.CODLO = ? AND ("
+                  "EXISTS (SELECT 1 FROM DESORC D WHERE D.PODER = U.PODER AND D.ORGAO = U.ORGAO AND "
+                  "D.UNIDADE = U.UNIDADE) OR "
+                  "EXISTS (SELECT 1 FROM DESDIS D WHERE D.EXTRA = 'N' AND D.PODER = U.PODER AND D.ORGAO = U.ORGAO "
+                  "AND D.UNIDADE = U.UNIDADE) OR "
+                  "EXISTS (SELECT 1 FROM PPA_ACOES D WHERE D.PODER = U.PODER AND D.ORGAO = U.ORGAO AND "
+                  "D.UNIDADE = U.UNIDADE) OR "
+                  "EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CODLO = U.CODLO))",
             {plat::Value(chave)});
         if (!r.empty()) v = r.rows[0][0];
     }
@@ -730,11 +742,13 @@ int64_t Escritor::anteriores(int64_t nempg, const std::string& tpem, const plat:
         datas_.emplace();
         // The month's commitments count only earlier ones: none after the period.
         const plat::ResultSet r =
-            reenvio_ ? db_.select("SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE TPEM IN ('DA', 'AN') AND NEMPG IS NOT "
-                                  "NULL AND DATAE IS NOT NULL")
-                     : db_.select("SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE DATAE <= ? AND TPEM IN ('DA', 'AN') "
-                                  "AND NEMPG IS NOT NULL",
-                                  {fim_});
+            reenvio_ ? db_.select(
+                           "SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE TPEM IN ('DA', 'AN') AND NEMPG IS NOT "
+                           "NULL AND DATAE IS NOT NULL")
+                     : db_.select(
+                           "SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE DATAE <= ? AND TPEM IN ('DA', 'AN') "
+                           "AND NEMPG IS NOT NULL",
+                           {fim_});
         for (const auto& l : r.rows) (*datas_)[{l[0].asInt(), l[1].asString()}].push_back(l[2].asDate());
         for (auto& [chave, datas] : *datas_) std::sort(datas.begin(), datas.end());
     }
@@ -777,15 +791,15 @@ bool Escritor::historicoEmpenho() {
         const plat::Value data = valor("DT_INSERIR");
         auto* h = novo<TXMLHistoricoEmpenho_t>("HistoricoEmpenho");
         h->Get_NumeroEmpenho()->Set_Numero(cadastros::DEVOLVE_NUMERO_EMPENHO(
-            [this](int64_t n, const std::string& t, const plat::Date& d) { return anteriores(n, t, d); }, tpem,
-            nempg, data, TGeracaoMensal::USA_ANULAREPNUM));
+            [this](int64_t n, const std::string& t, const plat::Date& d) { return anteriores(n, t, d); }, tpem, nempg,
+            data, TGeracaoMensal::USA_ANULAREPNUM));
         h->Get_NumeroEmpenho()->Set_Ano(data.isNull() ? std::string() : std::to_string(data.asDate().year));
         const std::string uo = apara(campo("PODER") + campo("ORGAO"));
         h->Set_UnidadeOrcamentaria(unidade(uos_, dm_.CDS_UO, "UO", uo,
                                            "UNIDADE ORÇAMENTÁRIA " + uo + " NÃO ENCONTRADA NA CONFIGURAÇÃO INICIAL!"));
         const std::string ue = apara(campo("CODLO"));
-        h->Set_UnidadeExecutora(
-            unidade(ues_, dm_.CDS_UE, "CODLO", ue, "UNIDADE EXECUTORA " + ue + " NÃO ENCONTRADA NA CONFIGURAÇÃO INICIAL!"));
+        h->Set_UnidadeExecutora(unidade(ues_, dm_.CDS_UE, "CODLO", ue,
+                                        "UNIDADE EXECUTORA " + ue + " NÃO ENCONTRADA NA CONFIGURAÇÃO INICIAL!"));
         const std::string contrato = campo("CONTRATO");
         if (!apara(contrato).empty()) {
             auto* nc = h->Get_NumeroContrato();
@@ -872,11 +886,11 @@ bool Escritor::convenioInicial() {
                 par(v.falta, std::string(kSolucaoConvenio) + v.solucao + " P/ O CONVENIO DE COD:");
         const std::string objeto = TIRA_ACENTOS(PRIMEIROS(campo("ESPECIF"), 100));
         if (objeto.empty())
-            par(" SEM DESCRIÇÃO DO CONVENIO.", std::string(kSolucaoConvenio) + "INFORME A DESCRIÇÃO P/ O CONVENIO DE COD:");
+            par(" SEM DESCRIÇÃO DO CONVENIO.",
+                std::string(kSolucaoConvenio) + "INFORME A DESCRIÇÃO P/ O CONVENIO DE COD:");
         else if (plat::win1252::length(objeto) <= 5)
             par(" DESCRIÇÃO DO CONVENIO DEVE POSSUIR MAIS DE 5 CARACTERES.",
-                std::string(kSolucaoConvenio) +
-                    "ALTERE A DESCRIÇÃO DETALHANDO UM POUCO MAIS SOBRE CONVENIO DE COD:");
+                std::string(kSolucaoConvenio) + "ALTERE A DESCRIÇÃO DETALHANDO UM POUCO MAIS SOBRE CONVENIO DE COD:");
 
         auto* c = novo<TXMLConvenioInicial_t>("ConvenioInicial");
         const std::string numconv = campo("NUMCONV");
@@ -1017,8 +1031,10 @@ bool Escritor::aditivosConvenio() {
         q = colunas + "WHERE A.REENVIO = ? " + f.sql + " ORDER BY A.CONVENIO, A.DTLAN";
         p = {mes_};
     } else {
-        q = colunas + "WHERE EXTRACT(MONTH FROM A.DTLAN) = ? AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT MEXER FROM "
-                      "CADCLI)" + f.sql + " ORDER BY A.CONVENIO, A.DTLAN";
+        q = colunas +
+            "WHERE EXTRACT(MONTH FROM A.DTLAN) = ? AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT MEXER FROM "
+            "CADCLI)" +
+            f.sql + " ORDER BY A.CONVENIO, A.DTLAN";
         p = {mes_};
     }
     p.insert(p.end(), f.params.begin(), f.params.end());
@@ -1071,8 +1087,10 @@ bool Escritor::aditivosContrato() {
     if (reenvio_) {
         q = colunas + "WHERE A.REENVIO = ? " + f.sql + " ORDER BY A.CONTRATO, A.DTLAN";
     } else {
-        q = colunas + "WHERE EXTRACT(MONTH FROM A.DTLAN) = ? AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT MEXER FROM "
-                      "CADCLI) " + f.sql + " ORDER BY A.CONTRATO, A.DTLAN";
+        q = colunas +
+            "WHERE EXTRACT(MONTH FROM A.DTLAN) = ? AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT MEXER FROM "
+            "CADCLI) " +
+            f.sql + " ORDER BY A.CONTRATO, A.DTLAN";
     }
     p = {mes_};
     p.insert(p.end(), f.params.begin(), f.params.end());

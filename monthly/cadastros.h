@@ -32,8 +32,8 @@ std::string DEVOLVE_NUMERO_EMPENHO(plat::Database& db, const std::string& TPEM, 
 // The same with the earlier commitments counted by `anteriores` (number,
 // type, date): the writer counts them in memory, once per run.
 using ContaAnteriores = std::function<int64_t(int64_t NEMPG, const std::string& TPEM, const plat::Date& DATA)>;
-std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std::string& TPEM,
-                                   const std::string& NEMPG, const plat::Value& DATA, bool anulaRepNum);
+std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std::string& TPEM, const std::string& NEMPG,
+                                   const plat::Value& DATA, bool anulaRepNum);
 
 // The stored document in the standard mask: exactly 11 digits the CPF mask,
 // exactly 14 the CNPJ mask; anything else has no masked form (none).

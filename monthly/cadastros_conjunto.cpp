@@ -70,7 +70,8 @@ void ESCREVE_CODIGO_APLICACAO(TXMLCodigoAplicacao_t* r, const LinhaConjunto& l) 
     if (l["FUNDEB"] == "N")
         copia(r, l, {{"CodigoAplicacaoFixo", "FIXO", false}, {"CodigoAplicacaoVariavel", "VARIAVEL", false}});
     else
-        copia(r, l, {{"CodigoAplicacaoFixoFUNDEB", "FIXO", false}, {"CodigoAplicacaoVariavelFUNDEB", "VARIAVEL", false}});
+        copia(r, l,
+              {{"CodigoAplicacaoFixoFUNDEB", "FIXO", false}, {"CodigoAplicacaoVariavelFUNDEB", "VARIAVEL", false}});
     copia(r, l, {{"NomeCodigoAplicacao", "NOME", false}, {"OperacaoCadastro", "OPERACAO", false}});
 }
 
@@ -98,9 +99,11 @@ void ESCREVE_CREDOR(TXMLCredor_t* r, const LinhaConjunto& l) {
     n->SetAttribute("Tipo", tipo);
     n->SetChildText("gen:Numero", l["NUMERO"]);
     r->Set_Nome(l["NOME"]);
-    static const std::pair<const char*, const char*> kEndereco[] = {
-        {"gen:Logradouro", "LOGRADOURO"}, {"gen:Bairro", "BAIRRO"}, {"gen:Cidade", "CIDADE"},
-        {"gen:UF", "UF"},                 {"gen:CEP", "CEP"}};
+    static const std::pair<const char*, const char*> kEndereco[] = {{"gen:Logradouro", "LOGRADOURO"},
+                                                                    {"gen:Bairro", "BAIRRO"},
+                                                                    {"gen:Cidade", "CIDADE"},
+                                                                    {"gen:UF", "UF"},
+                                                                    {"gen:CEP", "CEP"}};
     for (const auto& [elemento, coluna] : kEndereco)
         if (!emBranco(l[coluna])) r->Get_Endereco()->SetChildText(elemento, l[coluna]);
     copia(r, l, {{"Fornecimento", "FORNECIMENTO", true}, {"OperacaoCadastro", "OPERACAO", false}});

@@ -48,8 +48,8 @@ std::string FORMATA(const std::string& E, const std::string& ano) {
     return "0/0000";
 }
 
-std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std::string& TPEM,
-                                   const std::string& NEMPG, const plat::Value& DATA, bool anulaRepNum) {
+std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std::string& TPEM, const std::string& NEMPG,
+                                   const plat::Value& DATA, bool anulaRepNum) {
     std::string sufixo;
     if (TPEM == "DA")
         sufixo = "DV";

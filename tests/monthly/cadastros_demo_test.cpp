@@ -84,9 +84,9 @@ protected:
             ADD_FAILURE() << "month " << mes << ": " << (g.Memo1.empty() ? "" : g.Memo1.Lines().back());
             return {};
         }
-        const fs::path f = saida_ / (std::string(TGeracaoMensal::TIPOS_PACOTE[tipo]) +
-                                     (reenvio == "S" ? "_Reenvio_" : "_") + "2013_" + g.MM() + "_" + g.MES_TEXTO() +
-                                     "_Cadastros-Contabeis_A.XML");
+        const fs::path f =
+            saida_ / (std::string(TGeracaoMensal::TIPOS_PACOTE[tipo]) + (reenvio == "S" ? "_Reenvio_" : "_") + "2013_" +
+                      g.MM() + "_" + g.MES_TEXTO() + "_Cadastros-Contabeis_A.XML");
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "") << f;
         return plat::win1252::toUtf8(testsupport::readFile(f));
     }
@@ -112,8 +112,9 @@ TEST_F(CadastrosDemo, CadaFornecedorNoMesDoPrimeiroUsoEOsArquivosValidos) {
         codigos += conta(t, "<CodigoAplicacao>");
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESFOR WHERE NOME IS NULL OR NOME = ''").asInt(), 0);
-    EXPECT_EQ(int64_t(fornecedores),
-              db().scalar("SELECT COUNT(DISTINCT C.CODIF) FROM CONDIA_TCE C JOIN DESFOR F ON F.CODIF = C.CODIF").asInt());
+    EXPECT_EQ(
+        int64_t(fornecedores),
+        db().scalar("SELECT COUNT(DISTINCT C.CODIF) FROM CONDIA_TCE C JOIN DESFOR F ON F.CODIF = C.CODIF").asInt());
     EXPECT_GT(contratos, 0u);
     EXPECT_GT(codigos, 0u);
     EXPECT_EQ(int64_t(historicos),

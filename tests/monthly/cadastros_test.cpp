@@ -1,3 +1,5 @@
+#include "monthly/cadastros.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "app/dm.h"
 #include "app/salva_xml.h"
 #include "monthly/UGeracaoMensal.h"
-#include "monthly/cadastros.h"
 #include "platform/win1252.h"
 #include "support/instalacao.h"
 #include "support/scripted_progress.h"
@@ -124,8 +125,7 @@ TEST_P(CadastrosValidaUf, MaiusculasVazioSpEUmaLetraNunca) {
 
 INSTANTIATE_TEST_SUITE_P(Tabela, CadastrosValidaUf,
                          ::testing::Values(CasoUf{"Sp", "SP", "SP", true}, CasoUf{"Minusculas", "rj", "RJ", true},
-                                           CasoUf{"VaziaViraSp", "", "SP", true},
-                                           CasoUf{"UmaLetra", "S", "S", false},
+                                           CasoUf{"VaziaViraSp", "", "SP", true}, CasoUf{"UmaLetra", "S", "S", false},
                                            CasoUf{"Inexistente", "ZZ", "ZZ", false},
                                            CasoUf{"TrechoDaLista", "P - ", "P - ", true}),
                          [](const auto& info) { return std::string(info.param.nome); });
@@ -153,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMascara{"CpfComPontos", "123.456.789-01", "123.456.789-01"},
                       CasoMascara{"Cnpj", "12345678000190", "12.345.678/0001-90"},
                       CasoMascara{"CnpjComLetras", "CNPJ 12.345.678/0001-90", "12.345.678/0001-90"},
-                      CasoMascara{"DezDigitos", "1234567890", nullptr}, CasoMascara{"DozeDigitos", "123456789012", nullptr},
+                      CasoMascara{"DezDigitos", "1234567890", nullptr},
+                      CasoMascara{"DozeDigitos", "123456789012", nullptr},
                       CasoMascara{"TrezeDigitos", "1234567890123", nullptr},
-                      CasoMascara{"QuinzeDigitos", "123456789012345", nullptr},
-                      CasoMascara{"Vazio", "", nullptr}),
+                      CasoMascara{"QuinzeDigitos", "123456789012345", nullptr}, CasoMascara{"Vazio", "", nullptr}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- on a database -------------------------------------------------------------------
@@ -184,8 +184,9 @@ struct Cadastros : ::testing::Test {
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (1, 'PREFEITURA', 10, 1)");
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (2, 'CAMARA', 20, 2)");
         db().execute("INSERT INTO TABORGAO (PODER, ORGAO, NOME, CODREZERE) VALUES ('01', '02', 'EDUCACAO', 7)");
-        db().execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODREZERE) "
-                     "VALUES ('01', '02', '03', '010203', 'ENSINO', 8)");
+        db().execute(
+            "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODREZERE) "
+            "VALUES ('01', '02', '03', '010203', 'ENSINO', 8)");
         ficha(1, 1, "N", "010203");
         ficha(2, 1, "S", "010203");
         ficha(3, 2, "N", "010203");
@@ -195,10 +196,11 @@ struct Cadastros : ::testing::Test {
     plat::Database& db() { return inst.db(); }
 
     void ficha(int f, int empresa, const char* extra, const char* codlo) {
-        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, EXTRA) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                     {f, empresa, std::string(codlo).substr(0, 2), std::string(codlo).substr(2, 2),
-                      std::string(codlo).substr(4, 2), codlo, extra});
+        db().execute(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, EXTRA) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {f, empresa, std::string(codlo).substr(0, 2), std::string(codlo).substr(2, 2),
+             std::string(codlo).substr(4, 2), codlo, extra});
     }
     // A journal row that uses a register on a day.
     void usa(Date d, const char* coluna, const Value& v, int ug = 1) {
@@ -211,36 +213,40 @@ struct Cadastros : ::testing::Test {
                      {grupo, codigo, nome});
     }
     void usaVinculo(Date d, const char* grupo, const char* codigo, int ug = 1) {
-        db().execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, VINGRUPO, VINCODIGO) "
-                     "VALUES (?, '111110100', ?, 4, 1, 0, ?, ?)",
-                     {ug, d, grupo, codigo});
+        db().execute(
+            "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, VINGRUPO, VINCODIGO) "
+            "VALUES (?, '111110100', ?, 4, 1, 0, ?, ?)",
+            {ug, d, grupo, codigo});
     }
     void fornecedor(int codif, const char* nome, const char* insmf, const char* uf = "SP",
                     const char* ender = "RUA DAS FLORES", const char* codtip = "01") {
-        db().execute("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, COMPL, CEPCI, UF) "
-                     "VALUES (?, ?, ?, ?, ?, '10', 'CENTRO', 'TUPA', ?)",
-                     {codif, nome ? Value(nome) : Value(), insmf ? Value(insmf) : Value(), codtip,
-                      ender ? Value(ender) : Value(), uf ? Value(uf) : Value()});
+        db().execute(
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, COMPL, CEPCI, UF) "
+            "VALUES (?, ?, ?, ?, ?, '10', 'CENTRO', 'TUPA', ?)",
+            {codif, nome ? Value(nome) : Value(), insmf ? Value(insmf) : Value(), codtip,
+             ender ? Value(ender) : Value(), uf ? Value(uf) : Value()});
     }
     void conta(const char* conta, int empresa, const char* banco, const char* agencia, const char* balco,
                const char* vingrupo = "110", const char* fongrupo = "1") {
-        db().execute("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO, FONGRUPO, VINGRUPO, "
-                     "VINCODIGO, CONTA_XML, DV_CONTA_XML, AGENCIA_XML, DVAGENCIA_XML) "
-                     "VALUES (?, ?, ?, ?, 'MOVTO', ?, ?, ?, '000', '998877', '5', '4455', '3')",
-                     {conta, empresa, banco, agencia, balco, fongrupo, vingrupo});
+        db().execute(
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, RECUR, BALCO, FONGRUPO, VINGRUPO, "
+            "VINCODIGO, CONTA_XML, DV_CONTA_XML, AGENCIA_XML, DVAGENCIA_XML) "
+            "VALUES (?, ?, ?, ?, 'MOVTO', ?, ?, ?, '000', '998877', '5', '4455', '3')",
+            {conta, empresa, banco, agencia, balco, fongrupo, vingrupo});
     }
     int empenho(Date d, int nempg, const char* tpem, const char* produ, int ficha_ = 1, const char* contrato = nullptr,
                 int convenio = 0, int pkempa = 0, const char* vadem = "10") {
-        db().execute("INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, TPEM, DATAE, FICHA, PRODU, VADEM, CONTRATO, CONVENIO) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {++pkemp, pkempa ? Value(pkempa) : Value(), nempg, tpem, d, ficha_, produ,
-                      plat::Money::parse(vadem), contrato ? Value(contrato) : Value(),
-                      convenio ? Value(convenio) : Value()});
+        db().execute(
+            "INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, TPEM, DATAE, FICHA, PRODU, VADEM, CONTRATO, CONVENIO) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {++pkemp, pkempa ? Value(pkempa) : Value(), nempg, tpem, d, ficha_, produ, plat::Money::parse(vadem),
+             contrato ? Value(contrato) : Value(), convenio ? Value(convenio) : Value()});
         return pkemp;
     }
     fs::path arquivo(const std::string& nome) const { return saida / nome; }
     std::string nomeMarco(bool reenvio = false) const {
-        return std::string("BALANCETE-ISOLADO_") + (reenvio ? "Reenvio_" : "") + "2013_03_Março_Cadastros-Contabeis_A.XML";
+        return std::string("BALANCETE-ISOLADO_") + (reenvio ? "Reenvio_" : "") +
+               "2013_03_Março_Cadastros-Contabeis_A.XML";
     }
 
     // A month of March with every kind: registers first used in March, used
@@ -257,30 +263,39 @@ struct Cadastros : ::testing::Test {
         vinculo("200", "005", "SAU");                 // short name
         vinculo("110", "000", "GERAL");               // split 000 never
         vinculo("300", "004", "OUTRA ENTIDADE");      // used by entity 2 only
-        for (auto [gr, c] : {std::pair{"220", "001"}, {"220", "002"}, {"264", "001"}, {"001", "001"}, {"001", "003"},
-                             {"200", "005"}, {"110", "000"}})
+        for (auto [gr, c] : {std::pair{"220", "001"},
+                             {"220", "002"},
+                             {"264", "001"},
+                             {"001", "001"},
+                             {"001", "003"},
+                             {"200", "005"},
+                             {"110", "000"}})
             usaVinculo(mar, gr, c);
         usaVinculo(fev, "220", "002");
         usaVinculo(mar, "300", "004", 2);
-        db().execute("UPDATE VINCODIGO SET REENVIO = 3, TIPOREENVIO = 'ALTERACAO' WHERE VINGRUPO = '220' AND "
-                     "VINCODIGO = '002'");
+        db().execute(
+            "UPDATE VINCODIGO SET REENVIO = 3, TIPOREENVIO = 'ALTERACAO' WHERE VINGRUPO = '220' AND "
+            "VINCODIGO = '002'");
 
         // Banks and accounts: two banks share the agency code 0270.
         db().execute("INSERT INTO BANCOS (BANCO, NOME) VALUES ('001', 'BANCO DO BRASIL')");
         db().execute("INSERT INTO BANCOS (BANCO, NOME) VALUES ('104', 'CAIXA')");
-        db().execute("INSERT INTO AGENCIA (BANCO, AGENCIA, DVAGENCIA, NOMEAGENCIA) VALUES ('001', '0270', '1', "
-                     "'AGÊNCIA TUPÃ')");
-        db().execute("INSERT INTO AGENCIA (BANCO, AGENCIA, DVAGENCIA, NOMEAGENCIA) VALUES ('104', '0270', '0', "
-                     "'CAIXA TUPA')");
-        db().execute("INSERT INTO AGENCIA (BANCO, AGENCIA, DVAGENCIA, NOMEAGENCIA) VALUES ('104', '123456', '0', "
-                     "'CAIXA SEIS')");
+        db().execute(
+            "INSERT INTO AGENCIA (BANCO, AGENCIA, DVAGENCIA, NOMEAGENCIA) VALUES ('001', '0270', '1', "
+            "'AGÊNCIA TUPÃ')");
+        db().execute(
+            "INSERT INTO AGENCIA (BANCO, AGENCIA, DVAGENCIA, NOMEAGENCIA) VALUES ('104', '0270', '0', "
+            "'CAIXA TUPA')");
+        db().execute(
+            "INSERT INTO AGENCIA (BANCO, AGENCIA, DVAGENCIA, NOMEAGENCIA) VALUES ('104', '123456', '0', "
+            "'CAIXA SEIS')");
         conta("12345-6", 1, "001", "0270", "311200000");
         conta("1234-6", 1, "104", "0270", "311400000", "001", "");
         conta("12345.6", 1, "104", "123456", "312100000", "220");  // the same number as the first
-        conta("7", 1, "001", "0270", "311500000");                  // empty number
-        conta("55555-5", 1, "001", "0270", "311100000");            // 3111: never in the month's file
-        conta("66666-6", 1, "001", "0270", "311200000");            // used in February
-        conta("77777-7", 2, "001", "0270", "311200000");            // another entity
+        conta("7", 1, "001", "0270", "311500000");                 // empty number
+        conta("55555-5", 1, "001", "0270", "311100000");           // 3111: never in the month's file
+        conta("66666-6", 1, "001", "0270", "311200000");           // used in February
+        conta("77777-7", 2, "001", "0270", "311200000");           // another entity
         for (const char* c : {"12345-6", "1234-6", "12345.6", "7", "55555-5", "66666-6"}) usa(mar, "CONTA", c);
         usa(fev, "CONTA", "66666-6");
         usa(mar, "CONTA", "77777-7", 2);
@@ -299,34 +314,42 @@ struct Cadastros : ::testing::Test {
         db().execute("UPDATE DESFOR SET REENVIO = 3, TIPOREENVIO = 'ALTERACAO' WHERE CODIF = 104");
 
         // Contracts and agreements.
-        db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, DTASSI, VIGENF, OBJETO, EMPRESA) "
-                     "VALUES ('0001/13', '2013', '2', 102, ?, ?, 'AQUISIÇÃO DE PAPEL', 1)",
-                     {Date{2013, 1, 5}, Date{2013, 12, 31}});
-        db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, DTASSI, VIGENF, OBJETO, EMPRESA) "
-                     "VALUES ('0002/13', '2013', '1', 101, ?, ?, 'SERVIÇOS', 1)",
-                     {Date{2013, 2, 1}, Date{2013, 6, 30}});
-        db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, DTASSI, VIGENF, OBJETO, EMPRESA, REENVIO) "
-                     "VALUES ('0003/12', '2012', '3', 999, ?, ?, 'SEM CONTRATADO', 1, 3)",
-                     {Date{2012, 5, 1}, Date{2013, 5, 1}});
-        db().execute("INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, DATA, DTVENC, VINGRUPO, VINCODIGO, "
-                     "FONGRUPO, CODIF, CODIF_CONC, LEGISLACAOTIPO, LEGISLACAONUM, PROCESSO, ESPECIF, EMPRESA) "
-                     "VALUES (1, 'CV-15', '2013', '2', ?, ?, '220', '001', '2', 105, 102, '1', '123/2012', '45', "
-                     "'CONVÊNIO DE MERENDA ESCOLAR', 1)",
-                     {Date{2013, 1, 10}, Date{2014, 1, 10}});
-        db().execute("INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, EMPRESA, ESPECIF, REENVIO, TIPOREENVIO) "
-                     "VALUES (2, NULL, '2013', '7', 1, 'ABC', 3, 'INCLUSAO')");
-        db().execute("INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, EMPRESA, ESPECIF) "
-                     "VALUES (3, '9', '2013', '1', 1, 'JA RECEBIDO ANTES')");
+        db().execute(
+            "INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, DTASSI, VIGENF, OBJETO, EMPRESA) "
+            "VALUES ('0001/13', '2013', '2', 102, ?, ?, 'AQUISIÇÃO DE PAPEL', 1)",
+            {Date{2013, 1, 5}, Date{2013, 12, 31}});
+        db().execute(
+            "INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, DTASSI, VIGENF, OBJETO, EMPRESA) "
+            "VALUES ('0002/13', '2013', '1', 101, ?, ?, 'SERVIÇOS', 1)",
+            {Date{2013, 2, 1}, Date{2013, 6, 30}});
+        db().execute(
+            "INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, DTASSI, VIGENF, OBJETO, EMPRESA, REENVIO) "
+            "VALUES ('0003/12', '2012', '3', 999, ?, ?, 'SEM CONTRATADO', 1, 3)",
+            {Date{2012, 5, 1}, Date{2013, 5, 1}});
+        db().execute(
+            "INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, DATA, DTVENC, VINGRUPO, VINCODIGO, "
+            "FONGRUPO, CODIF, CODIF_CONC, LEGISLACAOTIPO, LEGISLACAONUM, PROCESSO, ESPECIF, EMPRESA) "
+            "VALUES (1, 'CV-15', '2013', '2', ?, ?, '220', '001', '2', 105, 102, '1', '123/2012', '45', "
+            "'CONVÊNIO DE MERENDA ESCOLAR', 1)",
+            {Date{2013, 1, 10}, Date{2014, 1, 10}});
+        db().execute(
+            "INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, EMPRESA, ESPECIF, REENVIO, TIPOREENVIO) "
+            "VALUES (2, NULL, '2013', '7', 1, 'ABC', 3, 'INCLUSAO')");
+        db().execute(
+            "INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, EMPRESA, ESPECIF) "
+            "VALUES (3, '9', '2013', '1', 1, 'JA RECEBIDO ANTES')");
         db().execute("INSERT INTO RECEIT (FICHA, DTLAN, VAREC, CONVENIO) VALUES (1, ?, 5, 3)", {fev});
         db().execute("INSERT INTO RECEIT (FICHA, DTLAN, VAREC, CONVENIO) VALUES (1, ?, 5, 3)", {mar});
-        db().execute("INSERT INTO CADCONVADITAMENTO (CONVENIO, DTLAN, TERMO, DESCRICAO) VALUES (1, ?, '01', "
-                     "'PRORROGAÇÃO DE PRAZO')",
-                     {Date{2013, 3, 20}});
+        db().execute(
+            "INSERT INTO CADCONVADITAMENTO (CONVENIO, DTLAN, TERMO, DESCRICAO) VALUES (1, ?, '01', "
+            "'PRORROGAÇÃO DE PRAZO')",
+            {Date{2013, 3, 20}});
         db().execute("INSERT INTO CADCONVADITAMENTO (CONVENIO, DTLAN, TERMO, DESCRICAO) VALUES (1, ?, '02', 'FORA')",
                      {Date{2013, 4, 20}});
-        db().execute("INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0001/13', ?, NULL, "
-                     "NULL)",
-                     {Date{2013, 3, 21}});
+        db().execute(
+            "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0001/13', ?, NULL, "
+            "NULL)",
+            {Date{2013, 3, 21}});
         usa(mar, "CONTRATO", "0002/13");
 
         // Commitments.
@@ -376,10 +399,10 @@ TEST_F(Cadastros, MesComTodosOsTiposIgualAoArquivoDeReferencia) {
     // The nine log rows.
     std::vector<std::string> descricoes;
     for (const TLinhaLog& l : g->lstArqs()) descricoes.push_back(l.descricao);
-    EXPECT_EQ(descricoes, (std::vector<std::string>{"Descritor", "CodigoAplicacao", "DomicilioBancario",
-                                                    "CredorFornecedorDevedor", "HistoricoEmpenho", "ConvenioInicial",
-                                                    "ContratoInicial", "TermosAditivosConvenio",
-                                                    "TermosAditivosContrato"}));
+    EXPECT_EQ(descricoes,
+              (std::vector<std::string>{"Descritor", "CodigoAplicacao", "DomicilioBancario", "CredorFornecedorDevedor",
+                                        "HistoricoEmpenho", "ConvenioInicial", "ContratoInicial",
+                                        "TermosAditivosConvenio", "TermosAditivosContrato"}));
     ASSERT_EQ(g->lstArqs().size(), 9u);
     EXPECT_EQ(g->lstArqs()[0].estado, ESTADO_GERADO);
     EXPECT_EQ(g->lstArqs()[1].estado, ESTADO_DADOS_INCORRETOS);  // refused split, short name
@@ -443,19 +466,22 @@ TEST_P(CadastrosDocumento, IdentificacaoPeloNumeroDeDigitos) {
 INSTANTIATE_TEST_SUITE_P(
     Tabela, CadastrosDocumento,
     ::testing::Values(
-        CasoDocumento{"Cpf", "123.456.789-01",
-                      "<Identificacao><gen:CPF Tipo=\"02\"><gen:Numero>12345678901</gen:Numero></gen:CPF></Identificacao>",
-                      nullptr},
+        CasoDocumento{
+            "Cpf", "123.456.789-01",
+            "<Identificacao><gen:CPF Tipo=\"02\"><gen:Numero>12345678901</gen:Numero></gen:CPF></Identificacao>",
+            nullptr},
         CasoDocumento{"Cnpj", "12.345.678/0001-90",
                       "<Identificacao><gen:CNPJ Tipo=\"01\"><gen:Numero>12345678000190</gen:Numero></gen:CNPJ>"
                       "</Identificacao>",
                       nullptr},
-        CasoDocumento{"DezDigitosCpfCompletado", "1234567890",
-                      "<Identificacao><gen:CPF Tipo=\"02\"><gen:Numero>01234567890</gen:Numero></gen:CPF></Identificacao>",
-                      "ERRO:CADASTRO FORNECEDOR - CPF INVÁLIDO(1234567890) COD:1234 NOME:FORNECEDOR DE TESTE"},
-        CasoDocumento{"TrezeDigitosCpf", "1234567890123",
-                      "<Identificacao><gen:CPF Tipo=\"02\"><gen:Numero>1234567890123</gen:Numero></gen:CPF></Identificacao>",
-                      "ERRO:CADASTRO FORNECEDOR - CPF INVÁLIDO(1234567890123) COD:1234 NOME:FORNECEDOR DE TESTE"},
+        CasoDocumento{
+            "DezDigitosCpfCompletado", "1234567890",
+            "<Identificacao><gen:CPF Tipo=\"02\"><gen:Numero>01234567890</gen:Numero></gen:CPF></Identificacao>",
+            "ERRO:CADASTRO FORNECEDOR - CPF INVÁLIDO(1234567890) COD:1234 NOME:FORNECEDOR DE TESTE"},
+        CasoDocumento{
+            "TrezeDigitosCpf", "1234567890123",
+            "<Identificacao><gen:CPF Tipo=\"02\"><gen:Numero>1234567890123</gen:Numero></gen:CPF></Identificacao>",
+            "ERRO:CADASTRO FORNECEDOR - CPF INVÁLIDO(1234567890123) COD:1234 NOME:FORNECEDOR DE TESTE"},
         CasoDocumento{"QuinzeDigitosCnpj", "123456789012345",
                       "<Identificacao><gen:CNPJ Tipo=\"01\"><gen:Numero>123456789012345</gen:Numero></gen:CNPJ>"
                       "</Identificacao>",
@@ -487,12 +513,15 @@ TEST_F(Cadastros, ArquivosCarregadosFazemInscricaoGenericaDosTipos04a09) {
 // generic registration (any type but "03") or its special identification.
 TEST_F(Cadastros, ParteSemDocumentoComArquivosCarregados) {
     TGeracaoMensal::USA_CARREGA_XML = true;
-    db().execute("INSERT INTO DESFOR (CODIF, NOME, CODTIP, DOC_TIPO_XML, DOC_XML) VALUES (11, 'FAVORECIDO', '1', "
-                 "'01', '777')");
-    db().execute("INSERT INTO DESFOR (CODIF, NOME, CODTIP, DOC_TIPO_XML, DOC_XML) VALUES (12, 'CONTRATADO', '3', "
-                 "'03', NULL)");
-    db().execute("INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, CODIF, EMPRESA, ESPECIF) "
-                 "VALUES (1, '1', '2013', '1', 11, 1, 'CONVENIO DE TESTE')");
+    db().execute(
+        "INSERT INTO DESFOR (CODIF, NOME, CODTIP, DOC_TIPO_XML, DOC_XML) VALUES (11, 'FAVORECIDO', '1', "
+        "'01', '777')");
+    db().execute(
+        "INSERT INTO DESFOR (CODIF, NOME, CODTIP, DOC_TIPO_XML, DOC_XML) VALUES (12, 'CONTRATADO', '3', "
+        "'03', NULL)");
+    db().execute(
+        "INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, CODIF, EMPRESA, ESPECIF) "
+        "VALUES (1, '1', '2013', '1', 11, 1, 'CONVENIO DE TESTE')");
     db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, EMPRESA) VALUES ('0001/13', '2013', '1', 12, 1)");
     empenho(Date{2013, 3, 1}, 1, "O", "EMPENHO DO CONVENIO E CONTRATO", 1, "0001/13", 1);
     ASSERT_TRUE(g->cadastros("N"));
@@ -501,10 +530,12 @@ TEST_F(Cadastros, ParteSemDocumentoComArquivosCarregados) {
     const std::vector<std::string> con = elementos(t, "IdentificacaoContratado");
     ASSERT_EQ(fav.size(), 1u);
     ASSERT_EQ(con.size(), 1u);
-    EXPECT_EQ(semEspacos(fav[0]), "<IdentificacaoFavorecido><gen:InscricaoGenerica Tipo=\"01\"><gen:Numero>777"
-                                  "</gen:Numero></gen:InscricaoGenerica></IdentificacaoFavorecido>");
-    EXPECT_EQ(semEspacos(con[0]), "<IdentificacaoContratado><gen:IdentificacaoEspecial Tipo=\"03\"><gen:Numero>12"
-                                  "</gen:Numero></gen:IdentificacaoEspecial></IdentificacaoContratado>");
+    EXPECT_EQ(semEspacos(fav[0]),
+              "<IdentificacaoFavorecido><gen:InscricaoGenerica Tipo=\"01\"><gen:Numero>777"
+              "</gen:Numero></gen:InscricaoGenerica></IdentificacaoFavorecido>");
+    EXPECT_EQ(semEspacos(con[0]),
+              "<IdentificacaoContratado><gen:IdentificacaoEspecial Tipo=\"03\"><gen:Numero>12"
+              "</gen:Numero></gen:IdentificacaoEspecial></IdentificacaoContratado>");
 }
 
 // Nameless suppliers without commitments are offered for deletion; the
@@ -544,8 +575,8 @@ TEST_F(Cadastros, FornecedoresSemNomeNaoApagaAoNao) {
 // ---- January's repair of the documents ----------------------------------------------------
 
 TEST_F(Cadastros, JaneiroMascaraSoOnzeEQuatorzeDigitosEMantemOResto) {
-    const char* antes[] = {"12345678901", "123.456.789-01", "12345678000190", "1234567890", "123456789012",
-                           "123456789012345", "ABC", ""};
+    const char* antes[] = {
+        "12345678901", "123.456.789-01", "12345678000190", "1234567890", "123456789012", "123456789012345", "ABC", ""};
     for (int i = 0; i < 8; ++i) fornecedor(i + 1, "FORNECEDOR", antes[i]);
     fornecedor(9, "FORNECEDOR", nullptr);
     g->Mes = 1;
@@ -553,9 +584,8 @@ TEST_F(Cadastros, JaneiroMascaraSoOnzeEQuatorzeDigitosEMantemOResto) {
     const plat::ResultSet r = db().select("SELECT INSMF FROM DESFOR ORDER BY CODIF");
     std::vector<std::string> depois;
     for (const auto& l : r.rows) depois.push_back(l[0].isNull() ? "<null>" : l[0].asString());
-    EXPECT_EQ(depois, (std::vector<std::string>{"123.456.789-01", "123.456.789-01", "12.345.678/0001-90",
-                                                "1234567890", "123456789012", "123456789012345", "ABC", "",
-                                                "<null>"}));
+    EXPECT_EQ(depois, (std::vector<std::string>{"123.456.789-01", "123.456.789-01", "12.345.678/0001-90", "1234567890",
+                                                "123456789012", "123456789012345", "ABC", "", "<null>"}));
 }
 
 TEST_F(Cadastros, ForaDeJaneiroOuComArquivosCarregadosNaoHaReparo) {
@@ -593,17 +623,16 @@ TEST_P(CadastrosNumeroEmpenho, OrdemEntreOsDeMesmoNumeroETipo) {
               c.numero);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabela, CadastrosNumeroEmpenho,
-    ::testing::Values(CasoNumeroEmpenho{"PrimeiraDiaria", "DA", 1, false, "50DV1"},
-                      CasoNumeroEmpenho{"SegundaDiaria", "DA", 2, false, "50DV2"},
-                      CasoNumeroEmpenho{"TerceiraDiaria", "DA", 3, false, "50DV3"},
-                      CasoNumeroEmpenho{"AnulacaoComNumeracao", "AN", 2, true, "50AN2"},
-                      CasoNumeroEmpenho{"PrimeiraAnulacao", "AN", 1, true, "50AN1"},
-                      CasoNumeroEmpenho{"AnulacaoSemNumeracao", "AN", 2, false, "50"},
-                      CasoNumeroEmpenho{"OrdinarioMantem", "O", 9, true, "50"},
-                      CasoNumeroEmpenho{"EstimativoMantem", "E", 9, false, "50"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Tabela, CadastrosNumeroEmpenho,
+                         ::testing::Values(CasoNumeroEmpenho{"PrimeiraDiaria", "DA", 1, false, "50DV1"},
+                                           CasoNumeroEmpenho{"SegundaDiaria", "DA", 2, false, "50DV2"},
+                                           CasoNumeroEmpenho{"TerceiraDiaria", "DA", 3, false, "50DV3"},
+                                           CasoNumeroEmpenho{"AnulacaoComNumeracao", "AN", 2, true, "50AN2"},
+                                           CasoNumeroEmpenho{"PrimeiraAnulacao", "AN", 1, true, "50AN1"},
+                                           CasoNumeroEmpenho{"AnulacaoSemNumeracao", "AN", 2, false, "50"},
+                                           CasoNumeroEmpenho{"OrdinarioMantem", "O", 9, true, "50"},
+                                           CasoNumeroEmpenho{"EstimativoMantem", "E", 9, false, "50"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // A contract the commitment names that is missing, or without its year:
 // the line and the mark, and the record still written.
@@ -674,9 +703,10 @@ TEST_F(Cadastros, Mes13SoODia31DeDezembro) {
     usa(Date{2013, 12, 31}, "CODIF", 1);
     usa(Date{2013, 12, 30}, "CODIF", 2);
     usa(Date{2013, 12, 31}, "CODIF", 2);
-    db().execute("INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0001/13', ?, '1', "
-                 "'ADITIVO DE DEZEMBRO')",
-                 {Date{2013, 12, 31}});
+    db().execute(
+        "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0001/13', ?, '1', "
+        "'ADITIVO DE DEZEMBRO')",
+        {Date{2013, 12, 31}});
     db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, EMPRESA) VALUES ('0001/13', '2013', 1)");
     ASSERT_TRUE(g->cadastros("N"));
     const fs::path f = arquivo("BALANCETE-ISOLADO_2013_13_13º Encerramento Parcial_Cadastros-Contabeis_A.XML");
@@ -788,8 +818,9 @@ TEST_F(Cadastros, ConjuntoAcrescentaOsRegistrosCarregadosDoMes) {
            "OBJETO, DATAASSINATURA, DATATERMINO, OPERACAO",
            {"0004", "2013", "1", "02", "12345678901", "0004/2013", "OBJETO DO CONTRATO", "2013-02-01", "2013-12-31",
             "INCLUSAO"});
-    const std::string ad = "NUMEROTERMO, ANOEMISSAO, NUMEROCONVENIO, ANOCONVENIO, DESCRICAOALTERACAO, DATAASSINATURA, "
-                           "OPERACAO";
+    const std::string ad =
+        "NUMEROTERMO, ANOEMISSAO, NUMEROCONVENIO, ANOCONVENIO, DESCRICAOALTERACAO, DATAASSINATURA, "
+        "OPERACAO";
     insere("ADP_CAD_ADCONVENIO", ad, {"1", "2013", "CV-15", "2013", "PRAZO", "2013-03-01", "INCLUSAO"});
     insere("ADP_CAD_ADCONTRATO", ad, {"2", "2013", "0004", "2013", "VALOR", "2013-03-02", "INCLUSAO"});
 
@@ -810,11 +841,13 @@ TEST_F(Cadastros, ConjuntoAcrescentaOsRegistrosCarregadosDoMes) {
 // dates and codes as text, rows numbered in the order they came.
 TEST_F(Cadastros, TabelasCarregadasNumeramNaOrdemEGuardamTexto) {
     for (const char* numero : {"12/A", "000123"})
-        db().execute("INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO, REENVIO) "
-                     "VALUES (0, 3, '13', '2013', ?, '13')",
-                     {numero});
-    db().execute("INSERT INTO ADP_CAD_CONVENIOINICIAL (CODIGO, MES, DATAASSINATURA, DATATERMINIO, TIPO) "
-                 "VALUES (NULL, '01', '2013-02-30', '31/12/2013', NULL)");
+        db().execute(
+            "INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO, REENVIO) "
+            "VALUES (0, 3, '13', '2013', ?, '13')",
+            {numero});
+    db().execute(
+        "INSERT INTO ADP_CAD_CONVENIOINICIAL (CODIGO, MES, DATAASSINATURA, DATATERMINIO, TIPO) "
+        "VALUES (NULL, '01', '2013-02-30', '31/12/2013', NULL)");
     db().execute("INSERT INTO ADP_CAD_CONTRATOINICIAL (CODIGO, MES, DATATERMINO) VALUES (0, '01', 'sem data')");
     const plat::ResultSet r = db().select("SELECT CODIGO, NUMERO FROM ADP_CAD_HISTORICO ORDER BY CODIGO");
     ASSERT_EQ(r.rows.size(), 2u);
@@ -824,9 +857,9 @@ TEST_F(Cadastros, TabelasCarregadasNumeramNaOrdemEGuardamTexto) {
     EXPECT_EQ(r.rows[1][1].asString(), "000123");
     EXPECT_EQ(db().scalar("SELECT DATATERMINIO FROM ADP_CAD_CONVENIOINICIAL").asString(), "31/12/2013");
     EXPECT_GT(db().scalar("SELECT CODIGO FROM ADP_CAD_CONVENIOINICIAL").asInt(), 0);
-    for (const char* t : {"ADP_CAD_APLICACAO", "ADP_CAD_BANCARIO", "ADP_CAD_FORNECEDOR", "ADP_CAD_GENERICA",
-                          "ADP_CAD_HISTORICO", "ADP_CAD_CONVENIOINICIAL", "ADP_CAD_CONTRATOINICIAL",
-                          "ADP_CAD_ADCONVENIO", "ADP_CAD_ADCONTRATO"})
+    for (const char* t :
+         {"ADP_CAD_APLICACAO", "ADP_CAD_BANCARIO", "ADP_CAD_FORNECEDOR", "ADP_CAD_GENERICA", "ADP_CAD_HISTORICO",
+          "ADP_CAD_CONVENIOINICIAL", "ADP_CAD_CONTRATOINICIAL", "ADP_CAD_ADCONVENIO", "ADP_CAD_ADCONTRATO"})
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = ? AND RDB$INDEX_NAME = ?",
                               {std::string(t), "IDX_" + std::string(t)})
                       .asInt(),
@@ -911,8 +944,9 @@ TEST_P(CadastrosNaoNumerico, LinhaComRegistroEValorESemArquivo) {
     usaVinculo(Date{2013, 3, 1}, "220", "001");
     conta("111-1", 1, "001", "0270", "311200000", "220");
     usa(Date{2013, 3, 1}, "CONTA", "111-1");
-    db().execute("INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, LEGISLACAOTIPO, EMPRESA, ESPECIF) "
-                 "VALUES (1, '1', '2013', '1', '1', 1, 'CONVENIO DE TESTE')");
+    db().execute(
+        "INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, LEGISLACAOTIPO, EMPRESA, ESPECIF) "
+        "VALUES (1, '1', '2013', '1', '1', 1, 'CONVENIO DE TESTE')");
     db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, EMPRESA) VALUES ('0001/13', '2013', '1', 5, 1)");
     fornecedor(5, "FORNECEDOR DO CONTRATO", "12345678901");
     empenho(Date{2013, 3, 1}, 1, "O", "EMPENHO DO CONVENIO E CONTRATO", 1, "0001/13", 1);
@@ -925,21 +959,21 @@ TEST_P(CadastrosNaoNumerico, LinhaComRegistroEValorESemArquivo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, CadastrosNaoNumerico,
-    ::testing::Values(
-        CasoNaoNumerico{"GrupoDaConta", "UPDATE DESCON SET VINGRUPO = 'A20'",
-                        "ERRO: CONTA CORRENTE 111-1 - VINGRUPO NÃO É UM NÚMERO: 'A20'"},
-        CasoNaoNumerico{"BalcoDaConta", "UPDATE DESCON SET BALCO = '31X200000'",
-                        "ERRO: CONTA CORRENTE 111-1 - BALCO NÃO É UM NÚMERO: '31X2'"},
-        CasoNaoNumerico{"FonteDaConta", "UPDATE DESCON SET FONGRUPO = 'F1'",
-                        "ERRO: CONTA CORRENTE 111-1 - FONGRUPO NÃO É UM NÚMERO: 'F1'"},
-        CasoNaoNumerico{"DesdobroAceito", "UPDATE CONDIA_TCE SET VINCODIGO = '0A1' WHERE VINCODIGO = '001'",
-                        "ERRO: CÓDIGO DE APLICAÇÃO 220-0A1 - VINCODIGO NÃO É UM NÚMERO: '0A1'"},
-        CasoNaoNumerico{"TipoDoConvenio", "UPDATE CADCONV SET TIPO = 'X'",
-                        "ERRO: CONVÊNIO 1 - TIPO NÃO É UM NÚMERO: 'X'"},
-        CasoNaoNumerico{"TipoDeLegislacao", "UPDATE CADCONV SET LEGISLACAOTIPO = 'L'",
-                        "ERRO: CONVÊNIO 1 - LEGISLACAOTIPO NÃO É UM NÚMERO: 'L'"},
-        CasoNaoNumerico{"TipoDeContratacao", "UPDATE CONTRATOS SET TIPOCO = 'T'",
-                        "ERRO: CONTRATO 0001/13 - TIPOCONTRATACAO NÃO É UM NÚMERO: 'T'"}),
+    ::testing::Values(CasoNaoNumerico{"GrupoDaConta", "UPDATE DESCON SET VINGRUPO = 'A20'",
+                                      "ERRO: CONTA CORRENTE 111-1 - VINGRUPO NÃO É UM NÚMERO: 'A20'"},
+                      CasoNaoNumerico{"BalcoDaConta", "UPDATE DESCON SET BALCO = '31X200000'",
+                                      "ERRO: CONTA CORRENTE 111-1 - BALCO NÃO É UM NÚMERO: '31X2'"},
+                      CasoNaoNumerico{"FonteDaConta", "UPDATE DESCON SET FONGRUPO = 'F1'",
+                                      "ERRO: CONTA CORRENTE 111-1 - FONGRUPO NÃO É UM NÚMERO: 'F1'"},
+                      CasoNaoNumerico{"DesdobroAceito",
+                                      "UPDATE CONDIA_TCE SET VINCODIGO = '0A1' WHERE VINCODIGO = '001'",
+                                      "ERRO: CÓDIGO DE APLICAÇÃO 220-0A1 - VINCODIGO NÃO É UM NÚMERO: '0A1'"},
+                      CasoNaoNumerico{"TipoDoConvenio", "UPDATE CADCONV SET TIPO = 'X'",
+                                      "ERRO: CONVÊNIO 1 - TIPO NÃO É UM NÚMERO: 'X'"},
+                      CasoNaoNumerico{"TipoDeLegislacao", "UPDATE CADCONV SET LEGISLACAOTIPO = 'L'",
+                                      "ERRO: CONVÊNIO 1 - LEGISLACAOTIPO NÃO É UM NÚMERO: 'L'"},
+                      CasoNaoNumerico{"TipoDeContratacao", "UPDATE CONTRATOS SET TIPOCO = 'T'",
+                                      "ERRO: CONTRATO 0001/13 - TIPOCONTRATACAO NÃO É UM NÚMERO: 'T'"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A cancel confirmed between the kinds ends the call without a file.

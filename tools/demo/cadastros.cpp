@@ -58,8 +58,8 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
     // ---- suppliers: every document length the rules tell apart ----
     const int64_t nFornecedores = std::max<int64_t>(40, linhasDiario / 400);
     const int64_t primeiroNovo = db.scalar("SELECT MAX(CODIF) FROM DESFOR", {}, &tx).asInt() + 1;
-    const char* ramos[] = {"PAPELARIA", "CONSTRUTORA", "AUTO PEÇAS", "DISTRIBUIDORA DE ALIMENTOS", "INFORMÁTICA",
-                           "FARMÁCIA", "TRANSPORTES", "GRÁFICA"};
+    const char* ramos[] = {"PAPELARIA",   "CONSTRUTORA", "AUTO PEÇAS",  "DISTRIBUIDORA DE ALIMENTOS",
+                           "INFORMÁTICA", "FARMÁCIA",    "TRANSPORTES", "GRÁFICA"};
     const char* sobrenomes[] = {"SOUZA", "D'ÁVILA", "PEREIRA", "ALMEIDA", "GONÇALVES", "MARTINS"};
     plat::Statement insFor = db.prepare(
         "INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, COMPL, CEPCI, UF, DOC_TIPO_XML, DOC_XML) "
@@ -69,16 +69,42 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
         std::string doc, tipo = "1";
         const std::string d14 = digitos(14, semente + uint64_t(k)), d11 = digitos(11, semente + uint64_t(k));
         switch (k % 10) {
-            case 0: doc = d11.substr(0, 3) + "." + d11.substr(3, 3) + "." + d11.substr(6, 3) + "-" + d11.substr(9); tipo = "2"; break;
-            case 1: doc = d14.substr(0, 2) + "." + d14.substr(2, 3) + "." + d14.substr(5, 3) + "/" + d14.substr(8, 4) + "-" + d14.substr(12); break;
-            case 2: doc = d14; break;
-            case 3: doc = d11; tipo = "2"; break;
-            case 4: doc = d11.substr(0, 10); tipo = "2"; break;   // ten digits: a CPF filled to eleven
-            case 5: doc = d14.substr(0, 12); tipo = "2"; break;   // twelve
-            case 6: doc = d14.substr(0, 13); tipo = "2"; break;   // thirteen
-            case 7: doc = d14 + "7"; break;                        // fifteen
-            case 8: doc = d11.substr(0, 9); tipo = "2"; break;    // nine: a special identification
-            default: break;                                        // none
+            case 0:
+                doc = d11.substr(0, 3) + "." + d11.substr(3, 3) + "." + d11.substr(6, 3) + "-" + d11.substr(9);
+                tipo = "2";
+                break;
+            case 1:
+                doc = d14.substr(0, 2) + "." + d14.substr(2, 3) + "." + d14.substr(5, 3) + "/" + d14.substr(8, 4) +
+                      "-" + d14.substr(12);
+                break;
+            case 2:
+                doc = d14;
+                break;
+            case 3:
+                doc = d11;
+                tipo = "2";
+                break;
+            case 4:
+                doc = d11.substr(0, 10);
+                tipo = "2";
+                break;  // ten digits: a CPF filled to eleven
+            case 5:
+                doc = d14.substr(0, 12);
+                tipo = "2";
+                break;  // twelve
+            case 6:
+                doc = d14.substr(0, 13);
+                tipo = "2";
+                break;  // thirteen
+            case 7:
+                doc = d14 + "7";
+                break;  // fifteen
+            case 8:
+                doc = d11.substr(0, 9);
+                tipo = "2";
+                break;  // nine: a special identification
+            default:
+                break;  // none
         }
         const std::string nome = tipo == "1" ? std::string(ramos[k % 8]) + " " + sobrenomes[(k / 8) % 6] + " LTDA"
                                              : std::string("JOSÉ ") + sobrenomes[k % 6] + " " + sobrenomes[(k / 6) % 6];
@@ -86,11 +112,11 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
         // file the demo writes on its own.
         const bool tardio = k >= nFornecedores / 6;
         const std::string uf = tardio && k % 29 == 16 ? "X" : tardio && k % 31 == 7 ? "" : k % 43 == 11 ? "ZZ" : "SP";
-        insFor.execute({primeiroNovo + k, nome + " " + std::to_string(k + 1), doc.empty() ? Value() : Value(doc), tipo,
-                        k % 29 == 3 ? Value() : Value(std::string("RUA DOS EXPEDICIONÁRIOS")),
-                        std::to_string(10 + k % 900), "CENTRO", "TUPÃ", uf, zeros(2, std::stoi(tipo)),
-                        doc.empty() ? Value() : Value(doc)},
-                       &tx);
+        insFor.execute(
+            {primeiroNovo + k, nome + " " + std::to_string(k + 1), doc.empty() ? Value() : Value(doc), tipo,
+             k % 29 == 3 ? Value() : Value(std::string("RUA DOS EXPEDICIONÁRIOS")), std::to_string(10 + k % 900),
+             "CENTRO", "TUPÃ", uf, zeros(2, std::stoi(tipo)), doc.empty() ? Value() : Value(doc)},
+            &tx);
         docs.emplace_back(tipo, doc);
     }
     linhas["DESFOR"] += nFornecedores;
@@ -189,7 +215,8 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
         const bool fundeb = v % 2 == 0;
         exec("CADCONV",
              "INSERT INTO CADCONV (CONVENIO, NUMCONV, ANO, TIPO, DATA, DTVENC, VINGRUPO, VINCODIGO, FONGRUPO, CODIF, "
-             "CODIF_CONC, LEGISLACAOTIPO, LEGISLACAONUM, PROCESSO, ESPECIF, EMPRESA) VALUES (?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,1)",
+             "CODIF_CONC, LEGISLACAOTIPO, LEGISLACAONUM, PROCESSO, ESPECIF, EMPRESA) VALUES "
+             "(?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,1)",
              {v + 1, "CV-" + zeros(3, v + 1), std::to_string(ano), std::to_string(1 + v % 7), assinatura,
               Date{ano + 1, 12, 31}, fundeb ? "220" : "001", "001", "02", estado, "1",
               std::to_string(1000 + v) + "/" + std::to_string(ano - 1), std::to_string(10 + v) + "/" + aa,
@@ -202,8 +229,10 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
     }
 
     // ---- application codes with splits, used first in the months that follow ----
-    const char* grupos[][2] = {{"264", "FUNDEB - MAGISTÉRIO"}, {"265", "FUNDEB - OUTRAS DESPESAS"},
-                               {"001", "RECURSOS GERAIS"},     {"200", "SAÚDE"}};
+    const char* grupos[][2] = {{"264", "FUNDEB - MAGISTÉRIO"},
+                               {"265", "FUNDEB - OUTRAS DESPESAS"},
+                               {"001", "RECURSOS GERAIS"},
+                               {"200", "SAÚDE"}};
     for (const auto& g : grupos)
         exec("VINGRUPO", "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES (?,?)", {g[0], g[1]});
     struct Vinculo {
@@ -223,7 +252,8 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
     int64_t seq = sequencia;
     plat::Statement insDia = db.prepare(
         "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, EVENTO, GRUPO, SEQUENCIA, DISCRI, MES, FONGRUPO, "
-        "VINGRUPO, VINCODIGO, CONTA, BANCO, AGENCIA, CONTA_XML, DVCONTA_XML) VALUES (?,?,?,4,?,?,'4.9.9.9',1,?,?,?,?,?,?,?,?,?,?,?)");
+        "VINGRUPO, VINCODIGO, CONTA, BANCO, AGENCIA, CONTA_XML, DVCONTA_XML) VALUES "
+        "(?,?,?,4,?,?,'4.9.9.9',1,?,?,?,?,?,?,?,?,?,?,?)");
     // A transfer within one account: its debit and credit leave every
     // balance as it was, but the register is used on that day.
     auto usa = [&](Date d, const std::string& balco, const std::string& discri, const Value& fonte, const Value& grupo,
@@ -276,7 +306,8 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
     // ---- "DA" commitments of a repeated number and "AN" annulments ----
     {
         int64_t pkemp = db.scalar("SELECT MAX(PKEMP) FROM DESPES", {}, &tx).asInt();
-        const int64_t ficha = db.scalar("SELECT MIN(FICHA) FROM DESDIS WHERE EMPRESA = 1 AND EXTRA = 'N'", {}, &tx).asInt();
+        const int64_t ficha =
+            db.scalar("SELECT MIN(FICHA) FROM DESDIS WHERE EMPRESA = 1 AND EXTRA = 'N'", {}, &tx).asInt();
         plat::Statement insDes = db.prepare(
             "INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, TPEM, EMPRESA, DATAE, FICHA, CODIF, VADEM, PRODU, RESTOS) "
             "VALUES (?,?,?,?,1,?,?,?,?,?,'N')");
@@ -301,7 +332,8 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
     }
 
     // ---- re-send marks of June ----
-    exec("REENVIO", "UPDATE VINCODIGO SET REENVIO = 6, TIPOREENVIO = 'ALTERACAO' WHERE VINGRUPO = '220' AND VINCODIGO = '001'");
+    exec("REENVIO",
+         "UPDATE VINCODIGO SET REENVIO = 6, TIPOREENVIO = 'ALTERACAO' WHERE VINGRUPO = '220' AND VINCODIGO = '001'");
     exec("REENVIO", "UPDATE DESFOR SET REENVIO = 6, TIPOREENVIO = 'ALTERACAO' WHERE CODIF IN (?, ?)",
          {primeiroNovo, primeiroNovo + 1});
     exec("REENVIO", "UPDATE DESCON SET REENVIO = 6, TIPOREENVIO = 'INCLUSAO' WHERE CONTA = '9101'");
@@ -312,10 +344,10 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
              {empenhos.front().pkemp});
 
     // ---- the institute's registers, as its loaded files leave them ----
-    const plat::ResultSet inst =
-        db.select("SELECT EMPRESA, CODREZERE FROM TABEMPRESA WHERE EMPRESA <> (SELECT EMPRESA FROM CADCLI) AND "
-                  "TIPO <> 1 AND (GERA_REZERE IS NULL OR GERA_REZERE <> 'S') ORDER BY EMPRESA",
-                  {}, &tx);
+    const plat::ResultSet inst = db.select(
+        "SELECT EMPRESA, CODREZERE FROM TABEMPRESA WHERE EMPRESA <> (SELECT EMPRESA FROM CADCLI) AND "
+        "TIPO <> 1 AND (GERA_REZERE IS NULL OR GERA_REZERE <> 'S') ORDER BY EMPRESA",
+        {}, &tx);
     for (const auto& e : inst.rows) {
         const int64_t empresa = e[0].asInt();
         const Value rezere = e[1];
@@ -325,8 +357,9 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
             p.insert(p.end(), valores.begin(), valores.end());
             std::string marcas;
             for (size_t i = 0; i < valores.size(); ++i) marcas += ",?";
-            exec(tabela, "INSERT INTO " + tabela + " (CODIGO, ENTIDADE_ZORV, ENTIDADE_REZERE, MES, EXERC, " + colunas +
-                             ") VALUES (0,?,?,?,?" + marcas + ")",
+            exec(tabela,
+                 "INSERT INTO " + tabela + " (CODIGO, ENTIDADE_ZORV, ENTIDADE_REZERE, MES, EXERC, " + colunas +
+                     ") VALUES (0,?,?,?,?" + marcas + ")",
                  p);
         };
         for (int mes = 1; mes <= 12; ++mes) {
@@ -336,7 +369,8 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
                 insere("ADP_CAD_BANCARIO",
                        "CODIGOBANCO, CODIGOAGENCIA, DVCODIGOAGENCIA, NOMEAGENCIA, CONTACORRENTE, DVCONTACORRENTE, "
                        "TIPOCONTACORRENTE, NOMECONTACORRENTE, CODFONTEREC, CODIGOAPLICACAO, OPERACAO",
-                       mes, {"001", "00270", "1", "AGENCIA CENTRO", "309551", "0", "1", "RPPS", "01", "802001", "INCLUSAO"});
+                       mes,
+                       {"001", "00270", "1", "AGENCIA CENTRO", "309551", "0", "1", "RPPS", "01", "802001", "INCLUSAO"});
             }
             if (mes == 2)  // the prefeitura writes this code itself: its copy is left out
                 insere("ADP_CAD_APLICACAO", "FIXO, VARIAVEL, FUNDEB, NOME, OPERACAO", mes,
@@ -356,22 +390,26 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
                 insere("ADP_CAD_FORNECEDOR", "TIPO, NUMERO, NOME, OPERACAO", mes,
                        {"09", "12345678901", "SEGURADO COM INSCRICAO GENERICA", "INCLUSAO"});
             if (mes == 3) {
-                insere("ADP_CAD_CONTRATOINICIAL",
-                       "NUMEROCONTRATO, ANOCONTRATO, TIPOCONTRATACAO, TIPODOCUMENTO, NUMERODOCUMENTO, "
-                       "NUMEROPROCESSOORGAO, OBJETO, DATAASSINATURA, DATATERMINO, OPERACAO",
-                       mes, {"0001", std::to_string(ano), "1", "01", digitos(14, semente + 77), "0001/" + std::to_string(ano),
-                             "CONSULTORIA ATUARIAL", iso({ano, 3, 1}), iso({ano, 12, 31}), "INCLUSAO"});
+                insere(
+                    "ADP_CAD_CONTRATOINICIAL",
+                    "NUMEROCONTRATO, ANOCONTRATO, TIPOCONTRATACAO, TIPODOCUMENTO, NUMERODOCUMENTO, "
+                    "NUMEROPROCESSOORGAO, OBJETO, DATAASSINATURA, DATATERMINO, OPERACAO",
+                    mes,
+                    {"0001", std::to_string(ano), "1", "01", digitos(14, semente + 77), "0001/" + std::to_string(ano),
+                     "CONSULTORIA ATUARIAL", iso({ano, 3, 1}), iso({ano, 12, 31}), "INCLUSAO"});
                 insere("ADP_CAD_CONVENIOINICIAL",
                        "NUMEROCONVENIO, ANOCONVENIO, TIPOCONVENIO, ORGAOCONCEDENTE, FONTERECURSO, CODIGOAPLICACAO, "
                        "TIPODOCUMENTO, NUMERODOCUMENTO, TIPOLEGISLACAO, NUMEROLEGISLACAO, NUMEROPROCESSOORGAO, "
                        "DATAASSINATURA, DATATERMINIO, OBJETO, OPERACAO",
-                       mes, {"7", std::to_string(ano), "2", "MINISTERIO DA PREVIDENCIA", "05", "802001", "01",
-                             digitos(14, semente + 78), "1", "321/" + std::to_string(ano - 1), "7/" + std::to_string(ano),
-                             iso({ano, 3, 5}), iso({ano + 1, 3, 5}), "MODERNIZACAO DA GESTAO PREVIDENCIARIA", "INCLUSAO"});
+                       mes,
+                       {"7", std::to_string(ano), "2", "MINISTERIO DA PREVIDENCIA", "05", "802001", "01",
+                        digitos(14, semente + 78), "1", "321/" + std::to_string(ano - 1), "7/" + std::to_string(ano),
+                        iso({ano, 3, 5}), iso({ano + 1, 3, 5}), "MODERNIZACAO DA GESTAO PREVIDENCIARIA", "INCLUSAO"});
             }
             if (mes == 9) {
-                const std::string ad = "NUMEROTERMO, ANOEMISSAO, NUMEROCONVENIO, ANOCONVENIO, DESCRICAOALTERACAO, "
-                                       "DATAASSINATURA, OPERACAO";
+                const std::string ad =
+                    "NUMEROTERMO, ANOEMISSAO, NUMEROCONVENIO, ANOCONVENIO, DESCRICAOALTERACAO, "
+                    "DATAASSINATURA, OPERACAO";
                 insere("ADP_CAD_ADCONVENIO", ad, mes,
                        {"01", std::to_string(ano), "7", std::to_string(ano), "PRORROGACAO DE PRAZO", iso({ano, 9, 2}),
                         "INCLUSAO"});
