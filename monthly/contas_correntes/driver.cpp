@@ -103,16 +103,27 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
                            {}, &tx);
                 return;
             }
-            // The three repairs in one pass over the journal.
+            // The three repairs in one pass over the journal; the known sources
+            // are bound as a list, so no row looks them up.
             const plat::Value F = f.rows[0][0];
+            const plat::ResultSet fontes = db.select("SELECT FONGRUPO FROM FONGRUPO", {}, &tx);
+            std::string fora;
+            plat::Params lista;
+            for (const auto& l : fontes.rows) {
+                const size_t n = lista.size();
+                fora += n % 1000 == 0 ? (n == 0 ? "FONGRUPO NOT IN (?" : ") AND FONGRUPO NOT IN (?") : ",?";
+                lista.push_back(l[0]);
+            }
+            fora += ")";
+            plat::Params p = lista;
+            p.push_back(F);
+            p.insert(p.end(), lista.begin(), lista.end());
             db.execute("UPDATE CONDIA_TCE SET "
                        "VINGRUPO = CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN '110' ELSE VINGRUPO END, "
                        "VINCODIGO = CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN '000' ELSE VINCODIGO END, "
-                       "FONGRUPO = CASE WHEN FONGRUPO IS NULL OR FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO) "
-                       "THEN ? ELSE FONGRUPO END "
-                       "WHERE (VINGRUPO='001' AND VINCODIGO='001') OR FONGRUPO IS NULL OR "
-                       "FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO)",
-                       {F}, &tx);
+                       "FONGRUPO = CASE WHEN FONGRUPO IS NULL OR (" + fora + ") THEN ? ELSE FONGRUPO END "
+                       "WHERE (VINGRUPO='001' AND VINCODIGO='001') OR FONGRUPO IS NULL OR (" + fora + ")",
+                       p, &tx);
         });
 
         // 10. The routine entries posted up to the month's end.
