@@ -381,11 +381,16 @@ void decretos(Ctx& c) {
               {especial});
     c.conta("DESDIS", 1);
 
+    // The larger lines take the changes; a tiny demo may have none of them.
     std::vector<int64_t> fichas;
-    for (const auto& r : c.select("SELECT FICHA FROM DESDIS WHERE EMPRESA = 1 AND EXTRA = 'N' AND DOTAC > 10000 "
-                                  "AND PROGRAMA <> '9999' ORDER BY FICHA")
-                             .rows)
-        fichas.push_back(r[0].asInt());
+    for (const char* piso : {"10000", "0"}) {
+        for (const auto& r : c.select(std::string("SELECT FICHA FROM DESDIS WHERE EMPRESA = 1 AND EXTRA = 'N' "
+                                                  "AND DOTAC > ") + piso + " AND PROGRAMA <> '9999' ORDER BY FICHA")
+                                 .rows)
+            fichas.push_back(r[0].asInt());
+        if (!fichas.empty()) break;
+    }
+    if (fichas.empty()) fichas.push_back(especial);
     const int64_t receita = c.scalar("SELECT MIN(FICHA) FROM RECDIS WHERE EMPRESA = 1 AND EXTRA = 'N'").asInt();
 
     int64_t nlanc = c.scalar("SELECT COALESCE(MAX(NLANC), 0) FROM DESALD").asInt();
