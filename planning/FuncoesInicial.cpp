@@ -42,8 +42,8 @@ struct ProgramaCadastro {
 struct Acao {
     int codacao = 0;
     std::optional<int> codprog;
-    Value empresa, local, projativ;
-    std::array<Quantia, 4> ano;
+    Value empresa, local, projativ, poder, orgao, unidade, funcao, subfuncao;
+    std::array<Quantia, 4> ano, meta;
     std::string tipo_lanc;
     std::optional<int> codlei;
 };
@@ -53,7 +53,7 @@ struct AcaoAlt {
     std::optional<int> codprog;
     int codlei = 0;
     std::string situacao;
-    std::array<Quantia, 4> ano;
+    std::array<Quantia, 4> ano, meta;
 };
 
 struct Meta {
@@ -235,7 +235,8 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
 
     rs = select(
         "SELECT CODACAO, CODPROG, EMPRESA, PODER||ORGAO||UNIDADE, PROJATIV, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, "
-        "CODLEI FROM PPA_ACOES ORDER BY CODACAO");
+        "CODLEI, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, META1, META2, META3, META4 FROM PPA_ACOES ORDER BY "
+        "CODACAO");
     for (auto& r : rs.rows) {
         Acao a;
         a.codacao = int(r[0].asInt());
@@ -246,11 +247,18 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
         for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(5 + k)]);
         a.tipo_lanc = texto(r[9]);
         a.codlei = inteiro(r[10]);
+        a.poder = r[11];
+        a.orgao = r[12];
+        a.unidade = r[13];
+        a.funcao = r[14];
+        a.subfuncao = r[15];
+        for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(16 + k)]);
         if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
         p->acoes.push_back(std::move(a));
     }
 
-    rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO, ANO1, ANO2, ANO3, ANO4 FROM PPA_ACAOALT");
+    rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO, ANO1, ANO2, ANO3, ANO4, META1, META2, META3, META4 "
+                "FROM PPA_ACAOALT");
     for (auto& r : rs.rows) {
         AcaoAlt a;
         a.codacao = int(r[0].asInt());
@@ -258,6 +266,7 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
         a.codlei = int(r[2].asInt());
         a.situacao = texto(r[3]);
         for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(4 + k)]);
+        for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(8 + k)]);
         p->acaoAltPorAcao[a.codacao].push_back(p->acaoAlt.size());
         if (a.codprog) p->acaoAltPorPrograma[*a.codprog].push_back(p->acaoAlt.size());
         p->acaoAlt.push_back(std::move(a));
@@ -755,4 +764,477 @@ void FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const
     filho.first();
     pai.first();
     if (dm_.CdsPrograma.active()) dm_.CdsPrograma.first();
+}
+
+// ---- the other documents' routines ----------------------------------------------------
+
+namespace {
+
+// A||B||... of the database: null when any part is.
+std::optional<std::string> junta(std::initializer_list<Value> partes, const char* sep = ".") {
+    std::string r;
+    bool primeiro = true;
+    for (const Value& v : partes) {
+        if (v.isNull()) return std::nullopt;
+        if (!primeiro && *sep) r += sep;
+        r += v.asString();
+        primeiro = false;
+    }
+    return r;
+}
+
+// ORDER BY TIPO DESC: nulls after every value.
+bool tipoDesc(const Value& a, const Value& b) {
+    if (a.isNull() != b.isNull()) return b.isNull();
+    return Value::compare(a, b) > 0;
+}
+
+Value somaOuNulo(const Soma& s) { return s.v ? Value(*s.v) : Value(); }
+
+}  // namespace
+
+void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
+    Cronometro c(medida("CARREGA_TOTAIS_PROGRAMAS"), rotina_, "CARREGA_TOTAIS_PROGRAMAS");
+    const std::string coluna = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
+    medida("CARREGA_TOTAIS_PROGRAMAS").comandos += 2;
+    plat::ClientDataSet& cds = dm_.CdsPrograma;
+    reinicia(cds);
+    Plano& p = plano();
+    const Date corte = corteExercicio();
+    const auto progEx = p.programasExcluidos(corte);
+    const auto acaoEx = p.acoesExcluidas(corte);
+    std::vector<const Programa*> lista;
+    for (const char* parte : {"NV", "IN"})
+        for (const Programa& g : p.programas) {
+            if (g.tipo_lanc != parte || g.ldo != "S" || !p.tabprograma.count(g.programa) || progEx.count(g.codprog))
+                continue;
+            if (g.tipo_lanc == "IN" && !p.emVigor(g.codlei, corte)) continue;
+            lista.push_back(&g);
+        }
+    std::stable_sort(lista.begin(), lista.end(), [&](const Programa* a, const Programa* b) {
+        const Value& ta = p.tabprograma.at(a->programa).tipo;
+        const Value& tb = p.tabprograma.at(b->programa).tipo;
+        if (tipoDesc(ta, tb)) return true;
+        if (tipoDesc(tb, ta)) return false;
+        return a->programa < b->programa;
+    });
+    const int so = (coluna == "ANO1" || coluna == "ANO2" || coluna == "ANO3" || coluna == "ANO4") ? coluna[3] - '1' : -1;
+    Money total;
+    for (const Programa* g : lista) {
+        const ProgramaCadastro& b = p.tabprograma.at(g->programa);
+        cds.append();
+        cds.fieldByName("CODPROG") = g->codprog;
+        cds.fieldByName("PROGRAMA") = g->programa;
+        cds.fieldByName("NOMEPROGRAMA") = b.nome;
+        if (const Acao* a = p.primeiraAcao(g->codprog)) {
+            cds.fieldByName("LOCAL") = a->local;
+            cds.fieldByName("EMPRESA") = a->empresa;
+        }
+        cds.fieldByName("OBJETIVO") = b.objetivo;
+        cds.fieldByName("JUSTIFICATIVA") = g->temJustif ? Value(g->justif) : Value();
+        if (so >= 0) {
+            Money t;
+            auto it = p.acoesPorPrograma.find(g->codprog);
+            if (it != p.acoesPorPrograma.end())
+                for (size_t k : it->second) {
+                    const Acao& a = p.acoes[k];
+                    if (acaoEx.count(a.codacao)) continue;
+                    if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte)))
+                        t += a.ano[size_t(so)].value_or(Money());
+                    auto alt = p.acaoAltPorAcao.find(a.codacao);
+                    if (alt != p.acaoAltPorAcao.end())
+                        for (size_t j : alt->second)
+                            if (p.emVigor(p.acaoAlt[j].codlei, corte)) t += p.acaoAlt[j].ano[size_t(so)].value_or(Money());
+                }
+            cds.fieldByName("TOTALPROG") = t;
+            total += t;
+        }
+        cds.post();
+    }
+    defineSumario(dm_, "TOTALPROGRAMA", total);
+    defineSumario(dm_, "QTDPROGRAMAS", cds.recordCount());
+    cds.first();
+}
+
+namespace {
+
+struct Orcamento {
+    struct Linha {
+        Value empresa, poder, orgao, unidade, funcao, subfuncao, programa, projativ;
+        Quantia dotac;
+    };
+    std::vector<Linha> linhas;  // DESORC in CODIGO order
+    std::map<int64_t, Value> entidades;
+    std::map<std::string, Value> orgaos, unidades;
+    const Value* entidade(const Linha& l) const {
+        auto it = entidades.find(l.empresa.asInt());
+        return it == entidades.end() ? nullptr : &it->second;
+    }
+    const Value* orgao(const Value& poder, const Value& org) const {
+        auto k = junta({poder, org}, "|");
+        auto it = k ? orgaos.find(*k) : orgaos.end();
+        return it == orgaos.end() ? nullptr : &it->second;
+    }
+    const Value* unidade(const Value& poder, const Value& org, const Value& un) const {
+        auto k = junta({poder, org, un}, "|");
+        auto it = k ? unidades.find(*k) : unidades.end();
+        return it == unidades.end() ? nullptr : &it->second;
+    }
+};
+
+Orcamento leOrcamento(plat::Database& db, int& comandos) {
+    Orcamento o;
+    comandos += 4;
+    for (auto& r : db.select("SELECT EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC FROM "
+                             "DESORC ORDER BY CODIGO")
+                       .rows)
+        o.linhas.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], quantia(r[8])});
+    for (auto& r : db.select("SELECT EMPRESA, CODREZERE FROM TABEMPRESA").rows) o.entidades[r[0].asInt()] = r[1];
+    for (auto& r : db.select("SELECT PODER, ORGAO, CODREZERE FROM TABORGAO").rows)
+        o.orgaos[*junta({r[0], r[1]}, "|")] = r[2];
+    for (auto& r : db.select("SELECT PODER, ORGAO, UNIDADE, CODREZERE FROM TABUNIDADE").rows)
+        o.unidades[*junta({r[0], r[1], r[2]}, "|")] = r[3];
+    return o;
+}
+
+}  // namespace
+
+void FuncoesInicial::CARREGA_PROGRAMAS_ORCAMENTO() {
+    Cronometro c(medida("CARREGA_PROGRAMAS_ORCAMENTO"), rotina_, "CARREGA_PROGRAMAS_ORCAMENTO");
+    plat::ClientDataSet& cds = dm_.CdsPrograma;
+    reinicia(cds);
+    Plano& p = plano();
+    const Orcamento o = leOrcamento(dm_.Conexao.database(), medida("CARREGA_PROGRAMAS_ORCAMENTO").comandos);
+    struct Prog {
+        std::string programa;
+        Value orgao, uo, ue;
+        bool temOrgao = false, temUo = false, temUe = false;
+        Soma total;
+    };
+    std::map<std::string, Prog> porPrograma;
+    std::map<std::string, Soma> totais;
+    for (const Orcamento::Linha& l : o.linhas) {
+        if (l.programa.isNull()) continue;
+        totais[l.programa.asString()].add(l.dotac);
+    }
+    for (const Orcamento::Linha& l : o.linhas) {
+        if (l.programa.isNull() || !p.tabprograma.count(l.programa.asString())) continue;
+        Prog& g = porPrograma[l.programa.asString()];
+        g.programa = l.programa.asString();
+        if (!g.temOrgao)
+            if (const Value* v = o.entidade(l)) g.orgao = *v, g.temOrgao = true;
+        if (!g.temUo)
+            if (const Value* v = o.orgao(l.poder, l.orgao)) g.uo = *v, g.temUo = true;
+        if (!g.temUe)
+            if (const Value* v = o.unidade(l.poder, l.orgao, l.unidade)) g.ue = *v, g.temUe = true;
+    }
+    std::vector<Prog*> lista;
+    for (auto& [k, g] : porPrograma) {
+        g.total = totais[k];
+        lista.push_back(&g);
+    }
+    std::stable_sort(lista.begin(), lista.end(), [&](const Prog* a, const Prog* b) {
+        const Value& ta = p.tabprograma.at(a->programa).tipo;
+        const Value& tb = p.tabprograma.at(b->programa).tipo;
+        if (tipoDesc(ta, tb)) return true;
+        if (tipoDesc(tb, ta)) return false;
+        return a->programa < b->programa;
+    });
+    polla();
+    Money total;
+    for (const Prog* g : lista) {
+        polla();
+        const ProgramaCadastro& b = p.tabprograma.at(g->programa);
+        Value justif;
+        for (const Programa& pg : p.programas)
+            if (pg.programa == g->programa) {
+                justif = pg.temJustif ? Value(pg.justif) : Value();
+                break;
+            }
+        cds.append();
+        cds.fieldByName("PROGRAMA") = g->programa;
+        cds.fieldByName("TIPOPROGRAMA") = b.tipo;
+        cds.fieldByName("NOMEPROGRAMA") = b.nome;
+        cds.fieldByName("JUSTIFICATIVA") = justif;
+        cds.fieldByName("OBJETIVO") = b.objetivo;
+        cds.fieldByName("ORGAO") = g->orgao;
+        cds.fieldByName("UO") = g->uo;
+        cds.fieldByName("UE") = g->ue;
+        cds.fieldByName("TOTALPROG") = somaOuNulo(g->total);
+        cds.post();
+        total += g->total.ou0();
+    }
+    defineSumario(dm_, "QTDPROGRAMAS", cds.recordCount());
+    defineSumario(dm_, "TOTALPROGRAMA", total);
+    cds.first();
+}
+
+void FuncoesInicial::CARREGA_METAS_PROGRAMA(const std::string& programa, const std::string& corteTexto) {
+    Cronometro c(medida("CARREGA_METAS_PROGRAMA"), rotina_, "CARREGA_METAS_PROGRAMA");
+    plat::ClientDataSet& cds = dm_.CdsMetasPPA;
+    reinicia(cds);
+    Plano& p = plano();
+    const Date corte = dataDoTexto(corteTexto);
+    const auto metaEx = p.metasExcluidas(corte);
+    std::vector<const Meta*> lista;
+    for (const Programa& g : p.programas) {
+        if (g.programa != programa) continue;
+        auto it = p.metasPorPrograma.find(g.codprog);
+        if (it != p.metasPorPrograma.end())
+            for (size_t k : it->second) lista.push_back(&p.metas[k]);
+    }
+    std::sort(lista.begin(), lista.end(), [](const Meta* a, const Meta* b) { return a->codmeta < b->codmeta; });
+    int numero = 0;
+    if (!lista.empty()) {
+        size_t pos = 0;
+        try {
+            numero = std::stoi(programa, &pos);
+        } catch (const std::exception&) {
+            pos = 0;
+        }
+        if (pos == 0 || pos != programa.size())
+            throw std::invalid_argument("'" + programa + "' is not a valid integer value");
+    }
+    const char* campos[] = {"INDICER", "INDICEF", "ANO1", "ANO2", "ANO3", "ANO4"};
+    for (const Meta* m : lista) {
+        if (metaEx.count(m->codmeta)) continue;
+        if (!(m->tipo_lanc == "NV" || (m->tipo_lanc == "IN" && p.emVigor(m->codlei, corte)))) continue;
+        std::array<Money, 6> v;
+        for (size_t j = 0; j < 6; ++j) v[j] = m->valores[j].value_or(Money());
+        auto alt = p.metaAltPorMeta.find(m->codmeta);
+        if (alt != p.metaAltPorMeta.end())
+            for (size_t j : alt->second)
+                if (p.emVigor(p.metaAlt[j].codlei, corte))
+                    for (size_t y = 0; y < 6; ++y) v[y] += p.metaAlt[j].valores[y].value_or(Money());
+        if (std::all_of(v.begin(), v.end(), [](Money x) { return x.isZero(); })) continue;
+        cds.append();
+        cds.fieldByName("CODPROG") = numero;
+        cds.fieldByName("INDICADOR") = m->descricao;
+        cds.fieldByName("UNIDADEMEDIDA") = m->unidade;
+        for (size_t y = 0; y < 6; ++y) cds.fieldByName(campos[y]) = v[y];
+        cds.post();
+    }
+    cds.first();
+}
+
+void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::string& modo,
+                                         const std::string& quadrimestre, const std::string& ano) {
+    Cronometro c(medida("CARREGA_DADOS_ACOES"), rotina_, "CARREGA_DADOS_ACOES");
+    plat::ClientDataSet& cds = dm_.CdsDadosAcao;
+    reinicia(cds);
+    const Periodo per = PERIODO(quadrimestre, ano);
+    Plano& p = plano();
+    const Date fim = dataDoTexto(per.fim);
+    std::set<std::string> codigos;
+    ++medida("CARREGA_DADOS_ACOES").comandos;
+    for (auto& r : dm_.Conexao.database().select("SELECT PROJATIV FROM TABPROJATIV").rows) codigos.insert(texto(r[0]));
+    const auto acaoEx = p.acoesExcluidas(fim);
+    struct Linha {
+        std::optional<std::string> funcional;
+        const Acao* a;
+        std::string programa;
+    };
+    std::vector<Linha> linhas;
+    for (const Acao& a : p.acoes) {
+        if (a.projativ.isNull() || !codigos.count(a.projativ.asString()) || !a.codprog) continue;
+        auto g = p.programaPorCod.find(*a.codprog);
+        if (g == p.programaPorCod.end()) continue;
+        const Programa& prog = p.programas[g->second];
+        const bool doTipo = tipo == "PPA" ? prog.ppa == "S" : tipo == "LDO" ? prog.ldo == "S" : false;
+        if (!doTipo || !p.leiExiste(a.codlei) || acaoEx.count(a.codacao)) continue;
+        if (!(a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, fim)))) continue;
+        Linha l{std::nullopt, &a, prog.programa};
+        if (!a.poder.isNull() && !a.orgao.isNull() && !a.unidade.isNull()) {
+            // SUBSTRING(PODER||ORGAO||UNIDADE FROM 1 FOR 6)
+            std::string local = a.poder.asString() + a.orgao.asString() + a.unidade.asString();
+            l.funcional = a.empresa.asString() + "." + local.substr(0, 6) + "." + prog.programa + "." +
+                          a.projativ.asString();
+        }
+        linhas.push_back(l);
+    }
+    std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& x, const Linha& y) {
+        if (x.funcional != y.funcional) return x.funcional < y.funcional;
+        return x.a->codacao < y.a->codacao;
+    });
+    const char* metas[] = {"META1", "META2", "META3", "META4"};
+    const char* valores[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4"};
+    std::map<std::optional<std::string>, int> registro;
+    std::vector<std::array<Money, 8>> somas;
+    for (const Linha& l : linhas) {
+        auto it = registro.find(l.funcional);
+        if (it == registro.end()) {
+            registro[l.funcional] = int(somas.size());
+            std::array<Money, 8> v{};
+            for (int k = 0; k < 4; ++k) {
+                v[size_t(k)] = l.a->meta[size_t(k)].value_or(Money());
+                v[size_t(4 + k)] = l.a->ano[size_t(k)].value_or(Money());
+            }
+            somas.push_back(v);
+            cds.append();
+            cds.fieldByName("EMPRESA") = l.a->empresa;
+            cds.fieldByName("UNIDORC") = l.a->local;
+            cds.fieldByName("PROGRAMA") = l.programa;
+            cds.fieldByName("PROJATIV") = l.a->projativ;
+            cds.fieldByName("FUNCIONAL") = l.funcional ? Value(*l.funcional) : Value();
+            cds.fieldByName("CODACAO") = l.a->codacao;
+            cds.post();
+        } else {
+            std::array<Money, 8>& v = somas[size_t(it->second)];
+            for (int k = 0; k < 4; ++k) {
+                v[size_t(k)] += l.a->meta[size_t(k)].value_or(Money());
+                v[size_t(4 + k)] += l.a->ano[size_t(k)].value_or(Money());
+            }
+        }
+    }
+    // The 'AL' changes in force, by the functional key of their action.
+    std::map<std::string, std::array<Money, 8>> alteracoes;
+    for (const AcaoAlt& x : p.acaoAlt) {
+        if (x.situacao != "AL" || acaoEx.count(x.codacao) || !p.emVigor(x.codlei, fim)) continue;
+        auto a = std::lower_bound(p.acoes.begin(), p.acoes.end(), x.codacao,
+                                  [](const Acao& y, int cod) { return y.codacao < cod; });
+        if (a == p.acoes.end() || a->codacao != x.codacao || !a->codprog) continue;
+        auto g = p.programaPorCod.find(*a->codprog);
+        if (g == p.programaPorCod.end() || a->poder.isNull() || a->orgao.isNull() || a->unidade.isNull() ||
+            a->projativ.isNull())
+            continue;
+        const std::string local = a->poder.asString() + a->orgao.asString() + a->unidade.asString();
+        const std::string k = a->empresa.asString() + "." + local.substr(0, 6) + "." + p.programas[g->second].programa +
+                              "." + a->projativ.asString();
+        std::array<Money, 8>& v = alteracoes[k];
+        for (int j = 0; j < 4; ++j) {
+            v[size_t(j)] += x.meta[size_t(j)].value_or(Money());
+            v[size_t(4 + j)] += x.ano[size_t(j)].value_or(Money());
+        }
+    }
+    Money total;
+    int n = 0;
+    for (cds.first(); !cds.eof(); cds.next(), ++n) {
+        std::array<Money, 8> v = somas[size_t(n)];
+        const Value f = cds.fieldByName("FUNCIONAL").value();
+        if (!f.isNull()) {
+            auto it = alteracoes.find(f.asString());
+            if (it != alteracoes.end())
+                for (size_t j = 0; j < 8; ++j) v[j] += it->second[j];
+        }
+        cds.edit();
+        for (int k = 0; k < 4; ++k) {
+            cds.fieldByName(metas[k]) = v[size_t(k)];
+            cds.fieldByName(valores[k]) = v[size_t(4 + k)];
+            total += v[size_t(4 + k)];
+        }
+        cds.post();
+    }
+    defineSumario(dm_, "QTDDADOSACAO", cds.recordCount());
+    defineSumario(dm_, "TOTALACAO", total);
+    cds.first();
+}
+
+void FuncoesInicial::CARREGA_METAS_ACAO() {
+    Cronometro c(medida("CARREGA_METAS_ACAO"), rotina_, "CARREGA_METAS_ACAO");
+    const std::string coluna = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
+    medida("CARREGA_METAS_ACAO").comandos += 2;
+    plat::ClientDataSet& cds = dm_.CdsDadosAcao;
+    reinicia(cds);
+    Plano& p = plano();
+    const Orcamento o = leOrcamento(dm_.Conexao.database(), medida("CARREGA_METAS_ACAO").comandos);
+    // GROUP BY 1..7: the codes, function, subfunction, program and action, in that order.
+    using Chave = std::array<Value, 7>;
+    auto menor = [](const Chave& a, const Chave& b) {
+        for (size_t k = 0; k < 7; ++k) {
+            const int c = Value::compare(a[k], b[k]);
+            if (c != 0) return c < 0;
+        }
+        return false;
+    };
+    std::map<Chave, Soma, decltype(menor)> grupos(menor);
+    for (const Orcamento::Linha& l : o.linhas) {
+        const Value* e = o.entidade(l);
+        const Value* u = o.orgao(l.poder, l.orgao);
+        const Value* ue = o.unidade(l.poder, l.orgao, l.unidade);
+        if (!e || !u || !ue) continue;
+        grupos[Chave{*e, *u, *ue, l.funcao, l.subfuncao, l.programa, l.projativ}].add(l.dotac);
+    }
+    // The plan's targets per functional key, as in force on 1 January of the year before.
+    const Date corte{corteExercicio().year - 1, 1, 1};
+    const auto acaoEx = p.acoesExcluidas(corte);
+    std::map<std::string, std::array<Money, 4>> alvos;
+    for (const Acao& a : p.acoes) {
+        if (!a.codprog || acaoEx.count(a.codacao)) continue;
+        auto g = p.programaPorCod.find(*a.codprog);
+        if (g == p.programaPorCod.end()) continue;
+        auto ent = o.entidades.find(a.empresa.asInt());
+        const Value* u = o.orgao(a.poder, a.orgao);
+        const Value* ue = o.unidade(a.poder, a.orgao, a.unidade);
+        if (ent == o.entidades.end() || !u || !ue) continue;
+        auto k = junta({ent->second, *u, *ue, a.funcao, a.subfuncao, Value(p.programas[g->second].programa), a.projativ});
+        if (!k) continue;
+        std::array<Money, 4>& v = alvos[*k];
+        if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte)))
+            for (size_t j = 0; j < 4; ++j) v[j] += a.meta[j].value_or(Money());
+        auto alt = p.acaoAltPorAcao.find(a.codacao);
+        if (alt != p.acaoAltPorAcao.end())
+            for (size_t j : alt->second) {
+                const AcaoAlt& x = p.acaoAlt[j];
+                if (x.situacao != "AL" || !p.emVigor(x.codlei, corte)) continue;
+                for (size_t y = 0; y < 4; ++y) v[y] += x.meta[y].value_or(Money());
+            }
+    }
+    const int so = (coluna == "ANO1" || coluna == "ANO2" || coluna == "ANO3" || coluna == "ANO4") ? coluna[3] - '1' : -1;
+    Money acumulado = somaSumario(dm_, "TOTALACAO");
+    for (const auto& [k, dotac] : grupos) {
+        cds.append();
+        cds.fieldByName("ORGAO") = k[0];
+        cds.fieldByName("UO") = k[1];
+        cds.fieldByName("UE") = k[2];
+        cds.fieldByName("FUNCAO") = k[3];
+        cds.fieldByName("SUBFUNCAO") = k[4];
+        cds.fieldByName("PROGRAMA") = k[5];
+        cds.fieldByName("PROJATIV") = k[6];
+        if (so >= 0) {
+            std::array<Money, 4> v{};
+            if (auto f = junta({k[0], k[1], k[2], k[3], k[4], k[5], k[6]})) {
+                auto it = alvos.find(*f);
+                if (it != alvos.end()) v = it->second;
+            }
+            cds.fieldByName("META1") = v[size_t(so)];
+        }
+        cds.fieldByName("VALOR1") = somaOuNulo(dotac);
+        acumulado += dotac.ou0();
+        defineSumario(dm_, "TOTALACAO", acumulado);
+        cds.post();
+    }
+    defineSumario(dm_, "QTDDADOSACAO", cds.recordCount());
+    cds.first();
+}
+
+void FuncoesInicial::CARREGA_RECEITAS() {
+    Cronometro c(medida("CARREGA_RECEITAS"), rotina_, "CARREGA_RECEITAS");
+    plat::ClientDataSet& cds = dm_.CdsReceita;
+    reinicia(cds);
+    ++medida("CARREGA_RECEITAS").comandos;
+    const plat::ResultSet rs = dm_.Conexao.database().select(
+        "SELECT A.CODIGO,B.DESCRICAO,B.NIVEL,A.ADM,CAST(A.ANO1 AS NUMERIC(14,2)) AS ANO1,CAST(A.ANO2 AS "
+        "NUMERIC(14,2)) AS ANO2,CAST(A.ano3 AS NUMERIC(14,2)) AS ANO3, CAST(A.ANO4 AS NUMERIC(14,2)) AS ANO4 FROM "
+        "PPA_RECEITA A  INNER JOIN PPA_CADREC B ON B.CODIGO = A.CODIGO WHERE A.CODIGO IN "
+        "(2,6,9,14,15,16,17,39,45,49,50,51,58,59) AND A.TIPO = 'C'");
+    static const std::map<int, std::pair<const char*, const char*>> categorias = {
+        {2, {"11000000", "1"}},  {6, {"12000000", "1"}},  {9, {"13000000", "1"}},  {14, {"14000000", "1"}},
+        {15, {"15000000", "1"}}, {16, {"16000000", "1"}}, {17, {"17000000", "1"}}, {39, {"19000000", "1"}},
+        {45, {"21000000", "1"}}, {49, {"22000000", "1"}}, {50, {"23000000", "1"}}, {51, {"24000000", "1"}},
+        {58, {"25000000", "1"}}, {59, {"17000000", "2"}}};
+    Money total;
+    for (size_t k = 0; k < rs.rows.size(); ++k) {
+        const auto& cat = categorias.at(int(rs.at(k, "CODIGO").asInt()));
+        cds.append();
+        cds.fieldByName("CODIGO") = cat.first;
+        cds.fieldByName("RECEITADEDUCAO") = cat.second;
+        cds.fieldByName("TIPO") = texto(rs.at(k, "ADM")) == "D" ? "DIRETA" : "INDIRETA";
+        for (const char* a : {"ANO1", "ANO2", "ANO3", "ANO4"}) {
+            cds.fieldByName(a) = rs.at(k, a);
+            if (std::string(cat.second) == "1") total += quantia(rs.at(k, a)).value_or(Money());
+        }
+        cds.post();
+    }
+    cds.first();
+    defineSumario(dm_, "TOTALRECEITA", total);
 }

@@ -50,6 +50,20 @@ public:
     // "dd.mm.yyyy" or empty.
     void CARREGA_CADASTRO_INDICADORES(const std::string& modo, const std::string& inicio, const std::string& fim);
 
+    // The LDO's programs in force on 1 January and their amounts in the LDO's year.
+    void CARREGA_TOTAIS_PROGRAMAS();
+    // The budget's programs with their REZERE codes and allotments; polls the cancel.
+    void CARREGA_PROGRAMAS_ORCAMENTO();
+    // The indicators of every plan program with that number, at the cut "dd.mm.yyyy".
+    void CARREGA_METAS_PROGRAMA(const std::string& programa, const std::string& corte);
+    // The actions by budget location in force on the quadrimester's last day (kind "PPA", mode "A").
+    void CARREGA_DADOS_ACOES(const std::string& tipo, const std::string& modo, const std::string& quadrimestre,
+                             const std::string& ano);
+    // The budget's functional keys, their allotment and the plan's target for the LDO's year.
+    void CARREGA_METAS_ACAO();
+    // The plan's revenue estimates by budget category.
+    void CARREGA_RECEITAS();
+
     // The quadrimester's bounds "dd.mm.yyyy"; both empty unless both
     // arguments are given.
     struct Periodo {
