@@ -132,6 +132,7 @@ struct TRegraColuna {
     bool marcaErro = true;              // whether the message sets ERRO_ENCONTRADO
     int largura = 0;                    // ZerosEsquerda
     Condicao condicao = Condicao::Sempre;
+    std::string prefixo;                // the message's own prefix; empty: the kind's field prefix
 };
 
 // Where a kind asks CONTINUA: before S1, between S2 and S3, inside S3 after

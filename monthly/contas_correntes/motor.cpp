@@ -520,7 +520,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                             break;
                     }
                     if (falta && !r->mensagem.empty()) {
-                        memo.Add(tipo.prefixoCampo + preenche(r->mensagem, {&grupoV}));
+                        memo.Add((r->prefixo.empty() ? tipo.prefixoCampo : r->prefixo) +
+                                 preenche(r->mensagem, {&grupoV}));
                         if (r->marcaErro) ctx.ERRO_ENCONTRADO = true;
                         ctx.CODIGO_APLICACAO_VALIDO = false;
                     }
