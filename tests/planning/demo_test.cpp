@@ -1,0 +1,89 @@
+// The demo installation's planning registers, both package types, through
+// the window's engine: every file written, valid, and the run ends well.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "planning/GeracaoPlanejamento.h"
+#include "support/scripted_prompts.h"
+#include "support/testdb.h"
+#include "support/xsd.h"
+#include "tools/demo/gerador.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoCadastro : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testsupport::TempDir;
+        demo::Opcoes op;
+        op.dir = *dir_ / "demo";
+        op.linhasDiario = 3000;
+        op.semente = 11;
+        op.scripts = fs::path(REZERE_SOURCE_DIR) / "db";
+        op.schemas = fs::path(REZERE_SOURCE_DIR) / "tests";
+        std::ostringstream log;
+        resumo_ = new demo::Resumo(demo::gerar(op, log));
+    }
+    static void TearDownTestSuite() {
+        delete resumo_;
+        delete dir_;
+    }
+    void SetUp() override {
+        DEFINE_DIRETORIO_PROGRAMA(resumo_->raiz.string() + "/");
+        TGeracaoPlanejamento::LIMPA_GLOBAIS();
+        dm_ = std::make_unique<TDM>();
+        dm_->QrCliente.open();
+        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
+    }
+    void TearDown() override {
+        dm_.reset();
+        CGC_MUNICIPIO.clear();
+        TGeracaoPlanejamento::LIMPA_GLOBAIS();
+        DEFINE_DIRETORIO_PROGRAMA("");
+    }
+    void confere(int tipo, int mes, std::array<bool, 5> itens, std::vector<std::string> arquivos) {
+        testsupport::ScriptedPrompts prompts;
+        TGeracaoPlanejamento g(*dm_);
+        g.COMBOTIPO = tipo;
+        g.RzMes = mes;
+        g.RzCheckList1 = itens;
+        for (const std::string& a : arquivos) fs::remove(fs::path(TGeracaoPlanejamento::DIRETORIO_PLANEJAMENTO) / a);
+        const TFimPlanejamento fim = g.btngerarClick();
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{TGeracaoPlanejamento::MSG_SUCESSO});
+        for (const std::string& l : g.Memo1()) ADD_FAILURE() << l;
+        EXPECT_EQ(fim.arquivos, int(arquivos.size()));
+        const fs::path xsd = testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) /
+                                                         "model/planning/xsd/cadastro_planejamento.xsd");
+        for (const std::string& a : arquivos) {
+            const fs::path f = resumo_->pastaXml / a;
+            ASSERT_TRUE(fs::exists(f)) << a;
+            EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "") << a;
+        }
+    }
+
+    static testsupport::TempDir* dir_;
+    static demo::Resumo* resumo_;
+    std::unique_ptr<TDM> dm_;
+};
+testsupport::TempDir* DemoCadastro::dir_ = nullptr;
+demo::Resumo* DemoCadastro::resumo_ = nullptr;
+
+TEST_F(DemoCadastro, InitialRegisterAndResend) {
+    confere(0, -1, {true, false, false, false, true},
+            {"REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML", "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML"});
+}
+
+TEST_F(DemoCadastro, EveryQuadrimester) {
+    confere(1, 0, {true, false, false, false, false}, {"REZERE_CADASTRO_PLANEJAMENTO_01QUAD.XML"});
+    confere(1, 1, {true, false, false, false, false}, {"REZERE_CADASTRO_PLANEJAMENTO_02QUAD.XML"});
+    confere(1, 2, {true, false, false, false, false}, {"REZERE_CADASTRO_PLANEJAMENTO_03QUAD.XML"});
+}
+
+}  // namespace
