@@ -15,27 +15,6 @@ namespace {
 
 using Linhas = std::vector<std::string>;
 
-void orcamento(plat::Database& db) {
-    auto linha = [&](int codigo, const char* funcao, const char* sub, const char* programa, const char* projativ,
-                     int dotac) {
-        db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
-                   "DOTAC) VALUES (?, 1, '01', '02', '03', ?, ?, ?, ?, ?)",
-                   {codigo, funcao, sub, programa, projativ, dotac});
-    };
-    linha(1, "04", "122", "0001", "2001", 1000);
-    linha(2, "04", "122", "0001", "2001", 500);
-    linha(3, "12", "361", "0004", "2003", 300);
-    linha(4, "04", "122", "0009", "2999", 50);
-    db.execute("INSERT INTO PPA_CADREC (CODIGO, DESCRICAO, NIVEL) VALUES (2, 'Impostos', 1)");
-    db.execute("INSERT INTO PPA_CADREC (CODIGO, DESCRICAO, NIVEL) VALUES (17, 'Transferências', 1)");
-    db.execute("INSERT INTO PPA_CADREC (CODIGO, DESCRICAO, NIVEL) VALUES (59, 'Dedução', 1)");
-    db.execute("INSERT INTO PPA_CADREC (CODIGO, DESCRICAO, NIVEL) VALUES (6, 'Contribuições', 1)");
-    db.execute("INSERT INTO PPA_RECEITA (CODIGO, TIPO, ADM, ANO1, ANO2, ANO3, ANO4) VALUES (2, 'C', NULL, 5, 5, 5, 5)");
-    db.execute("INSERT INTO PPA_RECEITA (CODIGO, TIPO, ADM, ANO1, ANO2, ANO3, ANO4) VALUES (17, 'C', 'D', 100, 100, 100, 100)");
-    db.execute("INSERT INTO PPA_RECEITA (CODIGO, TIPO, ADM, ANO1, ANO2, ANO3, ANO4) VALUES (59, 'C', 'I', -10, -10, -10, -10)");
-    db.execute("INSERT INTO PPA_RECEITA (CODIGO, TIPO, ADM, ANO1, ANO2, ANO3, ANO4) VALUES (6, 'X', 'D', 7, 7, 7, 7)");
-}
-
 struct Documentos : ::testing::Test {
     Ambiente amb;
     TDM& dm = amb.dm();

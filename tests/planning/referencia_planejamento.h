@@ -341,4 +341,258 @@ inline void CARREGA_CADASTRO_INDICADORES(TDM& dm, const std::string& modo, const
     dm.CdsPrograma.first();
 }
 
+inline void CARREGA_TOTAIS_PROGRAMAS(TDM& dm) {
+    plat::Database& db = dm.Conexao.database();
+    const std::string col = CAMPO_ANO_LDO(db, "CAMPO");
+    plat::ClientDataSet& cds = dm.CdsPrograma;
+    reinicia(cds);
+    const std::string sql =
+        "SELECT A.CODPROG,B.TIPO,A.PROGRAMA,B.NOME,       CAST(SUBSTRING(B.OBJETIVO FROM 1 FOR 256) AS VARCHAR(256)) AS "
+        "OBJETIVO,       CAST(SUBSTRING(A.JUSTIF FROM 1 FOR 256) AS VARCHAR(256)) AS JUSTIF,       (SELECT FIRST 1 "
+        "Z.EMPRESA FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS EMPRESA,       (SELECT FIRST 1 "
+        "Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS LOCAL FROM PPA_PROGRAMA A INNER "
+        "JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE A.TIPO_LANC = 'NV' AND A.LDO = 'S' AND A.CODPROG NOT IN "
+        "(SELECT Y.CODPROG FROM PPA_PROGALT Y                       WHERE Y.codlei IN (SELECT PPA_CADASTRO.CODLEI FROM "
+        "PPA_CADASTRO                                          WHERE DTINIALT <='01.01.'||(SELECT CADCLI.MEXER FROM "
+        "CADCLI))                       AND Y.SITUACAO = 'EX') UNION ALL SELECT  A.CODPROG,B.TIPO,A.PROGRAMA,B.NOME,   "
+        "    CAST(SUBSTRING(B.OBJETIVO FROM 1 FOR 256) AS VARCHAR(256)) AS OBJETIVO,       CAST(SUBSTRING(A.JUSTIF FROM "
+        "1 FOR 256) AS VARCHAR(256)) AS JUSTIF,       (SELECT FIRST 1 Z.EMPRESA FROM PPA_ACOES Z WHERE Z.CODPROG = "
+        "A.CODPROG) AS EMPRESA,       (SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = "
+        "A.CODPROG) AS LOCAL FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE A.TIPO_LANC "
+        "= 'IN' AND A.LDO = 'S' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO                  WHERE "
+        "PPA_CADASTRO.DTINIALT <= '01.01.'||(SELECT CADCLI.MEXER FROM CADCLI)) AND A.CODPROG NOT IN (SELECT Y.CODPROG "
+        "FROM PPA_PROGALT Y                       WHERE Y.codlei IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO      "
+        "                                    WHERE DTINIALT <='01.01.'||(SELECT CADCLI.MEXER FROM CADCLI))             "
+        "          AND Y.SITUACAO = 'EX') ORDER BY 2 DESC, 3 ASC ";
+    const std::string sel = "select sum(a.ano1) as ano1, sum(a.ano2) as ano2, sum(a.ano3) as ano3, sum(a.ano4) as ano4 ";
+    const std::string corte = " where ppa_cadastro.dtinialt <= '01.01.'||(select cadcli.mexer from cadcli)";
+    const std::string ex = "and a.codacao not in (select ppa_acaoalt.codacao from ppa_acaoalt  where "
+                           "ppa_acaoalt.situacao = 'EX'  and ppa_acaoalt.codlei in (select ppa_cadastro.codlei from "
+                           "ppa_cadastro " + corte + ")) ";
+    const std::string vigor = "and a.codlei in (select ppa_cadastro.codlei from ppa_cadastro " + corte + ") ";
+    const std::string s1 = sel + "from ppa_acoes a where a.codprog = ? and a.tipo_lanc = 'NV' " + ex;
+    const std::string s2 = sel + "from ppa_acoes a where a.codprog = ? and a.tipo_lanc = 'IN' " + ex + vigor;
+    const std::string s3 = sel + "from ppa_acaoalt a inner join ppa_acoes b on b.codacao = a.codacao where B.codprog = ? " +
+                           ex + vigor;
+    plat::Money total;
+    for (const auto& r : db.select(sql).rows) {
+        cds.append();
+        cds.fieldByName("CODPROG") = r[0];
+        cds.fieldByName("PROGRAMA") = r[2];
+        cds.fieldByName("NOMEPROGRAMA") = r[3];
+        cds.fieldByName("LOCAL") = r[7];
+        cds.fieldByName("EMPRESA") = r[6];
+        cds.fieldByName("OBJETIVO") = r[4];
+        cds.fieldByName("JUSTIFICATIVA") = r[5];
+        if (col == "ANO1" || col == "ANO2" || col == "ANO3" || col == "ANO4") {
+            plat::Money t;
+            for (const std::string& q : {s1, s2, s3}) t += soma(db.select(q, {r[0]}), col.c_str());
+            cds.fieldByName("TOTALPROG") = t;
+            total += t;
+        }
+        cds.post();
+    }
+    if (dm.Sumario.active()) {
+        dm.Sumario.fieldByName("TOTALPROGRAMA") = total;
+        dm.Sumario.fieldByName("QTDPROGRAMAS") = cds.recordCount();
+    }
+    cds.first();
+}
+
+inline void CARREGA_PROGRAMAS_ORCAMENTO(TDM& dm) {
+    plat::Database& db = dm.Conexao.database();
+    plat::ClientDataSet& cds = dm.CdsPrograma;
+    reinicia(cds);
+    const plat::ResultSet rs = db.select(
+        "SELECT DISTINCT (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON W.EMPRESA = K.EMPRESA  "
+        "WHERE A.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER JOIN TABORGAO W ON "
+        "W.PODER = J.PODER AND W.ORGAO = J.ORGAO  WHERE J.PROGRAMA=A.PROGRAMA) UO,  (SELECT FIRST 1 W.CODREZERE FROM "
+        "DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO AND W.UNIDADE = J.UNIDADE  WHERE "
+        "J.PROGRAMA=A.PROGRAMA) UE, A.PROGRAMA, P.NOME, P.TIPO,  (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE "
+        "Y.PROGRAMA=A.PROGRAMA) JUSTI,  CAST(SUBSTRING(P.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) OBJET, (SELECT "
+        "sum(j.dotac) FROM DESORC J WHERE J.PROGRAMA=A.PROGRAMA) as totalprog  FROM DESORC A  INNER JOIN TABPROGRAMA P "
+        "ON P.PROGRAMA=A.PROGRAMA  ORDER BY P.TIPO DESC, A.PROGRAMA ASC ");
+    plat::Money total;
+    for (size_t k = 0; k < rs.rows.size(); ++k) {
+        cds.append();
+        cds.fieldByName("PROGRAMA") = rs.at(k, "PROGRAMA");
+        cds.fieldByName("TIPOPROGRAMA") = rs.at(k, "TIPO");
+        cds.fieldByName("NOMEPROGRAMA") = rs.at(k, "NOME");
+        cds.fieldByName("JUSTIFICATIVA") = rs.at(k, "JUSTI");
+        cds.fieldByName("OBJETIVO") = rs.at(k, "OBJET");
+        cds.fieldByName("ORGAO") = rs.at(k, "ORGAO");
+        cds.fieldByName("UO") = rs.at(k, "UO");
+        cds.fieldByName("UE") = rs.at(k, "UE");
+        cds.fieldByName("TOTALPROG") = rs.at(k, "TOTALPROG");
+        cds.post();
+        total += soma(plat::ResultSet{rs.columns, {rs.rows[k]}}, "TOTALPROG");
+    }
+    if (dm.Sumario.active()) {
+        dm.Sumario.fieldByName("QTDPROGRAMAS") = cds.recordCount();
+        dm.Sumario.fieldByName("TOTALPROGRAMA") = total;
+    }
+    cds.first();
+}
+
+inline void CARREGA_METAS_PROGRAMA(TDM& dm, const std::string& programa, const std::string& corte) {
+    plat::Database& db = dm.Conexao.database();
+    plat::ClientDataSet& cds = dm.CdsMetasPPA;
+    reinicia(cds);
+    const Value c = Value(data(corte));
+    const std::string somas = "COALESCE(SUM(A.INDICER),0) AS INDICER, COALESCE(SUM(A.INDICEF),0) AS INDICEF, "
+                              "COALESCE(SUM(A.ANO1),0) AS ANO1, COALESCE(SUM(A.ANO2),0) AS ANO2, COALESCE(SUM(A.ANO3),0) "
+                              "AS ANO3, COALESCE(SUM(A.ANO4),0) AS ANO4 ";
+    const plat::ResultSet rs = db.select(
+        "SELECT A.CODMETA, A.DESCRICAO, A.UNIDADE, " + somas +
+            "FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE B.PROGRAMA = ? AND (A.TIPO_LANC "
+            "= 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
+            "PPA_CADASTRO.DTINIALT <= ?))) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE Z.CODLEI IN "
+            "(SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= ?  )  AND Z.SITUACAO = 'EX') "
+            "GROUP BY A.CODMETA, A.DESCRICAO, A.UNIDADE ",
+        {programa, c, c});
+    const std::string alt = "SELECT " + somas +
+                            "FROM PPA_METAALT A WHERE A.CODMETA = ? AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
+                            "PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= ?) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM "
+                            "PPA_METAALT Z  WHERE Z.SITUACAO = 'EX'  AND Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
+                            "PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= ?))";
+    const char* cols[] = {"INDICER", "INDICEF", "ANO1", "ANO2", "ANO3", "ANO4"};
+    for (size_t k = 0; k < rs.rows.size(); ++k) {
+        const plat::ResultSet a = db.select(alt, {rs.at(k, "CODMETA"), c, c});
+        cds.append();
+        cds.fieldByName("CODPROG") = std::stoi(programa);
+        cds.fieldByName("INDICADOR") = rs.at(k, "DESCRICAO");
+        cds.fieldByName("UNIDADEMEDIDA") = rs.at(k, "UNIDADE");
+        for (const char* col : cols) cds.fieldByName(col) = rs.at(k, col).asMoney() + soma(a, col);
+        cds.post();
+    }
+    for (cds.first(); !cds.eof();) {
+        bool zero = true;
+        for (const char* col : cols) zero = zero && cds.fieldByName(col).asMoney().isZero();
+        if (zero) cds.deleteRecord();
+        else cds.next();
+    }
+    cds.first();
+}
+
+inline void CARREGA_DADOS_ACOES(TDM& dm, const std::string& tipo, const std::string& q, const std::string& ano) {
+    plat::Database& db = dm.Conexao.database();
+    plat::ClientDataSet& cds = dm.CdsDadosAcao;
+    reinicia(cds);
+    const Value fim = Value(data(FuncoesInicial::PERIODO(q, ano).fim));
+    const std::string parte =
+        "SELECT A.EMPRESA||'.'||SUBSTRING(A.PODER||A.ORGAO||A.UNIDADE FROM 1 FOR 6)||'.'|| C.PROGRAMA||'.'||A.PROJATIV "
+        "AS FUNCIONAL,  C.PROGRAMA, A.EMPRESA,  A.CODACAO, A.PODER||A.ORGAO||A.UNIDADE AS UNIDORC,  "
+        "A.PROJATIV,SUM(A.META1) AS META1, SUM(A.META2) AS META2, SUM(A.META3) AS META3, SUM(A.META4) AS META4, "
+        "cast(SUM(A.ANO1) as numeric(14,2)) AS ANO1, cast(SUM(A.ANO2) as numeric(14,2)) AS ANO2, cast(SUM(A.ANO3) as "
+        "numeric(14,2)) AS ANO3,  cast(SUM(A.ANO4) as numeric(14,2)) AS ANO4 FROM PPA_ACOES A INNER JOIN TABPROJATIV B "
+        "ON B.PROJATIV = A.PROJATIV  INNER JOIN PPA_PROGRAMA C ON C.CODPROG = A.CODPROG  INNER JOIN PPA_CADASTRO D ON "
+        "D.CODLEI = A.CODLEI  ";
+    const std::string ex = "AND NOT EXISTS (SELECT Z.CODACAO FROM PPA_ACAOALT Z  INNER JOIN PPA_CADASTRO Y ON Y.CODLEI "
+                           "= Z.CODLEI  WHERE Z.CODACAO = A.CODACAO  AND Z.SITUACAO = 'EX'  AND Y.DTINIALT <= ?) GROUP BY "
+                           "A.EMPRESA,A.PODER, A.ORGAO, A.UNIDADE, C.PROGRAMA, A.PROJATIV, A.CODACAO ";
+    const std::string sql = parte + "WHERE A.TIPO_LANC = 'NV' AND C." + tipo + " = 'S' " + ex + "UNION " + parte +
+                            "WHERE A.TIPO_LANC = 'IN'  AND C." + tipo + " = 'S' AND D.DTINIALT <= ? " + ex + "ORDER BY 1";
+    const plat::ResultSet rs = db.select(sql, {fim, fim, fim});
+    const char* m[] = {"META1", "META2", "META3", "META4"};
+    const char* a[] = {"ANO1", "ANO2", "ANO3", "ANO4"};
+    const char* v[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4"};
+    for (size_t k = 0; k < rs.rows.size(); ++k) {
+        const Value f = rs.at(k, "FUNCIONAL");
+        if (cds.locate("FUNCIONAL", {f})) {
+            cds.edit();
+            for (int j = 0; j < 4; ++j) {
+                cds.fieldByName(m[j]) = cds.fieldByName(m[j]).asMoney() + soma(plat::ResultSet{rs.columns, {rs.rows[k]}}, m[j]);
+                cds.fieldByName(v[j]) = cds.fieldByName(v[j]).asMoney() + soma(plat::ResultSet{rs.columns, {rs.rows[k]}}, a[j]);
+            }
+        } else {
+            cds.append();
+            for (const char* c : {"EMPRESA", "UNIDORC", "PROGRAMA", "PROJATIV", "FUNCIONAL", "CODACAO"})
+                cds.fieldByName(c) = rs.at(k, c);
+            for (int j = 0; j < 4; ++j) {
+                cds.fieldByName(m[j]) = rs.at(k, m[j]);
+                cds.fieldByName(v[j]) = rs.at(k, a[j]);
+            }
+        }
+        cds.post();
+    }
+    const std::string alt =
+        "SELECT SUM(A.META1) AS META1,SUM(A.META2) AS META2, SUM(A.META3) AS META3, SUM(A.META4) AS META4, "
+        "cast(SUM(A.ANO1) as numeric(14,2)) AS ANO1, cast(SUM(A.ANO2) as numeric(14,2)) AS ANO2, cast(SUM(A.ANO3) as "
+        "numeric(14,2)) AS ANO3, cast(SUM(A.ANO4) as numeric(14,2)) AS ANO4 FROM PPA_ACAOALT A INNER JOIN PPA_CADASTRO B "
+        "ON B.CODLEI = A.codlei INNER JOIN PPA_ACOES C ON C.CODACAO = A.CODACAO INNER JOIN PPA_PROGRAMA D ON D.CODPROG = "
+        "C.CODPROG WHERE A.SITUACAO = 'AL'  AND NOT EXISTS (SELECT Z.CODACAO FROM PPA_ACAOALT Z                  INNER "
+        "JOIN PPA_CADASTRO Y ON Y.CODLEI = Z.CODLEI                 WHERE Z.CODACAO = A.CODACAO                 AND "
+        "Z.SITUACAO = 'EX'                 AND Y.DTINIALT <= ?) AND B.dtinialt <= ? AND "
+        "C.EMPRESA||'.'||SUBSTRING(C.PODER||C.ORGAO||C.UNIDADE FROM 1 FOR 6)||'.'|| D.PROGRAMA||'.'||C.PROJATIV = ? ";
+    plat::Money total;
+    for (cds.first(); !cds.eof(); cds.next()) {
+        const plat::ResultSet r = db.select(alt, {fim, fim, cds.fieldByName("FUNCIONAL").value()});
+        cds.edit();
+        for (int j = 0; j < 4; ++j) {
+            cds.fieldByName(m[j]) = cds.fieldByName(m[j]).asMoney() + soma(r, m[j]);
+            cds.fieldByName(v[j]) = cds.fieldByName(v[j]).asMoney() + soma(r, a[j]);
+            total += cds.fieldByName(v[j]).asMoney();
+        }
+        cds.post();
+    }
+    if (dm.Sumario.active()) {
+        dm.Sumario.fieldByName("QTDDADOSACAO") = cds.recordCount();
+        dm.Sumario.fieldByName("TOTALACAO") = total;
+    }
+    cds.first();
+}
+
+inline void CARREGA_METAS_ACAO(TDM& dm) {
+    plat::Database& db = dm.Conexao.database();
+    const std::string col = CAMPO_ANO_LDO(db, "CAMPO");
+    plat::ClientDataSet& cds = dm.CdsDadosAcao;
+    reinicia(cds);
+    const plat::ResultSet rs = db.select(
+        "SELECT A.CODREZERE AS ORGAO, B.CODREZERE AS UO, C.CODREZERE AS UE,  "
+        "D.FUNCAO,D.SUBFUNCAO,D.PROGRAMA,D.PROJATIV, "
+        "A.CODREZERE||'.'||B.CODREZERE||'.'||C.CODREZERE||'.'||D.FUNCAO||'.'||D.SUBFUNCAO||'.'||D.PROGRAMA||'.'||D.PROJATIV "
+        "AS FUNCIONAL, SUM(D.DOTAC) AS DOTAC FROM DESORC D  INNER JOIN TABEMPRESA A ON A.EMPRESA = D.EMPRESA INNER JOIN "
+        "TABORGAO B ON B.PODER = D.PODER AND B.ORGAO = D.ORGAO INNER JOIN TABUNIDADE C ON C.PODER = D.PODER AND "
+        "C.ORGAO = D.ORGAO AND C.UNIDADE = D.UNIDADE GROUP BY 1,2,3,4,5,6,7");
+    const std::string cut = "'01.01.'||(SELECT (CAST(CADCLI.MEXER AS INTEGER) - 1) FROM CADCLI)";
+    const std::string joins = "INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON C.EMPRESA = "
+                              "A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO INNER JOIN "
+                              "TABUNIDADE E ON E.PODER = A.PODER AND E.ORGAO = A.ORGAO AND E.UNIDADE = A.UNIDADE ";
+    const std::string chave = "C.CODREZERE||'.'||D.CODREZERE||'.'||E.CODREZERE||'.'||A.FUNCAO||'.'||A.SUBFUNCAO||'.'||"
+                              "B.PROGRAMA||'.'||A.PROJATIV = ? ";
+    const std::string ex = " WHERE Z.SITUACAO = 'EX' AND Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  "
+                           "WHERE PPA_CADASTRO.DTINIALT <= " + cut + ")) ";
+    const std::string vig = "CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " +
+                            cut + ") ";
+    const std::string s4 = "SELECT COALESCE(SUM(A.META1),0) AS META1, COALESCE(SUM(A.META2),0) AS META2, "
+                           "COALESCE(SUM(A.META3),0) AS META3, COALESCE(SUM(A.META4),0) AS META4 FROM PPA_ACOES A ";
+    const std::string q1 = s4 + joins + "WHERE A.TIPO_LANC = 'NV' AND " + chave +
+                           "AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex;
+    const std::string q2 = s4 + joins + "WHERE A.TIPO_LANC = 'IN' AND " + chave +
+                           "AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND A." + vig;
+    const std::string q3 = "SELECT COALESCE(SUM(Y.META1),0) AS META1, COALESCE(SUM(Y.META2),0) AS META2, "
+                           "COALESCE(SUM(Y.META3),0) AS META3, COALESCE(SUM(Y.META4),0) AS META4 FROM PPA_ACAOALT Y "
+                           "INNER JOIN PPA_ACOES A ON A.CODACAO = Y.CODACAO " + joins + "WHERE " + chave +
+                           "AND Y.SITUACAO = 'AL' AND Y.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex +
+                           "AND Y." + vig;
+    plat::Money acumulado = dm.Sumario.fieldByName("TOTALACAO").asMoney();
+    for (size_t k = 0; k < rs.rows.size(); ++k) {
+        cds.append();
+        for (const char* c : {"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "PROJATIV"})
+            cds.fieldByName(c) = rs.at(k, c);
+        plat::Money alvo[4];
+        for (const std::string& q : {q1, q2, q3}) {
+            const plat::ResultSet r = db.select(q, {rs.at(k, "FUNCIONAL")});
+            for (int j = 0; j < 4; ++j) alvo[j] += soma(r, ("META" + std::to_string(j + 1)).c_str());
+        }
+        if (col == "ANO1" || col == "ANO2" || col == "ANO3" || col == "ANO4") cds.fieldByName("META1") = alvo[col[3] - '1'];
+        cds.fieldByName("VALOR1") = rs.at(k, "DOTAC");
+        acumulado += soma(plat::ResultSet{rs.columns, {rs.rows[k]}}, "DOTAC");
+        dm.Sumario.fieldByName("TOTALACAO") = acumulado;
+        cds.post();
+    }
+    dm.Sumario.fieldByName("QTDDADOSACAO") = cds.recordCount();
+    cds.first();
+}
+
 }  // namespace referencia_planejamento

@@ -17,7 +17,7 @@ namespace ref = referencia_planejamento;
 using Linhas = std::vector<std::string>;
 
 // Null amounts, a program without actions, a second action code shared by
-// two programs, an indicator altered by two laws, a program marked for the
+// two programs, two actions of one key, an indicator altered by two laws, a program marked for the
 // re-send that no selection holds.
 void variacoes(plat::Database& db) {
     db.execute("UPDATE PPA_ACOES SET ANO2 = NULL WHERE CODACAO = 105");
@@ -25,6 +25,7 @@ void variacoes(plat::Database& db) {
     programa(db, 8, "0008", "NV", 1, "S", "N");
     tabprograma(db, "0008", "Sem ações", "A", "1", "Nada", "S", "A");
     acao(db, 109, 4, "2001", "IN", 12, 3);
+    acao(db, 110, 1, "2001", "NV", 1, 2, "10", "301");  // 101's key in another function
     acaoAlt(db, 104, 4, 11, "AL", 6);
     metaAlt(db, 1, 11, "AL", 2);
     metaAlt(db, 1, 12, "AL", 3);
@@ -109,6 +110,103 @@ INSTANTIATE_TEST_SUITE_P(Plano, Referencia,
                                            Caso{"VariedSecondQuadrimester", true, "A", "08"},
                                            Caso{"VariedThirdQuadrimester", true, "A", "12"}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace plano_teste
+
+namespace plano_teste {
+namespace {
+
+namespace ref = referencia_planejamento;
+using Linhas = std::vector<std::string>;
+
+struct ReferenciaDocumentos : ::testing::TestWithParam<bool> {
+    Ambiente amb;
+    TDM& dm = amb.dm();
+    FuncoesInicial f{dm};
+    void SetUp() override {
+        orcamento(amb.db());
+        if (GetParam()) {
+            variacoes(amb.db());
+            // A budget line of a unit without a code, another of the same program.
+            amb.db().execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('01','02','07','010207','X')");
+            amb.db().execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                             "PROJATIV, DOTAC) VALUES (9, 1, '01', '02', '07', '04', '122', '0004', '2003', NULL)");
+            amb.db().execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                             "PROJATIV, DOTAC) VALUES (10, 1, '01', '02', '03', '04', '122', '0004', '2003', 25)");
+        }
+        sumario(dm);
+    }
+    Linhas todos(plat::ClientDataSet& ds) {
+        return linhas(ds, {"CODPROG", "PROGRAMA", "ORGAO", "UO", "UE", "NOMEPROGRAMA", "OBJETIVO", "JUSTIFICATIVA",
+                           "TOTALPROG", "TIPOPROGRAMA", "OPERACAO", "EMPRESA", "LOCAL"});
+    }
+    Linhas dados() {
+        return linhas(dm.CdsDadosAcao, {"ORGAO", "UO", "UE", "PROGRAMA", "FUNCAO", "SUBFUNCAO", "PROJATIV", "META1",
+                                        "VALOR1", "META2", "VALOR2", "META3", "VALOR3", "META4", "VALOR4", "FUNCIONAL",
+                                        "CODACAO", "EMPRESA", "UNIDORC"});
+    }
+    Linhas soma(std::initializer_list<const char*> c) { return linhas(dm.Sumario, c); }
+};
+
+TEST_P(ReferenciaDocumentos, LdoTotals) {
+    ref::CARREGA_TOTAIS_PROGRAMAS(dm);
+    const Linhas e = todos(dm.CdsPrograma), s = soma({"QTDPROGRAMAS", "TOTALPROGRAMA"});
+    sumario(dm);
+    f.CARREGA_TOTAIS_PROGRAMAS();
+    EXPECT_EQ(todos(dm.CdsPrograma), e);
+    EXPECT_EQ(soma({"QTDPROGRAMAS", "TOTALPROGRAMA"}), s);
+}
+
+TEST_P(ReferenciaDocumentos, BudgetPrograms) {
+    ref::CARREGA_PROGRAMAS_ORCAMENTO(dm);
+    const Linhas e = todos(dm.CdsPrograma), s = soma({"QTDPROGRAMAS", "TOTALPROGRAMA"});
+    sumario(dm);
+    f.CARREGA_PROGRAMAS_ORCAMENTO();
+    EXPECT_EQ(todos(dm.CdsPrograma), e);
+    EXPECT_EQ(soma({"QTDPROGRAMAS", "TOTALPROGRAMA"}), s);
+}
+
+TEST_P(ReferenciaDocumentos, ProgramNumberIndicators) {
+    for (const char* p : {"0001", "0002", "0003", "0004", "0005"})
+        for (const char* corte : {"01.01.2012", "01.01.2013", "30.04.2013", "31.08.2013", "31.12.2013"}) {
+            ref::CARREGA_METAS_PROGRAMA(dm, p, corte);
+            const Linhas e = metas(dm);
+            f.CARREGA_METAS_PROGRAMA(p, corte);
+            EXPECT_EQ(metas(dm), e) << p << " " << corte;
+        }
+}
+
+TEST_P(ReferenciaDocumentos, ActionData) {
+    for (const char* q : {"04", "08", "12"}) {
+        sumario(dm);
+        ref::CARREGA_DADOS_ACOES(dm, "PPA", q, "2013");
+        const Linhas e = dados(), s = soma({"QTDDADOSACAO", "TOTALACAO"});
+        sumario(dm);
+        f.CARREGA_DADOS_ACOES("PPA", "A", q, "2013");
+        EXPECT_EQ(dados(), e) << q;
+        EXPECT_EQ(soma({"QTDDADOSACAO", "TOTALACAO"}), s) << q;
+    }
+}
+
+TEST_P(ReferenciaDocumentos, BudgetTargets) {
+    for (const char* anoIni : {"2013", "2011", "2016"}) {
+        amb.db().execute("UPDATE PPA_CADASTRO SET ANOINI = ? WHERE CODLEI = 2", {anoIni});
+        sumario(dm);
+        dm.Sumario.fieldByName("TOTALACAO") = plat::Money(0);
+        ref::CARREGA_METAS_ACAO(dm);
+        const Linhas e = dados(), s = soma({"QTDDADOSACAO", "TOTALACAO"});
+        sumario(dm);
+        dm.Sumario.fieldByName("TOTALACAO") = plat::Money(0);
+        f.INICIO();
+        f.CARREGA_METAS_ACAO();
+        EXPECT_EQ(dados(), e) << anoIni;
+        EXPECT_EQ(soma({"QTDDADOSACAO", "TOTALACAO"}), s) << anoIni;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plano, ReferenciaDocumentos, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Varied" : "Plain"); });
 
 }  // namespace
 }  // namespace plano_teste
