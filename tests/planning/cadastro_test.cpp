@@ -219,3 +219,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace plano_teste
+
+namespace plano_teste {
+namespace {
+
+TEST_F(Cadastro, QuotesInNamesAndNumbersChangeNoStatement) {
+    amb.db().execute("INSERT INTO LEGIS_REZERE (NUMERO, ANO, TIPO, DTPUBL, DTVIGE, DESCRICAO, REENVIO) VALUES "
+                     "('7''A', '2013', '06 - DECRETO', ?, ?, 'Decreto d''água', 'S')",
+                     {d(2013, 2, 1), d(2013, 2, 1)});
+    amb.db().execute("UPDATE TABPROGRAMA SET NOME = 'Gestão d''Oeste' WHERE PROGRAMA = '0001'");
+    amb.db().execute("UPDATE PPA_PROGRAMA SET PROGRAMA = '0''5' WHERE CODPROG = 5");
+    amb.db().execute("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, TIPO, CLASSIF, OBJETIVO, REENVIO, TIPOREENVIO) "
+                     "VALUES ('0''5', 'Obras', 'A', '1', 'x', 'S', 'I')");
+    const TFimPlanejamento fim = roda(0, -1, true);
+    ASSERT_EQ(fim.arquivos, 1);
+    const std::string t = le(arquivo("REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML"));
+    EXPECT_NE(t.find("<aux:Numero>0007/2013</aux:Numero>"), std::string::npos);
+    EXPECT_NE(t.find("<NomePrograma>Gestao d Oeste</NomePrograma>"), std::string::npos);
+    EXPECT_NE(t.find("<NumeroPrograma>0'5</NumeroPrograma>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plano_teste
