@@ -134,8 +134,24 @@ struct FuncoesInicial::Plano {
     std::unordered_map<int, std::vector<size_t>> metasPorPrograma;
     std::vector<MetaAlt> metaAlt;
     std::unordered_map<int, std::vector<size_t>> metaAltPorMeta;
-    std::map<std::string, ProjAtiv> projativ;
     std::string mexer;
+    // Actions, their changes, indicators and theirs: none read yet, those of
+    // some programs only, or all.
+    enum class Detalhe { Nenhum, Parcial, Completo } detalhe = Detalhe::Nenhum;
+    std::set<int> escopo;  // the programs of a partial reading
+    void limpaDetalhe() {
+        acoes.clear();
+        acoesPorPrograma.clear();
+        acaoAlt.clear();
+        acaoAltPorAcao.clear();
+        acaoAltPorPrograma.clear();
+        metas.clear();
+        metasPorPrograma.clear();
+        metaAlt.clear();
+        metaAltPorMeta.clear();
+        escopo.clear();
+        detalhe = Detalhe::Nenhum;
+    }
 
     bool emVigor(std::optional<int> codlei, const Date& corte) const {
         if (!codlei) return false;
@@ -187,7 +203,7 @@ void FuncoesInicial::polla() {
     if (cancelado_ && cancelado_()) throw plat::SilentAbort();
 }
 
-FuncoesInicial::Plano& FuncoesInicial::plano() {
+FuncoesInicial::Plano& FuncoesInicial::planoBase() {
     if (plano_) return *plano_;
     auto p = std::make_unique<Plano>();
     plat::Database& db = dm_.Conexao.database();
@@ -233,10 +249,61 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
     rs = select("SELECT CODPROG, CODLEI FROM PPA_PROGALT WHERE SITUACAO = 'EX'");
     for (auto& r : rs.rows) p->progAltEx.emplace_back(int(r[0].asInt()), int(r[1].asInt()));
 
+    plano_ = std::move(p);
+    return *plano_;
+}
+
+FuncoesInicial::Plano& FuncoesInicial::plano() {
+    Plano& p = planoBase();
+    if (p.detalhe != Plano::Detalhe::Completo) carregaDetalhe(nullptr);
+    return p;
+}
+
+FuncoesInicial::Plano& FuncoesInicial::planoDe(const std::vector<int>& programas) {
+    Plano& p = planoBase();
+    if (p.detalhe == Plano::Detalhe::Completo) return p;
+    if (p.detalhe == Plano::Detalhe::Parcial &&
+        std::all_of(programas.begin(), programas.end(), [&](int c) { return p.escopo.count(c) > 0; }))
+        return p;
+    // A long list costs more than the whole tables.
+    carregaDetalhe(programas.size() > 200 ? nullptr : &programas);
+    return p;
+}
+
+void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas) {
+    Plano& pl = *plano_;
+    pl.limpaDetalhe();
+    Plano* p = &pl;
+    plat::Database& db = dm_.Conexao.database();
+    Medida& m = medida(rotina_);
+    // The programs' keys as bound values, once for each list the statement holds.
+    std::string lista;
+    plat::Params chaves;
+    if (programas) {
+        for (int c : *programas) {
+            lista += lista.empty() ? "?" : ",?";
+            chaves.push_back(c);
+        }
+        if (lista.empty()) lista = "NULL";
+    }
+    auto select = [&](std::string sql, const char* filtro, int vezes) {
+        ++m.comandos;
+        plat::Params params;
+        if (programas) {
+            std::string f = filtro;
+            for (size_t k; (k = f.find("@")) != std::string::npos;) f.replace(k, 1, lista);
+            const size_t ordem = sql.find(" ORDER BY");
+            sql.insert(ordem == std::string::npos ? sql.size() : ordem, f);
+            for (int v = 0; v < vezes; ++v) params.insert(params.end(), chaves.begin(), chaves.end());
+        }
+        return db.select(sql, params);
+    };
+    plat::ResultSet rs;
     rs = select(
         "SELECT CODACAO, CODPROG, EMPRESA, PODER||ORGAO||UNIDADE, PROJATIV, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, "
         "CODLEI, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, META1, META2, META3, META4 FROM PPA_ACOES ORDER BY "
-        "CODACAO");
+        "CODACAO",
+        " WHERE CODPROG IN (@)", 1);
     for (auto& r : rs.rows) {
         Acao a;
         a.codacao = int(r[0].asInt());
@@ -258,7 +325,8 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
     }
 
     rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO, ANO1, ANO2, ANO3, ANO4, META1, META2, META3, META4 "
-                "FROM PPA_ACAOALT");
+                "FROM PPA_ACAOALT",
+                " WHERE CODPROG IN (@) OR CODACAO IN (SELECT CODACAO FROM PPA_ACOES WHERE CODPROG IN (@))", 2);
     for (auto& r : rs.rows) {
         AcaoAlt a;
         a.codacao = int(r[0].asInt());
@@ -274,7 +342,8 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
 
     rs = select(
         "SELECT CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, CODLEI, "
-        "REENVIO FROM PPA_METAS ORDER BY CODMETA");
+        "REENVIO FROM PPA_METAS ORDER BY CODMETA",
+        " WHERE CODPROG IN (@)", 1);
     for (auto& r : rs.rows) {
         Meta m;
         m.codmeta = int(r[0].asInt());
@@ -289,7 +358,8 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
         p->metas.push_back(std::move(m));
     }
 
-    rs = select("SELECT CODMETA, CODLEI, SITUACAO, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4 FROM PPA_METAALT");
+    rs = select("SELECT CODMETA, CODLEI, SITUACAO, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4 FROM PPA_METAALT",
+                " WHERE CODMETA IN (SELECT CODMETA FROM PPA_METAS WHERE CODPROG IN (@))", 1);
     for (auto& r : rs.rows) {
         MetaAlt m;
         m.codmeta = int(r[0].asInt());
@@ -300,12 +370,16 @@ FuncoesInicial::Plano& FuncoesInicial::plano() {
         p->metaAlt.push_back(std::move(m));
     }
 
-    plano_ = std::move(p);
-    return *plano_;
+    if (programas) {
+        p->escopo.insert(programas->begin(), programas->end());
+        p->detalhe = Plano::Detalhe::Parcial;
+    } else {
+        p->detalhe = Plano::Detalhe::Completo;
+    }
 }
 
 Date FuncoesInicial::corteExercicio() {
-    const std::string& mexer = plano().mexer;
+    const std::string& mexer = planoBase().mexer;
     // CAST(CADCLI.MEXER AS INTEGER): a year that is not a number fails as the
     // statement would.
     std::string t = mexer;
@@ -319,7 +393,7 @@ FuncoesInicial::Periodo FuncoesInicial::PERIODO(const std::string& q, const std:
     Periodo p;
     if (q.empty() || ano.empty()) return p;
     const int mes = std::atoi(q.c_str());
-    char dia[3];
+    char dia[4];
     std::snprintf(dia, sizeof dia, "%02d", ULTIMO_DIA_MES(mes, std::atoi(ano.c_str())) % 100);
     p.fim = std::string(dia) + "." + q + "." + ano;
     p.inicio = q == "04" ? "01.01." + ano : q == "08" ? "01.05." + ano : "01.09." + ano;
@@ -374,7 +448,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
     const Periodo per = PERIODO(quadrimestre, ano);
-    Plano& p = plano();
+    Plano& p = planoBase();
     Money total;
 
     auto doTipo = [&](const Programa& g) {
@@ -396,7 +470,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
     };
 
     if (modo == "R" || modo == "I") {
-        const Date corte = modo == "I" || true ? corteExercicio() : Date{};
+        const Date corte = corteExercicio();
         const auto progEx = p.programasExcluidos(corte);
         std::vector<const Programa*> lista;
         if (modo == "R") {
@@ -412,6 +486,13 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
                     if (g.tipo_lanc == "IN" && !p.emVigor(g.codlei, corte)) continue;
                     lista.push_back(&g);
                 }
+        }
+        if (modo == "R") {
+            std::vector<int> codigos;
+            for (const Programa* g : lista) codigos.push_back(g->codprog);
+            planoDe(codigos);
+        } else {
+            plano();
         }
         const auto acaoEx = p.acoesExcluidas(corte);
         for (const Programa* g : lista) {
@@ -486,6 +567,13 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
                 throw std::runtime_error("Dynamic SQL Error: Column unknown " + coluna);
         }
         const int so = coluna.empty() ? -1 : coluna[3] - '1';
+        if (tipo == "CADASTRO") {
+            std::vector<int> codigos;
+            for (const Linha& l : linhas) codigos.push_back(l.g->codprog);
+            planoDe(codigos);
+        } else {
+            plano();
+        }
         const auto acaoEx = p.acoesExcluidas(fim);
         // E1 counts nulls as 0; E2 and E3 are null (so 0) when any year's sum is.
         auto valor = [&](const std::array<Soma, 4>& s, bool nuloZera) {
@@ -550,85 +638,68 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
     plat::ClientDataSet& cds = dm_.CdsAcao;
     reinicia(cds);
     const Periodo per = PERIODO(quadrimestre, ano);
-    Plano& p = plano();
-    // The action register, as far as this call can use it: the marked codes
-    // for a re-send, the codes of the quadrimester's laws, or every code.
-    {
-        std::string sql = "SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV";
-        plat::Params params;
-        if (modo == "R") {
-            sql += " WHERE REENVIO = 'S'";
-        } else if (modo == "A") {
-            if (per.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
-            sql += " WHERE PROJATIV IN (SELECT A.PROJATIV FROM PPA_ACOES A INNER JOIN PPA_CADASTRO D ON D.CODLEI = "
-                   "A.CODLEI WHERE A.TIPO_LANC = 'IN' AND D.DTINIALT >= ? AND D.DTINIALT <= ?)";
-            params = {Value(dataDoTexto(per.inicio)), Value(dataDoTexto(per.fim))};
-        }
-        ++medida("CARREGA_ACOES").comandos;
-        p.projativ.clear();
-        for (auto& r : dm_.Conexao.database().select(sql, params).rows)
-            p.projativ[texto(r[0])] = {r[1], r[2], r[3], r[4], texto(r[5])};
-    }
-    // The action codes in order, one record each; the register's fields come
+    plat::Database& db = dm_.Conexao.database();
+    // One record per action code, in code order; the register's fields come
     // from TABPROJATIV, so any row of a code gives the same record.
-    std::map<std::string, const ProjAtiv*> codigos;
-    auto valida = [&](const Acao& a) -> const ProjAtiv* {
-        if (a.projativ.isNull() || !a.codprog || !p.programaPorCod.count(*a.codprog)) return nullptr;
-        auto it = p.projativ.find(a.projativ.asString());
-        return it == p.projativ.end() ? nullptr : &it->second;
-    };
-    if (modo == "I" || modo == "R") {
+    std::map<std::string, ProjAtiv> codigos;
+    if (modo == "I") {
+        Plano& p = plano();
+        std::map<std::string, ProjAtiv> cadastro;
+        ++medida("CARREGA_ACOES").comandos;
+        for (auto& r : db.select("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV").rows)
+            cadastro[texto(r[0])] = {r[1], r[2], r[3], r[4], texto(r[5])};
+        const Date corte = corteExercicio();
+        const auto acaoEx = p.acoesExcluidas(corte);
         std::vector<std::pair<std::string, const ProjAtiv*>> linhas;
-        if (modo == "I") {
-            const Date corte = corteExercicio();
-            const auto acaoEx = p.acoesExcluidas(corte);
-            for (const Acao& a : p.acoes) {
-                const ProjAtiv* b = valida(a);
-                if (!b || acaoEx.count(a.codacao)) continue;
-                if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte)))
-                    linhas.emplace_back(a.projativ.asString(), b);
-            }
-        } else {
-            for (const Acao& a : p.acoes) {
-                const ProjAtiv* b = valida(a);
-                if (!b || b->reenvio != "S" || (a.tipo_lanc != "IN" && a.tipo_lanc != "NV")) continue;
-                linhas.emplace_back(a.projativ.asString(), b);
-            }
+        for (const Acao& a : p.acoes) {
+            if (a.projativ.isNull() || !a.codprog || !p.programaPorCod.count(*a.codprog)) continue;
+            auto b = cadastro.find(a.projativ.asString());
+            if (b == cadastro.end() || acaoEx.count(a.codacao)) continue;
+            if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte)))
+                linhas.emplace_back(b->first, &b->second);
         }
-        std::stable_sort(linhas.begin(), linhas.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(linhas.begin(), linhas.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         polla();
         for (const auto& [codigo, b] : linhas) {
             polla();
-            codigos.emplace(codigo, b);
+            codigos.emplace(codigo, *b);
         }
     } else {
-        if (per.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
-        const Date inicio = dataDoTexto(per.inicio), fim = dataDoTexto(per.fim);
-        // Codes the base plan or an earlier law already had.
-        std::set<std::string> anteriores;
-        for (const Acao& a : p.acoes) {
-            if (a.projativ.isNull() || !p.leiExiste(a.codlei)) continue;
-            const Lei& l = p.leis.at(*a.codlei);
-            if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && l.dtinialt && *l.dtinialt < inicio))
-                anteriores.insert(a.projativ.asString());
+        // The marked codes, or the codes the quadrimester's laws brought in:
+        // one statement each, on the database.
+        std::string sql;
+        plat::Params params;
+        if (modo == "R") {
+            sql = "SELECT DISTINCT A.PROJATIV, B.TIPO, B.NOME, B.INDICADOR, B.UNIDADE, A.CODACAO FROM PPA_ACOES A INNER "
+                  "JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV INNER JOIN PPA_PROGRAMA C ON C.CODPROG = A.CODPROG "
+                  "WHERE A.TIPO_LANC IN ('IN','NV')  AND B.REENVIO = 'S' ORDER BY 1 ASC";
+        } else {
+            if (per.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
+            const Value de(dataDoTexto(per.inicio)), ate(dataDoTexto(per.fim));
+            sql = "SELECT DISTINCT A.PROJATIV, B.TIPO, B.NOME, B.indicador, B.UNIDADE FROM PPA_ACOES A INNER JOIN "
+                  "TABPROJATIV B ON B.PROJATIV = A.PROJATIV INNER JOIN PPA_PROGRAMA C ON C.CODPROG = A.CODPROG INNER "
+                  "JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI WHERE A.TIPO_LANC = 'IN'  AND D.DTINIALT >= ? AND "
+                  "D.dtinialt <= ? AND NOT EXISTS (SELECT Z.CODACAO  FROM PPA_ACOES Z  INNER JOIN PPA_CADASTRO Y ON "
+                  "Y.CODLEI = Z.CODLEI  WHERE Z.PROJATIV = A.projativ  and Z.tipo_lanc = 'NV') AND NOT EXISTS (SELECT "
+                  "Z.CODACAO  FROM PPA_ACOES Z  INNER JOIN PPA_CADASTRO Y ON Y.CODLEI = Z.CODLEI  WHERE Z.PROJATIV = "
+                  "A.projativ  and Z.tipo_lanc = 'IN'  AND Y.DTINIALT < ?) ORDER BY 1";
+            params = {de, ate, de};
         }
-        for (const Acao& a : p.acoes) {
-            const ProjAtiv* b = valida(a);
-            if (!b || a.tipo_lanc != "IN" || !p.leiExiste(a.codlei)) continue;
-            const Lei& l = p.leis.at(*a.codlei);
-            if (!l.dtinialt || *l.dtinialt < inicio || *l.dtinialt > fim) continue;
-            if (anteriores.count(a.projativ.asString())) continue;
-            codigos.emplace(a.projativ.asString(), b);
+        ++medida("CARREGA_ACOES").comandos;
+        const plat::ResultSet rs = db.select(sql, params);
+        if (modo == "R") polla();
+        for (const auto& r : rs.rows) {
+            if (modo == "R") polla();
+            codigos.emplace(texto(r[0]), ProjAtiv{r[2], r[1], r[3], r[4], "S"});
         }
     }
     for (const auto& [codigo, b] : codigos) {
         cds.append();
         cds.fieldByName("PROJATIV") = codigo;
-        cds.fieldByName("NOME") = b->nome;
-        cds.fieldByName("TIPOACAO") = b->tipo;
-        cds.fieldByName("INDICADOR") = b->indicador;
-        cds.fieldByName("UNIDADEMEDIDA") = b->unidade;
+        cds.fieldByName("NOME") = b.nome;
+        cds.fieldByName("TIPOACAO") = b.tipo;
+        cds.fieldByName("INDICADOR") = b.indicador;
+        cds.fieldByName("UNIDADEMEDIDA") = b.unidade;
         if (modo == "A") cds.fieldByName("OPERACAO") = "I";
         cds.post();
     }
@@ -645,7 +716,7 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
     plat::ClientDataSet& cds = dm_.CdsMetasPPA;
     reinicia(cds);
     const Periodo per = PERIODO(quadrimestre, ano);
-    Plano& p = plano();
+    Plano& p = planoBase();
     Date corte;
     if (modo == "I") {
         corte = corteExercicio();
@@ -665,6 +736,7 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
         cds.first();
         return;
     }
+    planoDe({chave});
     const auto metaEx = p.metasExcluidas(corte);
     auto it = p.metasPorPrograma.find(chave);
     if (it != p.metasPorPrograma.end())
@@ -702,30 +774,33 @@ void FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const
     reinicia(pai);
     reinicia(filho);
     TDM::abre(dm_.QrCliente);
-    Plano& p = plano();
     struct Linha {
         Value programa, nome, unidade;
     };
     std::vector<Linha> linhas;
-    std::optional<Date> corte, de, ate;
     if (modo == "I") {
-        corte = dataDoTexto("01.01." + p.mexer);
-    } else if (modo == "A") {
-        de = dataDoTexto(inicio);
-        ate = dataDoTexto(fim);
-    }
-    for (const Meta& m : p.metas) {
-        auto g = p.programaPorCod.find(m.codprog);
-        if (g == p.programaPorCod.end() || !p.leiExiste(m.codlei)) continue;
-        const Lei& l = p.leis.at(*m.codlei);
-        bool entra = false;
-        if (modo == "I")
-            entra = m.tipo_lanc == "NV" || (m.tipo_lanc == "IN" && l.dtinialt && *l.dtinialt <= *corte);
-        else if (modo == "A")
-            entra = m.tipo_lanc == "IN" && l.dtinialt && *l.dtinialt >= *de && *l.dtinialt <= *ate;
-        else
-            entra = m.reenvio == "S";
-        if (entra) linhas.push_back({Value(p.programas[g->second].programa), m.descricao, m.unidade});
+        Plano& p = plano();
+        const Date corte = dataDoTexto("01.01." + p.mexer);
+        for (const Meta& m : p.metas) {
+            auto g = p.programaPorCod.find(m.codprog);
+            if (g == p.programaPorCod.end() || !p.leiExiste(m.codlei)) continue;
+            const Lei& l = p.leis.at(*m.codlei);
+            if (m.tipo_lanc == "NV" || (m.tipo_lanc == "IN" && l.dtinialt && *l.dtinialt <= corte))
+                linhas.push_back({Value(p.programas[g->second].programa), m.descricao, m.unidade});
+        }
+    } else {
+        // The quadrimester's or the marked indicators: few, read as they are.
+        std::string sql = "SELECT B.PROGRAMA, A.DESCRICAO, A.UNIDADE FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON "
+                          "B.CODPROG = A.CODPROG INNER JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI WHERE ";
+        plat::Params params;
+        if (modo == "A") {
+            sql += "A.TIPO_LANC = 'IN' AND C.DTINIALT >= ? AND C.DTINIALT <= ?";
+            params = {Value(dataDoTexto(inicio)), Value(dataDoTexto(fim))};
+        } else {
+            sql += "A.REENVIO = 'S'";
+        }
+        ++medida("CARREGA_CADASTRO_INDICADORES").comandos;
+        for (auto& r : dm_.Conexao.database().select(sql, params).rows) linhas.push_back({r[0], r[1], r[2]});
     }
     // SELECT DISTINCT ... ORDER BY 1: distinct rows, by program, name and unit.
     auto menor = [](const Linha& a, const Linha& b) {

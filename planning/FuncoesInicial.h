@@ -82,7 +82,10 @@ public:
     struct Plano;  // the copy of the plan's tables
 
 private:
-    Plano& plano();
+    Plano& planoBase();                                 // laws and programs
+    Plano& plano();                                     // and every action and indicator
+    Plano& planoDe(const std::vector<int>& programas);  // and those of these programs at least
+    void carregaDetalhe(const std::vector<int>* programas);
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }
     plat::Date corteExercicio();  // 1 January of CADCLI.MEXER
