@@ -76,7 +76,9 @@ void showReportPreview(QWidget* parent, const std::string& title,
     QPrintPreviewDialog dlg(&printer, parent);
     dlg.setWindowTitle(q(title));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&render](QPrinter* pr) { render(*pr); });
-    dlg.showMaximized();
+    // Maximized by its state, not by showing it: a dialog already visible
+    // when exec() starts is never made modal.
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     if (actualSize)
         if (auto* w = dlg.findChild<QPrintPreviewWidget*>()) w->setZoomFactor(1.0);
     dlg.exec();

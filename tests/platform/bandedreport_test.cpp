@@ -434,20 +434,21 @@ TEST_F(BandedReportTest, PreviewOpensMaximizedAtActualSize) {
     r.setDataSet(&ds);
     const int paginas = int(r.layout().pages.size());
     bool visto = false;
-    QTimer::singleShot(300, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) {
-                auto* p = d->findChild<QPrintPreviewWidget*>();
-                ASSERT_NE(p, nullptr);
-                visto = true;
-                EXPECT_TRUE(d->isMaximized());
-                EXPECT_EQ(d->windowTitle(), "Teste");
+    testsupport::RespostaModal<QPrintPreviewDialog> resposta(
+        [&](QPrintPreviewDialog* d) {
+            visto = true;
+            EXPECT_TRUE(d->isMaximized());
+            EXPECT_EQ(d->windowTitle(), "Teste");
+            if (auto* p = d->findChild<QPrintPreviewWidget*>()) {
                 EXPECT_DOUBLE_EQ(p->zoomFactor(), 1.0);
                 EXPECT_EQ(p->pageCount(), paginas);
                 EXPECT_EQ(p->orientation(), QPageLayout::Landscape);
-                d->reject();
+            } else {
+                ADD_FAILURE() << "no preview widget";
             }
-    });
+            d->reject();
+        },
+        300);
     r.preview(nullptr);
     EXPECT_TRUE(visto);
 }

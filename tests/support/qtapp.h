@@ -2,7 +2,10 @@
 // One QApplication for the window tests of a test program (offscreen).
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -15,5 +18,31 @@ inline QApplication& qtApp() {
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
+
+// Answers the modal window of type D that the next action opens, once it
+// runs its own event loop: closing it before exec() starts (a window shown
+// first and built while events come in) would leave exec() waiting forever.
+// Watches until it goes out of scope.
+template <class D>
+class RespostaModal {
+public:
+    explicit RespostaModal(std::function<void(D*)> responde, int intervaloMs = 20)
+        : vigia_(std::make_unique<QTimer>()) {
+        vigia_->setInterval(intervaloMs);
+        QObject::connect(vigia_.get(), &QTimer::timeout, [this, responde = std::move(responde)] {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                vigia_->stop();
+                respondida_ = true;
+                responde(d);
+            }
+        });
+        vigia_->start();
+    }
+    bool respondida() const { return respondida_; }
+
+private:
+    std::unique_ptr<QTimer> vigia_;
+    bool respondida_ = false;
+};
 
 }  // namespace testsupport

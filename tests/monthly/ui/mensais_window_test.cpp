@@ -767,22 +767,13 @@ TEST_F(JanelaMensal, PrintErrorsButtonOpensThePreview) {
     std::string titulo;
     bool maximizada = false;
     int paginas = 0;
-    // The preview may let events in while it is being built: look until it is up.
-    QTimer vigia;
-    vigia.setInterval(50);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QPrintPreviewDialog*>(j); d && d->isVisible()) {
-                titulo = d->windowTitle().toStdString();
-                maximizada = d->isMaximized();
-                if (auto* p = d->findChild<QPrintPreviewWidget*>()) paginas = p->pageCount();
-                vigia.stop();
-                d->reject();
-            }
+    testsupport::RespostaModal<QPrintPreviewDialog> resposta([&](QPrintPreviewDialog* d) {
+        titulo = d->windowTitle().toStdString();
+        maximizada = d->isMaximized();
+        if (auto* p = d->findChild<QPrintPreviewWidget*>()) paginas = p->pageCount();
+        d->reject();
     });
-    vigia.start();
     w.BitBtn1->click();
-    vigia.stop();
     EXPECT_EQ(titulo, "RELATÓRIOS DE ERROS BÁSICOS PARA GERAÇÃO DOS ARQUIVOS REZERE");
     EXPECT_TRUE(maximizada);
     EXPECT_EQ(paginas, 1);
