@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -108,19 +116,62 @@ std::string scriptFor(Schema schema) {
     return "";
 }
 
+// A stable name for a script's text (FNV-1a), so a changed schema never
+// meets a template made from an older one.
+std::string impressao(const std::string& texto) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : texto) h = (h ^ c) * 1099511628211ull;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+// Where the templates outlive a test program: ctest runs every test in a
+// process of its own, and building the entity schema takes seconds.
+fs::path pastaModelos() {
+    const std::string escolhida = ambiente("REZERE_TEST_TEMPLATES");
+    fs::path pasta = escolhida.empty() ? fs::temp_directory_path() / "rezere-test-templates" : fs::path(escolhida);
+    fs::create_directories(pasta);
+    return pasta;
+}
+
+// Made once by whichever process comes first; the others wait on the lock
+// and find it done. Written under a temporary name and renamed, so no one
+// ever copies half a file.
+fs::path modeloCompartilhado(Schema schema) {
+    const std::string script = scriptFor(schema);
+    const fs::path pasta = pastaModelos();
+    const std::string base = "schema" + std::to_string(int(schema)) + "-" + impressao(script) +
+                             (servidorDeTeste().empty() ? "-local" : "-servidor");
+    const fs::path alvo = pasta / (base + ".fdb");
+    if (fs::exists(alvo)) return alvo;
+#ifndef _WIN32
+    const int trava = ::open((pasta / (base + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (trava >= 0) ::flock(trava, LOCK_EX);
+#endif
+    if (!fs::exists(alvo)) {
+        const fs::path temp = pasta / (base + "." + std::to_string(std::random_device{}()) + ".tmp.fdb");
+        {
+            plat::Database db = plat::Database::create(paramsFor(temp.string()));
+            db.executeScript(script);
+            db.detach();
+        }
+        fs::rename(temp, alvo);
+    }
+#ifndef _WIN32
+    if (trava >= 0) ::close(trava);
+#endif
+    return alvo;
+}
+
 // One template per schema and test program, copied for every test.
 const fs::path& templateFor(Schema schema) {
     static std::mutex m;
-    static TempDir dir;
     static std::map<Schema, fs::path> made;
     std::lock_guard lock(m);
     auto it = made.find(schema);
     if (it != made.end()) return it->second;
-    fs::path file = dir.path() / ("template" + std::to_string(int(schema)) + ".fdb");
-    plat::Database db = plat::Database::create(paramsFor(file.string()));
-    db.executeScript(scriptFor(schema));
-    db.detach();
-    return made.emplace(schema, file).first->second;
+    return made.emplace(schema, modeloCompartilhado(schema)).first->second;
 }
 
 }  // namespace
