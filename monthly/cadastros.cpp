@@ -161,6 +161,18 @@ private:
     plat::Date inicio_{}, fim_{};
     std::map<std::string, int> uos_, ues_;
     std::map<std::string, std::pair<bool, bool>> contratos_;  // exists, year blank
+    // The look-ups made once per unit or contract of the month: a month
+    // names dozens of them. Each is prepared once for the call, and they
+    // share one transaction instead of starting and committing one each.
+    std::optional<plat::Statement> buscaUo_, buscaUe_, buscaContrato_;
+    std::optional<plat::Transaction> leitura_;
+    plat::ResultSet busca(std::optional<plat::Statement>& st, const char* texto, const plat::Params& params) {
+        if (!st) st = db_.prepare(texto);
+        // Inside the connection's current transaction, read what it sees.
+        if (db_.inTransaction()) return st->select(params);
+        if (!leitura_ || !leitura_->active()) leitura_ = db_.startSideTransaction();
+        return st->select(params, &*leitura_);
+    }
     // The dates of the "DA" and "AN" commitments by number and type, sorted;
     // read at the first such commitment of the call.
     std::optional<std::map<std::pair<int64_t, std::string>, std::vector<plat::Date>>> datas_;
@@ -684,7 +696,8 @@ int Escritor::unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds
         if (ds.locate(campoChave, {plat::Value(chave)})) v = ds.fieldByName("CODREZERE").value();
     } else {
         const bool orgao = &ds == &dm_.CDS_UO;
-        const plat::ResultSet r = db_.select(
+        const plat::ResultSet r = busca(
+            orgao ? buscaUo_ : buscaUe_,
             orgao
                 ? "SELECT O.CODREZERE FROM TABORGAO O WHERE O.PODER || O.ORGAO = ? AND ("
                   "EXISTS (SELECT 1 FROM DESORC D WHERE D.PODER = O.PODER AND D.ORGAO = O.ORGAO) OR "
@@ -720,7 +733,7 @@ int Escritor::unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds
 bool Escritor::contratoComProblema(const std::string& contrato, const std::string& nempg, const std::string& tpem) {
     auto it = contratos_.find(contrato);
     if (it == contratos_.end()) {
-        const plat::ResultSet r = db_.select("SELECT ANO FROM CONTRATOS WHERE CODIGO = ?", {contrato});
+        const plat::ResultSet r = busca(buscaContrato_, "SELECT ANO FROM CONTRATOS WHERE CODIGO = ?", {contrato});
         const bool existe = !r.empty();
         const bool anoVazio = existe && (r.rows[0][0].isNull() || apara(r.rows[0][0].asString()).empty());
         it = contratos_.emplace(contrato, std::make_pair(existe, anoVazio)).first;
