@@ -203,6 +203,11 @@ struct TTipoContaCorrente {
 
 // The descriptions built so far, in the order of the document.
 const std::vector<TTipoContaCorrente>& TIPOS();
+// The kinds described apart, by Parte: 4 to 9, 12 and 14 to 17; 18 to 27;
+// 28 to 35.
+std::vector<TTipoContaCorrente> TIPOS_PARTES_1_A_4();
+std::vector<TTipoContaCorrente> TIPOS_PARTE_5();
+std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7();
 const TTipoContaCorrente* TIPO(int numero);
 
 // Names the journal value a hook is about to read as an integer, for the

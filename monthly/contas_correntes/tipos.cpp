@@ -264,6 +264,8 @@ std::vector<TTipoContaCorrente> monta() {
                               "ANULACAOEMPENHO(11): ERRO AO GRAVAR A TABELA DE ANULAÇÃO DE EMPENHO "
                               "(ADP_CCR_ANULACAOEMPENHO)!",
                               "DATAEMISSAOANULACAO", "DataEmissaoAnulacao"));
+    for (auto* grupo : {TIPOS_PARTES_1_A_4, TIPOS_PARTE_5, TIPOS_PARTES_6_E_7})
+        for (TTipoContaCorrente& t : grupo()) v.push_back(std::move(t));
     return v;
 }
 
