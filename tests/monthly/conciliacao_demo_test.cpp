@@ -2,7 +2,7 @@
 // "CONCILIAÇÃO BANCÁRIA" of an isolated package, for the accounts the demo
 // chose for the month. In January every chosen account reconciles: the file
 // is clean and the accounts are marked sent and locked. From February the
-// institute's account 21 carries a statement line ticked as booked that no
+// chamber's account 10 carries a statement line ticked as booked that no
 // entry stands for: its difference line, and no marks for the run.
 
 #include <gtest/gtest.h>
@@ -164,19 +164,19 @@ TEST_F(ConciliacaoDemo, JaneiroConciliaTodasAsContasEscolhidasEAsMarca) {
     }
 }
 
-// February of the institute, whose account 21 does not reconcile: its
+// February of the chamber, whose account 10 does not reconcile: its
 // difference line, the file written all the same, and no account of the run
 // marked or locked.
 TEST_F(ConciliacaoDemo, FevereiroDaContaComDiferenca) {
     const std::string empresa =
-        db().scalar("SELECT EMPRESA FROM DESCON WHERE CONTA = '21'").asString();
+        db().scalar("SELECT EMPRESA FROM DESCON WHERE CONTA = '10'").asString();
     const std::vector<std::string> contas = escolhidas(2, empresa, "S");
-    ASSERT_NE(std::find(contas.begin(), contas.end(), "21"), contas.end());
+    ASSERT_NE(std::find(contas.begin(), contas.end(), "10"), contas.end());
     ASSERT_GE(contas.size(), 2u);
 
     const Execucao r = gera(2, empresa);
     EXPECT_EQ(r.erros,
-              std::vector<std::string>{"Erro: Existe uma diferença de -7.3 na Conciliação Bancária da Conta: 21."});
+              std::vector<std::string>{"Erro: Existe uma diferença de -7.3 na Conciliação Bancária da Conta: 10."});
     EXPECT_NE(std::find(r.avisos.begin(), r.avisos.end(), TGeracaoMensal::MSG_COM_ERROS), r.avisos.end());
     ASSERT_FALSE(r.arquivo.empty());
     EXPECT_EQ(conta(r.arquivo, "<Conciliacao>"), contas.size());

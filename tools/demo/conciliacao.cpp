@@ -13,7 +13,7 @@ using plat::Date;
 using plat::Money;
 
 // The account that does not reconcile.
-const char* const kContaComDiferenca = "21";
+const char* const kContaComDiferenca = "10";
 
 // A small generator of its own, so that the rest of the demo's data does
 // not change with this part.
