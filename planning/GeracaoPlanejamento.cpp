@@ -269,9 +269,6 @@ namespace {
 std::string nn(const std::string& q) { return q == "04" ? "01" : q == "08" ? "02" : "03"; }
 }  // namespace
 
-void TGeracaoPlanejamento::PPA_ATUAL(const std::string& q) {
-    indisponivel("REZERE_PPA_ATUALIZADO_" + Ano + "_" + nn(q) + "QUAD_A.XML", "PPA ATUALIZADO");
-}
 void TGeracaoPlanejamento::LDO_INICIAL() { indisponivel("REZERE_LDO_INICIAL_" + Ano + "_A.XML", "LDO INICIAL"); }
 void TGeracaoPlanejamento::LDO_ATUAL(const std::string& q) {
     indisponivel("REZERE_LDO_ATUALIZADO_" + Ano + "_" + nn(q) + "QUAD_A.XML", "LDO ATUALIZADA");

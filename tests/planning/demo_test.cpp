@@ -59,13 +59,27 @@ protected:
         EXPECT_EQ(prompts.texts(), std::vector<std::string>{TGeracaoPlanejamento::MSG_SUCESSO});
         for (const std::string& l : g.Memo1()) ADD_FAILURE() << l;
         EXPECT_EQ(fim.arquivos, int(arquivos.size()));
-        const fs::path xsd = testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) /
-                                                         "model/planning/xsd/cadastro_planejamento.xsd");
         for (const std::string& a : arquivos) {
+            const fs::path xsd =
+                testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd" / esquema(a));
             const fs::path f = resumo_->pastaXml / a;
             ASSERT_TRUE(fs::exists(f)) << a;
             EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "") << a;
         }
+    }
+
+    // The test schema of a planning file, by its name.
+    static std::string esquema(const std::string& arquivo) {
+        const std::pair<const char*, const char*> tabela[] = {
+            {"REZERE_CADASTRO_PLANEJAMENTO_", "cadastro_planejamento.xsd"},
+            {"REZERE_PPA_ATUALIZADO_", "ppa_atualizado.xsd"},
+            {"REZERE_LDO_INICIAL_", "ldo_inicial.xsd"},
+            {"REZERE_LDO_ATUALIZADO_", "ldo_atualizada.xsd"},
+            {"REZERE_LOA_INICIAL_", "loa_inicial.xsd"},
+            {"REZERE_LOA_ATUALIZADO_", "loa_atualizada.xsd"}};
+        for (const auto& [prefixo, xsd] : tabela)
+            if (arquivo.rfind(prefixo, 0) == 0) return xsd;
+        return "cadastro_planejamento.xsd";
     }
 
     static testsupport::TempDir* dir_;
@@ -84,6 +98,13 @@ TEST_F(DemoCadastro, EveryQuadrimester) {
     confere(1, 0, {true, false, false, false, false}, {"REZERE_CADASTRO_PLANEJAMENTO_01QUAD.XML"});
     confere(1, 1, {true, false, false, false, false}, {"REZERE_CADASTRO_PLANEJAMENTO_02QUAD.XML"});
     confere(1, 2, {true, false, false, false, false}, {"REZERE_CADASTRO_PLANEJAMENTO_03QUAD.XML"});
+}
+
+TEST_F(DemoCadastro, UpdatedPpaOfEveryQuadrimester) {
+    const std::string ano = std::to_string(demo::Opcoes{}.ano);
+    confere(1, 0, {false, true, false, false, false}, {"REZERE_PPA_ATUALIZADO_" + ano + "_01QUAD_A.XML"});
+    confere(1, 1, {false, true, false, false, false}, {"REZERE_PPA_ATUALIZADO_" + ano + "_02QUAD_A.XML"});
+    confere(1, 2, {false, true, false, false, false}, {"REZERE_PPA_ATUALIZADO_" + ano + "_03QUAD_A.XML"});
 }
 
 }  // namespace

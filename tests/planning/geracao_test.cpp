@@ -224,7 +224,7 @@ TEST_F(Driver, PpaRefusalAfterTheRegisterSpeaksOfTheWrittenFile) {
     // The quadrimester's register written... then the PPA has none: here
     // the register has a quadrimester, so both have one; with none both skip.
     roda(1, 0, {true, true, false, false, false});
-    EXPECT_EQ(arquivos(), Linhas{"REZERE_CADASTRO_PLANEJAMENTO_01QUAD.XML"});
+    EXPECT_EQ(arquivos(), (Linhas{"REZERE_CADASTRO_PLANEJAMENTO_01QUAD.XML", "REZERE_PPA_ATUALIZADO_2013_01QUAD_A.XML"}));
     EXPECT_EQ(amb.prompts.texts(), Linhas{TGeracaoPlanejamento::MSG_COM_ERROS});
 }
 

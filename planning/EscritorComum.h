@@ -1,0 +1,62 @@
+#pragma once
+// Small helpers the PPA, LDO and LOA writers share.
+
+#include <string>
+
+#include "planning/GeracaoPlanejamento.h"
+#include "platform/money.h"
+#include "platform/value.h"
+
+namespace escritor {
+
+inline std::string apara(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// The first n characters of a UTF-8 text.
+inline std::string primeiros(const std::string& s, size_t n) {
+    size_t chars = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
+            if (chars == n) return s.substr(0, k);
+            ++chars;
+        }
+    }
+    return s;
+}
+
+inline std::string texto(const plat::Value& v) { return v.isNull() ? std::string() : v.asString(); }
+
+inline plat::Money quantia(const plat::Value& v) { return v.isNull() ? plat::Money() : v.asMoney(); }
+
+// An index as the court reads it: its decimal text with a point, sign kept,
+// "0" when empty (a digit filter would write 12.5 as 125).
+inline std::string indice(const plat::Value& v) {
+    if (v.isNull()) return "0";
+    const std::string t = apara(v.asString());
+    return t.empty() ? "0" : t;
+}
+
+// A quantity as its own text, "0" when empty.
+inline std::string numero(const plat::Value& v) { return indice(v); }
+
+// "04" -> "01", "08" -> "02", "12" -> "03" from the window's quadrimester.
+inline std::string quadrimestreNN(int rzMes) {
+    const int n = rzMes >= 0 && rzMes <= 2 ? rzMes + 1 : 0;
+    return std::string("0") + char('0' + n);
+}
+
+// A section's problem flag and the log line that sets it.
+struct Secao {
+    TGeracaoPlanejamento& g;
+    bool problema = false;
+    void erro(const std::string& linha) {
+        g.AcrescentaErro(linha);
+        problema = true;
+    }
+    void termina() { g.EstadoLinha(problema ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO); }
+};
+
+}  // namespace escritor
