@@ -103,6 +103,7 @@ enum class Conversor {
     AplicacaoVerificada,  // group + split with both application-code checks
     AplicacaoSimples,     // group + split, no checks
     Banco,              // VALIDA_BANCO through CODIGO_BANCO
+    ClassificacaoDotacao,  // CATEC without dots; without CONVERSAO_DIARIO its 9 characters and "00"
 };
 
 // When a piece of a description applies.
@@ -121,6 +122,8 @@ struct TColunaS1 {
     std::string expressao;  // tested "IS NULL" and selected
     std::string nome;
     std::string linha;      // its "**Campo ... não pode ser vazio" line
+    Condicao condicao = Condicao::Sempre;
+    bool soLinha = false;   // listed under a row brought by another column, never a condition
 };
 
 // How a stored column is filled from the month's group.
@@ -133,6 +136,15 @@ struct TRegraColuna {
     int largura = 0;                    // ZerosEsquerda
     Condicao condicao = Condicao::Sempre;
     std::string prefixo;                // the message's own prefix; empty: the kind's field prefix
+    // Application-code pairs (trimmed group + split) that take no check and no code.
+    std::vector<std::string> isentas;
+    // CodigoReceita / ClasseDespesa: a refused code is stored all the same;
+    // the category checked without its type test, without its points; a
+    // blank category given its own line and no check.
+    bool guardaRecusado = false;
+    bool aceitaTipoS = false;
+    bool semPontos = false;
+    std::string mensagemVazio;
 };
 
 // Where a kind asks CONTINUA: before S1, between S2 and S3, inside S3 after
@@ -173,6 +185,11 @@ struct TTipoContaCorrente {
     std::string mensagemS5Diferenca;
     std::string mensagemS5Ausente;
     std::string rotulosIe[7];  // the IE labels of S1 ('1','2','4','10','32','33','34')
+    // The texts used instead while `condicaoVariante` holds (a flag's other wording).
+    Condicao condicaoVariante = Condicao::Sempre;
+    std::string linhaS2Variante, mensagemS5DiferencaVariante, mensagemS5AusenteVariante;
+    bool semProgressoS7 = false;
+    bool s5ValorSimples = false;   // S5 amounts in their shortest plain text ("1000")
 
     std::vector<std::string> juncoes;
     std::vector<TColunaGrupo> grupo;  // the grouped statements' columns, UG and BALCO included
@@ -184,6 +201,8 @@ struct TTipoContaCorrente {
     // S5: the stored key columns after CONTACONTABIL and ENTIDADE_ZORV.
     std::vector<std::string> chaveS5;
     bool s6b = true;
+    bool s5SoComSaldo = false;        // S5 only for a non-zero opening balance
+    std::string linhaJaneiroSemAplicacao;  // January, blank CODIGOAPLICACAO: a line that is no error
     bool semS2 = false;
     bool semOrderBy = false;          // ordered by the group columns anyway
     std::vector<int> orderBy;         // 1-based positions in `grupo`, before the rest

@@ -4,6 +4,7 @@
 // sent before and the items of the document. A kind is a description; the
 // engine reads the journal in two grouped statements and never per row.
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -184,6 +185,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         contas.push_back(l[0].asString());
 
     const bool valida = TGeracaoMensal::VALIDA_LANCAMENTOS;
+    const bool variante = tipo.condicaoVariante != Condicao::Sempre && ativo(ctx, tipo.condicaoVariante);
 
     // ---- S1: journal rows with empty detail columns ----
     if (valida) {
@@ -193,7 +195,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             sql += std::string(" WHEN CONDIA_TCE.IE = ") + ies[k] + " THEN '" + tipo.rotulosIe[k] + "'";
         sql += " END AS IE, CONDIA_TCE.DISCRI, CONDIA_TCE.UG";
         plat::Params p;
-        for (const TColunaS1& c : tipo.s1) sql += ", " + c.expressao + " AS " + c.nome;
+        std::vector<TColunaS1> s1;
+        for (const TColunaS1& c : tipo.s1)
+            if (ativo(ctx, c.condicao)) s1.push_back(c);
+        for (const TColunaS1& c : s1) sql += ", " + c.expressao + " AS " + c.nome;
         sql += ", CONDIA_TCE.BALCO FROM CONDIA_TCE " + juncoes + "WHERE 1=1 ";
         sql += listaContas(contas, p);
         junta(sql, p, ctx.FILTRO_CONTA);
@@ -207,7 +212,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         }
         sql += "AND CONDIA_TCE.DATAE <= ? AND ((CONDIA_TCE.BALCO IS NULL) OR (CONDIA_TCE.UG IS NULL)";
         p.emplace_back(ctx.DATA_FINAL);
-        for (const TColunaS1& c : tipo.s1) sql += " OR (" + c.expressao + " IS NULL)";
+        for (const TColunaS1& c : s1)
+            if (!c.soLinha) sql += " OR (" + c.expressao + " IS NULL)";
         sql += ") ORDER BY 1, CONDIA_TCE.BALCO";
         const plat::ResultSet rs = db.select(sql, p);
         ctx.ERRO_ENCONTRADO = !rs.empty();
@@ -223,7 +229,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                          " -- CONTROLE: " + texto(v.at("SEQUENCIA")));
                 memo.Add("HISTÓRICO: " + texto(v.at("DISCRI")));
                 memo.Add(tracos);
-                for (const TColunaS1& c : tipo.s1)
+                for (const TColunaS1& c : s1)
                     if (apara(texto(v.at(c.nome))).empty()) memo.Add(c.linha);
                 if (apara(texto(v.at("BALCO"))).empty())
                     memo.Add("**Campo Código do Plano de Contas (BALCO) não pode ser vazio");
@@ -282,7 +288,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 memo.Add("");
                 for (size_t i = 0; i < rs.rows.size(); ++i) {
                     const Valores v = linha(rs, i);
-                    memo.Add(preenche(tipo.linhaS2, {&v}));
+                    memo.Add(preenche(variante ? tipo.linhaS2Variante : tipo.linhaS2, {&v}));
                 }
                 memo.Add("");
                 const std::string CR = "\r";
@@ -342,7 +348,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 sql += " " + agrupa;
                 const plat::ResultSet rs = db.select(sql, p);
                 std::vector<int> idx;
-                for (const std::string& c : tipo.chaveAbertura) idx.push_back(rs.indexOf(c));
+                for (const std::string& c : tipo.chaveAbertura)
+                    if (rs.indexOf(c) >= 0) idx.push_back(rs.indexOf(c));  // a flag's columns may be absent
                 const int ic = rs.indexOf("CREDI"), id = rs.indexOf("DEBIT");
                 for (const auto& l : rs.rows) {
                     std::vector<plat::Value> k;
@@ -427,7 +434,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             const int iug = rs.indexOf("UG"), ibalco = rs.indexOf("BALCO");
             const int icredi = rs.indexOf("CREDI"), idebit = rs.indexOf("DEBIT");
             std::vector<int> idxChave;
-            for (const std::string& c : tipo.chaveAbertura) idxChave.push_back(rs.indexOf(c));
+            for (const std::string& c : tipo.chaveAbertura)
+                if (rs.indexOf(c) >= 0) idxChave.push_back(rs.indexOf(c));
             for (size_t i = 0; i < rs.rows.size(); ++i) {
                 ctx.SALDO_INICIAL = ctx.MOVIMENTO_CREDITO = ctx.MOVIMENTO_DEBITO = plat::Money();
                 if (tipo.laco == LacoCancelamento::LeSinal ? g.CANCELA() : !g.CONTINUA()) throw Cancelado{};
@@ -485,11 +493,17 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                         case Conversor::CodigoReceita:
                         case Conversor::ClasseDespesa: {
                             ctx.CODIGO_CLASSIFICACAO = t0;
+                            if (r->semPontos) std::erase(ctx.CODIGO_CLASSIFICACAO, '.');
+                            if (!r->mensagemVazio.empty() && apara(ctx.CODIGO_CLASSIFICACAO).empty()) {
+                                memo.Add((r->prefixo.empty() ? tipo.prefixoCampo : r->prefixo) + r->mensagemVazio);
+                                ctx.ERRO_ENCONTRADO = true;
+                                break;
+                            }
                             const bool ok = r->conversor == Conversor::CodigoReceita
                                                 ? DEVOLVE_CODRE(ctx, ctx.CODIGO_CLASSIFICACAO)
-                                                : DEVOLVE_CATEC(ctx, ctx.CODIGO_CLASSIFICACAO, true);
-                            if (ok) out = plat::Value(ctx.CODIGO_CLASSIFICACAO);
-                            else falta = true;
+                                                : DEVOLVE_CATEC(ctx, ctx.CODIGO_CLASSIFICACAO, !r->aceitaTipoS);
+                            if (ok || r->guardaRecusado) out = plat::Value(ctx.CODIGO_CLASSIFICACAO);
+                            falta = !ok;
                             break;
                         }
                         case Conversor::AplicacaoVerificada:
@@ -500,6 +514,9 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                                 falta = true;
                                 break;
                             }
+                            if (std::find(r->isentas.begin(), r->isentas.end(), apara(grupoAp) + apara(desdobro)) !=
+                                r->isentas.end())
+                                break;
                             if (r->conversor == Conversor::AplicacaoVerificada) {
                                 conversaoAtual = {r->origens[0], grupoAp};
                                 if (!g.VERIFICA_CODIGO_APLICACAO(grupoAp, tipo.prefixoCampo))
@@ -511,6 +528,13 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                                                                : grupoAp + apara(desdobro));
                             break;
                         }
+                        case Conversor::ClassificacaoDotacao: {
+                            std::string c = g.CONVERSAO_DIARIO ? t0 : t0.substr(0, 9);
+                            std::erase(c, '.');
+                            if (apara(c).empty()) falta = true;
+                            else out = plat::Value(g.CONVERSAO_DIARIO ? c : c + "00");
+                            break;
+                        }
                         case Conversor::Banco:
                             TGeracaoMensal::CODIGO_BANCO = t0;
                             if (TGeracaoMensal::VALIDA_BANCO(TGeracaoMensal::CODIGO_BANCO))
@@ -520,8 +544,9 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                             break;
                     }
                     if (falta && !r->mensagem.empty()) {
+                        const Valores cls{{"CODIGO_CLASSIFICACAO", plat::Value(ctx.CODIGO_CLASSIFICACAO)}};
                         memo.Add((r->prefixo.empty() ? tipo.prefixoCampo : r->prefixo) +
-                                 preenche(r->mensagem, {&grupoV}));
+                                 preenche(r->mensagem, {&cls, &grupoV}));
                         if (r->marcaErro) ctx.ERRO_ENCONTRADO = true;
                         ctx.CODIGO_APLICACAO_VALIDO = false;
                     }
@@ -529,6 +554,9 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 }
                 const std::string balco = texto(l[size_t(ibalco)]);
                 row["CONTACONTABIL"] = plat::Value(balco);
+                if (!tipo.linhaJaneiroSemAplicacao.empty() && ctx.mes == 1 &&
+                    apara(texto(row["CODIGOAPLICACAO"])).empty())
+                    memo.Add(tipo.linhaJaneiroSemAplicacao);
 
                 std::vector<plat::Value> k;
                 for (int c : idxChave) k.push_back(l[size_t(c)]);
@@ -564,19 +592,28 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                     ++recusadas;
                 }
 
-                if (g.verificasaldo) {
+                if (g.verificasaldo && !(tipo.s5SoComSaldo && si.isZero())) {
                     std::vector<plat::Value> k5{row["CONTACONTABIL"]};
                     for (const std::string& c : tipo.chaveS5) k5.push_back(row[c]);
                     const auto it = anteriores.find(CHAVE(k5));
-                    Valores extra{{"SALDOINICIAL", si}};
+                    auto valorS5 = [&](plat::Money v) -> plat::Value {
+                        if (!tipo.s5ValorSimples) return v;
+                        std::string t = v.toString(2);
+                        while (t.back() == '0') t.pop_back();
+                        if (t.back() == '.') t.pop_back();
+                        return plat::Value(t);
+                    };
+                    Valores extra{{"SALDOINICIAL", valorS5(si)}};
                     if (it != anteriores.end()) {
                         if (it->second.saldoFinal.round(2) != si) {
-                            extra["ANTERIOR"] = it->second.saldoFinal.round(2);
-                            memo.Add(preenche(tipo.mensagemS5Diferenca, {&extra, &row, &grupoV}));
+                            extra["ANTERIOR"] = valorS5(it->second.saldoFinal.round(2));
+                            memo.Add(preenche(variante ? tipo.mensagemS5DiferencaVariante : tipo.mensagemS5Diferenca,
+                                              {&extra, &row, &grupoV}));
                             ctx.ERRO_ENCONTRADO = true;
                         }
                     } else if (!si.isZero()) {
-                        memo.Add(preenche(tipo.mensagemS5Ausente, {&extra, &row, &grupoV}));
+                        memo.Add(preenche(variante ? tipo.mensagemS5AusenteVariante : tipo.mensagemS5Ausente,
+                                          {&extra, &row, &grupoV}));
                         ctx.ERRO_ENCONTRADO = true;
                     }
                 }
@@ -686,7 +723,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 mov->SetChildAmount("MovimentoDebito", din(cMd));
                 mov->SetChildAmount("SaldoFinal", din(cSf));
                 mov->SetChildText("NatFinal", txt(cNf));
-                g.AVANCA_PROGRESSO();
+                if (!tipo.semProgressoS7) g.AVANCA_PROGRESSO();
             }
         }
     }

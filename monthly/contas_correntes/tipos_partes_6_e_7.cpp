@@ -1,9 +1,424 @@
 // Kinds (28) to (35): Partes 6 and 7, as descriptions on the one engine.
+// All of them ask "Cancelar?" after the opening balances (kind (32) right
+// after the delete) and at every row; texts are the kinds' own, quirks kept.
 
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 
 namespace contas_correntes {
 
-std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7() { return {}; }
+namespace {
+
+const char* const kIeLongo[7] = {"SALDO DE BALANÇO",
+                                 "LANÇAMENTO INICIAL ORÇAMENTARIO",
+                                 "LANÇAMENTO DE ROTINA MENSAL",
+                                 "INDEPENDENTE DA EXECUÇÃO (MENSAL)",
+                                 "INDEPENDENTE DA EXECUÇÃO (13º)",
+                                 "LANÇAMENTO DE ROTINA 13º",
+                                 "LANÇAMENTO DE ROTINA 14º"};
+
+const char* const kTabEmpresa = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
+
+// What every kind of these Partes shares.
+TTipoContaCorrente base(int numero, int parte, const std::string& tabela, const std::string& item,
+                        const std::string& rotulo) {
+    TTipoContaCorrente t;
+    t.numero = numero;
+    t.parte = parte;
+    t.tabela = tabela;
+    t.item = item;
+    t.rotulo = rotulo;
+    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = kIeLongo[k];
+    t.semOrderBy = true;
+    t.cancelamento = PontoCancelamento::DentroS3;
+    t.laco = LacoCancelamento::Pergunta;
+    t.juncoes = {kTabEmpresa};
+    return t;
+}
+
+// Kinds (28) and (29): commitments through their location code.
+TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, const std::string& item,
+                           const std::string& rotulo, const std::string& tag, const std::string& prefixoCampo,
+                           const std::string& prefixoEmpenho, const std::string& prefixoS5,
+                           const std::string& gravacao, bool comData) {
+    TTipoContaCorrente t = base(numero, parte, tabela, item, rotulo);
+    t.tag = tag;
+    t.prefixoCampo = prefixoCampo;
+    t.prefixoS5 = prefixoS5;
+    t.gravacao = gravacao;
+    t.juncoes = {"LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
+                 "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ",
+                 "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO ",
+                 "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG "};
+    t.linhaS2 = std::string("CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ") +
+                "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}" + (comData ? "; DATA: {DATA_XML}" : "") + " == SALDO: {SALDO}";
+    const std::string chave = std::string("EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, ") +
+                              "UE: {UE}" + (comData ? ", DATA LIQUIDAÇÃO: {DATALIQUIDACAO}" : "") +
+                              ", CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    t.mensagemS5Diferenca = prefixoS5 +
+                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O " +
+                            chave + "!";
+    t.mensagemS5Ausente = prefixoS5 + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.grupo = {{"{UG}", "UG"},
+               {"CONDIA_TCE.NDOC", "NDOC"},
+               {"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
+               {"TABEMPRESA.CODREZERE", "ORGAO"},
+               {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
+               {"COALESCE(CONDIA_TCE.UE, TABUNIDADE.CODREZERE)", "UE"}};
+    if (comData) t.grupo.push_back({"CONDIA_TCE.DATA_XML", "DATA_XML"});
+    t.grupo.push_back({"CONDIA_TCE.BALCO", "BALCO"});
+    t.s1 = {{"TABEMPRESA.CODREZERE", "ORGAO", "**Campo Orgão (UG) não pode ser vazio"},
+            {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO",
+             "**Campo Unidade Orçamentária (UO) não pode ser vazio"},
+            {"COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE", "**Campo Unidade Executora (UE) não pode ser vazio"}};
+    if (comData)
+        t.s1.push_back({"CONDIA_TCE.DATA_XML", "DATA_XML", "**Campo Data de Liquidação (DATA_XML) não pode ser vazio"});
+    t.s1.push_back({"CONDIA_TCE.NDOC", "NDOC", "**Campo Número do Empenho (NDOC) não pode ser vazio"});
+    t.s1.push_back({"CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano do Empenho (ANO_DOC) não pode ser vazio"});
+    t.regras = {
+        {"ORGAO", {"ORGAO"}, Conversor::Inteiro,
+         "CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"},
+        {"UO", {"UO"}, Conversor::Inteiro,
+         "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"},
+        {"UE", {"UE"}, Conversor::Inteiro,
+         "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"}};
+    TRegraColuna ndoc{"NUMEROEMPENHO", {"NDOC"}, Conversor::TextoNaoVazio,
+                      "CAMPO \"NDOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    TRegraColuna ano{"ANOEMPENHO", {"ANO_DOC"}, Conversor::TextoNaoVazio,
+                     "CAMPO \"ANO_DOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    ndoc.prefixo = ano.prefixo = prefixoEmpenho;
+    t.regras.push_back(ndoc);
+    t.regras.push_back(ano);
+    if (comData)
+        t.regras.push_back({"DATALIQUIDACAO", {"DATA_XML"}, Conversor::Data,
+                            "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
+    t.chaveAbertura = {"UG", "NDOC", "ANO_DOC", "ORGAO", "UO", "UE"};
+    if (comData) t.chaveAbertura.push_back("DATA_XML");
+    t.chaveAbertura.push_back("BALCO");
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"ORGAO", "UO", "UE", "NUMEROEMPENHO", "ANOEMPENHO"};
+    if (comData) t.chaveS5.push_back("DATALIQUIDACAO");
+    t.elementoEntidade = false;
+    t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UE", "UE", TipoElemento::Inteiro},
+                   {"NumeroEmpenho/gen:Numero", "NUMEROEMPENHO"},
+                   {"NumeroEmpenho/gen:Ano", "ANOEMPENHO"}};
+    if (comData) t.elementos.push_back({"DataLiquidacao", "DATALIQUIDACAO"});
+    return t;
+}
+
+// Kinds (30) and (32): one body, grantor or receiver.
+TTipoContaCorrente orgao(int numero, const std::string& tabela, const std::string& item, const std::string& rotulo,
+                         const std::string& tag, const std::string& prefixoCampo, const std::string& prefixoS5,
+                         const std::string& gravacao, const std::string& coluna, const std::string& campo,
+                         const std::string& nome) {
+    TTipoContaCorrente t = base(numero, 7, tabela, item, rotulo);
+    t.tag = tag;
+    t.prefixoCampo = prefixoCampo;
+    t.prefixoS5 = prefixoS5;
+    t.gravacao = gravacao;
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; " + nome + ": {" + coluna + "} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = prefixoS5 +
+                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O " +
+                            nome + " >= " + campo + ": {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: " +
+                            "{ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = prefixoS5 + nome + " >= " + campo +
+                          ": {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE "
+                          "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.grupo = {{"{UG}", "UG"}, {"CONDIA_TCE." + coluna, coluna}, {"CONDIA_TCE.BALCO", "BALCO"}};
+    const std::string rotuloS1 = numero == 30 ? "Orgão Recebedor" : "Orgão Concessor";
+    t.s1 = {{"CONDIA_TCE." + coluna, coluna, "**Campo " + rotuloS1 + " (" + coluna + ") não pode ser vazio"}};
+    t.regras = {{"ORGAO", {coluna}, Conversor::Inteiro,
+                 "CAMPO \"" + coluna + "\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}};
+    t.chaveAbertura = {"UG", coluna, "BALCO"};
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"ORGAO"};
+    t.elementos = {{"Orgao", "ORGAO", TipoElemento::Inteiro}};
+    return t;
+}
+
+TTipoContaCorrente transferenciaPrevidenciaria() {
+    TTipoContaCorrente t = base(31, 7, "ADP_CCR_TRANSFPREVIDENC", "TransferenciaPrevidenciaria",
+                                "(31)TransferenciaPrevidenciaria");
+    t.tag = "ERRO TAG: (31)TRANSFERENCIAPREVIDENCIARIA";
+    t.prefixoCampo = "(31)TRANSFERENCIAPREVIDENCIARIA - ERRO: ";
+    t.prefixoS5 = "TRANSFERENCIAPREVIDENCIARIA(31): ";
+    t.gravacao = "TRANSFERENCIAPREVIDENCIARIA(31): ERRO AO GRAVAR A TABELA DE TRANSF. PREVIDÊNCIARIA "
+                 "(ADP_CCR_TRANSFPREVIDENC)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; "
+                "PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == "
+                "SALDO: {SALDO}";
+    const std::string chave = "TRANSF. PREVIDÊNCIARIA >= FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: "
+                              "{PROGRAMA}, AÇÃO: {ACAO}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO},FONTE DE RECURSO: "
+                              "{FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    t.mensagemS5Diferenca = "TRANSFERENCIAPREVIDENCIARIA(31): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO "
+                            "DO DIÁRIO ({SALDOINICIAL}) PARA A " + chave + "!";
+    t.mensagemS5Ausente = "TRANSFERENCIAPREVIDENCIARIA(31): " + chave +
+                          " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.grupo = {{"{UG}", "UG"},
+               {"CONDIA_TCE.CDFUNCAO", "FUNCAO"},
+               {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO"},
+               {"CONDIA_TCE.CDPROGRAMA", "PROGRAMA"},
+               {"CONDIA_TCE.CDPROJATIV", "PROJATIV"},
+               {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
+               {"CONDIA_TCE.VINCODIGO", "VINCODIGO"},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"CONDIA_TCE.BALCO", "BALCO"}};
+    t.s1 = {{"CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.VINGRUPO", "VINGRUPO", "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.VINCODIGO", "VINCODIGO",
+             "**Campo Desdobro do Código de Aplicação (VINGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.CDFUNCAO", "FUNCAO", "**Campo Função (CDFUNCAO) não pode ser vazio"},
+            {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO", "**Campo SubFunção (CDSUBFUNCAO) não pode ser vazio"},
+            {"CONDIA_TCE.CDPROGRAMA", "PROGRAMA", "**Campo Programa (CDPROGRAMA) não pode ser vazio"},
+            {"CONDIA_TCE.CDPROJATIV", "PROJATIV", "**Campo Programa (CDPROJATIV) não pode ser vazio"}};
+    t.regras = {
+        {"FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, "CAMPO \"FUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"SUBFUNCAO", {"SUBFUNCAO"}, Conversor::TextoNaoVazio,
+         "CAMPO \"SUBFUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"PROGRAMA", {"PROGRAMA"}, Conversor::TextoNaoVazio, "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"FONTERECURSOS", {"FONGRUPO"}, Conversor::Inteiro00,
+         "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada,
+         "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"}};
+    t.chaveAbertura = {"UG", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "PROJATIV", "VINGRUPO", "VINCODIGO", "FONGRUPO", "BALCO"};
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "FONTERECURSOS", "CODIGOAPLICACAO"};
+    t.elementos = {{"Funcao", "FUNCAO"},
+                   {"SubFuncao", "SUBFUNCAO"},
+                   {"Programa", "PROGRAMA"},
+                   {"Acao", "ACAO"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true}};
+    return t;
+}
+
+// Kinds (33) and (34) share their bodies, source, application code and
+// schedule month.
+void cronograma(TTipoContaCorrente& t, const std::string& prefixo, const std::string& prefixoS1Mes,
+                const std::string& colunaMes, Condicao vinculo) {
+    t.grupo = {{"{UG}", "UG"},
+               {"COALESCE(CONDIA_TCE.VINGRUPO, '000')", "VINGRUPO", vinculo},
+               {"COALESCE(CONDIA_TCE.VINCODIGO, '000')", "VINCODIGO", vinculo},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"CONDIA_TCE.ORGAOCONCESSOR", "ORGAOCONCESSOR"},
+               {"CONDIA_TCE.ORGAORECEBEDOR", "ORGAORECEBEDOR"},
+               {"CONDIA_TCE.MES", "MES"}};
+    t.s1 = {{"CONDIA_TCE.ORGAOCONCESSOR", "ORGAOCONCESSOR", "**Campo Orgão Concessor (ORGAOCONCESSOR) não pode ser vazio"},
+            {"CONDIA_TCE.ORGAORECEBEDOR", "ORGAORECEBEDOR", "**Campo Orgão Recebedor (ORGAORECEBEDOR) não pode ser vazio"}};
+    TColunaS1 grupo{"CONDIA_TCE.VINGRUPO", "VINGRUPO",
+                    "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio"};
+    TColunaS1 desdobro{"CONDIA_TCE.VINCODIGO", "VINCODIGO",
+                       "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio"};
+    grupo.soLinha = desdobro.soLinha = true;
+    grupo.condicao = desdobro.condicao = vinculo;
+    t.s1.push_back(grupo);
+    t.s1.push_back(desdobro);
+    t.s1.push_back({"CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"});
+    t.s1.push_back({"CONDIA_TCE.MES", "MES", "**Campo Mês de Referência (MES) não pode ser vazio"});
+    TRegraColuna concessor{"ORGAOCONCESSOR", {"ORGAOCONCESSOR"}, Conversor::Inteiro,
+                           "CAMPO \"ORGAOCONCESSOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    TRegraColuna recebedor{"ORGAORECEBEDOR", {"ORGAORECEBEDOR"}, Conversor::Inteiro,
+                           "CAMPO \"ORGAORECEBEDOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::Inteiro00,
+                       "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    TRegraColuna aplicacao{"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada, ""};
+    aplicacao.isentas = {"999999", "000000"};
+    aplicacao.condicao = vinculo;
+    TRegraColuna mes{colunaMes, {"MES"}, Conversor::Inteiro, prefixoS1Mes};
+    t.regras = {concessor, recebedor, fonte, aplicacao};
+    for (TRegraColuna& r : t.regras) r.prefixo = prefixo;
+    mes.prefixo = prefixo;
+    t.regras.push_back(mes);
+}
+
+TTipoContaCorrente cronogramaFinanceiro() {
+    TTipoContaCorrente t = base(33, 7, "ADP_CCR_CROTRANFIN", "CronogramaTransferenciasFinanceiras",
+                                "(33)CronogramaTransferenciasFinanceiras");
+    t.tag = "ERRO TAG: (33)CRONOGRAMATRANSFERENCIASFINANCEIRAS";
+    t.prefixoCampo = "(33)CRONOGRAMATRANSFERENCIAFINANCEIRAS - ERRO: ";
+    t.prefixoS5 = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): ";
+    t.gravacao = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): ERRO AO GRAVAR A TABELA DE CRONOGRAMA DE TRANSF. "
+                 "FINANCEIRA (ADP_CCR_CROTRANFIN)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR}; ORGÃO "
+                "RECEBEDOR: {ORGAORECEBEDOR}; MÊS: {MES}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == "
+                "SALDO: {SALDO}";
+    const std::string chave = "CRONOGRAMA TRANSF. FINANC. >= ORGÃO CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: "
+                              "{ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, FONTE DE RECURSO: "
+                              "{FONTERECURSOS}, MÊS REF.: {MESCROTRANFIN}, CONTA CONTABIL: {CONTACONTABIL}, "
+                              "ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    t.mensagemS5Diferenca = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE "
+                            "DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O " + chave + "!";
+    t.mensagemS5Ausente = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): " + chave +
+                          " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    cronograma(t, t.prefixoCampo, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO", "MESCROTRANFIN",
+               Condicao::Sempre);
+    t.grupo.push_back({"CONDIA_TCE.BALCO", "BALCO"});
+    t.chaveAbertura = {"UG", "VINGRUPO", "VINCODIGO", "FONGRUPO", "ORGAOCONCESSOR", "ORGAORECEBEDOR", "MES", "BALCO"};
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"ORGAOCONCESSOR", "ORGAORECEBEDOR", "FONTERECURSOS", "CODIGOAPLICACAO", "MESCROTRANFIN"};
+    t.elementos = {{"OrgaoConcessor", "ORGAOCONCESSOR", TipoElemento::Inteiro},
+                   {"OrgaoRecebedor", "ORGAORECEBEDOR", TipoElemento::Inteiro},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true},
+                   {"Mes", "MESCROTRANFIN", TipoElemento::Inteiro}};
+    return t;
+}
+
+TTipoContaCorrente cronogramaPrevidenciario() {
+    TTipoContaCorrente t = base(34, 7, "ADP_CCR_CROTRANPREV", "CronogramaTransferenciasPrevidenciarias",
+                                "(34)CronogramaTransferenciasPrevidenciarias");
+    t.tag = "ERRO TAG: (34)CRONOGRAMATRANSFERENCIAPREVIDENCIARIA";
+    t.prefixoCampo = "(34)CRONOGRAMATRANSFPREV  - ERRO: ";
+    t.prefixoS5 = "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): ";
+    t.gravacao = "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): ERRO AO GRAVAR A TABELA DE CRONOGRAMA DE TRANSF. "
+                 "PREVID.(ADP_CCR_CROTRANPREV)!";
+    t.semS2 = true;
+    const std::string fim = ", MÊS REF.: {MESCROTRANPREV}, EXERCICIO COMPETENCIA : {EXERCICIOCOMPETENCIA}, CONTA "
+                            "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    const std::string com = "CRONOGRAMA TRANSF. PREV. >= ORGÃO CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: "
+                            "{ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, FONTE DE RECURSO: "
+                            "{FONTERECURSOS}" + fim;
+    const std::string sem = "CRONOGRAMA TRANSF. PREV. >= ORGÃO CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: "
+                            "{ORGAORECEBEDOR}, FONTE DE RECURSO: {FONTERECURSOS}" + fim;
+    const std::string p = t.prefixoS5;
+    const std::string dif = "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O ";
+    const std::string aus = " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.mensagemS5Diferenca = p + dif + com + "!";
+    t.mensagemS5Ausente = p + com + aus;
+    t.condicaoVariante = Condicao::NaoUsaVinculo;
+    t.mensagemS5DiferencaVariante = p + dif + sem + "!";
+    t.mensagemS5AusenteVariante = p + sem + aus;
+    cronograma(t, t.prefixoCampo, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!", "MESCROTRANPREV",
+               Condicao::UsaVinculo);
+    // The exercise comes from the parameter row joined once, so the
+    // competence is a plain column and each key is grouped once whatever
+    // the document years behind it.
+    t.juncoes.push_back("CROSS JOIN CADCLI ");
+    t.grupo.push_back({"COALESCE(CONDIA_TCE.CODCONTRIBUICAO, '04')", "CODCONTRIBUICAO"});
+    t.grupo.push_back(
+        {"CASE WHEN CONDIA_TCE.ANO_DOC <> CADCLI.MEXER THEN '01' ELSE '00' END", "EXERC_COMPET"});
+    t.grupo.push_back({"CONDIA_TCE.BALCO", "BALCO"});
+    t.s1.push_back({"CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano de Referência (ANO_DOC) não pode ser vazio"});
+    // The contribution code is kept as text but must be a number: it is sent as one.
+    TRegraColuna contribuicao{"CODIGOCONTRIBUICAO", {"CODCONTRIBUICAO"}, Conversor::Inteiro00,
+                              "CAMPO \"CODCONTRIBUICAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    TRegraColuna competencia{"EXERCICIOCOMPETENCIA", {"EXERC_COMPET"}, Conversor::Texto, ""};
+    // Before the schedule month, as the kind fills them.
+    t.regras.insert(t.regras.end() - 1, contribuicao);
+    t.regras.insert(t.regras.end() - 1, competencia);
+    t.chaveAbertura = {"UG",  "VINGRUPO",        "VINCODIGO",    "FONGRUPO", "ORGAOCONCESSOR", "ORGAORECEBEDOR",
+                       "MES", "CODCONTRIBUICAO", "EXERC_COMPET", "BALCO"};
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"ORGAOCONCESSOR", "ORGAORECEBEDOR", "FONTERECURSOS", "CODIGOAPLICACAO", "MESCROTRANPREV",
+                 "CODIGOCONTRIBUICAO", "EXERCICIOCOMPETENCIA"};
+    t.elementos = {{"OrgaoConcessor", "ORGAOCONCESSOR", TipoElemento::Inteiro},
+                   {"OrgaoRecebedor", "ORGAORECEBEDOR", TipoElemento::Inteiro},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true},
+                   {"CodigoContribuicao", "CODIGOCONTRIBUICAO", TipoElemento::Inteiro},
+                   {"ExercicioCompetencia", "EXERCICIOCOMPETENCIA"},
+                   {"Mes", "MESCROTRANPREV", TipoElemento::Inteiro}};
+    return t;
+}
+
+TTipoContaCorrente antecipacaoReceita() {
+    TTipoContaCorrente t = base(35, 7, "ADP_CCR_ANTECRECEITA", "AntecipacaoReceitaOrcamentaria",
+                                "(35)AntecipaçãoReceitaOrçamentária");
+    t.tag = "ERRO TAG: (35)ANTECIPACAORECEITAORCAMENTARIA";
+    t.prefixoCampo = "(35)ANTECRECEITAOR - ERRO: ";
+    t.prefixoS5 = "ANTECIPACAORECEITAORCAMENTARIA(35): ";
+    t.gravacao = "ANTECIPACAORECEITAORCAMENTARIA(35): ERRO AO GRAVAR A TABELA DE ANTECIPAÇÃO DE RECEITA "
+                 "(ADP_CCR_ANTECRECEITA)!";
+    t.semS2 = true;
+    const std::string chave = "ANTECIPAÇÃO RECEITA >= CONTRATO: {NUMEROCONTRATO}/{ANOCONTRATO}, FONTE DE RECURSO: "
+                              "{FONTERECURSOS}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, DATA: {DATA}, TIPO CREDOR: "
+                              "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, "
+                              "ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    t.mensagemS5Diferenca = "ANTECIPACAORECEITAORCAMENTARIA(35): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
+                            "SALDO DO DIÁRIO ({SALDOINICIAL}) PARA A " + chave + "!";
+    t.mensagemS5Ausente = "ANTECIPACAORECEITAORCAMENTARIA(35): " + chave +
+                          " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.grupo = {{"{UG}", "UG"},
+               {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
+               {"CONDIA_TCE.VINCODIGO", "VINCODIGO"},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"CONDIA_TCE.NUMCONTRATO", "NUMCONTRATO"},
+               {"CONDIA_TCE.ANO_CONTRATO", "ANO_CONTRATO"},
+               {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT"},
+               {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO"},
+               {"CONDIA_TCE.DATA_XML", "DATA_XML"},
+               {"CONDIA_TCE.BALCO", "BALCO"}};
+    t.s1 = {{"CONDIA_TCE.NUMCONTRATO", "NUMCONTRATO", "**Campo Número do Contrato (NUMCONTRATO) não pode ser vazio"},
+            {"CONDIA_TCE.ANO_CONTRATO", "ANO_CONTRATO", "**Campo Ano do contrato (ANO_CONTRATO) não pode ser vazio"},
+            {"CONDIA_TCE.VINGRUPO", "VINGRUPO", "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.VINCODIGO", "VINCODIGO",
+             "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio"},
+            {"CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Número do Fornecedor (FORN_IDENT) não pode ser vazio"},
+            {"CONDIA_TCE.DATA_XML", "DATA_XML", "**Campo Data da Antecipação (DATA_XML) não pode ser vazio"}};
+    TRegraColuna aplicacao{"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada,
+                           "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"};
+    aplicacao.prefixo = "(35)ANTECRECEITAORC - ERRO: ";
+    t.regras = {
+        {"NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio,
+         "CAMPO \"FORN_IDENT\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, "CAMPO \"FORN_TIPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"FONTERECURSOS", {"FONGRUPO"}, Conversor::Inteiro00,
+         "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        aplicacao,
+        {"NUMEROCONTRATO", {"NUMCONTRATO"}, Conversor::TextoNaoVazio,
+         "CAMPO \"NUMCONTRATO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"ANOCONTRATO", {"ANO_CONTRATO"}, Conversor::TextoNaoVazio,
+         "CAMPO \"ANO_CONTRATO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"DATA", {"DATA_XML"}, Conversor::Data, "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}};
+    t.chaveAbertura = {"UG",         "VINGRUPO",  "VINCODIGO", "FONGRUPO", "NUMCONTRATO",
+                       "ANO_CONTRATO", "FORN_IDENT", "FORN_TIPO", "DATA_XML", "BALCO"};
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"NUMEROCONTRATO", "ANOCONTRATO", "DATA", "TIPOCREDOR", "NUMEROCREDOR", "FONTERECURSOS",
+                 "CODIGOAPLICACAO"};
+    t.elementos = {{"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true},
+                   {"NumeroContrato/gen:Numero", "NUMEROCONTRATO"},
+                   {"NumeroContrato/gen:Ano", "ANOCONTRATO"},
+                   {"Data", "DATA"}};
+    return t;
+}
+
+}  // namespace
+
+std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7() {
+    std::vector<TTipoContaCorrente> v;
+    v.push_back(empenho(28, 6, "ADP_CCR_EMPENHOEMITIDO", "EmpenhoEmitido", "(28)EmpenhoEmitido",
+                        "ERRO TAG: (28)EMPENHOEMITIDO", "(28)EMPENHOEMITIDO - ERRO: ", "(28)EMPENHOEMITIDO  - ERRO: ",
+                        "EMPENHOEMITIDO(28): ",
+                        "EMPENHOEMITIDO(28): ERRO AO GRAVAR A TABELA DE EMPENHO EMITIDO (ADP_CCR_EMPENHOEMITIDO)!",
+                        false));
+    v.push_back(empenho(29, 7, "ADP_CCR_LIQUIDACAOEMPENHO", "LiquidacaoEmpenho", "(29)LiquidacaoEmpenho",
+                        "ERRO TAG: (29)LIQUIDACAOEMPENHO", "(29)LIQUIDAÇÃOEMPENHO - ERRO: ",
+                        "(29)LIQUIDAÇÃOEMPENHO - ERRO: ", "LIQUIDACAOEMPENHO(29): ",
+                        "LIQUIDACAOEMPENHO(29): ERRO AO GRAVAR A TABELA DE LIQUIDAÇÃO DE EMPENHO "
+                        "(ADP_CCR_LIQUIDACAOEMPENHO)!",
+                        true));
+    v.push_back(orgao(30, "ADP_CCR_ORGAORECEBEDOR", "OrgaoRecebedor", "(30)OrgaoRecebedor",
+                      "ERRO TAG: (30)ORGAORECEBEDOR", "(30)ORGÃRECEBEDOR - ERRO: ", "ORGAORECEBEDOR(30): ",
+                      "ORGAORECEBEDOR(30): ERRO AO GRAVAR A TABELA DE ORGÃO RECEBEDOR (ADP_CCR_ORGAORECEBEDOR)!",
+                      "ORGAORECEBEDOR", "ORGÃO REZERE", "ORGÃO RECEBEDOR"));
+    v.push_back(transferenciaPrevidenciaria());
+    TTipoContaCorrente concessor =
+        orgao(32, "ADP_CCR_ORGAOCONCESSOR", "OrgaoConcessor", "(32)OrgaoConcessor", "ERRO TAG: (32)ORGAOCONCESSOR",
+              "(32)ORGÃOCONCESSOR - ERRO: ", "ORGAOCONCESSOR(32): ",
+              "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!",
+              "ORGAOCONCESSOR", "ORGÃO", "ORGÃO CONCESSOR");
+    concessor.cancelamento = PontoCancelamento::DentroS3AntesAbertura;
+    v.push_back(std::move(concessor));
+    v.push_back(cronogramaFinanceiro());
+    v.push_back(cronogramaPrevidenciario());
+    v.push_back(antecipacaoReceita());
+    return v;
+}
 
 }  // namespace contas_correntes
