@@ -1,9 +1,466 @@
-// Kinds (18) to (27): Parte 5, as descriptions on the one engine.
+// Kinds (18) to (27): Parte 5, as descriptions on the one engine. Texts are
+// each kind's own, written out, with their departures from the family kept.
 
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 
 namespace contas_correntes {
 
-std::vector<TTipoContaCorrente> TIPOS_PARTE_5() { return {}; }
+namespace {
+
+const char* const kIe[7] = {"SALDO DE BALANÇO",
+                            "LANÇAMENTO INICIAL ORÇAMENTARIO",
+                            "LANÇAMENTO DE ROTINA MENSAL",
+                            "INDEPENDENTE DA EXECUÇÃO (MENSAL)",
+                            "INDEPENDENTE DA EXECUÇÃO (13º)",
+                            "LANÇAMENTO DE ROTINA 13º",
+                            "LANÇAMENTO DE ROTINA 14º"};
+
+const char* const kTabEmpresa = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
+const char* const kTabOrgao =
+    "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
+    "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ";
+const char* const kTabUnidade = "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO ";
+const char* const kTabEmpresaExterna = "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
+
+const char* const kS1Balco = "**Campo Código do Plano de Contas (BALCO) não pode ser vazio";
+const char* const kSemRezereEntidade = "CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!";
+const char* const kSemRezereUo =
+    "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!";
+const char* const kSemRezereUe = "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!";
+
+TTipoContaCorrente base(int numero, const std::string& tabela, const std::string& item, const std::string& rotulo,
+                        const std::string& tag, const std::string& prefixoCampo, const std::string& prefixoS5,
+                        const std::string& gravacao) {
+    TTipoContaCorrente t;
+    t.numero = numero;
+    t.parte = 5;
+    t.tabela = tabela;
+    t.item = item;
+    t.rotulo = rotulo;
+    t.tag = tag;
+    t.prefixoCampo = prefixoCampo;
+    t.prefixoS5 = prefixoS5;
+    t.gravacao = gravacao;
+    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = kIe[k];
+    // None of these statements is ordered; the group columns order them.
+    t.semOrderBy = true;
+    t.cancelamento = PontoCancelamento::DentroS3;
+    return t;
+}
+
+// "CAMPO "X" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"
+std::string campoVazio(const std::string& coluna) {
+    return "CAMPO \"" + coluna + "\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!";
+}
+
+// ---- (18) ---------------------------------------------------------------------------
+
+void receitaDiario(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
+    if (!VERIFICA_RECEITA_DIARIO(ctx)) ctx.ERRO_ENCONTRADO = true;
+}
+
+TTipoContaCorrente arrecadacaoDiaria() {
+    TTipoContaCorrente t =
+        base(18, "ADP_CCR_ARRECADACAODIARIA", "ArrecadacaoDiaria", "(18)ArrecadacaoDiaria",
+             "ERRO TAG: (18)ARRECADACAODIARIA", "(18)ARRECADAÇÃODIARIA - ERRO: ", "ARRECADACAODIARIA(18): ",
+             "ARRECADACAODIARIA(18): ERRO AO GRAVAR A TABELA DE ARRECADAÇÃO DIÁRIA (ADP_CCR_ARRECADACAODIARIA)!");
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; RECEITA: {CODRE}; FONTE: {FONGRUPO}; VINCULO: "
+                "{VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    const std::string chave = "CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, CÓDIGO DE "
+                              "APLICAÇÃO: {CODIGOAPLICACAO}, MÊS/DIA: {MESDIA}, CONTA CONTABIL: {CONTACONTABIL}, "
+                              "ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    t.mensagemS5Diferenca = "ARRECADACAODIARIA(18): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA A RECEITA >= " + chave + "!";
+    t.mensagemS5Ausente =
+        "ARRECADACAODIARIA(18): " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.juncoes = {kTabEmpresa};
+    t.grupo = {{"{UG}", "UG"},
+               {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
+               {"CONDIA_TCE.VINCODIGO", "VINCODIGO"},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"CONDIA_TCE.CODRE", "CODRE"},
+               {"CONDIA_TCE.DATA_XML", "DATA_XML"},
+               {"CONDIA_TCE.BALCO", "BALCO"}};
+    t.s1 = {{"CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.VINGRUPO", "VINGRUPO", "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.VINCODIGO", "VINCODIGO",
+             "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio"},
+            {"CONDIA_TCE.CODRE", "CODRE", "**Campo Código da Receita (CODRE) não pode ser vazio"},
+            {"CONDIA_TCE.DATA_XML", "DATA_XML", "**Campo Data da Arrecadação (DATA_XML) não pode ser vazio"}};
+    TRegraColuna receita{"CLASSIFICACAO", {"CODRE"}, Conversor::CodigoReceita,
+                         "MÓDULO CONTAS -  CODIGO DE RECEITA {CODRE} INVÁLIDO PARA REZERE"};
+    receita.guardaRecusado = true;
+    t.regras = {receita,
+                {"FONTERECURSOS", {"FONGRUPO"}, Conversor::Inteiro00, "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"},
+                {"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada,
+                 "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"},
+                {"MESDIA", {"DATA_XML"}, Conversor::Data, "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"}};
+    t.chaveAbertura = {"UG", "VINGRUPO", "VINCODIGO", "FONGRUPO", "CODRE", "DATA_XML", "BALCO"};
+    t.chaveS5 = {"CLASSIFICACAO", "MESDIA", "FONTERECURSOS", "CODIGOAPLICACAO"};
+    t.elementos = {{"ClassificacaoEconomicaReceita", "CLASSIFICACAO"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true},
+                   {"MesDia", "MESDIA"}};
+    t.aposS6b = receitaDiario;
+    return t;
+}
+
+// ---- (19) to (21): advances ---------------------------------------------------------
+
+struct Adiantamento {
+    int numero;
+    std::string tabela, item, rotulo, tag, prefixoCampo, prefixoS5, gravacao;
+    std::string s1Data;        // the S1 date line
+    std::string colunaData, elementoData, rotuloDataS5;
+    std::string prefixoUoUe;   // (20) writes its UO and UE lines with a prefix of their own
+};
+
+TTipoContaCorrente adiantamento(const Adiantamento& a) {
+    TTipoContaCorrente t =
+        base(a.numero, a.tabela, a.item, a.rotulo, a.tag, a.prefixoCampo, a.prefixoS5, a.gravacao);
+    const bool periodo = a.numero == 19;
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
+                "{ORGAO}; UO: {UO}; UE: {UE}";
+    if (periodo) t.linhaS2 += "; PERIODO: {AD_PERIODO}";
+    if (a.numero != 20) t.linhaS2 += "; TIPO FORNEC: {FORN_TIPO}; FORNEC.: {FORN_IDENT}";
+    t.linhaS2 += "; DATA: {DATA_XML} == SALDO: {SALDO}";
+    std::string chave = "NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}" + a.rotuloDataS5 +
+                        "{" + a.colunaData + "}, ";
+    chave += periodo ? "PERÍODO DE APLICAÇÃO: {PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}"
+                     : "TIPO DE CREDOR: {TIPOCREDOR}";
+    chave += ", NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    t.mensagemS5Diferenca = a.prefixoS5 +
+                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
+                            "EMPENHO >= " + chave + "!";
+    t.mensagemS5Ausente =
+        a.prefixoS5 + "EMPENHO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.juncoes = {kTabOrgao, kTabUnidade, kTabEmpresaExterna};
+    const TColunaGrupo ug{"{UG}", "UG"}, ndoc{"CONDIA_TCE.NDOC", "NDOC"}, ano{"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
+        orgao{"TABEMPRESA.CODREZERE", "ORGAO"}, uo{"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
+        ue{"COALESCE(CONDIA_TCE.UE, TABUNIDADE.CODREZERE)", "UE"}, tipo{"CONDIA_TCE.FORN_TIPO", "FORN_TIPO"},
+        ident{"CONDIA_TCE.FORN_IDENT", "FORN_IDENT"}, data{"CONDIA_TCE.DATA_XML", "DATA_XML"},
+        per{"CONDIA_TCE.AD_PERIODO", "AD_PERIODO"}, balco{"CONDIA_TCE.BALCO", "BALCO"};
+    t.grupo = {ug, ndoc, ano, orgao, uo, ue, tipo, ident, data};
+    if (periodo) t.grupo.push_back(per);
+    t.grupo.push_back(balco);
+    // All three list an empty AD_PERIODO, though only (19) keys on it.
+    t.s1 = {{"TABEMPRESA.CODREZERE", "ORGAO", "**Campo Orgão (UG) não pode ser vazio"},
+            {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO",
+             "**Campo Unidade Orçamentária (UO) não pode ser vazio"},
+            {"COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE", "**Campo Unidade Executora (UE) não pode ser vazio"},
+            {"CONDIA_TCE.DATA_XML", "DATA_XML", a.s1Data},
+            {"CONDIA_TCE.NDOC", "NDOC", "**Campo Número do Empenho (NDOC) não pode ser vazio"},
+            {"CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano do Empenho (ANO_DOC) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Número do Fornecedor (FORN_IDENT) não pode ser vazio"},
+            {"CONDIA_TCE.AD_PERIODO", "AD_PERIODO",
+             "**Campo Período do Adiantamento (AD_PERIODO) não pode ser vazio"}};
+    TRegraColuna rUo{"UO", {"UO"}, Conversor::Inteiro, kSemRezereUo};
+    TRegraColuna rUe{"UE", {"UE"}, Conversor::Inteiro, kSemRezereUe};
+    rUo.prefixo = rUe.prefixo = a.prefixoUoUe;
+    const TRegraColuna rIdent{"NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio, campoVazio("FORN_IDENT")};
+    const TRegraColuna rTipo{"TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, campoVazio("FORN_TIPO")};
+    t.regras = {{"ORGAO", {"ORGAO"}, Conversor::Inteiro, kSemRezereEntidade},
+                rUo,
+                rUe,
+                {"NUMEROEMPENHO", {"NDOC"}, Conversor::TextoNaoVazio, campoVazio("NDOC")},
+                {"ANOEMPENHO", {"ANO_DOC"}, Conversor::TextoNaoVazio, campoVazio("ANO_DOC")}};
+    if (periodo)
+        t.regras.push_back({"PERIODOAPLICACAO", {"AD_PERIODO"}, Conversor::Inteiro, campoVazio("ADP_PERIODO")});
+    t.regras.push_back({a.colunaData, {"DATA_XML"}, Conversor::Data, campoVazio("DATA_XML")});
+    if (periodo) {
+        t.regras.push_back(rIdent);
+        t.regras.push_back(rTipo);
+    } else {
+        t.regras.push_back(rTipo);
+        t.regras.push_back(rIdent);
+    }
+    t.chaveAbertura = periodo ? std::vector<std::string>{"UG", "ORGAO", "UO", "UE", "NDOC", "ANO_DOC", "FORN_TIPO",
+                                                         "FORN_IDENT", "AD_PERIODO", "DATA_XML", "BALCO"}
+                              : std::vector<std::string>{"UG", "NDOC", "ANO_DOC", "ORGAO", "UO", "UE", "FORN_TIPO",
+                                                         "FORN_IDENT", "DATA_XML", "BALCO"};
+    t.chaveS5 = {"ORGAO", "UO", "UE", "NUMEROEMPENHO", "ANOEMPENHO"};
+    if (periodo) t.chaveS5.push_back("PERIODOAPLICACAO");
+    t.chaveS5.insert(t.chaveS5.end(), {a.colunaData, "TIPOCREDOR", "NUMEROCREDOR"});
+    t.elementoEntidade = false;
+    t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UE", "UE", TipoElemento::Inteiro},
+                   {"NumeroEmpenho/gen:Numero", "NUMEROEMPENHO"},
+                   {"NumeroEmpenho/gen:Ano", "ANOEMPENHO"}};
+    if (periodo) t.elementos.push_back({"PeriodoAplicacao", "PERIODOAPLICACAO", TipoElemento::Inteiro});
+    t.elementos.push_back({a.elementoData, a.colunaData});
+    t.elementos.push_back({"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"});
+    return t;
+}
+
+// ---- (22) to (25): agreements and contracts -------------------------------------------
+
+struct Convenio {
+    int numero;
+    std::string tabela, item, rotulo, tag, prefixoCampo, prefixoS5, gravacao;
+    std::string s1Data, colunaData, elementoData, rotuloDataS5;
+    bool tipoAntes;  // FORN_TIPO checked before FORN_IDENT
+};
+
+TTipoContaCorrente convenio(const Convenio& c) {
+    TTipoContaCorrente t = base(c.numero, c.tabela, c.item, c.rotulo, c.tag, c.prefixoCampo, c.prefixoS5, c.gravacao);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: {ANO_CONV}; TIPO "
+                "FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    const std::string chave = "NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO "
+                              "CREDOR: {NUMEROCREDOR}" + c.rotuloDataS5 + "{" + c.colunaData +
+                              "}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    t.mensagemS5Diferenca = c.prefixoS5 +
+                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
+                            "CONVÊNIO >= " + chave + "!";
+    t.mensagemS5Ausente =
+        c.prefixoS5 + "CONVÊNIO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.juncoes = {kTabEmpresa};
+    t.grupo = {{"{UG}", "UG"},
+               {"CONDIA_TCE.NUMCONV", "NUMCONV"},
+               {"CONDIA_TCE.ANO_CONV", "ANO_CONV"},
+               {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO"},
+               {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT"},
+               {"CONDIA_TCE.DATA_XML", "DATA_XML"},
+               {"CONDIA_TCE.BALCO", "BALCO"}};
+    t.s1 = {{"CONDIA_TCE.DATA_XML", "DATA_XML", c.s1Data},
+            {"CONDIA_TCE.NUMCONV", "NUMCONV", "**Campo Número do Convênio (NUMCONV) não pode ser vazio"},
+            {"CONDIA_TCE.ANO_CONV", "ANO_CONV", "**Campo Ano do Convênio (ANO_CONV) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Número do Fornecedor (FORN_IDENT) não pode ser vazio"}};
+    const TRegraColuna rTipo{"TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, campoVazio("FORN_TIPO")};
+    const TRegraColuna rIdent{"NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio, campoVazio("FORN_IDENT")};
+    t.regras = c.tipoAntes ? std::vector<TRegraColuna>{rTipo, rIdent} : std::vector<TRegraColuna>{rIdent, rTipo};
+    t.regras.push_back({"NUMEROCONVENIO", {"NUMCONV"}, Conversor::TextoNaoVazio, campoVazio("NUMCONV")});
+    t.regras.push_back({"ANOCONVENIO", {"ANO_CONV"}, Conversor::TextoNaoVazio, campoVazio("ANO_CONV")});
+    t.regras.push_back({c.colunaData, {"DATA_XML"}, Conversor::Data, campoVazio("DATA_XML")});
+    t.chaveAbertura = {"UG", "NUMCONV", "ANO_CONV", "FORN_TIPO", "FORN_IDENT", "DATA_XML", "BALCO"};
+    t.chaveS5 = {"NUMEROCONVENIO", "ANOCONVENIO", "TIPOCREDOR", "NUMEROCREDOR", c.colunaData};
+    t.elementos = {{"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"},
+                   {"NumeroConvenio/gen:Numero", "NUMEROCONVENIO"},
+                   {"NumeroConvenio/gen:Ano", "ANOCONVENIO"},
+                   {c.elementoData, c.colunaData}};
+    return t;
+}
+
+// A contract sent without its number is told once its item has it.
+void numeroContrato(TContextoContasCorrentes& ctx, const TTipoContaCorrente&, const plat::Cursor& cur) {
+    const int c = cur.indexOf("NUMEROCONTRATO");
+    std::string n = cur.isNull(size_t(c)) ? std::string() : cur.value(size_t(c)).asString();
+    if (n.find_first_not_of(' ') != std::string::npos) return;
+    ctx.janela->Memo1.Add("ERRO: NÚMERO DO CONTRATO NÃO ENCONTRADO NA TABELA DE CONTRATOS DAS ENTIDADES!!!");
+    ctx.janela->Memo1.Add("");
+    ctx.ERRO_ENCONTRADO = true;
+}
+
+TTipoContaCorrente contratos() {
+    TTipoContaCorrente t = base(25, "ADP_CCR_CONTRATOS", "Contratos", "(25)Contratos", "ERRO TAG: (25)CONTRATOS",
+                                "(25)CONTRATOS - ERRO: ", "CONTRATOS(25): ",
+                                "CONTRATO(25): ERRO AO GRAVAR A TABELA DE CONTRATOS (ADP_CCR_CONTRATOS)!");
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONTRATO: {NUMCONTRATO}; ANO: {ANO_CONTRATO}; "
+                "TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT} == SALDO: {SALDO}";
+    const std::string chave = "NUMERO: {NUMEROCONTRATO}/{ANOCONTRATO}, TIPO CREDOR: {TIPOCREDOR}, NUMERO CREDOR: "
+                              "{NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+    // The two S5 lines name the kind differently.
+    t.mensagemS5Diferenca = "CONTRATOS(25): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O CONTRATO >= " + chave + "!";
+    t.mensagemS5Ausente =
+        "CONTRATO(25): CONTRATO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.juncoes = {kTabEmpresa};
+    t.grupo = {{"{UG}", "UG"},
+               {"CONDIA_TCE.NUMCONTRATO", "NUMCONTRATO"},
+               {"CONDIA_TCE.ANO_CONTRATO", "ANO_CONTRATO"},
+               {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO"},
+               {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT"},
+               {"CONDIA_TCE.BALCO", "BALCO"}};
+    t.s1 = {{"CONDIA_TCE.NUMCONTRATO", "NUMCONTRATO", "**Campo Número do Contrato (NUMCONTRATO) não pode ser vazio"},
+            {"CONDIA_TCE.ANO_CONTRATO", "ANO_CONTRATO", "**Campo Ano do Contrato (ANO_CONTRATO) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"},
+            {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Número do Fornecedor (FORN_IDENT) não pode ser vazio"}};
+    t.regras = {{"NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio, campoVazio("FORN_IDENT")},
+                {"TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, campoVazio("FORN_TIPO")},
+                {"NUMEROCONTRATO", {"NUMCONTRATO"}, Conversor::TextoNaoVazio, campoVazio("NUMCONTRATO")},
+                {"ANOCONTRATO", {"ANO_CONTRATO"}, Conversor::TextoNaoVazio, campoVazio("ANO_CONTRATO")}};
+    t.chaveAbertura = {"UG", "NUMCONTRATO", "ANO_CONTRATO", "FORN_TIPO", "FORN_IDENT", "BALCO"};
+    t.chaveS5 = {"NUMEROCONTRATO", "ANOCONTRATO", "TIPOCREDOR", "NUMEROCREDOR"};
+    t.elementos = {{"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"},
+                   {"NumeroContrato/gen:Numero", "NUMEROCONTRATO"},
+                   {"NumeroContrato/gen:Ano", "ANOCONTRATO"}};
+    t.porItem = numeroContrato;
+    return t;
+}
+
+// ---- (26) and (27): pre-commitment and used appropriation ----------------------------------
+
+TTipoContaCorrente orcamentario(bool pre) {
+    TTipoContaCorrente t =
+        pre ? base(26, "ADP_CCR_PREEMPENHO", "PreEmpenho", "(26)PreEmpenho", "ERRO TAG: (26)PREEMPENHO",
+                   "(26)PREEMPENHO - ERRO: ", "PREEMPENHO(26): ",
+                   "PREEMPENHO(26): ERRO AO GRAVAR A TABELA DE PRÉ-EMPENHO (ADP_CCR_PREEMPENHO)!")
+            : base(27, "ADP_CCR_DOTACAOUTILIZADA", "DotacaoUtilizada", "(27)DotacaoUtilizada",
+                   "ERRO TAG: (27)DOTACAOUTILIZADA", "(27)DOTAÇÃOUTILIZADA - ERRO: ", "DOTACAOUTILIZADA(27): ",
+                   "DOTACAOUTILIZADA(27): ERRO AO GRAVAR A TABELA DE DOTAÇÃO UTILIZADA (ADP_CCR_DOTACAOUTILIZADA)!");
+    t.juncoes = {kTabOrgao, kTabUnidade, kTabEmpresaExterna};
+    t.grupo = {{"{UG}", "UG"}};
+    if (pre) t.grupo.insert(t.grupo.end(), {{"CONDIA_TCE.PROCESSO", "PROCESSO"}, {"CONDIA_TCE.DATA_XML", "DATA_XML"}});
+    t.grupo.insert(t.grupo.end(), {{"TABEMPRESA.CODREZERE", "ORGAO"},
+                                   {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
+                                   {"COALESCE(CONDIA_TCE.UE, TABUNIDADE.CODREZERE)", "UE"},
+                                   {"CONDIA_TCE.CDFUNCAO", "FUNCAO"},
+                                   {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO"},
+                                   {"CONDIA_TCE.CDPROGRAMA", "PROGRAMA"},
+                                   {"CONDIA_TCE.CDPROJATIV", "PROJATIV"},
+                                   {"CONDIA_TCE.CDCATEC", "CATEC"},
+                                   {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
+                                   {"CONDIA_TCE.VINCODIGO", "VINCODIGO"},
+                                   {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+                                   {"CONDIA_TCE.BALCO", "BALCO"}});
+    for (const TColunaGrupo& c : t.grupo) t.chaveAbertura.push_back(c.nome);
+
+    t.s1 = {{"CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.VINGRUPO", "VINGRUPO", "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio"},
+            {"CONDIA_TCE.VINCODIGO", "VINCODIGO",
+             "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio"},
+            {"TABEMPRESA.CODREZERE", "ORGAO", "**Campo Orgão (UG) não pode ser vazio"},
+            {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO",
+             "**Campo Unidade Orçamentária (UO) não pode ser vazio"},
+            {"COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE", "**Campo Unidade Executora (UE) não pode ser vazio"},
+            {"CONDIA_TCE.CDFUNCAO", "FUNCAO", "**Campo Função (CDFUNCAO) não pode ser vazio"},
+            {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO", "**Campo SubFunção (CDSUBFUNCAO) não pode ser vazio"},
+            {"CONDIA_TCE.CDPROGRAMA", "PROGRAMA", "**Campo Programa (CDPROGRAMA) não pode ser vazio"},
+            {"CONDIA_TCE.CDPROJATIV", "PROJATIV", "**Campo Programa (CDPROJATIV) não pode ser vazio"},
+            {"CONDIA_TCE.CDCATEC", "CATEC", "**Campo Categoria Econômica (CDCATEC) não pode ser vazio"}};
+    if (pre)
+        t.s1.insert(t.s1.end(), {{"CONDIA_TCE.DATA_XML", "DATA_XML", "**Campo Data de Emissão (DATA_XML) não pode ser vazio"},
+                                 {"CONDIA_TCE.PROCESSO", "PROCESSO", "**Campo Processo (PROCESSO) não pode ser vazio"}});
+
+    TRegraColuna categoria{"CLASSIFICACAO", {"CATEC"}, Conversor::ClasseDespesa, ""};
+    categoria.guardaRecusado = true;
+    categoria.semPontos = true;
+    if (pre) {
+        categoria.aceitaTipoS = true;
+        categoria.mensagem = "MÓDULO CONTAS-EMPENHO->({PROCESSO}) CATEGORIA->{CODIGO_CLASSIFICACAO} INVÁLIDA PARA "
+                             "REZERE OU NECESSÁRIO O DESDOBRO!)";
+    } else {
+        categoria.mensagemVazio = "MÓDULO CONTAS->CATEGORIA NÃO PODE SER VAZIO";
+        categoria.mensagem = "MÓDULO CONTAS->({CATEC}) CATEGORIA->{CODIGO_CLASSIFICACAO} INVÁLIDA PARA REZERE OU "
+                             "NECESSÁRIO O DESDOBRO!)";
+    }
+    t.regras = {{"ORGAO", {"ORGAO"}, Conversor::Inteiro, kSemRezereEntidade},
+                {"UO", {"UO"}, Conversor::Inteiro, kSemRezereUo},
+                {"UE", {"UE"}, Conversor::Inteiro, kSemRezereUe},
+                {"FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, campoVazio("FUNCAO")},
+                {"SUBFUNCAO", {"SUBFUNCAO"}, Conversor::TextoNaoVazio, campoVazio("SUBFUNCAO")},
+                {"PROGRAMA", {"PROGRAMA"}, Conversor::TextoNaoVazio, campoVazio("PROGRAMA")},
+                {"ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, campoVazio("PROJATIV")},
+                categoria,
+                {"FONTERECURSOS", {"FONGRUPO"}, Conversor::Inteiro00, campoVazio("FONGRUPO")},
+                {"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada,
+                 "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"}};
+    std::string s2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ";
+    if (pre) s2 += "PROCESSO: {PROCESSO}; ";
+    s2 += "ORGÃO: {ORGAO}; UO: {UO}; UE: {UE}; FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; "
+          "PROJATIV: {PROJATIV}; CATEC: {CATEC}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}";
+    if (pre) s2 += "; DATA: {DATA_XML}";
+    t.linhaS2 = s2 + " == SALDO: {SALDO}";
+    t.elementoEntidade = false;
+    t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UE", "UE", TipoElemento::Inteiro},
+                   {"Funcao", "FUNCAO"},
+                   {"SubFuncao", "SUBFUNCAO"},
+                   {"Programa", "PROGRAMA"},
+                   {"Acao", "ACAO"},
+                   {pre ? "ClassificacaoEconomicaDespesa" : "ClassificacaoDespesa", "CLASSIFICACAO"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true}};
+    if (pre) {
+        t.regras.push_back({"NUMPROCORGAO", {"PROCESSO"}, Conversor::TextoNaoVazio, campoVazio("PROCESSO")});
+        t.regras.push_back({"DATAEMISSAO", {"DATA_XML"}, Conversor::Data, campoVazio("DATA_XML")});
+        t.elementos.push_back({"NumeroProcessoNoOrgao", "NUMPROCORGAO"});
+        t.elementos.push_back({"DataEmissao", "DATAEMISSAO"});
+        // ORGAO is no part of the search: a changed órgão code is still found.
+        t.chaveS5 = {"UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "CLASSIFICACAO", "FONTERECURSOS",
+                     "CODIGOAPLICACAO", "NUMPROCORGAO", "DATAEMISSAO"};
+        const std::string chave = "UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: "
+                                  "{PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE: {FONTERECURSOS}, "
+                                  "CÓDIGO APLICAÇÃO: {CODIGOAPLICACAO}, PROCESSO: {NUMPROCORGAO}, DATA DE EMISSÃO: "
+                                  "{DATAEMISSAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+        t.mensagemS5Diferenca = "PREEMPENHO(26): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                                "({SALDOINICIAL}) PARA O PREEMPENHO >= " + chave + "!";
+        t.mensagemS5Ausente =
+            "PREEMPENHO(26): PREEMPENHO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+        // Its all-zero rows stay stored and sent.
+        t.s6b = false;
+    } else {
+        t.chaveS5 = {"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "CLASSIFICACAO",
+                     "FONTERECURSOS", "CODIGOAPLICACAO"};
+        const std::string chave = "ORGAO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, "
+                                  "PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE "
+                                  "RECURSO: {FONTERECURSOS}, CODIGO APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: "
+                                  "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
+        t.mensagemS5Diferenca = "DOTACAOUTILIZADA(27): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                                "DIÁRIO ({SALDOINICIAL}) PARA A DOTAÇÃO >= " + chave + "!";
+        t.mensagemS5Ausente = "DOTACAOUTILIZADA(27): DOTAÇÃO >= " + chave +
+                              " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+        t.s5SoComSaldo = true;
+        t.linhaJaneiroSemAplicacao = std::string("DOTACAOUTILIZADA(27): CÓDIGO DE APLICAÇÃO NÃO PODE SER VAZIO!!!") +
+                                     "\r" + "EFETUE NOVAMENTE O LANÇAMENTO DE ABERTURA!!!";
+        t.laco = LacoCancelamento::Pergunta;
+    }
+    return t;
+}
+
+}  // namespace
+
+std::vector<TTipoContaCorrente> TIPOS_PARTE_5() {
+    std::vector<TTipoContaCorrente> v;
+    v.push_back(arrecadacaoDiaria());
+    v.push_back(adiantamento({19, "ADP_CCR_CONCADIANTAMENTO", "ConcessaoAdiantamentos", "(19)ConcessaoAdiantamento",
+                              "ERRO TAG: (19)CONCESSAOADIANTAMENTO", "(19)CONCESSÃOADIANTAMENTO - ERRO: ",
+                              "CONCESSAOADIANTAMENTO(19): ",
+                              "CONCESSAOADIANTAMENTO(19): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE ADIANTAMENTO "
+                              "(ADP_CCR_CONCADIANTAMENTO)!",
+                              "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATAPAGAMENTO",
+                              "DataPagamento", ", DATA DE PAGAMENTO: ", ""}));
+    v.push_back(adiantamento({20, "ADP_CCR_UTILADIANTAMENTO", "UtilizadoAdiantamentos", "(20)UtilizadoAdiantamento",
+                              "ERRO TAG: (20)ADIANTAMENTOUTILIZADO", "(20)ADIANTAMENTOUTILIZADO - ERRO: ",
+                              "ADIANTAMENTOUTILIZADO(20): ",
+                              "ADIANTAMENTOUTILIZADO(20): ERRO AO GRAVAR A TABELA DE ADIANTAMENTO UTILIZADO "
+                              "(ADP_CCR_UTILADIANTAMENTO)!",
+                              "**Campo Data da Prestação (DATA_XML) não pode ser vazio", "DATAPRESTACAOCONTAS",
+                              "DataPrestacaoContas", ", DATA DA PRESTAÇÃO: ", "(20)ADIANTAMENTOUTILIZADO  - ERRO: "}));
+    v.push_back(adiantamento({21, "ADP_CCR_DEVOLADIANTAMENTO", "DevolucaoAdiantamentos", "(21)DevolucaoAdiantamentos",
+                              "ERRO TAG: (21)DEVOLUCAOADIANTAMENTO", "(21)DEVOLUÇÃOADIANTAMENTOS - ERRO: ",
+                              "DEVOLUCAOADIANTAMENTOS(21): ",
+                              "DEVOLUCAOADIANTAMENTOS(21): ERRO AO GRAVAR A TABELA DE DEVOLUÇÃO DE ADIANTAMENTOS "
+                              "(ADP_CCR_DEVOLADIANTAMENTO)!",
+                              "**Campo Data da Devolução (DATA_XML) não pode ser vazio", "DATADEVOLUCAO",
+                              "DataDevolucao", ", DATA DA DEVOLUÇÃO: ", ""}));
+    v.push_back(convenio({22, "ADP_CCR_CONCESSAOCONVENIO", "ConcessaoConvenios", "(22)ConcessaoConvenios",
+                          "ERRO TAG: (22)CONCESSAOCONVENIO", "(22)CONCESSÃOCONVENIOS - ERRO: ",
+                          "CONCESSÃOCONVENIOS(22): ",
+                          "CONCESSAOCONVENIOS(22): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE CONVÊNIOS "
+                          "(ADP_CCR_CONCESSAOCONVENIO)!",
+                          "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATACONCESSAO", "DataConcessao",
+                          ", DATA CONCESSÃO: ", true}));
+    v.push_back(convenio({23, "ADP_CCR_RECEBCONVENIO", "RecebimentoConvenios", "(23)RecebimentoConvenios",
+                          "ERRO TAG: (23)RECEBIMENTOCONVENIO", "(23)RECEBIMENTOCONVÊNIOS - ERRO: ",
+                          "RECEBIMENTOCONVENIOS(23): ",
+                          "RECEBIMENTOCONVENIOS(23): ERRO AO GRAVAR A TABELA DE RECEBIMENTO DE CONVENIOS "
+                          "(ADP_CCR_RECEBCONVENIO)!",
+                          "**Campo Data do Recebimento (DATA_XML) não pode ser vazio", "DATARECEBIMENTO",
+                          "DataRecebimento", ", DATA RECEBIMENTO: ", false}));
+    v.push_back(convenio({24, "ADP_CCR_QUITACAOCONVENIO", "QuitacaoConvenios", "(24)QuitacaoConvenios",
+                          "ERRO TAG: (24)QUITACAOCONVENIO", "(24)QUITAÇÃOCONVÊNIOS - ERRO: ", "QUITACAOCONVENIO(24): ",
+                          "QUITACAOCONVENIO(24): ERRO AO GRAVAR A TABELA DE QUITAÇÃO DE CONVENIOS "
+                          "(ADP_CCR_QUITACAOCONVENIO)!",
+                          "**Campo Data da Quitação (DATA_XML) não pode ser vazio", "DATAQUITACAO", "DataQuitacao",
+                          ", DATA QUITAÇÃO: ", false}));
+    v.push_back(contratos());
+    v.push_back(orcamentario(true));
+    v.push_back(orcamentario(false));
+    return v;
+}
 
 }  // namespace contas_correntes
