@@ -138,6 +138,7 @@ struct TRegraColuna {
     std::string prefixo;                // the message's own prefix; empty: the kind's field prefix
     // Application-code pairs (trimmed group + split) that take no check and no code.
     std::vector<std::string> isentas;
+    bool semAparar = false;  // Inteiro/Inteiro00: only an empty text is missing; blanks fail the conversion
     // CodigoReceita / ClasseDespesa: a refused code is stored all the same;
     // the category checked without its type test, without its points; a
     // blank category given its own line and no check.

@@ -471,11 +471,11 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                             else out = plat::Value(t0);
                             break;
                         case Conversor::Inteiro:
-                            if (apara(t0).empty()) falta = true;
+                            if ((r->semAparar ? t0 : apara(t0)).empty()) falta = true;
                             else out = plat::Value(int64_t(inteiro(r->origens[0], t0)));
                             break;
                         case Conversor::Inteiro00:
-                            if (apara(t0).empty()) falta = true;
+                            if ((r->semAparar ? t0 : apara(t0)).empty()) falta = true;
                             else {
                                 char b[24];
                                 std::snprintf(b, sizeof b, "%02d", inteiro(r->origens[0], t0));

@@ -254,6 +254,9 @@ TTipoContaCorrente cronogramaFinanceiro() {
                           " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     cronograma(t, t.prefixoCampo, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO", "MESCROTRANFIN",
                Condicao::Sempre);
+    // Its source and schedule month are tested as read: blanks are no number.
+    for (TRegraColuna& r : t.regras)
+        if (r.coluna == "FONTERECURSOS" || r.coluna == "MESCROTRANFIN") r.semAparar = true;
     t.grupo.push_back({"CONDIA_TCE.BALCO", "BALCO"});
     t.chaveAbertura = {"UG", "VINGRUPO", "VINCODIGO", "FONGRUPO", "ORGAOCONCESSOR", "ORGAORECEBEDOR", "MES", "BALCO"};
     t.pulaChaveRepetida = true;

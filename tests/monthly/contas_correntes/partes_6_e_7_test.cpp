@@ -423,3 +423,177 @@ TEST_F(CcPartes67, ParteSeteSozinhaValidaNoEsquema) {
 
 }  // namespace
 }  // namespace cc_teste
+
+namespace cc_teste {
+namespace {
+
+// ---- faults on a Parte 7 kind: the kind's month as it was -------------------------------
+
+TEST_F(CcPartes67, GatilhoQueRecusaUmaLinhaDoCronogramaPrevidenciario) {
+    db().execute("CREATE EXCEPTION E_TESTE_RECUSA 'recusada'");
+    db().execute("CREATE TRIGGER T_TESTE_RECUSA FOR ADP_CCR_CROTRANPREV BEFORE INSERT AS BEGIN "
+                 "IF (NEW.MESCROTRANPREV = 9) THEN EXCEPTION E_TESTE_RECUSA; END");
+    guardado("ADP_CCR_CROTRANPREV", 1, "03", "2013", "711110134", "999", {{"MESCROTRANPREV", 1}});
+    Detalhe a = cronograma("1", "2", "5", "3"), b = cronograma("1", "2", "5", "9");
+    a.insert({{"ANO_DOC", "2013"}});
+    b.insert({{"ANO_DOC", "2013"}});
+    lanca(1, "711110134", Date{2013, 3, 4}, 4, "1", "0", a);
+    lanca(1, "711110134", Date{2013, 3, 4}, 4, "1", "0", b);
+    prepara(3);
+    gera(34);
+    EXPECT_EQ(memo(), (std::vector<std::string>{"CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): ERRO AO GRAVAR A TABELA "
+                                                "DE CRONOGRAMA DE TRANSF. PREVID.(ADP_CCR_CROTRANPREV)!"}));
+    EXPECT_EQ(linhas("ADP_CCR_CROTRANPREV", "MESCROTRANPREV"),
+              (std::vector<std::string>{"1|0.00 D|0.00|999.00|999.00 D"}));
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
+    EXPECT_EQ(compacto().find("<CronogramaTransferenciasPrevidenciarias>"), std::string::npos);
+}
+
+TEST_F(CcPartes67, FonteOuMesDeBrancosNoCronogramaFinanceiroParaAGeracao) {
+    for (const char* coluna : {"FONGRUPO", "MES"}) {
+        SCOPED_TRACE(coluna);
+        db().execute("DELETE FROM CONDIA_TCE");
+        db().execute("DELETE FROM ADP_CCR_CROTRANFIN");
+        guardado("ADP_CCR_CROTRANFIN", 1, "03", "2013", "711110133", "999", {{"MESCROTRANFIN", 1}});
+        Detalhe a = cronograma("1", "2", "5", "3");
+        a[coluna] = "  ";
+        lanca(1, "711110133", Date{2013, 3, 4}, 4, "1", "0", a);
+        prepara(3);
+        try {
+            gera(33);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const ErroConversao& e) {
+            EXPECT_NE(std::string(e.what()).find("(33)CronogramaTransferenciasFinanceiras"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(coluna), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(linhas("ADP_CCR_CROTRANFIN", "MESCROTRANFIN"),
+                  (std::vector<std::string>{"1|0.00 D|0.00|999.00|999.00 D"}));
+    }
+}
+
+TEST_F(CcPartes67, ColunaAusenteNumaBaseAntigaErroDeEstrutura) {
+    lanca(1, "711110132", Date{2013, 3, 4}, 4, "5", "0", {{"ORGAOCONCESSOR", "2"}});
+    db().execute("ALTER TABLE ADP_CCR_ANTECRECEITA DROP DATA");
+    g->Partes = {false, false, false, false, false, false, true};
+    EXPECT_FALSE(GERA_CONTAS_CORRENTES(*g));
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.last().caption, "ERRO DE ESTRUTURA");
+    EXPECT_NE(prompts.last().text.find("'DATA'"), std::string::npos) << prompts.last().text;
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(saida.path())) n += e.is_regular_file();
+    EXPECT_EQ(n, 0u);
+}
+
+// ---- the closing months ---------------------------------------------------------------------
+
+// The schema of a closing month as the save renames the document: the root
+// with the month's suffix and, in month 14, the list and every kind too.
+fs::path esquemaDoMes(const testsupport::TempDir& pasta, int mes) {
+    const fs::path origem = esquema().parent_path();
+    for (const auto& e : fs::directory_iterator(origem))
+        fs::copy_file(e.path(), pasta.path() / e.path().filename(), fs::copy_options::overwrite_existing);
+    std::string t = testsupport::readFile(origem / "contascorrentes.xsd");
+    const std::string s = "_" + std::to_string(mes);
+    auto troca = [&](const std::string& de, const std::string& para) {
+        for (size_t at = 0; (at = t.find(de, at)) != std::string::npos; at += para.size()) t.replace(at, de.size(), para);
+    };
+    troca("name=\"DetalheMovimentoMensal\"", "name=\"DetalheMovimentoMensal" + s + "\"");
+    if (mes == 14) {
+        troca("name=\"ContasCorrentes\"", "name=\"ContasCorrentes_14\"");
+        // Every element named as a kind, wherever it stands, as the save's
+        // text replacement renames it (the schedules' bodies included).
+        std::vector<std::string> tipos;
+        for (size_t at = 0; (at = t.find("\" type=\"CC_", at)) != std::string::npos; ++at)
+            tipos.push_back(t.substr(t.rfind("name=\"", at) + 6, at - t.rfind("name=\"", at) - 6));
+        for (const std::string& tipo : tipos) troca("name=\"" + tipo + "\"", "name=\"" + tipo + "_14\"");
+    }
+    const fs::path f = pasta.path() / ("contascorrentes" + s + ".xsd");
+    testsupport::writeFile(f, t);
+    return f;
+}
+
+struct CcEncerramento : CcPartes67 {
+    void SetUp() override {
+        CcPartes67::SetUp();
+        // The final closing entry the closing months need.
+        lanca(1, "711110101", Date{2013, 12, 31}, 34, "0", "0");
+        db().execute("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPONOME) VALUES ('01', 'TESOURO')");
+        // Schedule 1->2 closed to zero in the year; 1->3 keeps a balance in month 3's detail.
+        lanca(1, "711110133", Date{2013, 6, 4}, 4, "100", "0", cronograma("1", "2", "01", "6"));
+        lanca(1, "711110133", Date{2013, 6, 5}, 4, "0", "40", cronograma("1", "3", "01", "6"));
+        lanca(1, "711110133", Date{2013, 6, 6}, 4, "0", "60", cronograma("1", "3", "01", "7"));
+        lanca(1, "711110133", Date{2013, 12, 31}, 32, "0", "60", cronograma("1", "2", "01", "6"));
+        lanca(1, "711110133", Date{2013, 12, 31}, 32, "60", "0", cronograma("1", "3", "01", "7"));
+        Detalhe p = cronograma("1", "2", "01", "6");
+        p.insert({{"ANO_DOC", "2013"}});
+        lanca(1, "711110134", Date{2013, 6, 4}, 4, "10", "0", p);
+        lanca(1, "711110134", Date{2013, 12, 31}, 34, "0", "10", p);
+    }
+};
+
+TEST_F(CcEncerramento, Mes13DetalheEComparacaoComDezembro) {
+    guardado("ADP_CCR_CROTRANFIN", 1, "12", "2013", "711110133", "99",
+             {{"ORGAOCONCESSOR", 1}, {"ORGAORECEBEDOR", 2}, {"FONTERECURSOS", "01"}, {"MESCROTRANFIN", 6}});
+    g->VERIFICA_DETALHAMENTO = true;
+    g->verificasaldo = true;
+    prepara(13);
+    gera(33);
+    const std::vector<std::string> m = memo();
+    const std::string CR = "\r";
+    auto tem = [&](const std::string& l) { return std::find(m.begin(), m.end(), l) != m.end(); };
+    EXPECT_TRUE(tem("ERRO TAG: (33)CRONOGRAMATRANSFERENCIASFINANCEIRAS "));
+    EXPECT_TRUE(tem("CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 711110133; ORGÃO CONCESSOR: 1; ORGÃO RECEBEDOR: 3; MÊS: 6; "
+                    "FONTE: 01; VINCULO: 000.000 == SALDO: -40.00"));
+    EXPECT_TRUE(tem("SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO REZERE, CLIQUE NO MENU \"LANÇAMENTO FINAL\", " + CR +
+                    "EM SEGUIDA NA OPÇÃO \"AJUSTE DE DETALHAMENTO NO 13º <TODOS>\" " + CR + "E EFETUE OS ACERTOS"));
+    EXPECT_TRUE(tem("CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): SALDO DO XML ANTERIOR (99.00) DIFERENTE DO SALDO DO "
+                    "DIÁRIO (100.00) PARA O CRONOGRAMA TRANSF. FINANC. >= ORGÃO CONCESSOR: 1, ORGÃO RECEBEDOR: 2, "
+                    "CÓDIGO DE APLICAÇÃO: , FONTE DE RECURSO: 01, MÊS REF.: 6, CONTA CONTABIL: 711110133, ENTIDADE "
+                    "ZORV: 1!"))
+        << (m.empty() ? "" : m.back());
+    EXPECT_EQ(linhas("ADP_CCR_CROTRANFIN", "ORGAORECEBEDOR || '/' || MESCROTRANFIN", "13"),
+              (std::vector<std::string>{"2/6|100.00 D|60.00|0.00|40.00 D", "3/7|60.00 C|0.00|60.00|0.00 D"}));
+    // No zero-total check in (34), even in the closing months.
+    g->Memo1.Clear();
+    gera(34);
+    EXPECT_FALSE(memoTem("OBS: OS DETALHAMENTOS"));
+}
+
+TEST_F(CcEncerramento, Mes14ComparaComO13) {
+    guardado("ADP_CCR_CROTRANPREV", 1, "13", "2013", "711110134", "10",
+             {{"ORGAOCONCESSOR", 1}, {"ORGAORECEBEDOR", 2}, {"FONTERECURSOS", "01"}, {"CODIGOCONTRIBUICAO", "04"},
+              {"EXERCICIOCOMPETENCIA", "00"}, {"MESCROTRANPREV", 6}});
+    g->verificasaldo = true;
+    prepara(14);
+    ctx.USA_VINCULO = false;
+    gera(34);
+    EXPECT_TRUE(memo().empty()) << memo()[0];
+    EXPECT_EQ(linhas("ADP_CCR_CROTRANPREV", "MESCROTRANPREV", "14"),
+              (std::vector<std::string>{"6|10.00 D|10.00|0.00|0.00 D"}));
+}
+
+TEST_F(CcEncerramento, ArquivosDos13E14ValidosNosEsquemasDerivados) {
+    for (int mes : {13, 14}) {
+        SCOPED_TRACE(mes);
+        g->Mes = mes;
+        g->Partes = {false, false, false, false, false, false, true};
+        ASSERT_TRUE(GERA_CONTAS_CORRENTES(*g))
+            << (g->Memo1.empty() ? "" : g->Memo1.Lines()[0]) << (prompts.shown.empty() ? "" : prompts.last().text);
+        fs::path f;
+        for (const auto& e : fs::directory_iterator(saida.path()))
+            if (e.path().filename().string().find("_" + std::to_string(mes) + "_") != std::string::npos) f = e.path();
+        ASSERT_FALSE(f.empty());
+        const std::string t = testsupport::readFile(f);
+        const std::string s = "_" + std::to_string(mes);
+        EXPECT_NE(t.find("<DetalheMovimentoMensal" + s), std::string::npos);
+        EXPECT_NE(t.find("ENCERRAMENTO-" + std::to_string(mes) + "-CONTA-CORRENTE"), std::string::npos);
+        EXPECT_NE(t.find("REZERE_CONTASCORRENTES" + s + "_2013_A.XSD"), std::string::npos);
+        if (mes == 14) EXPECT_NE(t.find("<CronogramaTransferenciasPrevidenciarias_14>"), std::string::npos);
+        else EXPECT_NE(t.find("<CronogramaTransferenciasFinanceiras>"), std::string::npos);
+        testsupport::TempDir pasta;
+        EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaDoMes(pasta, mes)), "");
+    }
+}
+
+}  // namespace
+}  // namespace cc_teste
