@@ -425,4 +425,15 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
     return linhas;
 }
 
+int64_t estadosDoPrimeiroMes(plat::Database& db) {
+    plat::Transaction tx = db.startTransaction();
+    const int ano = std::stoi(db.scalar("SELECT MEXER FROM CADCLI", {}, &tx).asString());
+    const int64_t n = db.execute(
+        "UPDATE DESFOR SET UF = 'SP' WHERE (UF = 'X' OR UF = '') AND EXISTS (SELECT 1 FROM "
+        "CONDIA_TCE WHERE CONDIA_TCE.CODIF = DESFOR.CODIF AND CONDIA_TCE.DATAE < ?)",
+        {plat::Date{ano, 2, 1}}, &tx);
+    tx.commit();
+    return n;
+}
+
 }  // namespace demo

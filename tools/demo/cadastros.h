@@ -23,4 +23,10 @@ namespace demo {
 // Scaled by the journal's size. Returns the rows added per table.
 std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linhasDiario, uint64_t semente);
 
+// Once every step has written its journal rows: a supplier with a bad state
+// that the journal first uses in January gets a good one, since the demo
+// writes January's registers file and checks it against the schema. Returns
+// the suppliers changed.
+int64_t estadosDoPrimeiroMes(plat::Database& db);
+
 }  // namespace demo
