@@ -35,6 +35,7 @@
 #include "app/ui/Aguarde.h"
 #include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/execucao.h"
+#include "app/ui/campo_entidade.h"
 #include "app/ui/guarda.h"
 #include "platform/prompts.h"
 #include "platform/ui/bandedreport.h"
@@ -82,39 +83,6 @@ QWidget* painelLateral(const char* nome, QPushButton*& botao, const char* nomeBo
     return p;
 }
 
-// ---- the error report ------------------------------------------------------------
-
-constexpr double kMargem = 6.35;
-constexpr double kLargura = 210 - 2 * kMargem;
-constexpr const char* kCliente = "cliente";
-
-plat::ReportFont fonte(const char* familia, double pt, bool negrito = false) {
-    plat::ReportFont f;
-    f.family = familia;
-    f.pointSize = pt;
-    f.bold = negrito;
-    return f;
-}
-
-plat::ReportElement campoCliente(const char* campo, QRectF r, plat::ReportFont f) {
-    plat::ReportElement e;
-    e.kind = plat::ElementKind::Field;
-    e.name = campo;
-    e.field = campo;
-    e.source = kCliente;
-    e.rect = r;
-    e.font = f;
-    return e;
-}
-
-plat::ReportElement regua(const char* nome, double y) {
-    plat::ReportElement e;
-    e.kind = plat::ElementKind::Line;
-    e.name = nome;
-    e.rect = {0, y, kLargura, 0};
-    return e;
-}
-
 }  // namespace
 
 Tfrmmensais::Tfrmmensais(QWidget* parent) : QWidget(parent) {
@@ -129,7 +97,6 @@ Tfrmmensais::Tfrmmensais(QWidget* parent) : QWidget(parent) {
     progresso_->setPanel(painel_.get());
     geracao_ = std::make_unique<TGeracaoMensal>(*DM, this, nullptr, progresso_.get());
     selecao_ = std::make_unique<TSelecaoMensal>(*geracao_, *DM);
-    cdsErros_.fieldDefs().push_back({"LINHA", plat::FieldType::VarChar, 0});
 }
 
 Tfrmmensais::~Tfrmmensais() {
@@ -188,7 +155,8 @@ void Tfrmmensais::montaTela() {
     editempresa = new QLineEdit;
     editempresa->setObjectName("editempresa");
     editempresa->setMaximumWidth(80);
-    editempresa->installEventFilter(this);
+    new TCampoEntidade(
+        editempresa, [this] { return executando_; }, [this] { editempresaExit(); });
     pe->addWidget(editempresa);
     btnconsultaPre = new QToolButton;
     btnconsultaPre->setObjectName("btnconsultaPre");
@@ -461,48 +429,6 @@ void Tfrmmensais::btnconsultaPreClick() {
     if (editempresa->isEnabled()) editempresa->setFocus();
 }
 
-bool Tfrmmensais::editempresaKeyDown(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-        focusNextChild();
-        return true;
-    }
-    if (key == Qt::Key_Up) {
-        focusPreviousChild();
-        return true;
-    }
-    return false;
-}
-
-bool Tfrmmensais::editempresaKeyPress(const QString& texto) {
-    // Only digits and Backspace reach the field; keys without a character
-    // (arrows, Delete) are not typing, nor is Tab, which moves the focus.
-    if (texto.isEmpty()) return false;
-    const QChar c = texto.at(0);
-    if (c == QChar('\t')) return false;
-    return !(c == QChar('\b') || (c >= QChar('0') && c <= QChar('9')));
-}
-
-bool Tfrmmensais::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == editempresa) {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            return editempresaKeyDown(k->key()) || editempresaKeyPress(k->text());
-        }
-        if (e->type() == QEvent::FocusOut && !saindoDoEdit_) {
-            // A box or another window taking the focus is no leaving of the
-            // field, nor is a run disabling the panel that holds it.
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !executando_ &&
-                editempresa->isEnabled()) {
-                saindoDoEdit_ = true;
-                GUARDA([this] { editempresaExit(); });
-                saindoDoEdit_ = false;
-            }
-        }
-        return false;
-    }
-    return QWidget::eventFilter(watched, e);
-}
 
 // ---- side buttons --------------------------------------------------------------------
 
@@ -538,51 +464,7 @@ void Tfrmmensais::Criarxmlparcialmente1Click() { panelParte->setVisible(panelPar
 
 // ---- the error report ---------------------------------------------------------------
 
-plat::BandedReport Tfrmmensais::relatorio_erros() {
-    cdsErros_.close();
-    cdsErros_.createDataSet();
-    for (const std::string& linha : geracao_->Memo1.Lines()) {
-        cdsErros_.append();
-        cdsErros_.fieldByName("LINHA") = plat::Value(linha);
-        cdsErros_.post();
-    }
-    cdsErros_.first();
-    TDM::abre(DM->QrCliente);
-
-    plat::ReportTemplate t;
-    t.title = "RELATÓRIOS DE ERROS BÁSICOS PARA GERAÇÃO DOS ARQUIVOS REZERE";
-    t.marginMm = kMargem;
-    t.pageHeader.name = "cabecalho";
-    t.pageHeader.height = 25;
-    plat::ReportElement titulo;
-    titulo.name = "TITULO";
-    titulo.text = t.title;
-    titulo.rect = {0, 18, kLargura, 5};
-    titulo.font = fonte("Arial", 10, true);
-    titulo.align = plat::HAlign::Center;
-    t.pageHeader.elements = {campoCliente("CLNT1", {0, 0, kLargura, 7}, fonte("Arial", 14)),
-                             campoCliente("CGC", {0, 7, kLargura, 5}, fonte("Arial", 10)),
-                             campoCliente("ENDERE", {0, 12, kLargura, 5}, fonte("Arial", 10)), titulo,
-                             regua("REGUA_CABECALHO", 24)};
-    t.detail.name = "detalhe";
-    t.detail.height = 3.5;
-    plat::ReportElement linha;
-    linha.kind = plat::ElementKind::Field;
-    linha.name = "LINHA";
-    linha.field = "LINHA";
-    linha.rect = {0, 0, kLargura, 3.5};
-    linha.font = fonte("Courier New", 8);
-    linha.stretch = true;
-    t.detail.elements = {linha};
-    t.pageFooter.name = "rodape";
-    t.pageFooter.height = 2;
-    t.pageFooter.elements = {regua("REGUA_RODAPE", 0.5)};
-
-    plat::BandedReport r(std::move(t));
-    r.setDataSet(&cdsErros_);
-    r.setDataSource(kCliente, &DM->QrCliente);
-    return r;
-}
+plat::BandedReport Tfrmmensais::relatorio_erros() { return relatorioErros_.monta(geracao_->Memo1.Lines()); }
 
 void Tfrmmensais::BitBtn1Click() { relatorio_erros().preview(this); }
 

@@ -13,6 +13,7 @@
 
 #include "monthly/SelecaoMensal.h"
 #include "monthly/UGeracaoMensal.h"
+#include "app/ui/relatorio_erros.h"
 #include "platform/clientdataset.h"
 
 namespace plat {
@@ -111,14 +112,11 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void montaTela();
     // The controls take the selection's states, without running handlers.
     void mostraSelecao();
-    bool editempresaKeyDown(int key);
-    bool editempresaKeyPress(const QString& texto);
     // "Conciliação Bancária": the reconciliation account window of the
     // selected entity and month. Until that window exists nothing opens.
     void ABRE_CONTA_CONCILIACAO();
@@ -141,9 +139,8 @@ private:
     std::unique_ptr<TGeracaoMensal> geracao_;
     std::unique_ptr<TSelecaoMensal> selecao_;
     std::unique_ptr<TTravaPrincipal> trava_;
-    plat::ClientDataSet cdsErros_{"relatorio_erros"};
+    TRelatorioErros relatorioErros_{"Courier New"};
     QDateTime inicio_;
     bool executando_ = false;
-    bool saindoDoEdit_ = false;
     bool ativacaoLigada_ = false;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "planning/GeracaoPlanejamento.h"
+#include "app/ui/relatorio_erros.h"
 #include "platform/clientdataset.h"
 
 namespace plat {
@@ -85,6 +86,6 @@ private:
 
     std::unique_ptr<TProgressoExecucao> progresso_;
     std::unique_ptr<TGeracaoPlanejamento> geracao_;
-    plat::ClientDataSet cdsErros_{"relatorio_erros"};
+    TRelatorioErros relatorioErros_{"Arial"};
     bool executando_ = false;
 };
