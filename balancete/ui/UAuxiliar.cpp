@@ -27,6 +27,7 @@
 #include "app/ui/Aguarde.h"
 #include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/execucao.h"
+#include "app/ui/campo_entidade.h"
 #include "app/ui/guarda.h"
 #include "platform/prompts.h"
 
@@ -105,7 +106,8 @@ void TFrmAnual::montaTela() {
     editempresa = new QLineEdit;
     editempresa->setObjectName("editempresa");
     editempresa->setMaximumWidth(80);
-    editempresa->installEventFilter(this);
+    new TCampoEntidade(
+        editempresa, [this] { return executando_; }, [this] { editempresaExit(); });
     pe->addWidget(editempresa);
     btnconsultaPre = new QToolButton;
     btnconsultaPre->setObjectName("btnconsultaPre");
@@ -309,48 +311,6 @@ void TFrmAnual::btnconsultaPreClick() {
     if (editempresa->isEnabled()) editempresa->setFocus();
 }
 
-bool TFrmAnual::editempresaKeyDown(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-        focusNextChild();
-        return true;
-    }
-    if (key == Qt::Key_Up) {
-        focusPreviousChild();
-        return true;
-    }
-    return false;
-}
-
-bool TFrmAnual::editempresaKeyPress(const QString& texto) {
-    // Only digits and Backspace reach the edit; keys without a character
-    // (arrows, Delete) are not typing, nor is Tab, which moves the focus.
-    if (texto.isEmpty()) return false;
-    const QChar c = texto.at(0);
-    if (c == QChar('\t')) return false;
-    return !(c == QChar('\b') || (c >= QChar('0') && c <= QChar('9')));
-}
-
-bool TFrmAnual::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == editempresa) {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            return editempresaKeyDown(k->key()) || editempresaKeyPress(k->text());
-        }
-        if (e->type() == QEvent::FocusOut && !saindoDoEdit_) {
-            // A box or another window taking the focus is no leaving of the
-            // edit, nor is a run disabling the panel that holds it.
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !executando_ &&
-                editempresa->isEnabled()) {
-                saindoDoEdit_ = true;
-                GUARDA([this] { editempresaExit(); });
-                saindoDoEdit_ = false;
-            }
-        }
-        return false;
-    }
-    return QWidget::eventFilter(watched, e);
-}
 
 void TFrmAnual::CkAnualChange(QListWidgetItem* item) {
     if (!item || CkAnual->row(item) == ITEM_BALANCOS) return;

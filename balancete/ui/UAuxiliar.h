@@ -86,14 +86,11 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void montaTela();
     void limpaEntidade();
     void mostraEntidade(const TContasAnuais::Entidade& e);
-    bool editempresaKeyDown(int key);
-    bool editempresaKeyPress(const QString& texto);
 
     // What the work shows.
     void inicioExecucao() override;
@@ -107,5 +104,4 @@ private:
     std::unique_ptr<TProgressoExecucao> progresso_;
     std::unique_ptr<TContasAnuais> contas_;
     bool executando_ = false;
-    bool saindoDoEdit_ = false;
 };
