@@ -1,9 +1,695 @@
 // Kinds (4) to (9), (12) and (14) to (17), as descriptions on the one engine.
+// Texts are the kinds' own, each written out, never derived from another.
 
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "app/rotinas.h"
+#include "app/trata_erro.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 
 namespace contas_correntes {
 
-std::vector<TTipoContaCorrente> TIPOS_PARTES_1_A_4() { return {}; }
+namespace {
+
+const char* const kIeLongo[7] = {"SALDO DE BALANÇO",
+                                 "LANÇAMENTO INICIAL ORÇAMENTARIO",
+                                 "LANÇAMENTO DE ROTINA MENSAL",
+                                 "INDEPENDENTE DA EXECUÇÃO (MENSAL)",
+                                 "INDEPENDENTE DA EXECUÇÃO (13º)",
+                                 "LANÇAMENTO DE ROTINA 13º",
+                                 "LANÇAMENTO DE ROTINA 14º"};
+
+void rotulosIe(TTipoContaCorrente& t) {
+    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = kIeLongo[k];
+}
+
+const char* const kTabEmpresaInterna = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
+const char* const kJuncoesOrcamento[3] = {
+    "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
+    "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ",
+    "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO ",
+    "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG "};
+
+const std::vector<std::string> kSemAplicacao{"999999", "000000"};
+
+// Kind (4), before its checks: the journal's revenue codes written with dots
+// or ten characters and more, of every entity and account, become their
+// first eight digits. Written by old value, once per distinct code: the row
+// number is not known to be unique.
+void reescreveCodigosReceita(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
+    ctx.ERRO_ENCONTRADO = false;
+    plat::Database& db = DM->Conexao.database();
+    const plat::ResultSet r =
+        db.select("SELECT DISTINCT CONDIA_TCE.CODRE FROM CONDIA_TCE WHERE CONDIA_TCE.DATAE <= ? AND "
+                  "(CONDIA_TCE.CODRE LIKE '%.%' OR SUBSTRING(CONDIA_TCE.CODRE FROM 10 FOR 1) <> '')",
+                  {ctx.DATA_FINAL});
+    if (r.empty()) return;
+    ctx.janela->SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
+        for (const auto& l : r.rows) {
+            const std::string antigo = l[0].asString();
+            db.execute("UPDATE CONDIA_TCE SET CODRE = ? WHERE CODRE = ? AND DATAE <= ?",
+                       {SO_NUMEROS(antigo).substr(0, 8), antigo, ctx.DATA_FINAL}, &tx);
+        }
+    });
+}
+
+TColunaS1 s1(const char* expressao, const char* nome, const char* linha, Condicao c = Condicao::Sempre,
+             bool soLinha = false) {
+    TColunaS1 s{expressao, nome, linha};
+    s.condicao = c;
+    s.soLinha = soLinha;
+    return s;
+}
+
+TRegraColuna regra(const char* coluna, std::vector<std::string> origens, Conversor conv, const char* mensagem,
+                   Condicao c = Condicao::Sempre) {
+    TRegraColuna r{coluna, std::move(origens), conv, mensagem};
+    r.condicao = c;
+    return r;
+}
+
+TRegraColuna aplicacao(Condicao c) {
+    TRegraColuna r{"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada, ""};
+    r.condicao = c;
+    r.isentas = kSemAplicacao;
+    return r;
+}
+
+// ---- (4) to (6): revenue ----------------------------------------------------------
+
+TTipoContaCorrente identificadorReceitas() {
+    TTipoContaCorrente t;
+    t.numero = 4;
+    t.parte = 1;
+    t.tabela = "ADP_CCR_IDENTRECEITA";
+    t.item = "IdentificadorReceitas";
+    t.rotulo = "(4)IdentificadorReceitas";
+    t.tag = "ERRO TAG: (4)IDENTIFICADORRECEITAS ";
+    t.tagS2 = "ERRO TAG: (4)IDENTIFICADORRECEITAS ";
+    t.prefixoCampo = "(4)IDENTIFICADORRECEITAS - ERRO: ";
+    t.prefixoS5 = "IDENTIFICADORRECEITAS(4): ";
+    t.gravacao = "IDENTIFICADORRECEITAS(4): ERRO AO GRAVAR A TABELA DE IDENTIFICADOR DE RECEITAS "
+                 "(ADP_CCR_IDENTRECEITA)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; RECEITA: {CODRE} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "IDENTIFICADORRECEITAS(4): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                            "DIÁRIO ({SALDOINICIAL}) PARA A RECEITA >= CLASSIFICAÇÃO: {CLASSIFICACAO}, CONTA "
+                            "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "IDENTIFICADORRECEITAS(4): RECEITA >=  CLASSIFICAÇÃO: {CLASSIFICACAO}, CONTA CONTABIL: "
+                          "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    rotulosIe(t);
+    t.juncoes = {kTabEmpresaInterna};
+    t.grupo = {{"{UG}", "UG"}, {"CONDIA_TCE.BALCO", "BALCO"}, {"SUBSTRING(CONDIA_TCE.CODRE FROM 1 FOR 10)", "CODRE"}};
+    t.orderBy = {1, 2};
+    t.s1 = {s1("CONDIA_TCE.CODRE", "CODRE", "**Campo Código da Receita (CODRE) não pode ser vazio")};
+    TRegraColuna cls{"CLASSIFICACAO", {"CODRE"}, Conversor::CodigoReceita,
+                     "FICHA DA RECEITA - CODIGO DE RECEITA {CODIGO_CLASSIFICACAO} INVÁLIDO PARA REZERE"};
+    cls.guardaRecusado = true;
+    t.regras = {cls};
+    t.chaveAbertura = {"BALCO", "UG", "CODRE"};
+    t.chaveS5 = {"CLASSIFICACAO"};
+    t.cancelamento = PontoCancelamento::DentroS3;
+    t.elementos = {{"ClassificacaoEconomicaReceita", "CLASSIFICACAO"}};
+    t.semProgressoS7 = true;
+    t.antesS1 = reescreveCodigosReceita;
+    return t;
+}
+
+// Kinds (5) and (6) share their shape; (6) adds the forecast month.
+TTipoContaCorrente receitaArrecadar() {
+    TTipoContaCorrente t;
+    t.numero = 5;
+    t.parte = 1;
+    t.tabela = "ADP_CCR_ARRECRECEITA";
+    t.item = "ReceitaArrecadar";
+    t.rotulo = "(5)ReceitaArrecadar";
+    t.tag = "ERRO TAG: (5)RECEITAARRECADAR ";
+    t.tagS2 = "ERRO TAG: (5)RECEITAARRECADAR ";
+    t.prefixoCampo = "(5)RECEITAARRECADAR - ERRO: ";
+    t.prefixoS5 = "RECEITAARRECADAR(5): ";
+    t.gravacao = "RECEITAARRECADAR(5): ERRO AO GRAVAR A TABELA DE RECEITA ARRECADAR (ADP_CCR_ARRECRECEITA)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}"
+                "; RECEITA: {CODRE} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "RECEITAARRECADAR(5): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA A RECEITA >= CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: "
+                            "{FONTERECURSOS}, CODIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "RECEITAARRECADAR(5): RECEITA >=  CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: "
+                          "{FONTERECURSOS}, CODIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: "
+                          "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    t.condicaoVariante = Condicao::NaoUsaVinculo;
+    t.linhaS2Variante = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FONTE: {FONGRUPO}; RECEITA: {CODRE} == "
+                        "SALDO: {SALDO}";
+    t.mensagemS5DiferencaVariante = "RECEITAARRECADAR(5): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                                    "DIÁRIO ({SALDOINICIAL}) PARA A RECEITA >= CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE "
+                                    "DE RECURSO: {FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                                    "{ENTIDADE_ZORV}!";
+    t.mensagemS5AusenteVariante = "RECEITAARRECADAR(5): RECEITA >=  CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE "
+                                  "RECURSO: {FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                                  "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    rotulosIe(t);
+    t.juncoes = {kTabEmpresaInterna};
+    t.grupo = {{"CONDIA_TCE.BALCO", "BALCO"},
+               {"{UG}", "UG"},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"COALESCE(CONDIA_TCE.VINGRUPO, '000')", "VINGRUPO", Condicao::UsaVinculo},
+               {"COALESCE(CONDIA_TCE.VINCODIGO, '000')", "VINCODIGO", Condicao::UsaVinculo},
+               {"SUBSTRING(CONDIA_TCE.CODRE FROM 1 FOR 10)", "CODRE"}};
+    t.orderBy = {1, 2, 3};
+    t.s1 = {s1("CONDIA_TCE.CODRE", "CODRE", "**Campo Código da Receita (CODRE) não pode ser vazio"),
+            s1("CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"),
+            s1("CONDIA_TCE.VINGRUPO", "VINGRUPO",
+               "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio", Condicao::UsaVinculo, true),
+            s1("CONDIA_TCE.VINCODIGO", "VINCODIGO",
+               "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio", Condicao::UsaVinculo, true)};
+    TRegraColuna cls{"CLASSIFICACAO", {"CODRE"}, Conversor::CodigoReceita,
+                     "FICHA DA RECEITA - CODIGO DE RECEITA {CODIGO_CLASSIFICACAO} INVÁLIDO PARA REZERE"};
+    cls.guardaRecusado = true;
+    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::ZerosEsquerda,
+                       "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"};
+    fonte.largura = 2;
+    t.regras = {cls, fonte, aplicacao(Condicao::UsaVinculo)};
+    t.chaveAbertura = {"BALCO", "UG", "FONGRUPO", "VINGRUPO", "VINCODIGO", "CODRE"};
+    t.chaveS5 = {"FONTERECURSOS", "CLASSIFICACAO", "CODIGOAPLICACAO"};
+    t.cancelamento = PontoCancelamento::DentroS3;
+    t.elementos = {{"ClassificacaoEconomicaReceita", "CLASSIFICACAO"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true}};
+    return t;
+}
+
+TTipoContaCorrente previsaoReceita() {
+    TTipoContaCorrente t;
+    t.numero = 6;
+    t.parte = 1;
+    t.tabela = "ADP_CCR_PREVRECORC";
+    t.item = "PrevisaoReceitaOrcamentaria";
+    t.rotulo = "(6)PrevisãoReceitaOrçamentária";
+    t.tag = "ERRO TAG: (6)PREVISAORECEITAORCAMENTARIA ";
+    t.tagS2 = "ERRO TAG: (6)PREVISAORECEITAORCAMENTARIA ";
+    t.prefixoCampo = "(6)PREVISAORECEITAORCAMENTARIA - ERRO: ";
+    t.prefixoS5 = "PREVISÃORECEITAORÇAMENTÁRIA(6): ";
+    t.gravacao = "PREVISÃORECEITAORÇAMENTÁRIA(6): ERRO AO GRAVAR A TABELA DE PREVISÃO DE RECEITA ORÇAMENTARIA "
+                 "(ADP_CCR_PREVRECORC)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}"
+                "; MÊS: {MES}; RECEITA: {CODRE} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "PREVISÃORECEITAORÇAMENTÁRIA(6): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO "
+                            "DO DIÁRIO ({SALDOINICIAL}) PARA A RECEITA >= CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE "
+                            "RECURSO: {FONTERECURSOS}, CODIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "PREVISÃORECEITAORÇAMENTÁRIA(6): RECEITA >= CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE "
+                          "RECURSO: {FONTERECURSOS}, CODIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: "
+                          "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    t.condicaoVariante = Condicao::NaoUsaVinculoPrevRecOrc;
+    t.linhaS2Variante = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FONTE: {FONGRUPO}; MÊS: {MES}; RECEITA: "
+                        "{CODRE} == SALDO: {SALDO}";
+    t.mensagemS5DiferencaVariante = "PREVISÃORECEITAORÇAMENTÁRIA(6): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
+                                    "SALDO DO DIÁRIO ({SALDOINICIAL}) PARA A RECEITA >= CLASSIFICAÇÃO: "
+                                    "{CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, CONTA CONTABIL: "
+                                    "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5AusenteVariante = "PREVISÃORECEITAORÇAMENTÁRIA(6): RECEITA >= CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE "
+                                  "DE RECURSO: {FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                                  "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    rotulosIe(t);
+    t.juncoes = {kTabEmpresaInterna};
+    // The forecast month before the vínculo: the statements order by it right
+    // after the source.
+    t.grupo = {{"CONDIA_TCE.BALCO", "BALCO"},
+               {"{UG}", "UG"},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"CONDIA_TCE.MES", "MES"},
+               {"COALESCE(CONDIA_TCE.VINGRUPO, '000')", "VINGRUPO", Condicao::UsaVinculoPrevRecOrc},
+               {"COALESCE(CONDIA_TCE.VINCODIGO, '000')", "VINCODIGO", Condicao::UsaVinculoPrevRecOrc},
+               {"SUBSTRING(CONDIA_TCE.CODRE FROM 1 FOR 10)", "CODRE"}};
+    t.orderBy = {1, 2, 3, 4};
+    t.s1 = {s1("CONDIA_TCE.CODRE", "CODRE", "**Campo Código da Receita (CODRE) não pode ser vazio"),
+            s1("CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"),
+            s1("CONDIA_TCE.VINGRUPO", "VINGRUPO",
+               "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio", Condicao::UsaVinculoPrevRecOrc,
+               true),
+            s1("CONDIA_TCE.VINCODIGO", "VINCODIGO",
+               "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio",
+               Condicao::UsaVinculoPrevRecOrc, true),
+            s1("CONDIA_TCE.MES", "MES", "**Campo Mês da Previsão de Receita (MES) não pode ser vazio")};
+    TRegraColuna cls{"CLASSIFICACAO", {"CODRE"}, Conversor::CodigoReceita,
+                     "FICHA DA RECEITA- CODIGO DE RECEITA {CODIGO_CLASSIFICACAO} INVÁLIDO PARA REZERE"};
+    cls.guardaRecusado = true;
+    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::ZerosEsquerda,
+                       "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"};
+    fonte.largura = 2;
+    t.regras = {cls, fonte, aplicacao(Condicao::UsaVinculoPrevRecOrc),
+                regra("MESPREV", {"MES"}, Conversor::Inteiro, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO")};
+    t.chaveAbertura = {"UG", "BALCO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "MES", "CODRE"};
+    t.chaveS5 = {"FONTERECURSOS", "CODIGOAPLICACAO", "CLASSIFICACAO", "MESPREV"};
+    t.cancelamento = PontoCancelamento::DentroS3;
+    t.elementos = {{"ClassificacaoEconomicaReceita", "CLASSIFICACAO"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true},
+                   {"Mes", "MESPREV", TipoElemento::Inteiro}};
+    return t;
+}
+
+// ---- (7) and (8): budget appropriation ---------------------------------------------
+
+struct TextosDotacao {
+    int numero;
+    const char* tabela;
+    const char* item;
+    const char* rotulo;
+    const char* tag;
+    const char* prefixoCampo;
+    const char* gravacao;
+    const char* mensagens[9];  // ORGAO, UO, UE, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, CLASSIFICACAO, FONTERECURSOS
+};
+
+TTipoContaCorrente dotacao(const TextosDotacao& x, bool alteracao) {
+    TTipoContaCorrente t;
+    t.numero = x.numero;
+    t.parte = 1;
+    t.tabela = x.tabela;
+    t.item = x.item;
+    t.rotulo = x.rotulo;
+    t.tag = x.tag;
+    t.tagS2 = std::string(x.tag) + " ";
+    t.prefixoCampo = x.prefixoCampo;
+    t.gravacao = x.gravacao;
+    rotulosIe(t);
+    t.juncoes = {kJuncoesOrcamento[0], kJuncoesOrcamento[1], kJuncoesOrcamento[2]};
+    t.grupo = {{"{UG}", "UG"},
+               {"TABEMPRESA.CODREZERE", "ORGAO"},
+               {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
+               {"COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE"},
+               {"CONDIA_TCE.CDFUNCAO", "FUNCAO"},
+               {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO"},
+               {"CONDIA_TCE.CDPROGRAMA", "PROGRAMA"},
+               {"CONDIA_TCE.CDPROJATIV", "PROJATIV"},
+               {"CONDIA_TCE.CDCATEC", "CATEC", Condicao::ConversaoDiario},
+               {"SUBSTRING(CONDIA_TCE.CDCATEC FROM 1 FOR 9)", "CATEC", Condicao::NaoConversaoDiario},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"COALESCE(CONDIA_TCE.VINGRUPO, '000')", "VINGRUPO", Condicao::UsaVinculo},
+               {"COALESCE(CONDIA_TCE.VINCODIGO, '000')", "VINCODIGO", Condicao::UsaVinculo}};
+    if (alteracao) t.grupo.push_back({"CONDIA_TCE.DATA_XML", "DATA_XML"});
+    t.grupo.push_back({"CONDIA_TCE.BALCO", "BALCO"});
+    t.semOrderBy = true;
+    t.s1 = {s1("CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"),
+            s1("CONDIA_TCE.VINGRUPO", "VINGRUPO",
+               "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio", Condicao::UsaVinculo, true),
+            s1("CONDIA_TCE.VINCODIGO", "VINCODIGO",
+               "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio", Condicao::UsaVinculo, true),
+            s1("TABEMPRESA.CODREZERE", "ORGAO", "**Campo Orgão (UG) não pode ser vazio"),
+            s1("COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO",
+               "**Campo Unidade Orçamentária (UO) não pode ser vazio"),
+            s1("COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE", "**Campo Unidade Executora (UE) não pode ser vazio"),
+            s1("CONDIA_TCE.CDFUNCAO", "FUNCAO", "**Campo Função (CDFUNCAO) não pode ser vazio"),
+            s1("CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO", "**Campo SubFunção (CDSUBFUNCAO) não pode ser vazio"),
+            s1("CONDIA_TCE.CDPROGRAMA", "PROGRAMA", "**Campo Programa (CDPROGRAMA) não pode ser vazio"),
+            s1("CONDIA_TCE.CDPROJATIV", "PROJATIV", "**Campo Programa (CDPROJATIV) não pode ser vazio"),
+            s1("CONDIA_TCE.CDCATEC", "CATEC", "**Campo Categoria Econômica (CDCATEC) não pode ser vazio")};
+    if (alteracao)
+        t.s1.push_back(s1("CONDIA_TCE.DATA_XML", "DATA_XML", "**Campo Data da Alteração (DATA_XML) não pode ser vazio"));
+    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::ZerosEsquerda, x.mensagens[8]};
+    fonte.largura = 2;
+    t.regras = {regra("ORGAO", {"ORGAO"}, Conversor::Inteiro, x.mensagens[0]),
+                regra("UO", {"UO"}, Conversor::Inteiro, x.mensagens[1]),
+                regra("UE", {"UE"}, Conversor::Inteiro, x.mensagens[2]),
+                regra("FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, x.mensagens[3]),
+                regra("SUBFUNCAO", {"SUBFUNCAO"}, Conversor::TextoNaoVazio, x.mensagens[4]),
+                regra("PROGRAMA", {"PROGRAMA"}, Conversor::TextoNaoVazio, x.mensagens[5]),
+                regra("ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, x.mensagens[6]),
+                regra("CLASSIFICACAO", {"CATEC"}, Conversor::ClassificacaoDotacao, x.mensagens[7]),
+                fonte,
+                aplicacao(Condicao::UsaVinculo)};
+    if (alteracao)
+        t.regras.push_back(regra("DATAPUBLICACAOATO", {"DATA_XML"}, Conversor::Data,
+                                 "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"));
+    t.chaveAbertura = {"UG",       "ORGAO", "UO",       "UE",       "FUNCAO",    "SUBFUNCAO", "PROGRAMA",
+                       "PROJATIV", "CATEC", "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML",  "BALCO"};
+    t.chaveS5 = {"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "CLASSIFICACAO", "FONTERECURSOS",
+                 "CODIGOAPLICACAO"};
+    if (alteracao) {
+        t.chaveS5.push_back("DATAPUBLICACAOATO");
+        t.pulaChaveRepetida = true;
+    }
+    t.condicaoVariante = Condicao::NaoUsaVinculo;
+    t.cancelamento = PontoCancelamento::DentroS3;
+    t.elementoEntidade = false;
+    t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UE", "UE", TipoElemento::Inteiro},
+                   {"Funcao", "FUNCAO"},
+                   {"SubFuncao", "SUBFUNCAO"},
+                   {"Programa", "PROGRAMA"},
+                   {"Acao", "ACAO"},
+                   {"ClassificacaoEconomicaDespesa", "CLASSIFICACAO"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true}};
+    if (alteracao) t.elementos.push_back({"DataPublicacaoAto", "DATAPUBLICACAOATO"});
+    return t;
+}
+
+TTipoContaCorrente dotacaoOrcamentaria() {
+    TTipoContaCorrente t = dotacao(
+        {7,
+         "ADP_CCR_DOTACAOORC",
+         "DotacaoOrcamentaria",
+         "(7)DotaçãoOrçamentária",
+         "ERRO TAG: (7)DOTACAOORCAMENTÁRIA",
+         "(7)DOTAÇÃOORÇAMENTÁRIA - ERRO: ",
+         "DOTACAOORCAMENTARIA(7): ERRO AO GRAVAR A TABELA DE DOTAÇÃO ORÇAMENTÁRIA (ADP_CCR_DOTACAOORC)!",
+         {"CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+          "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+          "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+          "CAMPO \"FUNÇÃO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"SUBFUNÇÃO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"CATEC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}},
+        false);
+    t.prefixoS5 = "DOTACAOORCAMENTARIA(7): ";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGAO: {ORGAO}; UO: {UO}; UE: {UE}; FUNÇÃO: "
+                "{FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; CATEC: {CATEC}; "
+                "FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == SALDO: {SALDO}";
+    t.linhaS2Variante = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGAO: {ORGAO}; UO: {UO}; UE: {UE}; "
+                        "FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; "
+                        "CATEC: {CATEC}; FONTE: {FONGRUPO} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "DOTACAOORCAMENTARIA(7): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA A DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: "
+                            "{FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: "
+                            "{CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, CODIGO DE APLICAÇÃO: "
+                            "{CODIGOAPLICACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "DOTACAOORCAMENTARIA(7): DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, "
+                          "SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: "
+                          "{CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, CODIGO DE APLICAÇÃO: "
+                          "{CODIGOAPLICACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+                          "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.mensagemS5DiferencaVariante = "DOTACAOORCAMENTARIA(7): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                                    "DIÁRIO ({SALDOINICIAL}) PARA A DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
+                                    "FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, "
+                                    "FONTE DE RECURSO: {FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
+                                    "ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5AusenteVariante = "DOTACAOORCAMENTARIA(7): DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: "
+                                  "{FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, FONTE DE "
+                                  "RECURSO: {FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                                  "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    return t;
+}
+
+TTipoContaCorrente alteracaoDotacao() {
+    TTipoContaCorrente t = dotacao(
+        {8,
+         "ADP_CCR_ALTERACAODOTACAO",
+         "AlteracaoDotacaoOrcamentaria",
+         "(8)AlteraçãoDotaçãoOrçamentária",
+         "ERRO TAG: (8)ALTERACAODOTACAOORCAMENTARIA",
+         "(8)ALTERAÇÃODOTAÇÃOORÇAMENTÁRIA - ERRO: ",
+         "ALTERACAODOTACAOORCAMENTARIA(8): ERRO AO GRAVAR A TABELA DE ALTERAÇÃO DE DOTAÇÃO "
+         "(ADP_CCR_ALTERACAODOTACAO)!",
+         {"CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+          "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+          "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+          "CAMPO \"FUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"SUBFUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"CATEC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+          "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}},
+        true);
+    t.prefixoS5 = "ALTERACAODOTACAOORCAMENTARIA(8): ";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGAO: {ORGAO}; UO: {UO}; UE: {UE}; FUNÇÃO: "
+                "{FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; CATEC: {CATEC}; "
+                "FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.linhaS2Variante = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGAO: {ORGAO}; UO: {UO}; UE: {UE}; "
+                        "FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; "
+                        "CATEC: {CATEC}; FONTE: {FONGRUPO}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "ALTERACAODOTACAOORCAMENTARIA(8): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO "
+                            "DO DIÁRIO ({SALDOINICIAL}) PARA A DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
+                            "FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, "
+                            "CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, CODIGO APLICAÇÃO: "
+                            "{CODIGOAPLICACAO}, DATA PUBL.: {DATAPUBLICACAOATO}, CONTA CONTABIL: {CONTACONTABIL}, "
+                            "ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "ALTERACAODOTACAOORCAMENTARIA(8): DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: "
+                          "{FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: "
+                          "{CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, DATA PUBL.: {DATAPUBLICACAOATO}, "
+                          "CODIGO APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                          "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.mensagemS5DiferencaVariante = "ALTERACAODOTACAOORCAMENTARIA(8): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
+                                    "SALDO DO DIÁRIO ({SALDOINICIAL}) PARA A DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: "
+                                    "{UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: "
+                                    "{ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, DATA "
+                                    "PUBL.: {DATAPUBLICACAOATO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                                    "{ENTIDADE_ZORV}!";
+    t.mensagemS5AusenteVariante = "ALTERACAODOTACAOORCAMENTARIA(8): DOTAÇÃO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
+                                  "FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, "
+                                  "CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, DATA PUBL.: "
+                                  "{DATAPUBLICACAOATO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                                  "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    return t;
+}
+
+// ---- (12): disbursement schedule -------------------------------------------------
+
+TTipoContaCorrente cronogramaDesembolso() {
+    TTipoContaCorrente t;
+    t.numero = 12;
+    t.parte = 3;
+    t.tabela = "ADP_CCR_CRODES";
+    t.item = "CronogramaDesembolsoMensal";
+    t.rotulo = "(12)CronogramaDesembolsoMensal";
+    t.tag = "ERRO TAG: (12)CRONOGAMADESEMBOLSOMENSAL";
+    t.prefixoCampo = "(12)CRONOGRAMADESEMBOLSOMENSAL - ERRO: ";
+    t.prefixoS5 = "CRONOGRAMADESEMBOLSOMENSAL(12): ";
+    t.gravacao = "CRONOGRAMADESEMBOLSOMENSAL(12): ERRO AO GRAVAR A TABELA DE CRONOGRAMA DE DESEMBOLSO MENSAL "
+                 "(ADP_CCR_CRODES)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}"
+                "; GRUPO DES.: {GRUPO_DES}; MÊS: {MES} == SALDO: {SALDO}";
+    t.linhaS2Variante = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FONTE: {FONGRUPO}; GRUPO DES.: "
+                        "{GRUPO_DES}; MÊS: {MES} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "CRONOGRAMADESEMBOLSOMENSAL(12): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                            "DIÁRIO ({SALDOINICIAL}) PARA O CRONOGRAMA >= GRUPO DESPESA: {GRUPODESPESA}, FONTE DE "
+                            "RECURSO: {FONTERECURSOS}, CODIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, MÊS DE REF.: "
+                            "{MESCRODES}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5DiferencaVariante = "CRONOGRAMADESEMBOLSOMENSAL(12): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
+                                    "SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O CRONOGRAMA >= GRUPO DESPESA: "
+                                    "{GRUPODESPESA}, FONTE DE RECURSO: {FONTERECURSOS}, MÊS DE REF.: {MESCRODES}, "
+                                    "CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "CRONOGRAMADESEMBOLSOMENSAL(12): CRONOGRAMA >={CONTACONTABIL} GRUPO DESPESA: "
+                          "{GRUPODESPESA}, FONTE DE RECURSO: {FONTERECURSOS}, MÊS DE REF.: {MESCRODES} COM SALDO DE "
+                          "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.mensagemS5AusenteVariante = t.mensagemS5Ausente;
+    t.condicaoVariante = Condicao::NaoUsaVinculoCrodes;
+    rotulosIe(t);
+    t.juncoes = {kTabEmpresaInterna};
+    // The account first: the statements order by it, then by the rest in
+    // this order, with or without the vínculo.
+    t.grupo = {{"CONDIA_TCE.BALCO", "BALCO"},
+               {"COALESCE(CONDIA_TCE.VINGRUPO, '000')", "VINGRUPO", Condicao::UsaVinculoCrodes},
+               {"COALESCE(CONDIA_TCE.VINCODIGO, '000')", "VINCODIGO", Condicao::UsaVinculoCrodes},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"CONDIA_TCE.GRUPO_DES", "GRUPO_DES"},
+               {"CONDIA_TCE.MES", "MES"},
+               {"{UG}", "UG"}};
+    t.s1 = {s1("CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"),
+            s1("CONDIA_TCE.VINGRUPO", "VINGRUPO",
+               "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio", Condicao::UsaVinculoCrodes, true),
+            s1("CONDIA_TCE.VINCODIGO", "VINCODIGO",
+               "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio", Condicao::UsaVinculoCrodes,
+               true),
+            s1("CONDIA_TCE.GRUPO_DES", "GRUPO_DES", "**Campo Grupo da Despesa (GRUPO_DES) não pode ser vazio"),
+            s1("CONDIA_TCE.MES", "MES", "**Campo Mês de Referência (MES) não pode ser vazio")};
+    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::ZerosEsquerda,
+                       "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    fonte.largura = 2;
+    t.regras = {regra("GRUPODESPESA", {"GRUPO_DES"}, Conversor::Inteiro,
+                      "CAMPO \"GRUPO_DES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+                fonte, aplicacao(Condicao::UsaVinculoCrodes),
+                regra("MESCRODES", {"MES"}, Conversor::Inteiro, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!")};
+    t.chaveAbertura = {"UG", "FONGRUPO", "VINGRUPO", "VINCODIGO", "GRUPO_DES", "MES", "BALCO"};
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"GRUPODESPESA", "FONTERECURSOS", "CODIGOAPLICACAO", "MESCRODES"};
+    t.cancelamento = PontoCancelamento::DentroS3;
+    t.elementos = {{"GrupoDespesa", "GRUPODESPESA", TipoElemento::Inteiro},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true, "", Condicao::UsaVinculoCrodes},
+                   {"Mes", "MESCRODES", TipoElemento::Inteiro}};
+    return t;
+}
+
+// ---- (14) to (17): commitment stages ----------------------------------------------
+
+bool semNumeroAviso(TContextoContasCorrentes& ctx, const TTipoContaCorrente&, const plat::ResultSet& rs, size_t i) {
+    const plat::Value& v = rs.rows[i][size_t(rs.indexOf("NDOC"))];
+    if (!v.isNull() && !v.asString().empty()) return false;
+    ctx.janela->usuario().message(CAPTION_ATENCAO,
+                                  "Existem lançamentos de restos a pagar inscritos manualmente na abertura do diário, "
+                                  "isso não é permitido! Verifique!",
+                                  plat::Icon::Warning, plat::Buttons::Ok);
+    return true;
+}
+
+bool semNumero(TContextoContasCorrentes&, const TTipoContaCorrente&, const plat::ResultSet& rs, size_t i) {
+    const plat::Value& v = rs.rows[i][size_t(rs.indexOf("NDOC"))];
+    return v.isNull() || v.asString().empty();
+}
+
+struct TextosEstagio {
+    int numero;
+    int parte;
+    const char* tabela;
+    const char* item;
+    const char* rotulo;
+    const char* tag;
+    const char* prefixoCampo;
+    const char* prefixoDataAno;  // the ANO_DOC and DATA_XML messages' own
+    const char* prefixoS5;
+    const char* gravacao;
+    const char* colunaData;
+    const char* elementoData;
+    const char* linhaData;
+    const char* mensagemS5Diferenca;
+    const char* mensagemS5Ausente;
+};
+
+TTipoContaCorrente estagioEmpenho(const TextosEstagio& x) {
+    TTipoContaCorrente t;
+    t.numero = x.numero;
+    t.parte = x.parte;
+    t.tabela = x.tabela;
+    t.item = x.item;
+    t.rotulo = x.rotulo;
+    t.tag = x.tag;
+    t.prefixoCampo = x.prefixoCampo;
+    t.prefixoS5 = x.prefixoS5;
+    t.gravacao = x.gravacao;
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
+                "{ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = x.mensagemS5Diferenca;
+    t.mensagemS5Ausente = x.mensagemS5Ausente;
+    rotulosIe(t);
+    t.juncoes = {kJuncoesOrcamento[0], kJuncoesOrcamento[1], kJuncoesOrcamento[2]};
+    t.grupo = {{"{UG}", "UG"},
+               {"TABEMPRESA.CODREZERE", "ORGAO"},
+               {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
+               {"COALESCE(CONDIA_TCE.UE, TABUNIDADE.CODREZERE)", "UE"},
+               {"CONDIA_TCE.NDOC", "NDOC"},
+               {"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
+               {"CONDIA_TCE.DATA_XML", "DATA_XML"},
+               {"CONDIA_TCE.BALCO", "BALCO"}};
+    t.orderBy = {6, 5};
+    t.s1 = {s1("TABEMPRESA.CODREZERE", "ORGAO", "**Campo Orgão (UG) não pode ser vazio"),
+            s1("COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO",
+               "**Campo Unidade Orçamentária (UO) não pode ser vazio"),
+            s1("COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE", "**Campo Unidade Executora (UE) não pode ser vazio"),
+            s1("CONDIA_TCE.DATA_XML", "DATA_XML", x.linhaData),
+            s1("CONDIA_TCE.NDOC", "NDOC", "**Campo Número do Empenho (NDOC) não pode ser vazio"),
+            s1("CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano do Empenho (ANO_DOC) não pode ser vazio")};
+    TRegraColuna ano{"ANOEMPENHO", {"ANO_DOC"}, Conversor::TextoNaoVazio,
+                     "CAMPO \"ANO_DOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    ano.prefixo = x.prefixoDataAno;
+    TRegraColuna data{x.colunaData, {"DATA_XML"}, Conversor::Data,
+                      "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    data.prefixo = x.prefixoDataAno;
+    t.regras = {
+        regra("ORGAO", {"ORGAO"}, Conversor::Inteiro,
+              "CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
+        regra("UO", {"UO"}, Conversor::Inteiro,
+              "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
+        regra("UE", {"UE"}, Conversor::Inteiro,
+              "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
+        regra("NUMEROEMPENHO", {"NDOC"}, Conversor::TextoNaoVazio, "CAMPO \"NDOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        ano, data};
+    t.chaveAbertura = {"UG", "ORGAO", "UO", "UE", "NDOC", "ANO_DOC", "DATA_XML", "BALCO"};
+    t.pulaChaveRepetida = true;
+    t.chaveS5 = {"ORGAO", "UO", "UE", "NUMEROEMPENHO", "ANOEMPENHO", x.colunaData};
+    t.cancelamento = PontoCancelamento::DentroS3;
+    t.elementoEntidade = false;
+    t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UE", "UE", TipoElemento::Inteiro},
+                   {"NumeroEmpenho/gen:Numero", "NUMEROEMPENHO"},
+                   {"NumeroEmpenho/gen:Ano", "ANOEMPENHO"},
+                   {x.elementoData, x.colunaData}};
+    return t;
+}
+
+std::vector<TTipoContaCorrente> estagios() {
+    std::vector<TTipoContaCorrente> v;
+    TTipoContaCorrente vencimento = estagioEmpenho(
+        {14, 3, "ADP_CCR_VENCIMENTOEMPENHO", "VencimentoEmpenho", "(14)VencimentoEmpenho",
+         "ERRO TAG: (14)VENCIMENTOEMPENHO", "(14)VENCIMENTOEMPENHO - ERRO: ", "(14)VENCIMENTOEMPENHO - ERRO: ",
+         "VENCIMENTOEMPENHO (14): ",
+         "VENCIMENTOEMPENHO (14): ERRO AO GRAVAR A TABELA DE VENCIMENTO DE EMPENHO (ADP_CCR_VENCIMENTOEMPENHO)!",
+         "DATAVENCIMENTO", "DataVencimento", "**Campo Data de Vencimento (DATA_XML) não pode ser vazio",
+         "VENCIMENTOEMPENHO (14): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) >= "
+         "EMPENHO N.º {NUMEROEMPENHO}/{ANOEMPENHO} VENCIMENTO {DATAVENCIMENTO}!",
+         "VENCIMENTOEMPENHO (14): VENCIMENTO DO EMPENHO N.º {NUMEROEMPENHO}/{ANOEMPENHO} ORGÃO:{ORGAO} UO:{UO} "
+         "UE:{UE} VENCIMENTO {DATAVENCIMENTO} COM SALDO: {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"});
+    vencimento.pulaGrupo = semNumeroAviso;
+    vencimento.s5SoComSaldo = true;
+    vencimento.s5ValorSimples = true;
+    v.push_back(std::move(vencimento));
+
+    // (15)'s check of the entity against the remainder's record is not made:
+    // its statement carries neither the local code, the number nor the date
+    // of the record, and grouped by REZERE code it would compare a REZERE
+    // code with a local entity number.
+    TTipoContaCorrente inscricao = estagioEmpenho(
+        {15, 3, "ADP_CCR_RPNPROCESSADO", "InscricaoRPNaoProcessado", "(15)InscricaoRPNaoProcessado",
+         "ERRO TAG: (15)INSCRICAORPNAOPROCESSADO", "(15)INSCRICAORPNAOPROCESSADO - ERRO: ",
+         "(15)INSCRICAORPNAOPROCESSADO - ERRO: ", "INSCRICAORPNAOPROCESSADO(15): ",
+         "INSCRICAORPNAOPROCESSADO(15): ERRO AO GRAVAR A TABELA DE INSCRIÇÃO DE RESTOS À PAGAR NÃO PROCESSADOS "
+         "(ADP_CCR_RPNPROCESSADO)!",
+         "DATAINSCRICAO", "DataInscricao", "**Campo Data de Inscrição (DATA_XML) não pode ser vazio",
+         "INSCRICAORPNAOPROCESSADO(15): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+         "({SALDOINICIAL}) PARA O EMPENHO DE RESTOS >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGAO: {ORGAO}, UO{UO}, "
+         "UE: {UE}, DATA DE INSCRIÇÃO: {DATAINSCRICAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+         "{ENTIDADE_ZORV}!",
+         "INSCRICAORPNAOPROCESSADO(15): EMPENHO DE RESTOS >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGAO: {ORGAO}, "
+         "UO{UO}, UE: {UE}, DATA DE INSCRIÇÃO: {DATAINSCRICAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+         "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"});
+    inscricao.pulaGrupo = semNumero;
+    v.push_back(std::move(inscricao));
+
+    v.push_back(estagioEmpenho(
+        {16, 4, "ADP_CCR_PAGEMPENHO", "PagamentoEmpenho", "(16)PagamentoEmpenho", "ERRO TAG: (16)PAGAMENTOEMPENHO",
+         "(16)PAGAMENTOEMPENHO - ERRO: ", "(16)PAGAMENTOEMPENHO - ERRO: ", "PAGAMENTOEMPENHO(16): ",
+         "PAGAMENTOEMPENHO(16): ERRO AO GRAVAR A TABELA DE PAGAMENTO DE EMPENHO (ADP_CCR_PAGEMPENHO)!",
+         "DATAPAGAMENTO", "DataPagamento", "**Campo Data de Pagamento (DATA_XML) não pode ser vazio",
+         "PAGAMENTOEMPENHO(16): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) "
+         "PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
+         "PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+         "PAGAMENTOEMPENHO(16): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
+         "DATA DE PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+         "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"}));
+
+    v.push_back(estagioEmpenho(
+        {17, 4, "ADP_CCR_CANCELRP", "CancelamentoRP", "(17)CancelamentoRP", "ERRO TAG: (17)CANCELAMENTORP",
+         "(17)CANCELAMENTORP - ERRO: ", "(17)CANCELAMENTORR - ERRO: ", "CANCELAMENTORP(17): ",
+         "CANCELAMENTORP(17): ERRO AO GRAVAR A TABELA DE CANCELAMENTO DE RESTOS À PAGAR (ADP_CCR_CANCELRP)!",
+         "DATACANCELAMENTO", "DataCancelamento", "**Campo Data de Cancelamento (DATA_XML) não pode ser vazio",
+         "CANCELAMENTORP(17): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA "
+         "O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
+         "CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+         "CANCELAMENTORP(17): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
+         "DATA DE CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} "
+         "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"}));
+    return v;
+}
+
+}  // namespace
+
+std::vector<TTipoContaCorrente> TIPOS_PARTES_1_A_4() {
+    std::vector<TTipoContaCorrente> v;
+    v.push_back(identificadorReceitas());
+    v.push_back(receitaArrecadar());
+    v.push_back(previsaoReceita());
+    v.push_back(dotacaoOrcamentaria());
+    v.push_back(alteracaoDotacao());
+    v.push_back(cronogramaDesembolso());
+    for (TTipoContaCorrente& t : estagios()) v.push_back(std::move(t));
+    return v;
+}
 
 }  // namespace contas_correntes

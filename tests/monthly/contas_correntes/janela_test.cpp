@@ -79,9 +79,15 @@ TEST_F(CcJanela, ContaCorrenteSozinhaLinhasIconesEArquivo) {
     for (int r = 0; r < w.lstArqs->topLevelItemCount(); ++r)
         linhas.push_back(w.lstArqs->topLevelItem(r)->text(2).toStdString() + ":" +
                          std::to_string(w.imagemDaLinha(r)));
-    EXPECT_EQ(linhas, (std::vector<std::string>{"Descritor:1", "(1)DisponibilidadeFinanceira:1",
-                                                "(2)DomicilioBancario:1", "(3)Credor/Fornecedor:1",
-                                                "(10)ReforçoEmpenho:1", "(11)AnulaçãoEmpenho:1"}));
+    // Partes 1 to 4 in the document's order; the later Partes follow.
+    const std::vector<std::string> partes1a4{
+        "Descritor:1", "(1)DisponibilidadeFinanceira:1", "(2)DomicilioBancario:1", "(3)Credor/Fornecedor:1",
+        "(4)IdentificadorReceitas:1", "(5)ReceitaArrecadar:1", "(6)PrevisãoReceitaOrçamentária:1",
+        "(7)DotaçãoOrçamentária:1", "(8)AlteraçãoDotaçãoOrçamentária:1", "(10)ReforçoEmpenho:1",
+        "(11)AnulaçãoEmpenho:1", "(12)CronogramaDesembolsoMensal:1", "(14)VencimentoEmpenho:1",
+        "(15)InscricaoRPNaoProcessado:1", "(16)PagamentoEmpenho:1", "(17)CancelamentoRP:1"};
+    ASSERT_GE(linhas.size(), partes1a4.size());
+    EXPECT_EQ(std::vector<std::string>(linhas.begin(), linhas.begin() + long(partes1a4.size())), partes1a4);
     EXPECT_EQ(w.lstArqs->topLevelItem(0)->text(0).toStdString(), "BALANCETE-ISOLADO_2013_05_Maio_CONTAS-CORRENTES_A.XML");
     EXPECT_EQ(inst.db().scalar("SELECT COUNT(*) FROM ADP_CCR_REFORCOEMPENHO WHERE MES = '05'").asInt(), 1);
 }

@@ -1,0 +1,334 @@
+// Kinds (4) to (8), (12) and (14) to (17): the journal's revenue codes
+// rewritten by kind (4), the groups, stored columns and items of each kind,
+// their vínculo variants, and the commitment stages without a number.
+
+#include <ostream>
+
+#include "tests/monthly/contas_correntes/fixture.h"
+
+namespace cc_teste {
+namespace {
+
+using namespace contas_correntes;
+
+size_t ocorrencias(const std::string& texto, const std::string& parte) {
+    size_t n = 0;
+    for (size_t at = 0; (at = texto.find(parte, at)) != std::string::npos; at += parte.size()) ++n;
+    return n;
+}
+
+struct Partes14 : Base {
+    void SetUp() override {
+        Base::SetUp();
+        conta("621310100", "(4)");
+        conta("621310200", "(5)");
+        conta("621310300", "(6)");
+        conta("522110100", "(7)");
+        conta("522120100", "(8)");
+        conta("522130100", "(12)");
+        conta("531100000", "(14)");
+        conta("531200000", "(15)");
+        conta("631100000", "(16)");
+        conta("631200000", "(17)");
+        auto& p = inst.pcasp();
+        p.execute("INSERT INTO TABRECEITA (CODRE, UF, ANO, TIPO, UTILIZA) VALUES ('11120200', 'SP', '2013', 'A', 'S')");
+        p.execute("INSERT INTO TABRECEITA (CODRE, UF, ANO, TIPO, UTILIZA) VALUES ('11130100', 'SP', '2013', 'A', 'S')");
+    }
+    std::string codre(int sequencia) {
+        return db().scalar("SELECT CODRE FROM CONDIA_TCE WHERE SEQUENCIA = ? ORDER BY DISCRI", {sequencia}).asString();
+    }
+    std::vector<std::string> codres(int sequencia) {
+        std::vector<std::string> r;
+        for (const auto& l :
+             db().select("SELECT CODRE FROM CONDIA_TCE WHERE SEQUENCIA = ? ORDER BY DISCRI", {sequencia}).rows)
+            r.push_back(l[0].asString());
+        return r;
+    }
+    void orcamento(const std::string& balco, Date data, const char* debito, const std::string& catec,
+                   std::map<std::string, plat::Value> extra = {}) {
+        std::map<std::string, plat::Value> d{{"CODLO", "010101"},   {"CDFUNCAO", "10"},  {"CDSUBFUNCAO", "301"},
+                                             {"CDPROGRAMA", "0001"}, {"CDPROJATIV", "2001"}, {"CDCATEC", catec},
+                                             {"FONGRUPO", "01"},    {"VINGRUPO", "110"}, {"VINCODIGO", "000"}};
+        for (auto& [k, v] : extra) d[k] = v;
+        lanca(1, balco, data, 4, debito, "0", d);
+    }
+};
+
+// ---- (4): the journal's revenue codes -----------------------------------------------
+
+struct CasoReescrita {
+    const char* nome;
+    int ug;
+    const char* balco;
+    Date data;
+    const char* antes;
+    const char* depois;
+};
+void PrintTo(const CasoReescrita& c, std::ostream* os) { *os << c.nome; }
+
+struct Reescrita : Partes14, ::testing::WithParamInterface<CasoReescrita> {};
+
+TEST_P(Reescrita, CodigoDoDiarioDepoisDoTipo4) {
+    const CasoReescrita& c = GetParam();
+    db().execute("UPDATE CADCLI SET TRAVADIARIO = ?", {Date{2013, 2, 28}});
+    lanca(c.ug, c.balco, c.data, 4, "10", "0", {{"CODRE", c.antes}});
+    TGeracaoMensal::VALIDA_LANCAMENTOS = false;  // the rewrite runs all the same
+    prepara(3);
+    gera(4);
+    EXPECT_EQ(codre(sequencia), c.depois);
+    EXPECT_EQ(db().scalar("SELECT TRAVADIARIO FROM CADCLI").asDate(), (Date{2013, 2, 28}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Reescrita,
+    ::testing::Values(CasoReescrita{"ComPontosNoPeriodo", 1, "621310100", Date{2013, 3, 5}, "1112.02.00", "11120200"},
+                      CasoReescrita{"OutraEntidadeOutraContaMesAnterior", 2, "111110100", Date{2013, 2, 1},
+                                    "1.1.1.2.02.00.00", "11120200"},
+                      CasoReescrita{"DezCaracteresSemPontos", 1, "621310100", Date{2013, 3, 5}, "1112020011",
+                                    "11120200"},
+                      CasoReescrita{"DepoisDoFimDoPeriodo", 1, "621310100", Date{2013, 4, 2}, "1112.02.00",
+                                    "1112.02.00"},
+                      CasoReescrita{"NoveCaracteresFica", 1, "621310100", Date{2013, 3, 5}, "111202001", "111202001"}),
+    [](const ::testing::TestParamInfo<CasoReescrita>& i) { return std::string(i.param.nome); });
+
+TEST_F(Partes14, ReescritaPeloValorAntigoPreservaAIrmaDeMesmaSequencia) {
+    // Two rows of one event share their SEQUENCIA.
+    for (const char* cod : {"1113.01.00", "11120200"})
+        db().execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, SEQUENCIA, EVENTO, GRUPO, DISCRI, "
+                     "CODRE) VALUES (1, '621310100', ?, 4, 5, 0, 500, '1.1.1', 1, ?, ?)",
+                     {Date{2013, 3, 5}, std::string("H ") + cod, cod});
+    db().execute("UPDATE CADCLI SET TRAVADIARIO = ?", {Date{2013, 2, 28}});
+    prepara(3);
+    gera(4);
+    EXPECT_EQ(codres(500), (std::vector<std::string>{"11120200", "11130100"}));
+    EXPECT_EQ(db().scalar("SELECT TRAVADIARIO FROM CADCLI").asDate(), (Date{2013, 2, 28}));
+    EXPECT_EQ(linhas("ADP_CCR_IDENTRECEITA", "CLASSIFICACAO"),
+              (std::vector<std::string>{"11120200|0.00 C|0.00|5.00|5.00 D", "11130100|0.00 C|0.00|5.00|5.00 D"}));
+}
+
+TEST_F(Partes14, CodigoRecusadoAindaGravadoEEmitido) {
+    lanca(1, "621310100", Date{2013, 3, 5}, 4, "10", "0", {{"CODRE", "99999999"}});
+    prepara(3);
+    gera(4);
+    EXPECT_EQ(linhas("ADP_CCR_IDENTRECEITA", "CLASSIFICACAO"),
+              (std::vector<std::string>{"99999999|0.00 C|0.00|10.00|10.00 D"}));
+    EXPECT_TRUE(memoTem("(4)IDENTIFICADORRECEITAS - ERRO: FICHA DA RECEITA - CODIGO DE RECEITA 99999999 INVÁLIDO "
+                        "PARA REZERE"));
+    EXPECT_NE(xml().find("<ClassificacaoEconomicaReceita>99999999</ClassificacaoEconomicaReceita>"),
+              std::string::npos);
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
+}
+
+// ---- (5) and (6): sources, vínculo and the forecast month ----------------------------
+
+struct CasoVinculo {
+    const char* nome;
+    bool usaVinculo;
+    const char* vingrupo;
+    const char* vincodigo;
+    const char* fongrupo;
+    const char* codigo;  // stored CODIGOAPLICACAO, "<null>" when unset
+    const char* fonte;
+};
+void PrintTo(const CasoVinculo& c, std::ostream* os) { *os << c.nome; }
+
+struct Vinculo5 : Partes14, ::testing::WithParamInterface<CasoVinculo> {};
+
+TEST_P(Vinculo5, CodigoDeAplicacaoEFonte) {
+    const CasoVinculo& c = GetParam();
+    std::map<std::string, plat::Value> d{{"CODRE", "11120200"}, {"FONGRUPO", c.fongrupo}};
+    if (c.vingrupo) d["VINGRUPO"] = c.vingrupo;
+    if (c.vincodigo) d["VINCODIGO"] = c.vincodigo;
+    lanca(1, "621310200", Date{2013, 3, 5}, 4, "10", "0", d);
+    prepara(3);
+    ctx.USA_VINCULO = c.usaVinculo;
+    gera(5);
+    EXPECT_EQ(linhas("ADP_CCR_ARRECRECEITA", "CODIGOAPLICACAO"),
+              (std::vector<std::string>{std::string(c.codigo) + "|0.00 C|0.00|10.00|10.00 D"}));
+    EXPECT_EQ(linhas("ADP_CCR_ARRECRECEITA", "FONTERECURSOS"),
+              (std::vector<std::string>{std::string(c.fonte) + "|0.00 C|0.00|10.00|10.00 D"}));
+    EXPECT_EQ(ocorrencias(xml(), "<CodigoAplicacao>"), std::string(c.codigo) == "<null>" ? 0u : 1u);
+    EXPECT_TRUE(memo().empty()) << memo().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Vinculo5,
+    ::testing::Values(CasoVinculo{"SemVinculoNoDiario", true, nullptr, nullptr, "1", "<null>", "01"},
+                      CasoVinculo{"NoveNoveNove", true, "999", "999", "01", "<null>", "01"},
+                      CasoVinculo{"Grupo001", true, "001", "000", "01", "11000", "01"},
+                      CasoVinculo{"Grupo110", true, "110", "000", "110", "110000", "110"},
+                      CasoVinculo{"FlagDesligada", false, "110", "000", "01", "<null>", "01"}),
+    [](const ::testing::TestParamInfo<CasoVinculo>& i) { return std::string(i.param.nome); });
+
+TEST_F(Partes14, PrevisaoDuasMesesDuasLinhasMesVazioEscritoZero) {
+    for (const char* mes : {"03", "04"})
+        lanca(1, "621310300", Date{2013, 3, 5}, 4, "10", "0", {{"CODRE", "11120200"}, {"FONGRUPO", "01"}, {"MES", mes}});
+    lanca(1, "621310300", Date{2013, 3, 6}, 4, "7", "0", {{"CODRE", "11120200"}, {"FONGRUPO", "01"}, {"MES", " "}});
+    prepara(3);
+    gera(6);
+    EXPECT_EQ(linhas("ADP_CCR_PREVRECORC", "MESPREV"),
+              (std::vector<std::string>{"<null>|0.00 C|0.00|7.00|7.00 D", "3|0.00 C|0.00|10.00|10.00 D",
+                                        "4|0.00 C|0.00|10.00|10.00 D"}));
+    const std::string x = xml();
+    EXPECT_NE(x.find("<Mes>3</Mes>"), std::string::npos);
+    EXPECT_NE(x.find("<Mes>0</Mes>"), std::string::npos);
+    EXPECT_TRUE(memoTem("(6)PREVISAORECEITAORCAMENTARIA - ERRO: CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"));
+}
+
+// ---- (7) and (8): budget appropriation ----------------------------------------------
+
+struct CasoCatec {
+    const char* nome;
+    bool conversao;
+    std::vector<std::string> classificacoes;
+};
+void PrintTo(const CasoCatec& c, std::ostream* os) { *os << c.nome; }
+
+struct Catec7 : Partes14, ::testing::WithParamInterface<CasoCatec> {};
+
+TEST_P(Catec7, ClassificacaoDoGrupo) {
+    orcamento("522110100", Date{2013, 3, 5}, "10", "3.3.90.30.01");
+    orcamento("522110100", Date{2013, 3, 6}, "5", "3.3.90.30.02");
+    g->CONVERSAO_DIARIO = GetParam().conversao;
+    prepara(3);
+    gera(7);
+    std::vector<std::string> r;
+    for (const auto& l : db().select("SELECT CLASSIFICACAO FROM ADP_CCR_DOTACAOORC ORDER BY CLASSIFICACAO").rows)
+        r.push_back(l[0].asString());
+    EXPECT_EQ(r, GetParam().classificacoes);
+    EXPECT_EQ(ocorrencias(xml(), "<DotacaoOrcamentaria>"), GetParam().classificacoes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Catec7,
+                         ::testing::Values(CasoCatec{"SemConversao", false, {"33903000"}},
+                                           CasoCatec{"ComConversao", true, {"33903001", "33903002"}}),
+                         [](const ::testing::TestParamInfo<CasoCatec>& i) { return std::string(i.param.nome); });
+
+TEST_F(Partes14, AlteracaoDuasDatasDuasLinhasComADataDoAto) {
+    orcamento("522120100", Date{2013, 3, 5}, "10", "3.3.90.30", {{"DATA_XML", Date{2013, 3, 5}}});
+    orcamento("522120100", Date{2013, 3, 9}, "4", "3.3.90.30", {{"DATA_XML", Date{2013, 3, 9}}});
+    prepara(3);
+    ctx.USA_VINCULO = true;
+    gera(8);
+    EXPECT_EQ(linhas("ADP_CCR_ALTERACAODOTACAO", "DATAPUBLICACAOATO"),
+              (std::vector<std::string>{"2013-03-05|0.00 D|0.00|10.00|10.00 D", "2013-03-09|0.00 D|0.00|4.00|4.00 D"}));
+    const std::string x = xml();
+    EXPECT_EQ(ocorrencias(x, "<AlteracaoDotacaoOrcamentaria>"), 2u);
+    std::vector<std::string> ordem{"<gen:Orgao>10</gen:Orgao>", "<Funcao>10</Funcao>", "<SubFuncao>301</SubFuncao>",
+                                   "<Programa>0001</Programa>", "<Acao>2001</Acao>",
+                                   "<ClassificacaoEconomicaDespesa>33903000</ClassificacaoEconomicaDespesa>",
+                                   "<FonteRecursos>01</FonteRecursos>", "<CodigoAplicacao>110000</CodigoAplicacao>",
+                                   "<DataPublicacaoAto>2013-03-05</DataPublicacaoAto>", "<ContaContabil>"};
+    size_t at = 0;
+    for (const std::string& o : ordem) {
+        const size_t p = x.find(o, at);
+        ASSERT_NE(p, std::string::npos) << o;
+        at = p;
+    }
+}
+
+// ---- (12): disbursement schedule -----------------------------------------------------
+
+TEST_F(Partes14, CronogramaSemVinculoFonteNaoAparadaMesVazio) {
+    lanca(1, "522130100", Date{2013, 3, 5}, 4, "10", "0",
+          {{"FONGRUPO", " 7"}, {"GRUPO_DES", "3"}, {"MES", "03"}, {"VINGRUPO", "110"}, {"VINCODIGO", "000"}});
+    lanca(1, "522130100", Date{2013, 3, 6}, 4, "4", "0",
+          {{"FONGRUPO", "01"}, {"GRUPO_DES", "3"}, {"MES", " "}, {"VINGRUPO", "210"}, {"VINCODIGO", "000"}});
+    prepara(3);
+    ctx.USA_VINCULO_CRODES = false;
+    gera(12);
+    EXPECT_EQ(linhas("ADP_CCR_CRODES", "FONTERECURSOS || '/' || COALESCE(MESCRODES, -1)"),
+              (std::vector<std::string>{" 7/3|0.00 D|0.00|10.00|10.00 D", "01/-1|0.00 D|0.00|4.00|4.00 D"}));
+    const std::string x = xml();
+    EXPECT_EQ(x.find("<CodigoAplicacao>"), std::string::npos);
+    EXPECT_NE(x.find("<Mes>0</Mes>"), std::string::npos);
+    EXPECT_NE(x.find("<GrupoDespesa>3</GrupoDespesa>"), std::string::npos);
+    EXPECT_TRUE(memoTem("(12)CRONOGRAMADESEMBOLSOMENSAL - ERRO: CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"));
+}
+
+TEST_F(Partes14, CronogramaGrupoNaoNumericoTerminaComONomeDaColuna) {
+    lanca(1, "522130100", Date{2013, 3, 5}, 4, "10", "0", {{"FONGRUPO", "01"}, {"GRUPO_DES", "X"}, {"MES", "03"}});
+    prepara(3);
+    try {
+        gera(12);
+        FAIL() << "no error";
+    } catch (const ErroConversao& e) {
+        const std::string t = e.what();
+        EXPECT_NE(t.find("(12)CronogramaDesembolsoMensal"), std::string::npos) << t;
+        EXPECT_NE(t.find("GRUPO_DES"), std::string::npos) << t;
+        EXPECT_NE(t.find("'X'"), std::string::npos) << t;
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ADP_CCR_CRODES").asInt(), 0);
+}
+
+// ---- (14) to (17): commitment stages ------------------------------------------------
+
+struct CasoSemNumero {
+    const char* nome;
+    int numero;
+    const char* tabela;
+    size_t caixas;
+    size_t linhas;
+};
+void PrintTo(const CasoSemNumero& c, std::ostream* os) { *os << c.nome; }
+
+struct SemNumero : Partes14, ::testing::WithParamInterface<CasoSemNumero> {};
+
+TEST_P(SemNumero, DoisGruposSemEmpenho) {
+    const CasoSemNumero& c = GetParam();
+    const std::string conta = c.numero == 14 ? "531100000" : c.numero == 15 ? "531200000" : "631100000";
+    for (const Date d : {Date{2013, 3, 5}, Date{2013, 3, 6}})
+        lanca(1, conta, d, 4, "10", "0", {{"ANO_DOC", "2013"}, {"DATA_XML", d}, {"CODLO", "010101"}});
+    lanca(1, conta, Date{2013, 3, 7}, 4, "3", "0",
+          {{"NDOC", "9"}, {"ANO_DOC", "2013"}, {"DATA_XML", Date{2013, 3, 7}}, {"CODLO", "010101"}});
+    prepara(3);
+    gera(c.numero);
+    ASSERT_EQ(prompts.shown.size(), c.caixas);
+    for (const auto& p : prompts.shown)
+        EXPECT_EQ(p.text, "Existem lançamentos de restos a pagar inscritos manualmente na abertura do diário, isso não "
+                          "é permitido! Verifique!");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM " + std::string(c.tabela)).asInt(), int64_t(c.linhas));
+    size_t ndoc = 0;
+    for (const std::string& l : memo())
+        if (l.find("CAMPO \"NDOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!") != std::string::npos) ++ndoc;
+    EXPECT_EQ(ndoc, c.linhas - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SemNumero,
+    ::testing::Values(CasoSemNumero{"Vencimento", 14, "ADP_CCR_VENCIMENTOEMPENHO", 2, 1},
+                      CasoSemNumero{"Inscricao", 15, "ADP_CCR_RPNPROCESSADO", 0, 1},
+                      CasoSemNumero{"Pagamento", 16, "ADP_CCR_PAGEMPENHO", 0, 3}),
+    [](const ::testing::TestParamInfo<CasoSemNumero>& i) { return std::string(i.param.nome); });
+
+TEST_F(Partes14, VencimentoCompararSoComSaldoEValoresSimples) {
+    std::map<std::string, plat::Value> d{
+        {"NDOC", "1"}, {"ANO_DOC", "2013"}, {"DATA_XML", Date{2013, 2, 10}}, {"CODLO", "010101"}};
+    lanca(1, "531100000", Date{2013, 2, 10}, 4, "1000", "0", d);
+    lanca(1, "531100000", Date{2013, 3, 5}, 4, "5", "0", d);
+    d["NDOC"] = "2";
+    lanca(1, "531100000", Date{2013, 3, 5}, 4, "5", "0", d);
+    const std::map<std::string, plat::Value> k1{{"ORGAO", 10}, {"UO", 5}, {"UE", 7}, {"NUMEROEMPENHO", "1"},
+                                                {"ANOEMPENHO", "2013"}, {"DATAVENCIMENTO", "2013-02-10"}};
+    auto k2 = k1;
+    k2["NUMEROEMPENHO"] = "2";
+    guardado("ADP_CCR_VENCIMENTOEMPENHO", 1, "02", "2013", "531100000", "900.50", k1);
+    guardado("ADP_CCR_VENCIMENTOEMPENHO", 1, "02", "2013", "531100000", "40", k2);  // zero now: not compared
+    g->verificasaldo = true;
+    prepara(3);
+    gera(14);
+    EXPECT_EQ(memo(), (std::vector<std::string>{"VENCIMENTOEMPENHO (14): SALDO DO XML ANTERIOR (900.5) DIFERENTE DO "
+                                                "SALDO DO DIÁRIO (1000) >= EMPENHO N.º 1/2013 VENCIMENTO 2013-02-10!"}));
+}
+
+TEST_F(Partes14, CancelamentoAnoVazioComOPrefixoProprio) {
+    lanca(1, "631200000", Date{2013, 3, 5}, 4, "10", "0",
+          {{"NDOC", "4"}, {"ANO_DOC", " "}, {"DATA_XML", Date{2013, 3, 5}}, {"CODLO", "010101"}});
+    prepara(3);
+    gera(17);
+    EXPECT_TRUE(memoTem("(17)CANCELAMENTORR - ERRO: CAMPO \"ANO_DOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"));
+    EXPECT_NE(xml().find("<DataCancelamento>2013-03-05</DataCancelamento>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cc_teste

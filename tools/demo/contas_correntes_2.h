@@ -1,0 +1,17 @@
+#pragma once
+// The demo's conta-corrente detail of the budget kinds: the journal rows of
+// the alteration of appropriations (8) carry the date of their act, and the
+// payment (16) and cancellation (17) stages their commitment's number, year
+// and date, as the monthly run checks them.
+
+#include <cstdint>
+
+#include "platform/database.h"
+
+namespace demo {
+
+// In a transaction of its own, after contasCorrentes; returns the journal
+// rows completed.
+int64_t contasCorrentes2(plat::Database& db, int ano);
+
+}  // namespace demo
