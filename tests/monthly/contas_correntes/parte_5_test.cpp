@@ -4,9 +4,12 @@
 // each family as tables, the texts where a kind departs from its family, and
 // the faults that must leave a kind's month as it was.
 
+#include <cstdlib>
 #include <ostream>
 
+#include "app/configuracao.h"
 #include "platform/win1252.h"
+#include "support/qtapp.h"
 #include "support/xsd.h"
 #include "tests/monthly/contas_correntes/fixture.h"
 
@@ -534,6 +537,72 @@ TEST_F(Parte5Falhas, CancelamentoDa27PerguntaACadaLinha) {
     EXPECT_EQ(prompts.shown.size(), 4u);  // inside S3, then rows 1 to 3
     EXPECT_EQ(mesDo(27), antigoDo(27));
     EXPECT_TRUE(g->lstArqs().back().descricao == "(27)DotacaoUtilizada");
+}
+
+
+// ---- the demo's prefecture, Parte 5 alone, January to March -------------------------------------
+
+
+struct Parte5Demo : ::testing::Test {
+    static void SetUpTestSuite() {
+        raiz_ = new testsupport::TempDir;
+        const std::string cmd = std::string(GERA_DEMO) + " --dir '" + (*raiz_ / "demo").string() +
+                                "' --journal-rows 3000 --seed 11 > /dev/null";
+        gerou_ = std::system(cmd.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete raiz_;
+        raiz_ = nullptr;
+    }
+    static testsupport::TempDir* raiz_;
+    static bool gerou_;
+};
+testsupport::TempDir* Parte5Demo::raiz_ = nullptr;
+bool Parte5Demo::gerou_ = false;
+
+TEST_F(Parte5Demo, PrefeituraDeJaneiroAMarcoSemLinhas) {
+    ASSERT_TRUE(gerou_);
+    testsupport::qtApp();
+    TGeracaoMensal::LIMPA_GLOBAIS();
+    DEFINE_DIRETORIO_PROGRAMA((*raiz_ / "demo").string() + "/");
+    {
+        TDM dm;
+        testsupport::ScriptedPrompts prompts;
+        testsupport::TempDir saida;
+        plat::Database& db = dm.Conexao.database();
+        const std::string ano = db.scalar("SELECT MEXER FROM CADCLI").asString();
+        const std::string empresa = db.scalar("SELECT EMPRESA FROM CADCLI").asString();
+        DEFINE_NOMES_XSD(ano);
+        for (int mes = 1; mes <= 3; ++mes) {
+            SCOPED_TRACE(mes);
+            TGeracaoMensal g(dm);
+            TGeracaoMensal::EMPRESA_SELECIONADA = empresa;
+            TGeracaoMensal::ENTIDADE_DESCRITOR =
+                db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {std::stoll(empresa)}).asString();
+            TGeracaoMensal::CODIGO_MUNICIPIO = "3500105";
+            TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
+            TGeracaoMensal::VALIDA_LANCAMENTOS = true;
+            g.Mes = mes;
+            g.TipoPacote = 0;
+            g.gravatabela = true;
+            g.Partes = {false, false, false, false, true, false, false};
+            ASSERT_TRUE(GERA_CONTAS_CORRENTES(g));
+            std::string log;
+            for (const std::string& l : g.Memo1.Lines()) log += l + "\n";
+            EXPECT_EQ(log, "");
+            const fs::path f = saida / ("BALANCETE-ISOLADO_" + ano + "_0" + std::to_string(mes) + "_" +
+                                        TGeracaoMensal::MESES[mes - 1] + "_CONTAS-CORRENTES_A.XML_Parte5");
+            ASSERT_TRUE(fs::exists(f));
+            const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
+            for (const char* item : {"<ArrecadacaoDiaria>", "<PreEmpenho>", "<DotacaoUtilizada>"})
+                EXPECT_NE(t.find(item), std::string::npos) << item;
+            EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
+        }
+        dm.Conexao.close();
+        dm.ConexaoPCASP.close();
+    }
+    DEFINE_DIRETORIO_PROGRAMA("");
+    TGeracaoMensal::LIMPA_GLOBAIS();
 }
 
 }  // namespace
