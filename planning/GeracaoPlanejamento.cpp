@@ -269,10 +269,6 @@ namespace {
 std::string nn(const std::string& q) { return q == "04" ? "01" : q == "08" ? "02" : "03"; }
 }  // namespace
 
-void TGeracaoPlanejamento::LDO_INICIAL() { indisponivel("REZERE_LDO_INICIAL_" + Ano + "_A.XML", "LDO INICIAL"); }
-void TGeracaoPlanejamento::LDO_ATUAL(const std::string& q) {
-    indisponivel("REZERE_LDO_ATUALIZADO_" + Ano + "_" + nn(q) + "QUAD_A.XML", "LDO ATUALIZADA");
-}
 void TGeracaoPlanejamento::LOA_INICIAL() { indisponivel("REZERE_LOA_INICIAL_" + Ano + "_A.XML", "LOA INICIAL"); }
 void TGeracaoPlanejamento::LOA_ATUAL(const std::string& q) {
     indisponivel("REZERE_LOA_ATUALIZADO_" + Ano + "_" + nn(q) + "QUAD_A.XML", "LOA ATUALIZADA");

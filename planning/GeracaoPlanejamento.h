@@ -118,6 +118,9 @@ public:
     // + the text in the error log and a box; the driver goes on. True when
     // it ran to its end.
     bool EXECUTA_ESCRITOR(const std::function<void()>& corpo);
+    // The LDO's year must be one of the plan's four; raises with the user's
+    // message otherwise.
+    void VERIFICA_ANO_LDO();
     // A writer that saved its file.
     void ArquivoGerado() { ++arquivos_; }
 

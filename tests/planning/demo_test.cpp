@@ -56,7 +56,10 @@ protected:
         g.RzCheckList1 = itens;
         for (const std::string& a : arquivos) fs::remove(fs::path(TGeracaoPlanejamento::DIRETORIO_PLANEJAMENTO) / a);
         const TFimPlanejamento fim = g.btngerarClick();
-        EXPECT_EQ(prompts.texts(), std::vector<std::string>{TGeracaoPlanejamento::MSG_SUCESSO});
+        // The initial LDO first asks to check the fiscal targets.
+        std::vector<std::string> textos = prompts.texts();
+        std::erase(textos, std::string(TGeracaoPlanejamento::MSG_CONFIRA_METAS));
+        EXPECT_EQ(textos, std::vector<std::string>{TGeracaoPlanejamento::MSG_SUCESSO});
         for (const std::string& l : g.Memo1()) ADD_FAILURE() << l;
         EXPECT_EQ(fim.arquivos, int(arquivos.size()));
         for (const std::string& a : arquivos) {
@@ -105,6 +108,18 @@ TEST_F(DemoCadastro, UpdatedPpaOfEveryQuadrimester) {
     confere(1, 0, {false, true, false, false, false}, {"REZERE_PPA_ATUALIZADO_" + ano + "_01QUAD_A.XML"});
     confere(1, 1, {false, true, false, false, false}, {"REZERE_PPA_ATUALIZADO_" + ano + "_02QUAD_A.XML"});
     confere(1, 2, {false, true, false, false, false}, {"REZERE_PPA_ATUALIZADO_" + ano + "_03QUAD_A.XML"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DemoCadastro, LdoInitialAndEveryQuadrimester) {
+    const std::string ano = std::to_string(demo::Opcoes{}.ano);
+    confere(0, -1, {false, false, true, false, false}, {"REZERE_LDO_INICIAL_" + ano + "_A.XML"});
+    confere(1, 0, {false, false, true, false, false}, {"REZERE_LDO_ATUALIZADO_" + ano + "_01QUAD_A.XML"});
+    confere(1, 1, {false, false, true, false, false}, {"REZERE_LDO_ATUALIZADO_" + ano + "_02QUAD_A.XML"});
+    confere(1, 2, {false, false, true, false, false}, {"REZERE_LDO_ATUALIZADO_" + ano + "_03QUAD_A.XML"});
 }
 
 }  // namespace

@@ -183,12 +183,12 @@ TEST_F(Driver, RegisterAndResendWithProblemsPointToTheErrorLog) {
     EXPECT_TRUE(fim.logErros);
 }
 
-TEST_F(Driver, DocumentsNotYetAvailableWriteNoFile) {
-    const TFimPlanejamento fim = roda(0, -1, {false, false, true, true, false});
-    EXPECT_EQ(amb.prompts.texts(), (Linhas{TGeracaoPlanejamento::MSG_CONFIRA_METAS, TGeracaoPlanejamento::MSG_NENHUM}));
-    EXPECT_EQ(g->Memo1().size(), 2u);
-    EXPECT_TRUE(arquivos().empty());
-    EXPECT_TRUE(fim.logErros);
+TEST_F(Driver, InitialLdoAsksToCheckTheTargetsBeforeWriting) {
+    const TFimPlanejamento fim = roda(0, -1, {false, false, true, false, false});
+    ASSERT_FALSE(amb.prompts.texts().empty());
+    EXPECT_EQ(amb.prompts.texts().front(), TGeracaoPlanejamento::MSG_CONFIRA_METAS);
+    EXPECT_EQ(arquivos(), Linhas{"REZERE_LDO_INICIAL_2013_A.XML"});
+    EXPECT_EQ(fim.arquivos, 1);
 }
 
 struct CasoQuadrimestre {

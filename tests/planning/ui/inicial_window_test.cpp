@@ -190,14 +190,19 @@ TEST_F(Janela, RunShowsCancelInPlaceOfGenerateAndLogsTheRows) {
     EXPECT_FALSE(w.btngerar->isHidden());
     EXPECT_TRUE(w.BtnCancelar->isHidden());
     EXPECT_EQ(w.RzPageControl1->currentIndex(), 1);
-    ASSERT_EQ(w.lstArqs->topLevelItemCount(), 6);
+    // The register's five rows, then the LDO's (its targets' files are missing here).
+    ASSERT_EQ(w.lstArqs->topLevelItemCount(), int(w.Geracao().lstArqs().size()));
+    ASSERT_GT(w.lstArqs->topLevelItemCount(), 6);
     EXPECT_EQ(w.lstArqs->topLevelItem(0)->text(0).toStdString(), "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML");
     EXPECT_EQ(w.lstArqs->topLevelItem(2)->text(1).toStdString(), "3");
     EXPECT_EQ(w.lstArqs->topLevelItem(2)->text(2).toStdString(), "Programa");
     EXPECT_EQ(w.imagemDaLinha(2), IMAGEM_GERADO);
-    EXPECT_EQ(w.imagemDaLinha(5), IMAGEM_DADOS_INCORRETOS);
-    EXPECT_EQ(w.Memo1->toPlainText().toStdString(), w.Geracao().Memo1().at(0));
+    EXPECT_EQ(w.lstArqs->topLevelItem(5)->text(0).toStdString(), "REZERE_LDO_INICIAL_2013_A.XML");
+    ASSERT_FALSE(w.Geracao().Memo1().empty());
+    EXPECT_NE(w.Memo1->toPlainText().toStdString().find("MODULO LDO: METAS FISCAIS NÃO ENCONTRADA!"),
+              std::string::npos);
     EXPECT_TRUE(fs::exists(amb.saida / "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML"));
+    EXPECT_TRUE(fs::exists(amb.saida / "REZERE_LDO_INICIAL_2013_A.XML"));
 }
 
 TEST_F(Janela, CancelInsideTheRegisterSkipsTheRest) {
