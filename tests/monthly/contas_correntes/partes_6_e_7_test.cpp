@@ -3,8 +3,16 @@
 // no zero-total check in (34) and (35)), keys that join to one text, and the
 // Partes 6 and 7 alone in a file valid against the schema.
 
+#include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <ostream>
 
+#include "monthly/ui/Umensais.h"
+#include "support/qtapp.h"
 #include "support/xsd.h"
 #include "tests/monthly/contas_correntes/fixture.h"
 
@@ -593,6 +601,51 @@ TEST_F(CcEncerramento, ArquivosDos13E14ValidosNosEsquemasDerivados) {
         testsupport::TempDir pasta;
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaDoMes(pasta, mes)), "");
     }
+}
+
+}  // namespace
+}  // namespace cc_teste
+
+namespace cc_teste {
+namespace {
+
+// The monthly window offscreen: only Parte 7 of the final closing.
+TEST_F(CcEncerramento, JanelaParteSeteDoEncerramentoFinal) {
+    testsupport::qtApp();
+    const std::string cnpj = "12.345.678/0001-90";
+    CGC_MUNICIPIO = cnpj;
+    const fs::path pasta = inst.dir() / "saida";
+    fs::create_directories(pasta);
+    testsupport::writeFile(inst.dir() / "REZERE.INI", "[" + cnpj + "]\r\nDIR2013=" + pasta.string() +
+                                                          "/\r\nSIAFI_CODIGO=SAO PAULO DO TESTE - SP       7107\r\n");
+    db().execute("UPDATE CADCLI SET CONSIDERA_ANOANT = 'N'");
+    db().execute("UPDATE TABEMPRESA SET GERA_REZERE = 'N'");
+    lanca(1, "522920128", Date{2013, 5, 4}, 4, "5", "0", empenhoDe("7"));
+    lanca(1, "522920128", Date{2013, 12, 31}, 34, "0", "5", empenhoDe("7"));
+    TGeracaoMensal::LIMPA_GLOBAIS();
+    TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(GERA_CONTAS_CORRENTES);
+    {
+        Tfrmmensais w;
+        w.show();
+        w.COMBOTIPO->setCurrentIndex(0);
+        w.RzMes->setCurrentIndex(13);
+        ASSERT_EQ(w.RzMes->currentText().toStdString(), "14º Encerramento Final");
+        w.RzCheckList1->item(2)->setCheckState(Qt::Checked);
+        w.Criarxmlparcialmente1->trigger();
+        for (int k = 0; k < 6; ++k) w.Partes[size_t(k)]->setChecked(false);
+        w.btngerar->click();
+        fs::path f;
+        for (const auto& e : fs::directory_iterator(pasta))
+            if (e.path().filename().string().ends_with("_CONTAS-CORRENTES_A.XML_Parte7")) f = e.path();
+        ASSERT_FALSE(f.empty()) << w.Memo1->toPlainText().toStdString();
+        const std::string t = testsupport::readFile(f);
+        EXPECT_NE(t.find("<CronogramaTransferenciasFinanceiras_14>"), std::string::npos);
+        EXPECT_NE(t.find("<CronogramaTransferenciasPrevidenciarias_14>"), std::string::npos);
+        EXPECT_EQ(t.find("<EmpenhoEmitido"), std::string::npos);
+        EXPECT_EQ(t.find("<CronogramaTransferenciasFinanceiras>"), std::string::npos);
+    }
+    TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(nullptr);
+    CGC_MUNICIPIO.clear();
 }
 
 }  // namespace

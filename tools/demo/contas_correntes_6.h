@@ -1,0 +1,18 @@
+#pragma once
+// The demo's conta-corrente detail of the transfers between the
+// municipality's entities: the journal rows of the transfers granted carry
+// the grantor body and those of the transfers received the receiving body,
+// each the REZERE code of the entity that posts them, closings included, so
+// that every group closes to zero with the year.
+
+#include <cstdint>
+
+#include "platform/database.h"
+
+namespace demo {
+
+// In a transaction of its own, after the journal is in; returns the journal
+// rows completed.
+int64_t contasCorrentes6(plat::Database& db);
+
+}  // namespace demo
