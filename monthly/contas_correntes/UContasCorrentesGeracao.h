@@ -203,6 +203,7 @@ struct TTipoContaCorrente {
     std::vector<std::string> chaveS5;
     bool s6b = true;
     bool s5SoComSaldo = false;        // S5 only for a non-zero opening balance
+    bool s1SemJuncoes = false;        // S1 reads the journal alone: a row of no known entity is listed too
     std::string linhaJaneiroSemAplicacao;  // January, blank CODIGOAPLICACAO: a line that is no error
     bool semS2 = false;
     bool semOrderBy = false;          // ordered by the group columns anyway

@@ -199,7 +199,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         for (const TColunaS1& c : tipo.s1)
             if (ativo(ctx, c.condicao)) s1.push_back(c);
         for (const TColunaS1& c : s1) sql += ", " + c.expressao + " AS " + c.nome;
-        sql += ", CONDIA_TCE.BALCO FROM CONDIA_TCE " + juncoes + "WHERE 1=1 ";
+        sql += ", CONDIA_TCE.BALCO FROM CONDIA_TCE " + (tipo.s1SemJuncoes ? std::string() : juncoes) + "WHERE 1=1 ";
         sql += listaContas(contas, p);
         junta(sql, p, ctx.FILTRO_CONTA);
         sql += " ";

@@ -74,6 +74,7 @@ TTipoContaCorrente arrecadacaoDiaria() {
     t.mensagemS5Ausente =
         "ARRECADACAODIARIA(18): " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     t.juncoes = {kTabEmpresa};
+    t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
                {"CONDIA_TCE.VINCODIGO", "VINCODIGO"},
@@ -216,6 +217,7 @@ TTipoContaCorrente convenio(const Convenio& c) {
     t.mensagemS5Ausente =
         c.prefixoS5 + "CONVÊNIO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     t.juncoes = {kTabEmpresa};
+    t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NUMCONV", "NUMCONV"},
                {"CONDIA_TCE.ANO_CONV", "ANO_CONV"},
@@ -267,6 +269,7 @@ TTipoContaCorrente contratos() {
     t.mensagemS5Ausente =
         "CONTRATO(25): CONTRATO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     t.juncoes = {kTabEmpresa};
+    t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NUMCONTRATO", "NUMCONTRATO"},
                {"CONDIA_TCE.ANO_CONTRATO", "ANO_CONTRATO"},
@@ -374,6 +377,8 @@ TTipoContaCorrente orcamentario(bool pre) {
                    {pre ? "ClassificacaoEconomicaDespesa" : "ClassificacaoDespesa", "CLASSIFICACAO"},
                    {"FonteRecursos", "FONTERECURSOS"},
                    {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true}};
+    // (26) tests its source as read: a blank one is no number.
+    if (pre) t.regras[8].semAparar = true;
     if (pre) {
         t.regras.push_back({"NUMPROCORGAO", {"PROCESSO"}, Conversor::TextoNaoVazio, campoVazio("PROCESSO")});
         t.regras.push_back({"DATAEMISSAO", {"DATA_XML"}, Conversor::Data, campoVazio("DATA_XML")});

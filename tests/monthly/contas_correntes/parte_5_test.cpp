@@ -525,6 +525,18 @@ TEST_F(Parte5Falhas, FonteNaoNumericaTerminaComOTipoComoEstava) {
     EXPECT_EQ(mesDo(18), antigoDo(18));
 }
 
+TEST_F(Parte5Falhas, FonteEmBrancoNa26NaoEhNumeroNa27EhVazia) {
+    antigo(26);
+    entrada(26, "10", "0", {{"FONGRUPO", " "}});
+    entrada(27, "10", "0", {{"FONGRUPO", " "}});
+    prepara(3);
+    EXPECT_THROW(gera(26), ErroConversao);
+    EXPECT_EQ(mesDo(26), antigoDo(26));
+    gera(27);
+    EXPECT_EQ(memo(), (std::vector<std::string>{
+                          "(27)DOTAÇÃOUTILIZADA - ERRO: CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}));
+}
+
 TEST_F(Parte5Falhas, CancelamentoDa27PerguntaACadaLinha) {
     antigo(27);
     for (const char* f : {"04", "05", "06", "07"}) entrada(27, "10", "0", {{"CDFUNCAO", plat::Value(f)}});
