@@ -105,29 +105,75 @@ std::function<void(const std::string&)>& registroRecentes() {
 
 // Written beside the target and renamed over it only when complete, so a
 // full disk or a vanished folder never leaves a truncated or missing file.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(const std::string& fileName)
+        : nome_(fileName), alvo_(plat::resolveCase(plat::localPath(fileName))) {
+        fs::path pasta = alvo_.parent_path().empty() ? fs::path(".") : alvo_.parent_path();
+        std::random_device rd;
+        for (int tentativa = 0; fd_ < 0; ++tentativa) {
+            temp_ = pasta / ("." + alvo_.filename().string() + "." + std::to_string(rd()) + ".tmp");
+            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && (errno != EEXIST || tentativa > 20)) falhaArquivo(nome_, alvo_, errno);
+        }
+    }
+    ~ArquivoTemporario() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(temp_.c_str());
+        }
+    }
+    void escreve(const std::string& bytes) {
+        int erro = 0;
+        for (size_t feito = 0; feito < bytes.size() && !erro;) {
+            ssize_t n = ::write(fd_, bytes.data() + feito, bytes.size() - feito);
+            if (n < 0 && errno != EINTR) erro = errno;
+            else if (n > 0) feito += size_t(n);
+        }
+        if (erro) falha(erro);
+    }
+    void conclui() {
+        int erro = 0;
+        if (::fsync(fd_) != 0) erro = errno;
+        if (::close(fd_) != 0 && !erro) erro = errno;
+        fd_ = -1;
+        if (!erro && ::rename(temp_.c_str(), alvo_.c_str()) != 0) erro = errno;
+        if (erro) falha(erro);
+    }
+
+private:
+    [[noreturn]] void falha(int erro) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.c_str());
+        falhaArquivo(nome_, alvo_, erro);
+    }
+    std::string nome_;
+    fs::path alvo_, temp_;
+    int fd_ = -1;
+};
+
 void gravaInteiro(const std::string& fileName, const std::string& bytes) {
-    const fs::path alvo(plat::resolveCase(plat::localPath(fileName)));
-    fs::path pasta = alvo.parent_path().empty() ? fs::path(".") : alvo.parent_path();
-    std::random_device rd;
-    fs::path temp;
-    int fd = -1;
-    for (int tentativa = 0; fd < 0; ++tentativa) {
-        temp = pasta / ("." + alvo.filename().string() + "." + std::to_string(rd()) + ".tmp");
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || tentativa > 20)) falhaArquivo(fileName, alvo, errno);
-    }
-    int erro = 0;
-    for (size_t feito = 0; feito < bytes.size() && !erro;) {
-        ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
-        if (n < 0 && errno != EINTR) erro = errno;
-        else if (n > 0) feito += size_t(n);
-    }
-    if (!erro && ::fsync(fd) != 0) erro = errno;
-    if (::close(fd) != 0 && !erro) erro = errno;
-    if (!erro && ::rename(temp.c_str(), alvo.c_str()) != 0) erro = errno;
-    if (erro) {
-        ::unlink(temp.c_str());
-        falhaArquivo(fileName, alvo, erro);
+    ArquivoTemporario a(fileName);
+    a.escreve(bytes);
+    a.conclui();
+}
+
+std::vector<std::string> banner() {
+    return {"", kBannerBorda, kBannerVazia, kBannerTitulo,
+            "<!--*      Z.O.R.V.-GERADOR  XML VERSAO(" + VERSAO_EXE() + ")   *-->", kBannerBorda, ""};
+}
+
+void registraRecente(const std::string& fileName) {
+    if (!registroRecentes()) return;
+    // The file stands from here on. The recent list only serves the viewer's
+    // shortcuts: one that cannot be kept (unreadable, not writable, its folder
+    // gone) must not turn a written file into a failed run.
+    try {
+        registroRecentes()(fileName);
+    } catch (const plat::ProgramTerminated&) {
+        throw;
+    } catch (...) {
     }
 }
 
@@ -142,9 +188,7 @@ std::vector<std::string> LINHAS_ARQUIVO_REZERE(const std::vector<std::string>& l
     saida.reserve(lines.size() + 7);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i == 1) {
-            saida.insert(saida.end(),
-                         {"", kBannerBorda, kBannerVazia, kBannerTitulo,
-                          "<!--*      Z.O.R.V.-GERADOR  XML VERSAO(" + VERSAO_EXE() + ")   *-->", kBannerBorda, ""});
+            for (std::string& b : banner()) saida.push_back(std::move(b));
         }
         saida.push_back(corrigeLinha(lines[i], suffix));
     }
@@ -161,16 +205,29 @@ void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileNam
         bytes += "\r\n";
     }
     gravaInteiro(fileName, bytes);
-    if (!registroRecentes()) return;
-    // The file stands from here on. The recent list only serves the viewer's
-    // shortcuts: one that cannot be kept (unreadable, not writable, its folder
-    // gone) must not turn a written file into a failed run.
-    try {
-        registroRecentes()(fileName);
-    } catch (const plat::ProgramTerminated&) {
-        throw;
-    } catch (...) {
-    }
+    registraRecente(fileName);
+}
+
+void SALVA_XML(const ProdutorLinhas& linhas, const std::string& fileName, const std::string& suffix) {
+    ArquivoTemporario arquivo(fileName);
+    std::string bytes;
+    size_t n = 0;
+    auto poe = [&](const std::string& linha) {
+        bytes += plat::win1252::fromUtf8(linha, '?');
+        bytes += "\r\n";
+    };
+    linhas.produz([&](std::string&& linha) {
+        if (n++ == 1)
+            for (const std::string& b : banner()) poe(b);
+        poe(corrigeLinha(std::move(linha), suffix));
+        if (bytes.size() >= (1u << 20)) {
+            arquivo.escreve(bytes);
+            bytes.clear();
+        }
+    });
+    arquivo.escreve(bytes);
+    arquivo.conclui();
+    registraRecente(fileName);
 }
 
 void DEFINE_REGISTRO_RECENTES(std::function<void(const std::string&)> registro) {

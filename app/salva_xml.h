@@ -16,6 +16,17 @@
 // is written the call succeeds: a failure to record it is not reported.
 void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileName, const std::string& suffix);
 
+// The same file from a producer of the document's lines (a document's
+// WriteLines): each line goes through the fix-ups and the code page straight
+// into the temporary file, so that the text is never held whole. The bytes
+// are those of the form above.
+struct ProdutorLinhas {
+    explicit ProdutorLinhas(std::function<void(const std::function<void(std::string&&)>& linha)> f)
+        : produz(std::move(f)) {}
+    std::function<void(const std::function<void(std::string&&)>& linha)> produz;
+};
+void SALVA_XML(const ProdutorLinhas& linhas, const std::string& fileName, const std::string& suffix);
+
 // Installed by the data module: records a saved file in the recent-files
 // list. Nothing is recorded while none is installed.
 void DEFINE_REGISTRO_RECENTES(std::function<void(const std::string& fileName)> registro);

@@ -182,7 +182,8 @@ int gera(const Parametros& p, int mes, bool mede) {
     const plat::Date inicio = mes <= 12 ? plat::Date{a, mes, mes == 1 ? 2 : 1} : fimMes.addDays(1);
     const std::string cols = "A.BALCO, A.FONGRUPO, A.VINGRUPO, A.VINCODIGO, A.BANCO, A.AGENCIA, A.DVAGENCIA, "
                              "A.CONTA_XML, A.DVCONTA_XML, A.FORN_TIPO, A.FORN_IDENT, A.NDOC, A.ANO_DOC, A.DATA_XML, "
-                             "A.CODLO, A.UO, A.UE";
+                             "A.CODLO, A.UO, A.UE, SUBSTRING(A.CODRE FROM 1 FOR 10), A.MES, A.CDFUNCAO, A.CDSUBFUNCAO, "
+                             "A.CDPROGRAMA, A.CDPROJATIV, A.CDCATEC, A.GRUPO_DES";
     plat::Params q{inicio, inicio, inicio, ug, fimMes};
     q.insert(q.end(), par.begin(), par.end());
     size_t grupos = 0;

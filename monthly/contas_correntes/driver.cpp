@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/configuracao.h"
@@ -198,7 +199,9 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
                                                           g.Partes.begin()));
         try {
             plat::ProgressStep salvando(g.progresso(), "Salvando Arquivo...");
-            SALVA_XML(doc.XML(), TGeracaoMensal::DIRETORIO_XML + arquivo + sufixoParte,
+            // Streamed: the document's text is never held whole.
+            SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string&&)>& linha) { doc.WriteLines(linha); }),
+                      TGeracaoMensal::DIRETORIO_XML + arquivo + sufixoParte,
                       ctx.mes == 13 ? "_13" : ctx.mes == 14 ? "_14" : "");
         } catch (const plat::SilentAbort&) {
             throw;

@@ -4,6 +4,9 @@
 
 #include <ostream>
 
+#include "app/salva_xml.h"
+#include "platform/win1252.h"
+#include "support/xsd.h"
 #include "tests/monthly/contas_correntes/fixture.h"
 
 namespace cc_teste {
@@ -328,6 +331,102 @@ TEST_F(Partes14, CancelamentoAnoVazioComOPrefixoProprio) {
     gera(17);
     EXPECT_TRUE(memoTem("(17)CANCELAMENTORR - ERRO: CAMPO \"ANO_DOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"));
     EXPECT_NE(xml().find("<DataCancelamento>2013-03-05</DataCancelamento>"), std::string::npos);
+}
+
+// ---- the whole document ------------------------------------------------------------
+
+struct Documento14 : Partes14 {
+    // One group of every kind of Partes 1 to 4 in January and in March.
+    void diario() {
+        db().execute("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPONOME) VALUES ('01', 'TESOURO')");
+        for (const Date d : {Date{2013, 1, 10}, Date{2013, 3, 10}}) {
+            const std::map<std::string, plat::Value> fonte{{"FONGRUPO", "01"}, {"VINGRUPO", "110"}, {"VINCODIGO", "000"}};
+            auto disp = fonte;
+            disp.insert({{"BANCO", "001"}, {"AGENCIA", "1234"}, {"DVAGENCIA", "5"}, {"CONTA_XML", "998877"},
+                         {"DVCONTA_XML", "1"}});
+            lanca(1, "111110100", d, 4, "500", "0", disp);
+            lanca(1, "213110100", d, 4, "0", "70", {{"FORN_TIPO", "1"}, {"FORN_IDENT", "12345678000190"}});
+            auto rec = fonte;
+            rec["CODRE"] = "1112.02.00";
+            rec["MES"] = "03";
+            for (const char* c : {"621310100", "621310200", "621310300"}) lanca(1, c, d, 4, "0", "30", rec);
+            orcamento("522110100", d, "80", "3.3.90.30");
+            orcamento("522120100", d, "20", "3.3.90.30", {{"DATA_XML", d}});
+            empenho(1, "522920101", d, "40", "0", "15", d);
+            empenho(1, "522920102", d, "0", "10", "15", d);
+            auto crodes = fonte;
+            crodes.insert({{"GRUPO_DES", "3"}, {"MES", "03"}});
+            lanca(1, "522130100", d, 4, "60", "0", crodes);
+            for (const char* c : {"531100000", "531200000", "631100000", "631200000"}) empenho(1, c, d, "9", "0", "15", d);
+        }
+        // A closing entry that moves the availability, for months 13 and 14.
+        lanca(1, "111110100", Date{2013, 12, 31}, 33, "0", "100",
+              {{"FONGRUPO", "01"}, {"VINGRUPO", "110"}, {"VINCODIGO", "000"}, {"BANCO", "001"}, {"AGENCIA", "1234"},
+               {"DVAGENCIA", "5"}, {"CONTA_XML", "998877"}, {"DVCONTA_XML", "1"}});
+        lanca(1, "711110101", Date{2013, 12, 31}, 33, "0", "0");
+        lanca(1, "711110101", Date{2013, 12, 31}, 34, "0", "0");
+    }
+};
+
+TEST_F(Documento14, MesesUmTresTrezeEQuatorzeNaOrdemDosTiposValidosNoEsquema) {
+    diario();
+    const fs::path xsd =
+        testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascorrentes.xsd");
+    const std::vector<std::string> ordem{
+        "<DisponibilidadeFinanceira>", "<DomicilioBancario>",       "<CredorFornecedor>",
+        "<IdentificadorReceitas>",     "<ReceitaArrecadar>",        "<PrevisaoReceitaOrcamentaria>",
+        "<DotacaoOrcamentaria>",       "<AlteracaoDotacaoOrcamentaria>", "<ReforcoEmpenho>",
+        "<AnulacaoEmpenho>",           "<CronogramaDesembolsoMensal>", "<VencimentoEmpenho>",
+        "<InscricaoRPNaoProcessado>",  "<PagamentoEmpenho>",        "<CancelamentoRP>"};
+    struct Mes {
+        int mes;
+        const char* arquivo;
+    };
+    for (const Mes m : {Mes{1, "BALANCETE-ISOLADO_2013_01_Janeiro_CONTAS-CORRENTES_A.XML"},
+                        Mes{3, "BALANCETE-ISOLADO_2013_03_Março_CONTAS-CORRENTES_A.XML"},
+                        Mes{13, "BALANCETE-ISOLADO_2013_13_13º Encerramento Parcial_CONTAS-CORRENTES_A.XML"},
+                        Mes{14, "BALANCETE-ISOLADO_2013_14_14º Encerramento Final_CONTAS-CORRENTES_A.XML"}}) {
+        SCOPED_TRACE(m.mes);
+        g->Mes = m.mes;
+        g->Memo1.Clear();
+        ASSERT_TRUE(GERA_CONTAS_CORRENTES(*g)) << (g->Memo1.empty() ? "" : g->Memo1.Lines()[0])
+                                               << (prompts.shown.empty() ? "" : prompts.last().text);
+        const fs::path f = saida / m.arquivo;
+        ASSERT_TRUE(fs::exists(f)) << f;
+        const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
+        // The closing months carry the kinds whose accounts the closing keeps.
+        size_t at = 0, achados = 0;
+        for (const std::string& o : ordem) {
+            const std::string aberto = m.mes == 13 || m.mes == 14 ? o.substr(0, o.size() - 1) + "_" + std::to_string(m.mes) + ">" : o;
+            const size_t p = t.find(o) != std::string::npos ? t.find(o) : t.find(aberto);
+            if (m.mes <= 12) ASSERT_NE(p, std::string::npos) << o;
+            if (p == std::string::npos) continue;
+            EXPECT_GT(p, at) << o;
+            at = p;
+            ++achados;
+        }
+        EXPECT_GT(achados, 0u);
+        if (m.mes <= 12) EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
+    }
+    // Kind (4) left the journal's codes of the year in eight digits.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE CODRE LIKE '%.%'").asInt(), 0);
+}
+
+TEST_F(Documento14, GravacaoEmFluxoIgualAoCaminhoAntigo) {
+    diario();
+    prepara(3);
+    ctx.USA_VINCULO = true;
+    for (int k : {1, 4, 5, 6, 7, 8, 12, 14, 16}) gera(k);
+    for (const std::string sufixo : {"", "_13", "_14"}) {
+        SCOPED_TRACE(sufixo);
+        const std::string antigo = (saida / ("antigo" + sufixo)).string(), novo = (saida / ("novo" + sufixo)).string();
+        SALVA_XML(doc.XML(), antigo, sufixo);
+        SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string&&)>& l) { doc.WriteLines(l); }), novo,
+                  sufixo);
+        const std::string a = testsupport::readFile(antigo);
+        EXPECT_GT(a.size(), 1000u);
+        EXPECT_EQ(testsupport::readFile(novo), a);
+    }
 }
 
 }  // namespace
