@@ -270,9 +270,6 @@ std::string nn(const std::string& q) { return q == "04" ? "01" : q == "08" ? "02
 }  // namespace
 
 void TGeracaoPlanejamento::LOA_INICIAL() { indisponivel("REZERE_LOA_INICIAL_" + Ano + "_A.XML", "LOA INICIAL"); }
-void TGeracaoPlanejamento::LOA_ATUAL(const std::string& q) {
-    indisponivel("REZERE_LOA_ATUALIZADO_" + Ano + "_" + nn(q) + "QUAD_A.XML", "LOA ATUALIZADA");
-}
 
 // ---- the driver ---------------------------------------------------------------------------
 

@@ -121,6 +121,9 @@ public:
     // The LDO's year must be one of the plan's four; raises with the user's
     // message otherwise.
     void VERIFICA_ANO_LDO();
+    // Budget lines of the reserve of contingency moved to their category's
+    // "00" breakdown; each statement committed by itself.
+    void CORRIGE_RESERVA_CONTINGENCIA();
     // A writer that saved its file.
     void ArquivoGerado() { ++arquivos_; }
 

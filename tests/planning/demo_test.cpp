@@ -123,3 +123,14 @@ TEST_F(DemoCadastro, LdoInitialAndEveryQuadrimester) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DemoCadastro, UpdatedLoaOfEveryQuadrimester) {
+    const std::string ano = std::to_string(demo::Opcoes{}.ano);
+    confere(1, 0, {false, false, false, true, false}, {"REZERE_LOA_ATUALIZADO_" + ano + "_01QUAD_A.XML"});
+    confere(1, 1, {false, false, false, true, false}, {"REZERE_LOA_ATUALIZADO_" + ano + "_02QUAD_A.XML"});
+    confere(1, 2, {false, false, false, true, false}, {"REZERE_LOA_ATUALIZADO_" + ano + "_03QUAD_A.XML"});
+}
+
+}  // namespace

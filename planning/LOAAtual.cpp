@@ -1,0 +1,426 @@
+// The updated budget law of a quadrimester: the reserve-of-contingency
+// repair, the budget law and the decrees up to the closing date, the summary,
+// the continued and non-continued programs with their indicators and actions,
+// and Annex 18's budget alterations when decrees altered the budget.
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "app/dm.h"
+#include "app/rotinas.h"
+#include "app/salva_xml.h"
+#include "model/planning/REZERE_LOA_ATUALIZADA_2011_A.h"
+#include "planning/EscritorComum.h"
+
+using namespace REZERE_LOA_ATUALIZADA_2011_A;
+using namespace escritor;
+using plat::Money;
+using plat::Value;
+
+namespace {
+
+// A statement whose markers "@x" are bound, in order of appearance, to the
+// values of `valores` under x.
+struct Comando {
+    std::string sql;
+    plat::Params params;
+};
+Comando prepara(const std::string& texto, const std::map<char, Value>& valores) {
+    Comando c;
+    for (size_t k = 0; k < texto.size(); ++k) {
+        if (texto[k] == '@' && k + 1 < texto.size() && valores.count(texto[k + 1])) {
+            c.sql += '?';
+            c.params.push_back(valores.at(texto[k + 1]));
+            ++k;
+        } else {
+            c.sql += texto[k];
+        }
+    }
+    return c;
+}
+
+std::string quatro(const std::string& digitos) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%04lld", std::stoll(digitos));
+    return b;
+}
+
+// Digits read as a whole number, "0000" at least; without digits the text as
+// it stands (the register's plain form).
+std::string numeroPadded(const std::string& texto, bool& semDigitos) {
+    const std::string d = TGeracaoPlanejamento::SO_NUMEROS_INICIAL(texto);
+    if (d.empty() || d.size() > 9) {
+        semDigitos = true;
+        return texto;
+    }
+    return quatro(d);
+}
+
+const char* const S3 =
+    "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO FROM CADDECRETO A WHERE "
+    "A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <> (select paramorc.lei||'/'||extract(year from paramorc.dtlei) from "
+    "paramorc) AND A.dtlan <= @D UNION select paramorc.lei,extract(year from paramorc.dtlei), '03' AS TIPO from "
+    "paramorc UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI, '06' AS TIPO FROM CADDECRETO A WHERE "
+    "A.dtlan <= @D order by 2,1 ";
+const char* const S4 =
+    "SELECT DISTINCT A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC <> 0 UNION SELECT DISTINCT A.PROGRAMA "
+    "FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC = 0  AND EXISTS (SELECT Z.NLANC FROM DESALD Z WHERE Z.DTLAN <= @D "
+    "AND Z.FICHA = A.FICHA ) ORDER BY 1 ";
+const char* const S5 =
+    "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS "
+    "NUMERIC(14,2)) AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
+const char* const S6 =
+    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
+    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA "
+    "W ON W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = "
+    "(SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J "
+    "WHERE J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND "
+    "Y.PROGRAMA = A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO "
+    "FROM DESDIS A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND "
+    "(A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY "
+    "1,2,3,4,5 ORDER BY A.PROGRAMA";
+const char* const S7 =
+    "SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, "
+    "SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER "
+    "JOIN TABEMPRESA X ON X.EMPRESA = Y.EMPRESA INNER JOIN TABORGAO W ON W.PODER = Y.PODER AND W.ORGAO = Y.ORGAO "
+    "INNER JOIN TABUNIDADE T ON T.PODER = Y.PODER AND T.ORGAO = Y.ORGAO AND T.UNIDADE = Y.UNIDADE WHERE Y.EXTRA = "
+    "'N' AND X.CODREZERE = B.CODREZERE AND W.codrezere = C.CODREZERE AND T.codrezere = D.CODREZERE AND Y.PROGRAMA = "
+    "A.PROGRAMA AND Y.FUNCAO = A.FUNCAO AND Y.SUBFUNCAO = A.SUBFUNCAO AND Y.PROJATIV = A.PROJATIV AND Z.DTLAN <= @D) "
+    "AS SALDO FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABORGAO C ON C.PODER = "
+    "A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO AND D.UNIDADE "
+    "= A.UNIDADE WHERE A.EXTRA = 'N' AND (A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD Z WHERE "
+    "Z.FICHA = A.FICHA AND Z.DTLAN <= @D))) AND A.PROGRAMA = @P GROUP BY 1,2,3,4,5,6,7 ";
+// META column pasted in: it is one of four fixed names.
+std::string S8(const std::string& meta) {
+    return "SELECT CAST(COALESCE(SUM(A." + meta + "),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H." + meta +
+           "),0) AS NUMERIC(14,2)) FROM PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO INNER JOIN "
+           "TABEMPRESA TE ON TE.EMPRESA = E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = E.PODER AND TOR.ORGAO = "
+           "E.ORGAO INNER JOIN TABUNIDADE TU ON TU.PODER = E.PODER AND TU.ORGAO = E.ORGAO AND TU.UNIDADE = E.UNIDADE "
+           "INNER JOIN PPA_PROGRAMA P ON P.CODPROG = E.CODPROG INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE "
+           "TE.CODREZERE = C.CODREZERE AND TOR.CODREZERE = D.CODREZERE AND TU.CODREZERE = F.CODREZERE AND E.FUNCAO = "
+           "A.FUNCAO AND E.SUBFUNCAO = A.SUBFUNCAO AND P.PROGRAMA = B.PROGRAMA AND E.PROJATIV = A.PROJATIV AND "
+           "L.DTINIALT <= @D) AS SALDOMETA FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER "
+           "JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
+           "A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO AND F.UNIDADE = A.UNIDADE "
+           "WHERE C.CODREZERE = @G AND D.CODREZERE = @O AND F.CODREZERE = @E AND A.FUNCAO = @F AND A.SUBFUNCAO = @S "
+           "AND B.PROGRAMA = @P AND A.PROJATIV = @A AND (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS "
+           "(select Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= @D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS "
+           "(SELECT Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE W.DTINIALT "
+           "<= @D AND Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) group by C.CODREZERE, D.CODREZERE, F.CODREZERE, "
+           "a.funcao, a.subfuncao, b.programa, a.projativ ";
+}
+
+// S9 and S12: the decrees' alterations; `credito` tells S12's conditions on CREDITO.
+std::string alteracoes(bool credito) {
+    const std::string supl = credito ? "(Y.DOTAC <> 0 or Y.credito = 'OR')" : "Y.DOTAC <> 0";
+    const std::string esp = credito ? "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')" : "Y.DOTAC = 0";
+    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
+        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
+               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
+               " AND Z.VALOR " + sinal + " 0 AND Z.DECRETO = A.DECRETO)";
+    };
+    return "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS "
+           "FINALIDADE, (" +
+           soma("= 1", supl, ">", false) + " + " + soma("in (2,3)", supl, "<", true) + ") AS SUPLANULACAO, " +
+           soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " + soma("= 3", supl, ">", false) +
+           " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " + soma("in (2,3)", esp, "<", true) +
+           ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) + " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) +
+           " AS ESPSUPERAVIT FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON "
+           "C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE "
+           "IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
+}
+
+std::string S13() {
+    const std::string supl = "(Y.DOTAC <> 0 or Y.credito = 'OR')";
+    const std::string esp = "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')";
+    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
+        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
+               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
+               " AND Z.VALOR " + sinal + " 0 AND Z.DTLAN <= @D)";
+    };
+    return "SELECT (" + soma("= 1", supl, ">", false) + " + " + soma("IN (2,3)", supl, "<", true) +
+           ") AS SUPLANULACAO, " + soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " +
+           soma("= 3", supl, ">", false) + " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " +
+           soma("IN (2,3)", esp, "<", true) + ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) +
+           " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) + " AS ESPSUPERAVIT FROM CADCLI A ";
+}
+
+Money dinheiroDe(const plat::ResultSet& rs, size_t linha, const char* coluna) {
+    return quantia(rs.at(linha, coluna));
+}
+
+}  // namespace
+
+void TGeracaoPlanejamento::CORRIGE_RESERVA_CONTINGENCIA() {
+    plat::Database& db = dm_.Conexao.database();
+    auto categoria = [&] {
+        if (db.select("SELECT * FROM TABCATEC WHERE CATEC='9.9.99.99.00'").empty())
+            db.execute("INSERT INTO TABCATEC (CATEGORIA,GRUPO,MODALIDADE,ELEMENTO,DESDOBRO,NOME) "
+                       "VALUES('9','9','99','99','00','RESERVA DE CONTINGÊNCIA')");
+    };
+    if (!db.select("SELECT * FROM DESORC WHERE CATEC='9.9.99.99.99'").empty()) {
+        categoria();
+        db.execute("UPDATE DESORC SET DESDOBRO='00' WHERE CATEC='9.9.99.99.99'");
+    }
+    if (!db.select("SELECT * FROM DESDIS WHERE CATEC='9.9.99.99.99'").empty()) {
+        categoria();
+        db.execute("UPDATE DESDIS SET DESDOBRO='00' WHERE CATEC='9.9.99.99.99'");
+    }
+}
+
+void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
+    EXECUTA_ESCRITOR([&] {
+        plat::Database& db = dm_.Conexao.database();
+        funcoes_.INICIO();
+        const int ano = std::stoi(Ano);
+        const int m = std::stoi(mes);
+        const plat::Date fechamento{ano, m, ULTIMO_DIA_MES(m, ano)};
+        const std::string arquivo = "REZERE_LOA_ATUALIZADO_" + Ano + "_" + quadrimestreNN(RzMes) + "QUAD_A.XML";
+        DefineArquivo(arquivo);
+        TotalParts(1);
+        Insere("Descritor");
+        EstadoLinha(IMAGEM_PREENCHENDO);
+        VERIFICA_ANO_LDO();
+        const std::string campoAno = CAMPO_ANO_LDO(db, "CAMPO");
+        const std::string campoMeta = CAMPO_ANO_LDO(db, "META");
+        const Value data(fechamento);
+        auto sel = [&](const std::string& texto, std::map<char, Value> v = {}) {
+            v['D'] = data;
+            const Comando c = prepara(texto, v);
+            return db.select(c.sql, c.params);
+        };
+
+        CORRIGE_RESERVA_CONTINGENCIA();
+        TXMLDocument doc;
+        TXMLLOAAtualizada_t* raiz = NewLOAAtualizada(doc, XSD_LOA_ATUALIZADA);
+        auto* desc = raiz->Get_Descritor();
+        desc->Set_AnoExercicio(ano);
+        desc->Set_TipoDocumento("PLAN-LOA-ATUALIZADA");
+        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
+        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
+        desc->Set_DataCriacaoXML(plat::Date::today());
+        desc->Set_MesExercicio(mes);
+        PartsComplete(1);
+        EstadoLinha(IMAGEM_GERADO);
+
+        // S1: the budget law's key.
+        std::string chaveLoa = "/";
+        {
+            const plat::ResultSet rs = db.select("SELECT LEI, EXTRACT(YEAR FROM DTLEI) AS ANOLEI FROM PARAMORC");
+            if (!rs.empty()) chaveLoa = texto(rs.rows[0][0]) + "/" + texto(rs.rows[0][1]);
+        }
+
+        // S2: no decree up to the closing date is the negative form.
+        if (sel("SELECT * FROM CADDECRETO WHERE DTLAN <= @D").empty()) {
+            TotalParts(1);
+            Insere("DeclaracaoNegativa");
+            raiz->Set_DeclaracaoNegativa("Nenhum dado a declarar");
+            EstadoLinha(IMAGEM_GERADO);
+            SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+            ArquivoGerado();
+            return;
+        }
+        auto* conteudo = raiz->Get_LOAConteudoAtualizado();
+
+        // S3: laws and decrees.
+        {
+            const plat::ResultSet rs = sel(S3);
+            TotalParts(int(rs.rows.size()));
+            Insere("Legislacao");
+            Secao s{*this};
+            for (size_t k = 0; k < rs.rows.size(); ++k) {
+                auto* l = conteudo->Get_Legislacao()->Add();
+                l->Set_Tipo(texto(rs.at(k, "TIPO")));
+                const std::string lei = texto(rs.at(k, "LEI")), anoLei = texto(rs.at(k, "ANOLEI"));
+                if (lei + "/" + anoLei == chaveLoa) {
+                    l->Set_Numero(lei + "/" + anoLei);
+                } else {
+                    bool sem = false;
+                    const std::string n = numeroPadded(lei, sem) + "/" + numeroPadded(anoLei, sem);
+                    if (sem) {
+                        s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
+                        l->Set_Numero(lei + "/" + anoLei);
+                    } else {
+                        l->Set_Numero(n);
+                    }
+                }
+                AvancaParte();
+            }
+            s.termina();
+        }
+
+        // S4, S5: summary.
+        {
+            PartsComplete(0);
+            TotalParts(3);
+            Insere("SumarioLOA");
+            auto* sum = conteudo->Get_SumarioLOA();
+            sum->Set_QuantidadeProgramas(int(sel(S4).rows.size()));
+            AvancaParte();
+            const plat::ResultSet s5 = sel(S5);
+            const Money saldo = s5.empty() ? Money() : quantia(s5.rows[0][0]);
+            sum->Set_DespesaTotalProgramas(saldo);
+            AvancaParte();
+            sum->Set_DespesaTotalAcoes(saldo);
+            AvancaParte();
+            EstadoLinha(IMAGEM_GERADO);
+        }
+
+        // S6 to S8: programs, continued then not continued.
+        TDM::abre(dm_.QrCliente);
+        const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+        const std::string corte = [&] {
+            char b[16];
+            std::snprintf(b, sizeof b, "%02d.%02d.%04d", fechamento.day, fechamento.month, fechamento.year);
+            return std::string(b);
+        }();
+        // The indicator pair of the LDO's year.
+        std::string recente, futuro;
+        if (campoAno == "ANO1") recente = "INDICER", futuro = "ANO1";
+        else if (campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
+        else if (campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
+        else recente = "ANO3", futuro = "ANO4";
+        const std::string s8 = S8(campoMeta);
+
+        auto programas = [&](const char* tipo, const char* secao, auto novo) {
+            Secao s{*this};
+            PartsComplete(1);
+            const plat::ResultSet rs = sel(S6, {{'T', Value(tipo)}});
+            TotalParts(int(rs.rows.size()));
+            Insere(secao);
+            EstadoLinha(IMAGEM_PREENCHENDO);
+            for (size_t k = 0; k < rs.rows.size(); ++k) {
+                const std::string programa = texto(rs.at(k, "PROGRAMA"));
+                auto* p = novo();
+                p->Set_CodigoPrograma(programa);
+                const std::string prefixo = "MODULO LOA: PROGRAMA:" + programa + "-" + texto(rs.at(k, "NOME"));
+                const std::string codlo = texto(rs.at(k, "CODLO"));
+                auto* e = p->Get_EntidadeOrcamentaria();
+                e->Set_Orgao(RETORNA_ENTIDADE(texto(rs.at(k, "EMPRESA")), prefixo));
+                e->Set_UO(RETORNA_UO(codlo.substr(0, 4), prefixo));
+                e->Set_UE(RETORNA_UE(codlo.substr(0, 6), prefixo));
+                p->Set_CustoAnualPrograma(dinheiroDe(rs, k, "SALDO"));
+
+                funcoes_.CARREGA_METAS_PROGRAMA(programa, corte);
+                plat::ClientDataSet& metas = dm_.CdsMetasPPA;
+                if (!metas.isEmpty()) {
+                    for (metas.first(); !metas.eof(); metas.next()) {
+                        auto* ind = p->Get_IndicadorAnual()->Add();
+                        const std::string nome = metas.fieldByName("INDICADOR").asString();
+                        ind->Set_NomeIndicador(especiais ? TIRA_CARACTERES_ESPECIAIS(nome) : TIRA_ACENTOS(nome));
+                        ind->Set_IndiceRecente(indice(metas.fieldByName(recente).value()));
+                        ind->Set_IndiceFuturo(indice(metas.fieldByName(futuro).value()));
+                    }
+                } else {
+                    s.erro("MODULO CONTAS:(PROGRAMA) " + programa + " NÃO POSSUI INDICADOR NA LDO.");
+                    auto* ind = p->Get_IndicadorAnual()->Add();
+                    ind->Set_NomeIndicador("");
+                    ind->Set_IndiceRecente("0");
+                    ind->Set_IndiceFuturo("0");
+                }
+
+                const plat::ResultSet acoes = sel(S7, {{'P', Value(programa)}});
+                for (size_t j = 0; j < acoes.rows.size(); ++j) {
+                    auto* a = p->Get_AcaoDoProgramaLOA()->Add();
+                    auto* ea = a->Get_EntidadeOrcamentaria();
+                    ea->Set_Orgao(int(acoes.at(j, "UG").isNull() ? 0 : acoes.at(j, "UG").asInt()));
+                    ea->Set_UO(int(acoes.at(j, "UO").isNull() ? 0 : acoes.at(j, "UO").asInt()));
+                    ea->Set_UE(int(acoes.at(j, "UE").isNull() ? 0 : acoes.at(j, "UE").asInt()));
+                    a->Set_FuncaoGoverno(texto(acoes.at(j, "FUNCAO")));
+                    a->Set_SubfuncaoGoverno(texto(acoes.at(j, "SUBFUNCAO")));
+                    a->Set_CodigoAcao(texto(acoes.at(j, "PROJATIV")));
+                    const plat::ResultSet meta =
+                        sel(s8, {{'G', Value(texto(acoes.at(j, "UG")))},
+                                 {'O', Value(texto(acoes.at(j, "UO")))},
+                                 {'E', Value(texto(acoes.at(j, "UE")))},
+                                 {'F', acoes.at(j, "FUNCAO")},
+                                 {'S', acoes.at(j, "SUBFUNCAO")},
+                                 {'P', Value(programa)},
+                                 {'A', acoes.at(j, "PROJATIV")}});
+                    const Money saldoMeta = meta.empty() ? Money() : quantia(meta.rows[0][0]);
+                    a->Get_MFCFAno()->Set_QuantidadeMetaFisica(saldoMeta.toString());
+                    a->Get_MFCFAno()->Set_ValorCustoFinanceiro(dinheiroDe(acoes, j, "SALDO"));
+                }
+                PartsComplete(int(k + 1));
+            }
+            s.termina();
+        };
+        programas("P", "ProgramaContinuadoLOA", [&] { return conteudo->Get_ProgramaContinuadoAnual()->Add(); });
+        programas("A", "ProgramaNaoContinuadoLOA", [&] { return conteudo->Get_ProgramaNaoContinuado()->Add(); });
+
+        // S9 to S13: Annex 18 when decrees altered the budget.
+        if (!sel(alteracoes(false)).empty()) {
+            auto* q = conteudo->Get_QuadroAnexo18();
+            TotalParts(1);
+            Insere("Quadro18-ReceitaPrevista");
+            {
+                const plat::ResultSet rs = sel(
+                    "select coalesce(sum(a.totor),0) + (select coalesce(sum(z.valor),0) from recalp z where z.dtlan "
+                    "<= @D) as saldo from recdis a where a.extra = 'N' ");
+                q->Set_ReceitaPrevista(rs.empty() ? Money() : quantia(rs.rows[0][0]));
+            }
+            AvancaParte();
+            EstadoLinha(IMAGEM_GERADO);
+
+            TotalParts(1);
+            Insere("Quadro18-PercentualAutorizadoSuplementacao");
+            {
+                Secao s{*this};
+                const plat::ResultSet rs = db.select("select perce from paramorc");
+                const std::string perce = rs.empty() ? std::string() : apara(texto(rs.rows[0][0]));
+                if (perce.empty()) {
+                    s.erro("PERCENTUAL AUTORIZADO PARA SUPLEMENTAÇÃO NÃO INFORMADO, ENTRE NO MÓDULO ORÇAMENTO > "
+                           "PARAMETROS > ORÇAMENTARIO E EFETUE A CORREÇÃO.");
+                    q->Set_PercentualAutorizadoSuplementacao("0");
+                } else {
+                    q->Set_PercentualAutorizadoSuplementacao(quantia(rs.rows[0][0]));
+                }
+                AvancaParte();
+                s.termina();
+            }
+
+            const plat::ResultSet dem = sel(alteracoes(true));
+            PartsComplete(0);
+            TotalParts(int(dem.rows.size()));
+            Insere("Quadro18-DemonstrativoAltOrc");
+            Secao s{*this};
+            for (size_t k = 0; k < dem.rows.size(); ++k) {
+                auto* d = q->Get_DemonstrativoAltOrcam()->Add();
+                auto* l = d->Get_Legislacao();
+                l->Set_Tipo(texto(dem.at(k, "TIPO")));
+                const std::string numero = texto(dem.at(k, "NUMERO")), anoNum = texto(dem.at(k, "ANONUMERO"));
+                bool sem = false;
+                const std::string n = numeroPadded(numero, sem) + "/" + numeroPadded(anoNum, sem);
+                if (sem) {
+                    s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + numero + "/" + anoNum);
+                    l->Set_Numero(numero + "/" + anoNum);
+                } else {
+                    l->Set_Numero(n);
+                }
+                d->Set_Finalidade(TIRA_ACENTOS(texto(dem.at(k, "FINALIDADE"))));
+                d->Set_SuplementacaoAnulacao(dinheiroDe(dem, k, "SUPLANULACAO"));
+                d->Set_SuplementacaoExcesso(dinheiroDe(dem, k, "SUPLEXCESSO"));
+                d->Set_SuplementacaoSuperavit(dinheiroDe(dem, k, "SUPLSUPERAVIT"));
+                d->Set_EspecialAnulacao(dinheiroDe(dem, k, "ESPANULACAO"));
+                d->Set_EspecialExcesso(dinheiroDe(dem, k, "ESPEXCESSO"));
+                d->Set_EspecialSuperavit(dinheiroDe(dem, k, "ESPSUPERAVIT"));
+                AvancaParte();
+            }
+            const plat::ResultSet tot = sel(S13());
+            if (!tot.empty()) {
+                q->Set_TotalSuplementacaoAnulacao(dinheiroDe(tot, 0, "SUPLANULACAO"));
+                q->Set_TotalSuplementacaoExcesso(dinheiroDe(tot, 0, "SUPLEXCESSO"));
+                q->Set_TotalSuplementacaoSuperavit(dinheiroDe(tot, 0, "SUPLSUPERAVIT"));
+                q->Set_TotalEspecialAnulacao(dinheiroDe(tot, 0, "ESPANULACAO"));
+                q->Set_TotalEspecialExcesso(dinheiroDe(tot, 0, "ESPEXCESSO"));
+                q->Set_TotalEspecialSuperavit(dinheiroDe(tot, 0, "ESPSUPERAVIT"));
+            }
+            s.termina();
+        }
+
+        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        ArquivoGerado();
+    });
+}
