@@ -606,7 +606,9 @@ TEST_F(Parte5Demo, PrefeituraDeJaneiroAMarcoSemLinhas) {
                                         TGeracaoMensal::MESES[mes - 1] + "_CONTAS-CORRENTES_A.XML_Parte5");
             ASSERT_TRUE(fs::exists(f));
             const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
-            for (const char* item : {"<ArrecadacaoDiaria>", "<PreEmpenho>", "<DotacaoUtilizada>"})
+            for (const char* item : {"<ArrecadacaoDiaria>", "<ConcessaoAdiantamentos>", "<UtilizadoAdiantamentos>",
+                                     "<DevolucaoAdiantamentos>", "<ConcessaoConvenios>", "<RecebimentoConvenios>",
+                                     "<QuitacaoConvenios>", "<Contratos>", "<PreEmpenho>", "<DotacaoUtilizada>"})
                 EXPECT_NE(t.find(item), std::string::npos) << item;
             EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
         }
