@@ -191,6 +191,175 @@ TEST_F(Parte5, SoAParte5DezTiposEmOrdemArquivoValido) {
              "<CodigoAplicacao>110000</CodigoAplicacao>", "<ContaContabil>622130400"});
 }
 
+TEST_F(Parte5, ColunaAusenteErroDeEstruturaComATabelaComoEstava) {
+    db().execute("ALTER TABLE ADP_CCR_CONTRATOS DROP ANOCONTRATO");
+    guardado(tabela(25), 1, "03", "2013", contaDo(25), "999", {{"NUMEROCONTRATO", "ANTIGO"}});
+    entrada(25, "10", "0");
+    g->Partes = {false, false, false, false, true, false, false};
+    EXPECT_FALSE(GERA_CONTAS_CORRENTES(*g));
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.last().caption, "ERRO DE ESTRUTURA");
+    EXPECT_EQ(prompts.last().text.rfind("O Campo 'ANOCONTRATO' não foi encontrado na tabela ADP_CCR_CONTRATOS!! ", 0),
+              0u)
+        << prompts.last().text;
+    EXPECT_EQ(linhas(tabela(25), "NUMEROCONTRATO"), (std::vector<std::string>{"ANTIGO|0.00 D|0.00|999.00|999.00 D"}));
+}
+
+// ---- one item of each family, as written ------------------------------------------------------
+
+const char* const kItem18 = R"(<ContasCorrentes>
+    <ArrecadacaoDiaria>
+      <Entidade>10</Entidade>
+      <ClassificacaoEconomicaReceita>11120200</ClassificacaoEconomicaReceita>
+      <FonteRecursos>01</FonteRecursos>
+      <CodigoAplicacao>110000</CodigoAplicacao>
+      <MesDia>2013-03-05</MesDia>
+      <ContaContabil>621200000</ContaContabil>
+      <MovimentoContabil>
+        <SaldoInicial>0.00</SaldoInicial>
+        <NatInicial>C</NatInicial>
+        <MovimentoCredito>0.00</MovimentoCredito>
+        <MovimentoDebito>10.00</MovimentoDebito>
+        <SaldoFinal>10.00</SaldoFinal>
+        <NatFinal>D</NatFinal>
+      </MovimentoContabil>
+    </ArrecadacaoDiaria>
+  )";
+const char* const kItem20 = R"(<ContasCorrentes>
+    <UtilizadoAdiantamentos>
+      <EntidadeOrcamentaria>
+        <gen:Orgao>10</gen:Orgao>
+        <gen:UO>5</gen:UO>
+        <gen:UE>7</gen:UE>
+      </EntidadeOrcamentaria>
+      <NumeroEmpenho>
+        <gen:Numero>15</gen:Numero>
+        <gen:Ano>2013</gen:Ano>
+      </NumeroEmpenho>
+      <DataPrestacaoContas>2013-03-05</DataPrestacaoContas>
+      <Credor>
+        <gen:CPF Tipo="02">
+          <gen:Numero>12345678901</gen:Numero>
+        </gen:CPF>
+      </Credor>
+      <ContaContabil>113110200</ContaContabil>
+      <MovimentoContabil>
+        <SaldoInicial>0.00</SaldoInicial>
+        <NatInicial>D</NatInicial>
+        <MovimentoCredito>0.00</MovimentoCredito>
+        <MovimentoDebito>10.00</MovimentoDebito>
+        <SaldoFinal>10.00</SaldoFinal>
+        <NatFinal>D</NatFinal>
+      </MovimentoContabil>
+    </UtilizadoAdiantamentos>
+  )";
+const char* const kItem24 = R"(<ContasCorrentes>
+    <QuitacaoConvenios>
+      <Entidade>10</Entidade>
+      <Credor>
+        <gen:CNPJ Tipo="01">
+          <gen:Numero>12345678000190</gen:Numero>
+        </gen:CNPJ>
+      </Credor>
+      <NumeroConvenio>
+        <gen:Numero>CV'7 Ç</gen:Numero>
+        <gen:Ano>2013</gen:Ano>
+      </NumeroConvenio>
+      <DataQuitacao>2013-03-05</DataQuitacao>
+      <ContaContabil>812110300</ContaContabil>
+      <MovimentoContabil>
+        <SaldoInicial>0.00</SaldoInicial>
+        <NatInicial>C</NatInicial>
+        <MovimentoCredito>0.00</MovimentoCredito>
+        <MovimentoDebito>10.00</MovimentoDebito>
+        <SaldoFinal>10.00</SaldoFinal>
+        <NatFinal>D</NatFinal>
+      </MovimentoContabil>
+    </QuitacaoConvenios>
+  )";
+const char* const kItem25 = R"(<ContasCorrentes>
+    <Contratos>
+      <Entidade>10</Entidade>
+      <Credor>
+        <gen:CNPJ Tipo="01">
+          <gen:Numero>12345678000190</gen:Numero>
+        </gen:CNPJ>
+      </Credor>
+      <NumeroContrato>
+        <gen:Numero>CT"33</gen:Numero>
+        <gen:Ano>2013</gen:Ano>
+      </NumeroContrato>
+      <ContaContabil>812310100</ContaContabil>
+      <MovimentoContabil>
+        <SaldoInicial>0.00</SaldoInicial>
+        <NatInicial>C</NatInicial>
+        <MovimentoCredito>0.00</MovimentoCredito>
+        <MovimentoDebito>10.00</MovimentoDebito>
+        <SaldoFinal>10.00</SaldoFinal>
+        <NatFinal>D</NatFinal>
+      </MovimentoContabil>
+    </Contratos>
+  )";
+const char* const kItem26 = R"(<ContasCorrentes>
+    <PreEmpenho>
+      <EntidadeOrcamentaria>
+        <gen:Orgao>10</gen:Orgao>
+        <gen:UO>5</gen:UO>
+        <gen:UE>7</gen:UE>
+      </EntidadeOrcamentaria>
+      <Funcao>04</Funcao>
+      <SubFuncao>122</SubFuncao>
+      <Programa>0001</Programa>
+      <Acao>2001</Acao>
+      <ClassificacaoEconomicaDespesa>33903000</ClassificacaoEconomicaDespesa>
+      <FonteRecursos>01</FonteRecursos>
+      <CodigoAplicacao>110000</CodigoAplicacao>
+      <NumeroProcessoNoOrgao>PROÇ'9 &amp; &lt;1&gt;</NumeroProcessoNoOrgao>
+      <DataEmissao>2013-03-05</DataEmissao>
+      <ContaContabil>622130100</ContaContabil>
+      <MovimentoContabil>
+        <SaldoInicial>0.00</SaldoInicial>
+        <NatInicial>C</NatInicial>
+        <MovimentoCredito>0.00</MovimentoCredito>
+        <MovimentoDebito>10.00</MovimentoDebito>
+        <SaldoFinal>10.00</SaldoFinal>
+        <NatFinal>D</NatFinal>
+      </MovimentoContabil>
+    </PreEmpenho>
+  )";
+
+struct Dourado {
+    const char* nome;
+    int tipo;
+    const char* xml;
+};
+void PrintTo(const Dourado& c, std::ostream* os) { *os << c.nome; }
+struct Parte5Itens : Parte5, ::testing::WithParamInterface<Dourado> {};
+
+TEST_P(Parte5Itens, ComoEscrito) {
+    const Dourado& c = GetParam();
+    if (c.tipo == 18) receita("-10");
+    // Quotes and accents of the journal's texts are written intact.
+    entrada(c.tipo, "10", "0",
+            {{"NUMCONV", "CV'7 Ç"}, {"NUMCONTRATO", "CT\"33"}, {"PROCESSO", "PROÇ'9 & <1>"}});
+    prepara(3);
+    gera(c.tipo);
+    const std::string x = xml();
+    const size_t de = x.find("<ContasCorrentes>"), ate = x.find("</ContasCorrentes>");
+    ASSERT_NE(de, std::string::npos) << x;
+    EXPECT_EQ(x.substr(de, ate - de), c.xml);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, Parte5Itens,
+    ::testing::Values(
+        Dourado{"Arrecadacao", 18, kItem18},
+        Dourado{"Adiantamento", 20, kItem20},
+        Dourado{"Convenio", 24, kItem24},
+        Dourado{"Contrato", 25, kItem25},
+        Dourado{"PreEmpenho", 26, kItem26}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
 // ---- edge cases, one kind and one March entry each ---------------------------------------------
 
 struct Caso {
