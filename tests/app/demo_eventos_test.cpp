@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/database.h"
+#include "support/demo.h"
 #include "support/testdb.h"
 
 namespace fs = std::filesystem;
@@ -20,9 +21,7 @@ namespace {
 TEST(DemoEventos, CodesAreDottedTextAndTheFinalClosingIsNotRefused) {
     testsupport::TempDir dir;
     const fs::path demo = dir / "demo";
-    const std::string cmd =
-        std::string(GERA_DEMO) + " --dir '" + demo.string() + "' --journal-rows 2000 --seed 7 > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(testsupport::copiaDemo(GERA_DEMO, demo.string(), "--journal-rows 2000 --seed 7"));
 
     plat::Database db = plat::Database::attach(
         testsupport::paramsFor((demo / "ZORV_8" / "DADOS" / "ARQ2013" / "ZORV2013.FDB").string()));

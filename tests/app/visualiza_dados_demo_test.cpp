@@ -12,6 +12,7 @@
 #include "app/dm.h"
 #include "app/relatorio_xml.h"
 #include "app/ui/visualiza_dados.h"
+#include "support/demo.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
@@ -25,9 +26,7 @@ TEST(DemoDoRelatorio, CadaArquivoDeJaneiroImprimeOSeu) {
     testsupport::qtApp();
     testsupport::TempDir dir;
     const fs::path demo = dir / "demo";
-    const std::string cmd =
-        std::string(GERA_DEMO) + " --dir '" + demo.string() + "' --journal-rows 2000 --seed 5 > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(testsupport::copiaDemo(GERA_DEMO, demo.string(), "--journal-rows 2000 --seed 5"));
 
     testsupport::ScriptedPrompts prompts;
     DEFINE_DIRETORIO_PROGRAMA(demo.string() + "/");

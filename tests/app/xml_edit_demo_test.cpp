@@ -13,6 +13,7 @@
 #include "app/rezere_ini.h"
 #include "app/xml_edit.h"
 #include "support/scripted_prompts.h"
+#include "support/demo.h"
 #include "support/testdb.h"
 
 namespace fs = std::filesystem;
@@ -23,9 +24,7 @@ namespace {
 TEST(DemoDoVisor, TheJanuaryFilesAreOfferedValidatedAndShown) {
     testsupport::TempDir dir;
     const fs::path demo = dir / "demo";
-    const std::string cmd =
-        std::string(GERA_DEMO) + " --dir '" + demo.string() + "' --journal-rows 2000 --seed 5 > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(testsupport::copiaDemo(GERA_DEMO, demo.string(), "--journal-rows 2000 --seed 5"));
 
     testsupport::ScriptedPrompts prompts;
     DEFINE_DIRETORIO_PROGRAMA(demo.string() + "/");

@@ -12,6 +12,7 @@
 #include "balancete/UContasAnuais.h"
 #include "platform/inifile.h"
 #include "platform/win1252.h"
+#include "support/demo.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
@@ -25,8 +26,7 @@ TEST(DemoInstallation, JointBalancosOfTheDemoHasEveryStatementFilled) {
     testsupport::qtApp();
     testsupport::TempDir dir;
     const std::string pasta = (dir / "demo").string();
-    const std::string cmd = std::string(GERA_DEMO) + " --dir '" + pasta + "' --journal-rows 3000 --seed 11 > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(testsupport::copiaDemo(GERA_DEMO, pasta, "--journal-rows 3000 --seed 11"));
 
     testsupport::ScriptedPrompts prompts;
     DEFINE_DIRETORIO_PROGRAMA(pasta + "/");

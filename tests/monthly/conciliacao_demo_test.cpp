@@ -20,6 +20,7 @@
 #include "app/dm.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
+#include "support/demo.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
@@ -47,9 +48,7 @@ protected:
     // One demo for the suite: generating it is the slow part.
     static void SetUpTestSuite() {
         raiz_ = new testsupport::TempDir;
-        const std::string cmd = std::string(GERA_DEMO) + " --dir '" + pasta().string() +
-                                "' --journal-rows 3000 --seed 7 > /dev/null";
-        gerou_ = std::system(cmd.c_str()) == 0;
+        gerou_ = testsupport::copiaDemo(GERA_DEMO, pasta().string(), "--journal-rows 3000 --seed 7");
     }
     static void TearDownTestSuite() {
         delete raiz_;

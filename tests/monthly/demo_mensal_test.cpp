@@ -22,6 +22,7 @@
 #include "monthly/UGeracaoMensal.h"
 #include "platform/money.h"
 #include "platform/win1252.h"
+#include "support/demo.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
@@ -76,9 +77,7 @@ protected:
     static void SetUpTestSuite() {
         raiz_ = new testsupport::TempDir;
         const std::string pasta = (*raiz_ / "demo").string();
-        const std::string cmd =
-            std::string(GERA_DEMO) + " --dir '" + pasta + "' --journal-rows 3000 --seed 11 > /dev/null";
-        gerou_ = std::system(cmd.c_str()) == 0;
+        gerou_ = testsupport::copiaDemo(GERA_DEMO, pasta, "--journal-rows 3000 --seed 11");
     }
     static void TearDownTestSuite() {
         delete raiz_;

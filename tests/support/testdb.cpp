@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -104,6 +105,49 @@ std::string chavesServidorIni(const std::string& dados) {
     return "Servidor=" + servidor + "\r\nSO_Servidor=LINUX\r\nDiretorio_Servidor=" + dados + "\r\n";
 }
 
+std::string impressao(const std::string& texto) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : texto) h = (h ^ c) * 1099511628211ull;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+fs::path feitoUmaVez(const std::string& nome, const std::function<void(const fs::path&)>& faz) {
+    const std::string escolhida = ambiente("REZERE_TEST_TEMPLATES");
+    const fs::path pasta =
+        escolhida.empty() ? fs::temp_directory_path() / "rezere-test-templates" : fs::path(escolhida);
+    fs::create_directories(pasta);
+    const fs::path alvo = pasta / nome;
+    if (fs::exists(alvo)) return alvo;
+#ifndef _WIN32
+    const int trava = ::open((pasta / (nome + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (trava >= 0) ::flock(trava, LOCK_EX);
+#endif
+    try {
+        if (!fs::exists(alvo)) {
+            const fs::path temp = pasta / (nome + "." + std::to_string(std::random_device{}()) + ".tmp");
+            try {
+                faz(temp);
+            } catch (...) {
+                std::error_code ec;
+                fs::remove_all(temp, ec);
+                throw;
+            }
+            fs::rename(temp, alvo);
+        }
+    } catch (...) {
+#ifndef _WIN32
+        if (trava >= 0) ::close(trava);
+#endif
+        throw;
+    }
+#ifndef _WIN32
+    if (trava >= 0) ::close(trava);
+#endif
+    return alvo;
+}
+
 namespace {
 
 std::string scriptFor(Schema schema) {
@@ -116,52 +160,16 @@ std::string scriptFor(Schema schema) {
     return "";
 }
 
-// A stable name for a script's text (FNV-1a), so a changed schema never
-// meets a template made from an older one.
-std::string impressao(const std::string& texto) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : texto) h = (h ^ c) * 1099511628211ull;
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-    return buf;
-}
-
-// Where the templates outlive a test program: ctest runs every test in a
-// process of its own, and building the entity schema takes seconds.
-fs::path pastaModelos() {
-    const std::string escolhida = ambiente("REZERE_TEST_TEMPLATES");
-    fs::path pasta = escolhida.empty() ? fs::temp_directory_path() / "rezere-test-templates" : fs::path(escolhida);
-    fs::create_directories(pasta);
-    return pasta;
-}
-
-// Made once by whichever process comes first; the others wait on the lock
-// and find it done. Written under a temporary name and renamed, so no one
-// ever copies half a file.
+// A database template: made once per schema text (and run mode).
 fs::path modeloCompartilhado(Schema schema) {
     const std::string script = scriptFor(schema);
-    const fs::path pasta = pastaModelos();
     const std::string base = "schema" + std::to_string(int(schema)) + "-" + impressao(script) +
-                             (servidorDeTeste().empty() ? "-local" : "-servidor");
-    const fs::path alvo = pasta / (base + ".fdb");
-    if (fs::exists(alvo)) return alvo;
-#ifndef _WIN32
-    const int trava = ::open((pasta / (base + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (trava >= 0) ::flock(trava, LOCK_EX);
-#endif
-    if (!fs::exists(alvo)) {
-        const fs::path temp = pasta / (base + "." + std::to_string(std::random_device{}()) + ".tmp.fdb");
-        {
-            plat::Database db = plat::Database::create(paramsFor(temp.string()));
-            db.executeScript(script);
-            db.detach();
-        }
-        fs::rename(temp, alvo);
-    }
-#ifndef _WIN32
-    if (trava >= 0) ::close(trava);
-#endif
-    return alvo;
+                             (servidorDeTeste().empty() ? "-local" : "-servidor") + ".fdb";
+    return feitoUmaVez(base, [&](const fs::path& temp) {
+        plat::Database db = plat::Database::create(paramsFor(temp.string()));
+        db.executeScript(script);
+        db.detach();
+    });
 }
 
 // One template per schema and test program, copied for every test.

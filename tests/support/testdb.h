@@ -3,6 +3,7 @@
 // into a template file, and every test gets a copy of it in its own folder.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/database.h"
@@ -23,6 +24,16 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A stable name for a text (a script, a command line).
+std::string impressao(const std::string& texto);
+
+// Something slow to make (a database template, a demo installation) that
+// every test process shares: `faz` makes it at the path it is given, once,
+// under a lock, and it is renamed to `nome` in the shared folder only when
+// made; the others wait and find it. Returns its path.
+std::filesystem::path feitoUmaVez(const std::string& nome,
+                                  const std::function<void(const std::filesystem::path&)>& faz);
 
 enum class Schema { Entity, Pcasp, Empty };
 
