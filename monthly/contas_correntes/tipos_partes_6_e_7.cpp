@@ -298,10 +298,10 @@ TTipoContaCorrente cronogramaPrevidenciario() {
     // The exercise comes from the parameter row joined once, so the
     // competence is a plain column and each key is grouped once whatever
     // the document years behind it.
-    t.juncoes.push_back("CROSS JOIN CADCLI ");
+    t.juncoes.push_back("CROSS JOIN (SELECT FIRST 1 CADCLI.MEXER FROM CADCLI) CLIENTE ");
     t.grupo.push_back({"COALESCE(CONDIA_TCE.CODCONTRIBUICAO, '04')", "CODCONTRIBUICAO"});
     t.grupo.push_back(
-        {"CASE WHEN CONDIA_TCE.ANO_DOC <> CADCLI.MEXER THEN '01' ELSE '00' END", "EXERC_COMPET"});
+        {"CASE WHEN CONDIA_TCE.ANO_DOC <> CLIENTE.MEXER THEN '01' ELSE '00' END", "EXERC_COMPET"});
     t.grupo.push_back({"CONDIA_TCE.BALCO", "BALCO"});
     t.s1.push_back({"CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano de Referência (ANO_DOC) não pode ser vazio"});
     // The contribution code is kept as text but must be a number: it is sent as one.
