@@ -542,6 +542,10 @@ struct CcEncerramento : CcPartes67 {
 TEST_F(CcEncerramento, Mes13DetalheEComparacaoComDezembro) {
     guardado("ADP_CCR_CROTRANFIN", 1, "12", "2013", "711110133", "99",
              {{"ORGAOCONCESSOR", 1}, {"ORGAORECEBEDOR", 2}, {"FONTERECURSOS", "01"}, {"MESCROTRANFIN", 6}});
+    // A closing entry without its schedule month: listed with its label.
+    Detalhe semMes = cronograma("1", "4", "01", "6");
+    semMes.erase("MES");
+    lanca(1, "711110133", Date{2013, 12, 31}, 32, "0", "0", semMes);
     g->VERIFICA_DETALHAMENTO = true;
     g->verificasaldo = true;
     prepara(13);
@@ -549,6 +553,10 @@ TEST_F(CcEncerramento, Mes13DetalheEComparacaoComDezembro) {
     const std::vector<std::string> m = memo();
     const std::string CR = "\r";
     auto tem = [&](const std::string& l) { return std::find(m.begin(), m.end(), l) != m.end(); };
+    EXPECT_EQ(m.at(0), std::string(97, '='));
+    EXPECT_EQ(m.at(1), "ERRO TAG: (33)CRONOGRAMATRANSFERENCIASFINANCEIRAS");
+    EXPECT_EQ(m.at(4).rfind("TIPO DE LANÇAMENTO: INDEPENDENTE DA EXECUÇÃO (13º) -- EVENTO: ", 0), 0u) << m.at(4);
+    EXPECT_EQ(m.at(9), "**Campo Mês de Referência (MES) não pode ser vazio");
     EXPECT_TRUE(tem("ERRO TAG: (33)CRONOGRAMATRANSFERENCIASFINANCEIRAS "));
     EXPECT_TRUE(tem("CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 711110133; ORGÃO CONCESSOR: 1; ORGÃO RECEBEDOR: 3; MÊS: 6; "
                     "FONTE: 01; VINCULO: 000.000 == SALDO: -40.00"));
