@@ -427,6 +427,23 @@ TEST_F(CcPartes67, ParteSeteSozinhaValidaNoEsquema) {
     ASSERT_TRUE(fs::exists(f6));
     EXPECT_NE(testsupport::readFile(f6).find("<EmpenhoEmitido>"), std::string::npos);
     EXPECT_EQ(testsupport::xsdProblemsOfFile(f6, esquema()), "");
+
+    // All Partes: the kinds in the document's order, Parte 6 before Parte 7.
+    g->Partes = {true, true, true, true, true, true, true};
+    ASSERT_TRUE(GERA_CONTAS_CORRENTES(*g)) << (g->Memo1.empty() ? "" : g->Memo1.Lines()[0]);
+    const fs::path todas = saida / "BALANCETE-ISOLADO_2013_03_Março_CONTAS-CORRENTES_A.XML";
+    ASSERT_TRUE(fs::exists(todas));
+    const std::string tt = testsupport::readFile(todas);
+    size_t depois = 0;
+    for (const char* s : {"<EmpenhoEmitido>", "<LiquidacaoEmpenho>", "<OrgaoRecebedor>", "<TransferenciaPrevidenciaria>",
+                          "<OrgaoConcessor>", "<CronogramaTransferenciasFinanceiras>",
+                          "<CronogramaTransferenciasPrevidenciarias>", "<AntecipacaoReceitaOrcamentaria>"}) {
+        const size_t at = tt.find(s);
+        ASSERT_NE(at, std::string::npos) << s;
+        EXPECT_GT(at, depois) << s;
+        depois = at;
+    }
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(todas, esquema()), "");
 }
 
 }  // namespace
