@@ -1,6 +1,8 @@
 // Kinds (4) to (9), (12) and (14) to (17), as descriptions on the one engine.
 // Texts are the kinds' own, each written out, never derived from another.
 
+#include <algorithm>
+
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/rotinas.h"
@@ -44,11 +46,25 @@ void reescreveCodigosReceita(TContextoContasCorrentes& ctx, const TTipoContaCorr
                   "(CONDIA_TCE.CODRE LIKE '%.%' OR SUBSTRING(CONDIA_TCE.CODRE FROM 10 FOR 1) <> '')",
                   {ctx.DATA_FINAL});
     if (r.empty()) return;
+    // One pass over the journal per few hundred codes: a CASE from each old
+    // code to its new one, the old codes bound as a list.
     ctx.janela->SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
-        for (const auto& l : r.rows) {
-            const std::string antigo = l[0].asString();
-            db.execute("UPDATE CONDIA_TCE SET CODRE = ? WHERE CODRE = ? AND DATAE <= ?",
-                       {SO_NUMEROS(antigo).substr(0, 8), antigo, ctx.DATA_FINAL}, &tx);
+        const size_t lote = 400;
+        for (size_t k = 0; k < r.rows.size(); k += lote) {
+            std::string caso = "CASE CODRE", lista;
+            plat::Params pc, pl;
+            for (size_t i = k; i < std::min(r.rows.size(), k + lote); ++i) {
+                const std::string antigo = r.rows[i][0].asString();
+                caso += " WHEN ? THEN ?";
+                pc.insert(pc.end(), {plat::Value(antigo), plat::Value(SO_NUMEROS(antigo).substr(0, 8))});
+                lista += lista.empty() ? "?" : ",?";
+                pl.emplace_back(antigo);
+            }
+            plat::Params p = pc;
+            p.emplace_back(ctx.DATA_FINAL);
+            p.insert(p.end(), pl.begin(), pl.end());
+            db.execute("UPDATE CONDIA_TCE SET CODRE = " + caso + " END WHERE DATAE <= ? AND CODRE IN (" + lista + ")",
+                       p, &tx);
         }
     });
 }
