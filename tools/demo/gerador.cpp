@@ -4,6 +4,7 @@
 #include "tools/demo/conciliacao.h"
 #include "tools/demo/contas_correntes.h"
 #include "tools/demo/contas_correntes_6.h"
+#include "tools/demo/contas_correntes_2.h"
 #include "tools/demo/contas_correntes_5.h"
 #include "tools/demo/mensal.h"
 #include "tools/demo/cadastros.h"
@@ -1229,6 +1230,7 @@ void Gerador::criaBaseEntidade() {
     for (const auto& [tabela, n] : registrosMensais(db, op_.linhasDiario, op_.semente)) r_.linhas[tabela] += n;
     r_.linhas["ADP_CCR_* of the previous exercise"] = contasCorrentes(db, op_.ano);
     r_.linhas["CONDIA_TCE (bodies of the transfers between entities)"] = contasCorrentes6(db);
+    r_.linhas["CONDIA_TCE (details of the budget kinds)"] = contasCorrentes2(db, op_.ano);
     r_.linhas["CONDIA_TCE (details of Parte 5)"] = contasCorrentes5(db);
     r_.linhas["DESFOR (state of a supplier first used in January)"] = estadosDoPrimeiroMes(db);
     r_.linhas["CONPLA_TCE_MES"] = balancetesCarregados(db);
