@@ -257,19 +257,7 @@ bool TGeracaoPlanejamento::EXECUTA_ESCRITOR(const std::function<void()>& corpo) 
     return false;
 }
 
-void TGeracaoPlanejamento::indisponivel(const std::string& arquivo, const std::string& documento) {
-    DefineArquivo(arquivo);
-    TotalParts(1);
-    Insere("Descritor");
-    EstadoLinha(IMAGEM_DADOS_INCORRETOS);
-    AcrescentaErro("ERRO: " + documento + ": GERAÇÃO AINDA NÃO DISPONÍVEL NESTA VERSÃO DO PROGRAMA!");
-}
 
-namespace {
-std::string nn(const std::string& q) { return q == "04" ? "01" : q == "08" ? "02" : "03"; }
-}  // namespace
-
-void TGeracaoPlanejamento::LOA_INICIAL() { indisponivel("REZERE_LOA_INICIAL_" + Ano + "_A.XML", "LOA INICIAL"); }
 
 // ---- the driver ---------------------------------------------------------------------------
 

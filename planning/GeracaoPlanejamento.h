@@ -124,6 +124,9 @@ public:
     // Budget lines of the reserve of contingency moved to their category's
     // "00" breakdown; each statement committed by itself.
     void CORRIGE_RESERVA_CONTINGENCIA();
+    // The initial LOA's revenue deductions, once: in one transaction,
+    // committed only when no row was refused.
+    void DEDUCOES_RECEITA();
     // A writer that saved its file.
     void ArquivoGerado() { ++arquivos_; }
 
@@ -160,7 +163,6 @@ private:
     bool verificacoes(TFimPlanejamento& fim);
     void documentos(TFimPlanejamento& fim);
     void fechamento(TFimPlanejamento& fim, bool aposVerificacoes);
-    void indisponivel(const std::string& arquivo, const std::string& documento);
 
     plat::Prompts* prompts_;
     TTelaAnual semTela_;

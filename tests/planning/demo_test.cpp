@@ -134,3 +134,13 @@ TEST_F(DemoCadastro, UpdatedLoaOfEveryQuadrimester) {
 }
 
 }  // namespace
+
+namespace {
+
+// Last of the suite's runs in its order of declaration: it writes the deductions.
+TEST_F(DemoCadastro, ZInitialLoa) {
+    const std::string ano = std::to_string(demo::Opcoes{}.ano);
+    confere(0, -1, {false, false, false, true, false}, {"REZERE_LOA_INICIAL_" + ano + "_A.XML"});
+}
+
+}  // namespace

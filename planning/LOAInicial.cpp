@@ -1,0 +1,265 @@
+// The initial budget law: the revenue deductions written once, the
+// reserve-of-contingency repair, the budget law, the summary, the programs
+// by type with their indicators and actions, and the lines the LDO lacks.
+
+#include <map>
+#include <stdexcept>
+
+#include "app/dm.h"
+#include "app/rotinas.h"
+#include "app/salva_xml.h"
+#include "model/planning/REZERE_LOA_INICIAL_2011_A.h"
+#include "planning/EscritorComum.h"
+
+using namespace REZERE_LOA_INICIAL_2011_A;
+using namespace escritor;
+using plat::Money;
+using plat::Value;
+
+namespace {
+
+Money percentual(int ano, const std::string& codre) {
+    if (ano < 2008) return Money();
+    if (ano > 2008) return Money::parse("0.2");
+    const std::string c = codre.size() >= 10 ? codre.substr(1, 9) : std::string();
+    for (const char* x : {"722.01.01", "721.01.02", "722.01.04", "721.01.12", "721.36.00"})
+        if (c == x) return Money::parse("0.1833");
+    return Money::parse("0.1333");
+}
+
+}  // namespace
+
+// The deductions of the FUNDEB revenue, written once: every row or none.
+void TGeracaoPlanejamento::DEDUCOES_RECEITA() {
+    plat::Database& db = dm_.Conexao.database();
+    const plat::ResultSet receita9510 =
+        db.select("SELECT EMPRESA, CODRE, FONGRUPO, VINGRUPO, VINCODIGO FROM RECORC WHERE SUBSTRING(CODRE FROM 1 FOR 4) "
+                  "= '9510'");
+    if (receita9510.empty() || !db.select("SELECT FIRST 1 CODRE FROM RECORC_DEDUCOES").empty()) return;
+    const std::string codreRef = texto(receita9510.rows[0][1]);
+    const int ano = std::stoi(Ano);
+    plat::Transaction TRANSACAO = db.startTransaction();
+    int erros = 0;
+    try {
+        const plat::ResultSet base = db.select(
+            "SELECT CODRE, VINGRUPO, VINCODIGO, TOTOR FROM RECORC WHERE CODRE LIKE '1722.01.01%' OR CODRE LIKE "
+            "'1722.01.02%' OR CODRE LIKE '1722.01.04%' OR CODRE LIKE '1721.01.02%' OR CODRE LIKE '1721.01.05%' OR "
+            "CODRE LIKE '1721.01.12%' OR CODRE LIKE '1721.36%' OR CODRE LIKE '7722.01.01%' OR CODRE LIKE "
+            "'7722.01.02%' OR CODRE LIKE '7722.01.04%' OR CODRE LIKE '7721.01.02%' OR CODRE LIKE '7721.01.05%' OR "
+            "CODRE LIKE '7721.01.12%' OR CODRE LIKE '7721.36%' ",
+            {}, &TRANSACAO);
+        Money total;
+        for (const auto& r : base.rows) {
+            const std::string codre = texto(r[0]);
+            const Money valor = -ARREDONDA(quantia(r[3]) * percentual(ano, codre), 2);
+            try {
+                db.execute("INSERT INTO RECORC_DEDUCOES (CODRE_REF, CODRE, VINGRUPO, VINCODIGO, VALOR) VALUES "
+                           "(?,?,?,?,?)",
+                           {Value(codreRef), Value(codre), r[1], r[2], Value(valor)}, &TRANSACAO);
+                total += valor;
+            } catch (const plat::DbError&) {
+                ++erros;
+            }
+        }
+        db.execute("UPDATE RECORC SET TOTOR = ? WHERE CODRE = ? AND EMPRESA = ?",
+                   {Value(total), Value(codreRef), receita9510.rows[0][0]}, &TRANSACAO);
+    } catch (...) {
+        TRANSACAO.rollback();
+        throw;
+    }
+    if (erros == 0) {
+        TRANSACAO.commit();
+    } else {
+        TRANSACAO.rollback();
+        prompts().message("Erro", "Erro ao Verificar as Deduções!!!", plat::Icon::Error, plat::Buttons::Ok);
+    }
+}
+
+void TGeracaoPlanejamento::LOA_INICIAL() {
+    EXECUTA_ESCRITOR([&] {
+        plat::Database& db = dm_.Conexao.database();
+        funcoes_.INICIO();
+        const std::string arquivo = "REZERE_LOA_INICIAL_" + Ano + "_A.XML";
+        DefineArquivo(arquivo);
+        TotalParts(1);
+        Insere("Descritor");
+        EstadoLinha(IMAGEM_PREENCHENDO);
+        VERIFICA_ANO_LDO();
+        const std::string campoAno = CAMPO_ANO_LDO(db, "CAMPO");
+
+        DEDUCOES_RECEITA();
+        CORRIGE_RESERVA_CONTINGENCIA();
+        TXMLDocument doc;
+        TXMLLOAInicial_t* raiz = NewLOAInicial(doc, XSD_LOA_INICIAL);
+        auto* desc = raiz->Get_Descritor();
+        desc->Set_AnoExercicio(std::stoi(Ano));
+        desc->Set_TipoDocumento("PLAN-LOA-INICIAL");
+        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
+        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
+        desc->Set_DataCriacaoXML(plat::Date::today());
+        PartsComplete(1);
+        EstadoLinha(IMAGEM_GERADO);
+        auto* conteudo = raiz->Get_LOAConteudo();
+
+        // Law.
+        {
+            TotalParts(1);
+            PartsComplete(0);
+            const plat::ResultSet lei = db.select("SELECT lei||'/'||extract(year from dtlei) as lei FROM PARAMORC ");
+            if (!lei.empty()) {
+                Insere("Lei: " + texto(lei.rows[0][0]));
+                EstadoLinha(IMAGEM_GERADO);
+                auto* l = conteudo->Get_Legislacao()->Add();
+                l->Set_Tipo("03");
+                l->Set_Numero(texto(lei.rows[0][0]));
+            } else {
+                Insere("Leis/Decretos");
+                AcrescentaErro("ERRO: Lei da LOA não cadastrada!");
+                EstadoLinha(IMAGEM_DADOS_INCORRETOS);
+            }
+            PartsComplete(1);
+        }
+
+        // Summary.
+        plat::ClientDataSet& sumario = dm_.Sumario;
+        sumario.close();
+        sumario.createDataSet();
+        sumario.append();
+        sumario.fieldByName("TOTALACAO") = Money();
+        funcoes_.CARREGA_PROGRAMAS_ORCAMENTO();
+        funcoes_.CARREGA_METAS_ACAO();
+        sumario.post();
+        TotalParts(1);
+        Insere("SumarioLOA");
+        EstadoLinha(IMAGEM_PREENCHENDO);
+        {
+            auto* s = conteudo->Get_SumarioLOA();
+            const Value qtd = sumario.fieldByName("QTDPROGRAMAS").value();
+            s->Set_QuantidadeProgramas(qtd.isNull() ? 0 : int(qtd.asInt()));
+            s->Set_DespesaTotalProgramas(quantia(sumario.fieldByName("TOTALPROGRAMA").value()));
+            s->Set_DespesaTotalAcoes(quantia(sumario.fieldByName("TOTALACAO").value()));
+        }
+        EstadoLinha(IMAGEM_GERADO);
+        PartsComplete(1);
+
+        // Programs.
+        plat::ClientDataSet& p = dm_.CdsPrograma;
+        TotalParts(p.recordCount());
+        Insere("ProgramaLOA");
+        EstadoLinha(IMAGEM_PREENCHENDO);
+        Secao s{*this};
+        for (const auto& r :
+             db.select("SELECT DISTINCT DESORC.PROGRAMA FROM DESORC WHERE  NOT EXISTS (select PPA_PROGRAMA.PROGRAMA "
+                       "from ppa_programa where PPA_PROGRAMA.LDO='S' AND PPA_PROGRAMA.PROGRAMA = DESORC.PROGRAMA)")
+                 .rows) {
+            const std::string prog = texto(r[0]);
+            s.erro("LOA->PROGRAMA " + prog +
+                   " NÃO CADASTRADO NA LDO! ENTRE NO MÓDULO PPA/LDO E CADASTRE NOS PROGRAMAS DO PPA E IMPORTE PARA A "
+                   "LDO!(PROGRAMA " +
+                   prog + ")");
+        }
+        std::map<std::string, std::string> tipos;  // TABPROGRAMA's TIPO by program
+        for (const auto& r : db.select("SELECT PROGRAMA, TIPO FROM TABPROGRAMA").rows) tipos[texto(r[0])] = texto(r[1]);
+        // The actions grouped by program in one pass.
+        struct AcaoLOA {
+            Value orgao, uo, ue, funcao, subfuncao, projativ, meta, valor;
+        };
+        std::map<std::string, std::vector<AcaoLOA>> acoes;
+        {
+            plat::ClientDataSet& a = dm_.CdsDadosAcao;
+            a.clearFilter();
+            for (a.first(); !a.eof(); a.next())
+                acoes[a.fieldByName("PROGRAMA").asString()].push_back(
+                    {a.fieldByName("ORGAO").value(), a.fieldByName("UO").value(), a.fieldByName("UE").value(),
+                     a.fieldByName("FUNCAO").value(), a.fieldByName("SUBFUNCAO").value(),
+                     a.fieldByName("PROJATIV").value(), a.fieldByName("META1").value(),
+                     a.fieldByName("VALOR1").value()});
+        }
+        TDM::abre(dm_.QrCliente);
+        const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+        auto inteiro = [](const Value& v) { return v.isNull() ? 0 : int(v.asInt()); };
+        int n = 0;
+        for (p.first(); !p.eof(); p.next()) {
+            const std::string programa = p.fieldByName("PROGRAMA").asString();
+            std::string tipo;
+            auto t = tipos.find(programa);
+            if (t == tipos.end()) {
+                // Appended, not replacing the log; the type CdsPrograma holds serves.
+                s.erro("Tipo do Programa n.º " + programa + " não encontrado!!!");
+                if (auto f = p.findField("TIPO")) tipo = apara(f->asString());
+            } else {
+                tipo = apara(t->second);
+                if (tipo.empty()) s.erro("Tipo do Programa n.º " + programa + " inválido!!!");
+            }
+            auto preenche = [&](auto* pr) {
+                pr->Set_CodigoPrograma(programa);
+                auto* e = pr->Get_EntidadeOrcamentaria();
+                e->Set_Orgao(inteiro(p.fieldByName("ORGAO").value()));
+                e->Set_UO(inteiro(p.fieldByName("UO").value()));
+                e->Set_UE(inteiro(p.fieldByName("UE").value()));
+                pr->Set_CustoAnualPrograma(quantia(p.fieldByName("TOTALPROG").value()));
+                funcoes_.CARREGA_METAS_PROGRAMA(programa, "01.01." + Ano);
+                std::string recente = "INDICER", futuro = "INDICEF";
+                if (tipo != "A") {
+                    if (campoAno == "ANO1") recente = "INDICER", futuro = "ANO1";
+                    else if (campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
+                    else if (campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
+                    else recente = "ANO3", futuro = "ANO4";
+                }
+                plat::ClientDataSet& metas = dm_.CdsMetasPPA;
+                auto indicador = [&](bool vazio) {
+                    const std::string nome = vazio ? std::string() : metas.fieldByName("INDICADOR").asString();
+                    if (TIRA_ACENTOS(nome).empty()) {
+                        if (apara(nome).empty())
+                            s.erro("ERRO: Indicador da meta não pode ser vazio! Entre no Módulo PPA/LDO > Menu PPA > "
+                                   "03 - Programas e informe!(Programa " +
+                                   programa + ")");
+                        else
+                            s.erro("ERRO: Indicador da meta inválido(" + nome +
+                                   ")! Entre no Módulo PPA/LDO > Menu PPA > 03 - Programas e informe outro "
+                                   "indicador!(Programa " +
+                                   programa + ")");
+                    }
+                    auto* ind = pr->Get_IndicadorAnual()->Add();
+                    ind->Set_NomeIndicador(especiais ? TIRA_CARACTERES_ESPECIAIS(nome) : TIRA_ACENTOS(nome));
+                    ind->Set_IndiceRecente(vazio ? "0" : indice(metas.fieldByName(recente).value()));
+                    ind->Set_IndiceFuturo(vazio ? "0" : indice(metas.fieldByName(futuro).value()));
+                };
+                if (metas.isEmpty()) indicador(true);
+                else
+                    for (metas.first(); !metas.eof(); metas.next()) indicador(false);
+                for (const AcaoLOA& x : acoes[programa]) {
+                    auto* a = pr->Get_AcaoDoProgramaLOA()->Add();
+                    auto* ea = a->Get_EntidadeOrcamentaria();
+                    ea->Set_Orgao(inteiro(x.orgao));
+                    ea->Set_UO(inteiro(x.uo));
+                    ea->Set_UE(inteiro(x.ue));
+                    a->Set_FuncaoGoverno(VALIDA_FUNCAO("LOA", texto(x.funcao)));
+                    a->Set_SubfuncaoGoverno(texto(x.subfuncao));
+                    a->Set_CodigoAcao(VALIDA_ACAO("LOA", texto(x.projativ)));
+                    a->Get_MFCFAno()->Set_QuantidadeMetaFisica(quantia(x.meta).toString(2));
+                    a->Get_MFCFAno()->Set_ValorCustoFinanceiro(quantia(x.valor));
+                }
+            };
+            if (tipo == "A") preenche(conteudo->Get_ProgramaNaoContinuado()->Add());
+            else preenche(conteudo->Get_ProgramaContinuadoAnual()->Add());
+            PartsComplete(++n);
+        }
+        s.termina();
+
+        // Budget lines outside the LDO's actions.
+        for (const auto& r :
+             db.select("select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists (select "
+                       "z.codacao from ppa_acoes z inner join ppa_programa y on y.codprog = z.codprog where z.empresa "
+                       "= a.empresa and z.poder = a.poder and z.orgao = a.orgao and z.unidade = a.unidade and "
+                       "z.projativ = a.projativ and y.programa = a.programa and z.funcao = a.funcao and z.subfuncao = "
+                       "a.subfuncao and y.ldo = 'S') ORDER BY A.FICHA ")
+                 .rows)
+            AcrescentaErro("ERRO: Funcional da Ficha: " + texto(r[0]) + " (Empresa: " + texto(r[1]) + ", " +
+                           "CODLO: " + texto(r[2]) + ", CFPRO: " + texto(r[3]) +
+                           ") não consta na LDO do exercício!!! ");
+
+        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        ArquivoGerado();
+    });
+}

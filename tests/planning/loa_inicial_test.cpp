@@ -1,0 +1,136 @@
+// The initial LOA on the hand-worked plan and budget: the file against a
+// golden file and the schema, the revenue deductions by year and their
+// refusal, the LDO check lines.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "fixture_planejamento.h"
+#include "support/xsd.h"
+
+namespace plano_teste {
+namespace {
+
+using Linhas = std::vector<std::string>;
+using plat::Money;
+
+std::string le(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string semData(std::string t) {
+    const std::string tag = "<gen:DataCriacaoXML>";
+    const size_t p = t.find(tag);
+    if (p != std::string::npos) t.replace(p + tag.size(), 10, "@HOJE@");
+    return t;
+}
+
+struct LoaInicial : ::testing::Test {
+    Ambiente amb;
+    std::unique_ptr<TGeracaoPlanejamento> g;
+    void SetUp() override {
+        orcamento(amb.db());
+        g = std::make_unique<TGeracaoPlanejamento>(amb.dm(), nullptr, &amb.prompts, &amb.progresso);
+    }
+    int codigo = 900;
+    void receita(const char* codre, const char* vingrupo, const char* totor) {
+        amb.db().execute("INSERT INTO RECORC (CODIGO, EMPRESA, CODRE, FONGRUPO, VINGRUPO, VINCODIGO, TOTOR) VALUES "
+                         "(?, 1, ?, '1', ?, '001', ?)",
+                         {Value(++codigo), Value(codre), vingrupo ? Value(vingrupo) : Value(), Value(Money::parse(totor))});
+    }
+    TFimPlanejamento roda() {
+        g->COMBOTIPO = 0;
+        g->RzMes = -1;
+        g->RzCheckList1 = {false, false, false, true, false};
+        return g->btngerarClick();
+    }
+    std::string valido() {
+        const fs::path f = amb.saida / "REZERE_LOA_INICIAL_2013_A.XML";
+        EXPECT_TRUE(fs::exists(f));
+        const fs::path xsd =
+            testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd/loa_inicial.xsd");
+        EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
+        return le(f);
+    }
+    Linhas deducoes() {
+        Linhas r;
+        for (const auto& row :
+             amb.db().select("SELECT CODRE, VALOR FROM RECORC_DEDUCOES ORDER BY CODRE").rows)
+            r.push_back(row[0].asString() + "=" + row[1].asMoney().toString(2));
+        return r;
+    }
+    std::string totor9510() {
+        return amb.db().scalar("SELECT TOTOR FROM RECORC WHERE CODRE = '9510.00.00'").asMoney().toString(2);
+    }
+};
+
+TEST_F(LoaInicial, GoldenAndLdoCheckLines) {
+    roda();
+    const std::string x = semData(valido());
+    const fs::path golden = fs::path(REZERE_TESTS_DIR) / "planning/golden/loa_inicial.xml";
+    if (std::getenv("REZERE_GRAVA_GOLDEN")) std::ofstream(golden, std::ios::binary) << x;
+    EXPECT_EQ(x, le(golden));
+    const auto& m = g->Memo1();
+    EXPECT_NE(std::find(m.begin(), m.end(),
+                        "LOA->PROGRAMA 0009 NÃO CADASTRADO NA LDO! ENTRE NO MÓDULO PPA/LDO E CADASTRE NOS PROGRAMAS "
+                        "DO PPA E IMPORTE PARA A LDO!(PROGRAMA 0009)"),
+              m.end())
+        << ::testing::PrintToString(m);
+}
+
+struct CasoAno {
+    const char* nome;
+    int ano;
+    Linhas esperado;
+};
+void PrintTo(const CasoAno& c, std::ostream* os) { *os << c.nome; }
+struct Deducoes : LoaInicial, ::testing::WithParamInterface<CasoAno> {};
+
+TEST_P(Deducoes, ByYearAndCode) {
+    g->Ano = std::to_string(GetParam().ano);
+    receita("9510.00.00", "001", "0");
+    receita("1722.01.01.00", "001", "1000");
+    receita("1721.01.05.00", "001", "300");
+    receita("1112.00.00.00", "001", "500");
+    g->DEDUCOES_RECEITA();
+    EXPECT_EQ(deducoes(), GetParam().esperado);
+    // Once written they are not written again.
+    g->DEDUCOES_RECEITA();
+    EXPECT_EQ(deducoes(), GetParam().esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anos, Deducoes,
+    ::testing::Values(CasoAno{"Year2013", 2013, {"1721.01.05.00=-60.00", "1722.01.01.00=-200.00"}},
+                      CasoAno{"Year2008", 2008, {"1721.01.05.00=-39.99", "1722.01.01.00=-183.30"}},
+                      CasoAno{"Year2007", 2007, {"1721.01.05.00=0.00", "1722.01.01.00=0.00"}}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(LoaInicial, DeductionsSetTheRevenueTotal) {
+    g->Ano = "2013";
+    receita("9510.00.00", "001", "0");
+    receita("1722.01.01.00", "001", "1000");
+    g->DEDUCOES_RECEITA();
+    EXPECT_EQ(totor9510(), "-200.00");
+}
+
+TEST_F(LoaInicial, RefusedRowLeavesEverythingAsItWas) {
+    g->Ano = "2013";
+    receita("9510.00.00", "001", "5");
+    receita("1722.01.01.00", "001", "1000");
+    // A code longer than the deduction table takes is refused.
+    receita("1722.01.02.00.99", "001", "10");
+    g->DEDUCOES_RECEITA();
+    EXPECT_TRUE(deducoes().empty());
+    EXPECT_EQ(totor9510(), "5.00");
+    EXPECT_EQ(amb.prompts.last().text, "Erro ao Verificar as Deduções!!!");
+}
+
+}  // namespace
+}  // namespace plano_teste
