@@ -22,357 +22,347 @@ using plat::Value;
 
 namespace {
 
-const char *const kMetasNaoEncontradas =
+const char* const kMetasNaoEncontradas =
     "MODULO LDO: METAS FISCAIS NÃO ENCONTRADA! \rO ARQUIVO SERÁ GERADO COM OS "
     "VALORES DAS METAS FISCAIS ZERADOS!";
-const char *const kCorrigeMetas =
+const char* const kCorrigeMetas =
     "PARA CORRIGIR ENTRE NO MÓDULO PPA/LDO > MENU LDO > 6 - DIGITAÇÃO DA LDO, "
     "OPÇÃO DE METAS FISCAIS ";
-const char *const kCorrigeRezere =
+const char* const kCorrigeRezere =
     "PARA CORRIGIR ENTRE NO MÓDULO PPA/LDO > MENU LDO > 6 - DIGITAÇÃO DA LDO, "
     "OPÇÃO REZERE ";
-const char *const kRotulosMetas[4] = {
-    "MetasFiscais - Metas Receitas Anuais........: ",
-    "MetasFiscais - Metas Despesas Anuais.......: ",
-    "MetasFiscais - Resultado Primário.............: ",
-    "MetasFiscais - Resultado Nominal.............: "};
-const char *const kCodigosMetas[4] = {"1", "3", "5", "6"};
+const char* const kRotulosMetas[4] = {
+    "MetasFiscais - Metas Receitas Anuais........: ", "MetasFiscais - Metas Despesas Anuais.......: ",
+    "MetasFiscais - Resultado Primário.............: ", "MetasFiscais - Resultado Nominal.............: "};
+const char* const kCodigosMetas[4] = {"1", "3", "5", "6"};
 
-std::string dinheiro(Money m) { return m.toString(2); }
-
-// The value of the row whose code reads exactly `codigo`; none when absent.
-std::optional<Money> valorDoCodigo(plat::ClientDataSet &ds,
-                                   const char *campoCodigo,
-                                   const char *campoValor,
-                                   const std::string &codigo) {
-  plat::Field chave = ds.fieldByName(campoCodigo);
-  plat::Field valor = ds.fieldByName(campoValor);
-  for (ds.first(); !ds.eof(); ds.next())
-    if (!chave.isNull() && chave.asString() == codigo)
-      return valor.isNull() ? Money() : valor.value().asMoney();
-  return std::nullopt;
+std::string dinheiro(Money m) {
+    return m.toString(2);
 }
 
-void carrega(plat::ClientDataSet &ds, const std::string &arquivo) {
-  ds.close();
-  ds.commandText.clear();
-  ds.loadFromFile(arquivo);
+// The value of the row whose code reads exactly `codigo`; none when absent.
+std::optional<Money> valorDoCodigo(plat::ClientDataSet& ds, const char* campoCodigo, const char* campoValor,
+                                   const std::string& codigo) {
+    plat::Field chave = ds.fieldByName(campoCodigo);
+    plat::Field valor = ds.fieldByName(campoValor);
+    for (ds.first(); !ds.eof(); ds.next())
+        if (!chave.isNull() && chave.asString() == codigo)
+            return valor.isNull() ? Money() : valor.value().asMoney();
+    return std::nullopt;
+}
+
+void carrega(plat::ClientDataSet& ds, const std::string& arquivo) {
+    ds.close();
+    ds.commandText.clear();
+    ds.loadFromFile(arquivo);
 }
 
 // Step shared by both writers: the fiscal targets, their log rows and checks.
 template <class Metas>
-void metasFiscais(TGeracaoPlanejamento &g, TDM &dm, Metas *metas) {
-  g.Insere("MetasFiscais");
-  g.EstadoLinha(IMAGEM_GERADO);
-  const std::filesystem::path pasta = plat::localPath(RETORNA_DIRETORIO("D"));
-  const auto arqMetas = plat::findNoCase((pasta / "LDOMETAS.XML").string());
-  const auto arqRezere = plat::findNoCase((pasta / "LDOREZERE.XML").string());
-  bool falhou = false;
-  auto linha = [&](const std::string &texto, int estado) {
-    g.Insere(texto);
-    g.EstadoLinha(estado);
-  };
-  Money alvos[4];
-  if (!arqMetas) {
-    g.AcrescentaErro(kMetasNaoEncontradas);
-    g.AcrescentaErro(kCorrigeMetas);
-    falhou = true;
-    g.TotalParts(1);
-    for (const char *r : kRotulosMetas)
-      linha(std::string(r) + "0.00", IMAGEM_DADOS_INCORRETOS);
-  }
-  if (!arqRezere) {
-    linha("MetasFiscais - Montante da Divida Flutuante: 0.00",
-          IMAGEM_DADOS_INCORRETOS);
-    linha("MetasFiscais - Montante da Divida Fundada.: 0.00",
-          IMAGEM_DADOS_INCORRETOS);
-  }
-  std::optional<Money> flutuante, fundada;
-  if (arqMetas) {
-    plat::ClientDataSet &q = dm.QrGeral;
-    g.TotalParts(1);
-    carrega(q, *arqMetas);
-    for (int k = 0; k < 4; ++k) {
-      const auto v = valorDoCodigo(q, "COD", "VCRRA", kCodigosMetas[k]);
-      if (v) {
-        linha(kRotulosMetas[k] + dinheiro(*v), IMAGEM_GERADO);
-        alvos[k] = *v;
-      } else {
-        linha(std::string(kRotulosMetas[k]) + "0.00", IMAGEM_DADOS_INCORRETOS);
-      }
-    }
-    if (arqRezere) {
-      g.TotalParts(1);
-      carrega(q, *arqRezere);
-      flutuante = valorDoCodigo(q, "codigo", "valor", "2");
-      if (flutuante)
-        linha("MetasFiscais - Montante da Divida Flutuante.: " +
-                  dinheiro(*flutuante),
-              IMAGEM_GERADO);
-      else
-        linha("MetasFiscais - Montante da Divida Flutuante: 0.00",
-              IMAGEM_DADOS_INCORRETOS);
-      fundada = valorDoCodigo(q, "codigo", "valor", "1");
-      if (fundada)
-        linha("MetasFiscais - Montante da Divida Fundada.: " +
-                  dinheiro(*fundada),
-              IMAGEM_GERADO);
-      else
-        linha("MetasFiscais - Montante da Divida Fundada.: 0.00",
-              IMAGEM_DADOS_INCORRETOS);
-    }
-    if (alvos[0].isZero() && alvos[1].isZero() && alvos[2].isZero() &&
-        alvos[3].isZero()) {
-      g.AcrescentaErro(kMetasNaoEncontradas);
-      g.AcrescentaErro(kCorrigeMetas);
-      falhou = true;
+void metasFiscais(TGeracaoPlanejamento& g, TDM& dm, Metas* metas) {
+    g.Insere("MetasFiscais");
+    g.EstadoLinha(IMAGEM_GERADO);
+    const std::filesystem::path pasta = plat::localPath(RETORNA_DIRETORIO("D"));
+    const auto arqMetas = plat::findNoCase((pasta / "LDOMETAS.XML").string());
+    const auto arqRezere = plat::findNoCase((pasta / "LDOREZERE.XML").string());
+    bool falhou = false;
+    auto linha = [&](const std::string& texto, int estado) {
+        g.Insere(texto);
+        g.EstadoLinha(estado);
+    };
+    Money alvos[4];
+    if (!arqMetas) {
+        g.AcrescentaErro(kMetasNaoEncontradas);
+        g.AcrescentaErro(kCorrigeMetas);
+        falhou = true;
+        g.TotalParts(1);
+        for (const char* r : kRotulosMetas)
+            linha(std::string(r) + "0.00", IMAGEM_DADOS_INCORRETOS);
     }
     if (!arqRezere) {
-      g.AcrescentaErro("");
-      g.AcrescentaErro("");
-      g.AcrescentaErro("ERRO INDICATIVO: MODULO LDO: INFORMAÇÕES DA DIVIDA "
-                       "FLUTUANTE E FUNDADA NÃO ENCONTRADO! \rO ARQUIVO "
-                       "SERÁ GERADO COM OS VALORES DAS DIVIDAS ZERADOS!");
-      g.AcrescentaErro(kCorrigeRezere);
-      falhou = true;
+        linha("MetasFiscais - Montante da Divida Flutuante: 0.00", IMAGEM_DADOS_INCORRETOS);
+        linha("MetasFiscais - Montante da Divida Fundada.: 0.00", IMAGEM_DADOS_INCORRETOS);
     }
-    if (!flutuante || flutuante->isZero()) {
-      g.AcrescentaErro("");
-      g.AcrescentaErro("ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FLUTUANTE "
-                       "PARA O EXERCICIO ESTA ZERADO");
-      g.AcrescentaErro(kCorrigeRezere);
+    std::optional<Money> flutuante, fundada;
+    if (arqMetas) {
+        plat::ClientDataSet& q = dm.QrGeral;
+        g.TotalParts(1);
+        carrega(q, *arqMetas);
+        for (int k = 0; k < 4; ++k) {
+            const auto v = valorDoCodigo(q, "COD", "VCRRA", kCodigosMetas[k]);
+            if (v) {
+                linha(kRotulosMetas[k] + dinheiro(*v), IMAGEM_GERADO);
+                alvos[k] = *v;
+            } else {
+                linha(std::string(kRotulosMetas[k]) + "0.00", IMAGEM_DADOS_INCORRETOS);
+            }
+        }
+        if (arqRezere) {
+            g.TotalParts(1);
+            carrega(q, *arqRezere);
+            flutuante = valorDoCodigo(q, "codigo", "valor", "2");
+            if (flutuante)
+                linha("MetasFiscais - Montante da Divida Flutuante.: " + dinheiro(*flutuante), IMAGEM_GERADO);
+            else
+                linha("MetasFiscais - Montante da Divida Flutuante: 0.00", IMAGEM_DADOS_INCORRETOS);
+            fundada = valorDoCodigo(q, "codigo", "valor", "1");
+            if (fundada)
+                linha("MetasFiscais - Montante da Divida Fundada.: " + dinheiro(*fundada), IMAGEM_GERADO);
+            else
+                linha("MetasFiscais - Montante da Divida Fundada.: 0.00", IMAGEM_DADOS_INCORRETOS);
+        }
+        if (alvos[0].isZero() && alvos[1].isZero() && alvos[2].isZero() && alvos[3].isZero()) {
+            g.AcrescentaErro(kMetasNaoEncontradas);
+            g.AcrescentaErro(kCorrigeMetas);
+            falhou = true;
+        }
+        if (!arqRezere) {
+            g.AcrescentaErro("");
+            g.AcrescentaErro("");
+            g.AcrescentaErro(
+                "ERRO INDICATIVO: MODULO LDO: INFORMAÇÕES DA DIVIDA "
+                "FLUTUANTE E FUNDADA NÃO ENCONTRADO! \rO ARQUIVO "
+                "SERÁ GERADO COM OS VALORES DAS DIVIDAS ZERADOS!");
+            g.AcrescentaErro(kCorrigeRezere);
+            falhou = true;
+        }
+        if (!flutuante || flutuante->isZero()) {
+            g.AcrescentaErro("");
+            g.AcrescentaErro(
+                "ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FLUTUANTE "
+                "PARA O EXERCICIO ESTA ZERADO");
+            g.AcrescentaErro(kCorrigeRezere);
+        }
+        if (!fundada || fundada->isZero()) {
+            g.AcrescentaErro("");
+            g.AcrescentaErro(
+                "ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FUNDADA "
+                "PARA O EXERCICIO ESTA ZERADO");
+            g.AcrescentaErro(kCorrigeRezere);
+        }
+        q.close();
     }
-    if (!fundada || fundada->isZero()) {
-      g.AcrescentaErro("");
-      g.AcrescentaErro("ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FUNDADA "
-                       "PARA O EXERCICIO ESTA ZERADO");
-      g.AcrescentaErro(kCorrigeRezere);
+    metas->Set_MetasReceitasAnuais(alvos[0]);
+    metas->Set_MetasDespesasAnuais(alvos[1]);
+    metas->Set_ResultadoPrimario(alvos[2]);
+    metas->Set_ResultadoNominal(alvos[3]);
+    if (!arqMetas && !arqRezere) {
+        metas->Set_MontanteDaDividaFlutuante(Money());
+        metas->Set_MontanteDaDividaFundada(Money());
+    } else if (arqMetas && !arqRezere) {
+        metas->Set_MontanteDaDividaFlutuante(Money());
+        metas->Set_MontanteDaDividaFundada(Money());
+    } else if (arqMetas) {
+        if (flutuante && !flutuante->isZero())
+            metas->Set_MontanteDaDividaFlutuante(*flutuante);
+        if (fundada && !fundada->isZero())
+            metas->Set_MontanteDaDividaFundada(*fundada);
     }
-    q.close();
-  }
-  metas->Set_MetasReceitasAnuais(alvos[0]);
-  metas->Set_MetasDespesasAnuais(alvos[1]);
-  metas->Set_ResultadoPrimario(alvos[2]);
-  metas->Set_ResultadoNominal(alvos[3]);
-  if (!arqMetas && !arqRezere) {
-    metas->Set_MontanteDaDividaFlutuante(Money());
-    metas->Set_MontanteDaDividaFundada(Money());
-  } else if (arqMetas && !arqRezere) {
-    metas->Set_MontanteDaDividaFlutuante(Money());
-    metas->Set_MontanteDaDividaFundada(Money());
-  } else if (arqMetas) {
-    if (flutuante && !flutuante->isZero())
-      metas->Set_MontanteDaDividaFlutuante(*flutuante);
-    if (fundada && !fundada->isZero())
-      metas->Set_MontanteDaDividaFundada(*fundada);
-  }
-  g.EstadoLinha(falhou ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO);
+    g.EstadoLinha(falhou ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO);
 }
 
 template <class Lista>
-void priorizados(TGeracaoPlanejamento &g, TDM &dm, Lista *lista) {
-  plat::ClientDataSet &p = dm.CdsPrograma;
-  g.TotalParts(p.recordCount());
-  g.Insere("ListaProgramaPriorizados");
-  g.EstadoLinha(IMAGEM_PREENCHENDO);
-  const int linhaLista = g.i;
-  for (p.first(); !p.eof(); p.next()) {
-    lista->Add(p.fieldByName("PROGRAMA").asString());
-    g.AvancaParte();
-  }
-  g.TotalParts(1);
-  for (p.first(); !p.eof(); p.next()) {
-    g.Insere("        Programa: " + p.fieldByName("PROGRAMA").asString() + " " +
-             p.fieldByName("NOMEPROGRAMA").asString());
+void priorizados(TGeracaoPlanejamento& g, TDM& dm, Lista* lista) {
+    plat::ClientDataSet& p = dm.CdsPrograma;
+    g.TotalParts(p.recordCount());
+    g.Insere("ListaProgramaPriorizados");
+    g.EstadoLinha(IMAGEM_PREENCHENDO);
+    const int linhaLista = g.i;
+    for (p.first(); !p.eof(); p.next()) {
+        lista->Add(p.fieldByName("PROGRAMA").asString());
+        g.AvancaParte();
+    }
+    g.TotalParts(1);
+    for (p.first(); !p.eof(); p.next()) {
+        g.Insere("        Programa: " + p.fieldByName("PROGRAMA").asString() + " " +
+                 p.fieldByName("NOMEPROGRAMA").asString());
+        g.EstadoLinha(IMAGEM_GERADO);
+    }
+    const int ultima = g.i;
+    g.i = linhaLista;
     g.EstadoLinha(IMAGEM_GERADO);
-  }
-  const int ultima = g.i;
-  g.i = linhaLista;
-  g.EstadoLinha(IMAGEM_GERADO);
-  g.i = ultima;
+    g.i = ultima;
 }
 
-int quantidade(TDM &dm) {
-  const Value v = dm.Sumario.fieldByName("QTDPROGRAMAS").value();
-  return v.isNull() ? 0 : int(v.asInt());
+int quantidade(TDM& dm) {
+    const Value v = dm.Sumario.fieldByName("QTDPROGRAMAS").value();
+    return v.isNull() ? 0 : int(v.asInt());
 }
 
-} // namespace
+}  // namespace
 
 // Checked before a writer changes anything: a plan whose years do not hold
 // the LDO's would make every column lookup fail.
 void TGeracaoPlanejamento::VERIFICA_ANO_LDO() {
-  const std::string campo = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
-  if (campo != "ANO1" && campo != "ANO2" && campo != "ANO3" && campo != "ANO4")
-    throw std::runtime_error(
-        "O ano da LDO não está entre os anos do PPA! Entre no módulo PPA/LDO e "
-        "verifique as leis do PPA e da LDO.");
+    const std::string campo = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
+    if (campo != "ANO1" && campo != "ANO2" && campo != "ANO3" && campo != "ANO4")
+        throw std::runtime_error(
+            "O ano da LDO não está entre os anos do PPA! Entre no módulo PPA/LDO e "
+            "verifique as leis do PPA e da LDO.");
 }
 
 void TGeracaoPlanejamento::LDO_INICIAL() {
-  using namespace REZERE_LDO_INICIAL_2011_A;
-  EXECUTA_ESCRITOR([&] {
-    plat::Database &db = dm_.Conexao.database();
-    funcoes_.INICIO();
-    const std::string arquivo = "REZERE_LDO_INICIAL_" + Ano + "_A.XML";
-    DefineArquivo(arquivo);
-    TotalParts(1);
-    Insere("Descritor");
-    EstadoLinha(IMAGEM_PREENCHENDO);
-    TXMLDocument doc;
-    TXMLLDOInicial_t *raiz = NewLDOInicial(doc, XSD_LDO_INICIAL);
-    auto *desc = raiz->Get_Descritor();
-    desc->Set_AnoExercicio(std::stoi(Ano));
-    desc->Set_TipoDocumento("PLAN-LDO-INICIAL");
-    desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
-    desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
-    desc->Set_DataCriacaoXML(plat::Date::today());
-    EstadoLinha(IMAGEM_GERADO);
-    auto *conteudo = raiz->Get_LDOConteudo();
+    using namespace REZERE_LDO_INICIAL_2011_A;
+    EXECUTA_ESCRITOR([&] {
+        plat::Database& db = dm_.Conexao.database();
+        funcoes_.INICIO();
+        const std::string arquivo = "REZERE_LDO_INICIAL_" + Ano + "_A.XML";
+        DefineArquivo(arquivo);
+        TotalParts(1);
+        Insere("Descritor");
+        EstadoLinha(IMAGEM_PREENCHENDO);
+        TXMLDocument doc;
+        TXMLLDOInicial_t* raiz = NewLDOInicial(doc, XSD_LDO_INICIAL);
+        auto* desc = raiz->Get_Descritor();
+        desc->Set_AnoExercicio(std::stoi(Ano));
+        desc->Set_TipoDocumento("PLAN-LDO-INICIAL");
+        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
+        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
+        desc->Set_DataCriacaoXML(plat::Date::today());
+        EstadoLinha(IMAGEM_GERADO);
+        auto* conteudo = raiz->Get_LDOConteudo();
 
-    TotalParts(1);
-    const plat::ResultSet lei =
-        db.select("SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, "
-                  "VIGINI FROM PPA_CADASTRO WHERE MODULO = 'LDO' "
-                  "AND TIPO_LANC = 'NV'");
-    if (!lei.empty()) {
-      Insere("Lei: " + texto(lei.rows[0][0]));
-      EstadoLinha(IMAGEM_GERADO);
-      auto *l = conteudo->Get_Legislacao()->Add();
-      l->Set_Tipo("03");
-      l->Set_Numero(texto(lei.rows[0][0]));
-    } else {
-      Insere("Leis/Decretos");
-      AcrescentaErro("ERRO: Lei da LDO não cadastrada!");
-      EstadoLinha(IMAGEM_DADOS_INCORRETOS);
-    }
+        TotalParts(1);
+        const plat::ResultSet lei = db.select(
+            "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, "
+            "VIGINI FROM PPA_CADASTRO WHERE MODULO = 'LDO' "
+            "AND TIPO_LANC = 'NV'");
+        if (!lei.empty()) {
+            Insere("Lei: " + texto(lei.rows[0][0]));
+            EstadoLinha(IMAGEM_GERADO);
+            auto* l = conteudo->Get_Legislacao()->Add();
+            l->Set_Tipo("03");
+            l->Set_Numero(texto(lei.rows[0][0]));
+        } else {
+            Insere("Leis/Decretos");
+            AcrescentaErro("ERRO: Lei da LDO não cadastrada!");
+            EstadoLinha(IMAGEM_DADOS_INCORRETOS);
+        }
 
-    plat::ClientDataSet &sumario = dm_.Sumario;
-    sumario.close();
-    sumario.createDataSet();
-    sumario.append();
-    funcoes_.CARREGA_TOTAIS_PROGRAMAS();
-    sumario.post();
-    Insere("Quantidade de Programas: " + std::to_string(quantidade(dm_)));
-    conteudo->Get_SumarioLDO()->Set_QuantidadeProgramas(quantidade(dm_));
-    EstadoLinha(IMAGEM_GERADO);
+        plat::ClientDataSet& sumario = dm_.Sumario;
+        sumario.close();
+        sumario.createDataSet();
+        sumario.append();
+        funcoes_.CARREGA_TOTAIS_PROGRAMAS();
+        sumario.post();
+        Insere("Quantidade de Programas: " + std::to_string(quantidade(dm_)));
+        conteudo->Get_SumarioLDO()->Set_QuantidadeProgramas(quantidade(dm_));
+        EstadoLinha(IMAGEM_GERADO);
 
-    TotalParts(4);
-    metasFiscais(*this, dm_, conteudo->Get_MetasFiscais());
-    if (!dm_.CdsPrograma.isEmpty())
-      priorizados(*this, dm_, conteudo->Get_ListaProgramasPriorizados());
-    else {
-      TotalParts(0);
-      Insere("ListaProgramaPriorizados");
-      EstadoLinha(IMAGEM_GERADO);
-    }
+        TotalParts(4);
+        metasFiscais(*this, dm_, conteudo->Get_MetasFiscais());
+        if (!dm_.CdsPrograma.isEmpty())
+            priorizados(*this, dm_, conteudo->Get_ListaProgramasPriorizados());
+        else {
+            TotalParts(0);
+            Insere("ListaProgramaPriorizados");
+            EstadoLinha(IMAGEM_GERADO);
+        }
 
-    SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
-    ArquivoGerado();
-  });
+        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        ArquivoGerado();
+    });
 }
 
-void TGeracaoPlanejamento::LDO_ATUAL(const std::string &mes) {
-  using namespace REZERE_LDO_ATUALIZADA_2011_A;
-  EXECUTA_ESCRITOR([&] {
-    plat::Database &db = dm_.Conexao.database();
-    funcoes_.INICIO();
-    const std::string arquivo = "REZERE_LDO_ATUALIZADO_" + Ano + "_" +
-                                quadrimestreNN(RzMes) + "QUAD_A.XML";
-    DefineArquivo(arquivo);
-    TotalParts(1);
-    Insere("Descritor");
-    EstadoLinha(IMAGEM_PREENCHENDO);
-    VERIFICA_ANO_LDO();
+void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
+    using namespace REZERE_LDO_ATUALIZADA_2011_A;
+    EXECUTA_ESCRITOR([&] {
+        plat::Database& db = dm_.Conexao.database();
+        funcoes_.INICIO();
+        const std::string arquivo = "REZERE_LDO_ATUALIZADO_" + Ano + "_" + quadrimestreNN(RzMes) + "QUAD_A.XML";
+        DefineArquivo(arquivo);
+        TotalParts(1);
+        Insere("Descritor");
+        EstadoLinha(IMAGEM_PREENCHENDO);
+        VERIFICA_ANO_LDO();
 
-    // 1. Period: the first quadrimester starts when the LDO does (1
-    // January when its start is empty).
-    const int ano = std::stoi(Ano);
-    const int m = std::stoi(mes);
-    const plat::Date fechamento{ano, m, ULTIMO_DIA_MES(m, ano)};
-    const plat::ResultSet ldo =
-        db.select("SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, VIGINI "
-                  "FROM PPA_CADASTRO WHERE MODULO = 'LDO'");
-    plat::Date inicio{ano, m == 4 ? 1 : m == 8 ? 5 : 9, 1};
-    if (m == 4 && !ldo.empty() && !ldo.rows[0][1].isNull())
-      inicio = ldo.rows[0][1].asDate();
-    const std::string leiLdo =
-        ldo.empty() ? std::string() : texto(ldo.rows[0][0]);
+        // 1. Period: the first quadrimester starts when the LDO does (1
+        // January when its start is empty).
+        const int ano = std::stoi(Ano);
+        const int m = std::stoi(mes);
+        const plat::Date fechamento{ano, m, ULTIMO_DIA_MES(m, ano)};
+        const plat::ResultSet ldo = db.select(
+            "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, VIGINI "
+            "FROM PPA_CADASTRO WHERE MODULO = 'LDO'");
+        plat::Date inicio{ano, m == 4 ? 1 : m == 8 ? 5 : 9, 1};
+        if (m == 4 && !ldo.empty() && !ldo.rows[0][1].isNull())
+            inicio = ldo.rows[0][1].asDate();
+        const std::string leiLdo = ldo.empty() ? std::string() : texto(ldo.rows[0][0]);
 
-    TXMLDocument doc;
-    TXMLLDOAtualizada_t *raiz = NewLDOAtualizada(doc, XSD_LDO_ATUALIZADA);
-    auto *desc = raiz->Get_Descritor();
-    desc->Set_AnoExercicio(ano);
-    desc->Set_TipoDocumento("PLAN-LDO-ATUALIZADA");
-    desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
-    desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
-    desc->Set_DataCriacaoXML(plat::Date::today());
-    desc->Set_MesExercicio(mes);
-    EstadoLinha(IMAGEM_GERADO);
-    auto *conteudo = raiz->Get_LDOConteudoAtualizado();
+        TXMLDocument doc;
+        TXMLLDOAtualizada_t* raiz = NewLDOAtualizada(doc, XSD_LDO_ATUALIZADA);
+        auto* desc = raiz->Get_Descritor();
+        desc->Set_AnoExercicio(ano);
+        desc->Set_TipoDocumento("PLAN-LDO-ATUALIZADA");
+        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
+        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
+        desc->Set_DataCriacaoXML(plat::Date::today());
+        desc->Set_MesExercicio(mes);
+        EstadoLinha(IMAGEM_GERADO);
+        auto* conteudo = raiz->Get_LDOConteudoAtualizado();
 
-    // 2. Laws: the LDO's own, as stored, and the period's amendments, padded.
-    {
-      const plat::ResultSet leis = db.select(
-          "SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'ALT' AND "
-          "DTINIALT >= ? AND DTINIALT <= ? "
-          "UNION SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'LDO'",
-          {Value(inicio), Value(fechamento)});
-      TotalParts(int(leis.rows.size()));
-      Insere("Legislacao");
-      EstadoLinha(IMAGEM_GERADO);
-      Secao s{*this};
-      for (const auto &r : leis.rows) {
-        auto *l = conteudo->Get_Legislacao()->Add();
-        l->Set_Tipo("03");
-        const std::string lei = apara(texto(r[0]));
-        const std::string anoLei =
-            r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
-        if (lei.empty()) {
-          s.erro("ERRO: O Numero da Lei de PPA não foi informada! Entre no "
-                 "módulo PPA/LDO no menu PPA > 02 "
-                 "- Lei do PPA e informe!");
-          l->Set_Numero("0/" + Ano);
-          continue;
+        // 2. Laws: the LDO's own, as stored, and the period's amendments, padded.
+        {
+            const plat::ResultSet leis = db.select(
+                "SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'ALT' AND "
+                "DTINIALT >= ? AND DTINIALT <= ? "
+                "UNION SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'LDO'",
+                {Value(inicio), Value(fechamento)});
+            TotalParts(int(leis.rows.size()));
+            Insere("Legislacao");
+            EstadoLinha(IMAGEM_GERADO);
+            Secao s{*this};
+            for (const auto& r : leis.rows) {
+                auto* l = conteudo->Get_Legislacao()->Add();
+                l->Set_Tipo("03");
+                const std::string lei = apara(texto(r[0]));
+                const std::string anoLei = r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
+                if (lei.empty()) {
+                    s.erro(
+                        "ERRO: O Numero da Lei de PPA não foi informada! Entre no "
+                        "módulo PPA/LDO no menu PPA > 02 "
+                        "- Lei do PPA e informe!");
+                    l->Set_Numero("0/" + Ano);
+                    continue;
+                }
+                const std::string digitos = SO_NUMEROS_INICIAL(lei);
+                if (digitos.empty() || digitos.size() > 9) {
+                    s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
+                    l->Set_Numero(lei + "/" + anoLei);
+                } else if (digitos + "/" + anoLei == leiLdo) {
+                    l->Set_Numero(digitos + "/" + anoLei);
+                } else {
+                    char b[16];
+                    std::snprintf(b, sizeof b, "%04d", std::stoi(digitos));
+                    l->Set_Numero(std::string(b) + "/" + anoLei);
+                }
+            }
+            s.termina();
         }
-        const std::string digitos = SO_NUMEROS_INICIAL(lei);
-        if (digitos.empty() || digitos.size() > 9) {
-          s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
-          l->Set_Numero(lei + "/" + anoLei);
-        } else if (digitos + "/" + anoLei == leiLdo) {
-          l->Set_Numero(digitos + "/" + anoLei);
-        } else {
-          char b[16];
-          std::snprintf(b, sizeof b, "%04d", std::stoi(digitos));
-          l->Set_Numero(std::string(b) + "/" + anoLei);
+
+        // 3. Summary.
+        plat::ClientDataSet& sumario = dm_.Sumario;
+        sumario.close();
+        sumario.createDataSet();
+        sumario.append();
+        Insere("SumarioLDOAtualizado");
+        EstadoLinha(IMAGEM_PREENCHENDO);
+        funcoes_.CARREGA_PROGRAMAS("LDO", "A", mes, Ano);
+        sumario.post();
+        conteudo->Get_SumarioLDO()->Set_QuantidadeProgramas(quantidade(dm_));
+        EstadoLinha(IMAGEM_GERADO);
+
+        TotalParts(6);
+        metasFiscais(*this, dm_, conteudo->Get_MetasFiscais());
+        if (!dm_.CdsPrograma.isEmpty())
+            priorizados(*this, dm_, conteudo->Get_ListaProgramasPriorizados());
+        else {
+            TotalParts(0);
+            Insere("ListaProgramaPriorizados");
+            EstadoLinha(IMAGEM_GERADO);
         }
-      }
-      s.termina();
-    }
 
-    // 3. Summary.
-    plat::ClientDataSet &sumario = dm_.Sumario;
-    sumario.close();
-    sumario.createDataSet();
-    sumario.append();
-    Insere("SumarioLDOAtualizado");
-    EstadoLinha(IMAGEM_PREENCHENDO);
-    funcoes_.CARREGA_PROGRAMAS("LDO", "A", mes, Ano);
-    sumario.post();
-    conteudo->Get_SumarioLDO()->Set_QuantidadeProgramas(quantidade(dm_));
-    EstadoLinha(IMAGEM_GERADO);
-
-    TotalParts(6);
-    metasFiscais(*this, dm_, conteudo->Get_MetasFiscais());
-    if (!dm_.CdsPrograma.isEmpty())
-      priorizados(*this, dm_, conteudo->Get_ListaProgramasPriorizados());
-    else {
-      TotalParts(0);
-      Insere("ListaProgramaPriorizados");
-      EstadoLinha(IMAGEM_GERADO);
-    }
-
-    SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
-    ArquivoGerado();
-  });
+        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        ArquivoGerado();
+    });
 }
