@@ -163,6 +163,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVinculo{"FlagDesligada", false, "110", "000", "01", "<null>", "01"}),
     [](const ::testing::TestParamInfo<CasoVinculo>& i) { return std::string(i.param.nome); });
 
+TEST_F(Partes14, ReceitaVinculoVazioSoListadoComOutraColunaVazia) {
+    lanca(1, "621310200", Date{2013, 3, 5}, 4, "10", "0", {{"CODRE", "11120200"}, {"FONGRUPO", "01"}});
+    lanca(1, "621310200", Date{2013, 3, 6}, 4, "10", "0", {{"CODRE", "11120200"}});
+    prepara(3);
+    ctx.USA_VINCULO = true;
+    gera(5);
+    const auto l = memo();
+    ASSERT_GE(l.size(), 10u);
+    EXPECT_EQ(l[1], "ERRO TAG: (5)RECEITAARRECADAR ");
+    EXPECT_EQ(l[4], "TIPO DE LANÇAMENTO: LANÇAMENTO DE ROTINA MENSAL -- EVENTO: 1.1.1 -- GRUPO: 1 -- CONTROLE: 2");
+    EXPECT_EQ(l[7], "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio");
+    EXPECT_EQ(l[8], "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio");
+    EXPECT_EQ(l[9], "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio");
+    EXPECT_EQ(l[10], std::string(97, '='));
+    EXPECT_FALSE(memoTem("CONTROLE: 1"));
+}
+
 TEST_F(Partes14, PrevisaoDuasMesesDuasLinhasMesVazioEscritoZero) {
     for (const char* mes : {"03", "04"})
         lanca(1, "621310300", Date{2013, 3, 5}, 4, "10", "0", {{"CODRE", "11120200"}, {"FONGRUPO", "01"}, {"MES", mes}});
