@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -149,16 +150,46 @@ int cadastroDemo(const std::string& dirArg) {
     }
     const fs::path pasta = fs::temp_directory_path() / ("bench_planejamento_" + std::to_string(getpid()));
     fs::create_directories(pasta);
-    const fs::path xsd = fs::path(REZERE_SOURCE_DIR) / "tests/model/planning/xsd/cadastro_planejamento.xsd";
+    const fs::path esquemas = fs::path(REZERE_SOURCE_DIR) / "tests/model/planning/xsd";
+    // Every planning file: the three registers, the updated PPA, both LDOs and
+    // the updated LOA. The initial LOA writes the revenue deductions into the
+    // database, so it is left out here.
     struct Modo {
         const char* nome;
         const char* modo;
         const char* quadrimestre;
-        const char* arquivo;
+        const char* arquivo;  // "%s" stands for the year
+        const char* xsd;
+        std::function<void(TGeracaoPlanejamento&, const std::string&)> escreve;
     };
-    const Modo modos[] = {{"initial register (I)", "I", "", "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML"},
-                          {"third quadrimester (A 12)", "A", "12", "REZERE_CADASTRO_PLANEJAMENTO_03QUAD.XML"},
-                          {"re-send register (R)", "R", "", "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML"}};
+    auto registro = [](const char* modo, const char* q) {
+        return [modo, q](TGeracaoPlanejamento& g, const std::string& ano) {
+            g.CADASTRO_PLANEJAMENTO(modo, q, *q ? ano : "");
+        };
+    };
+    const Modo modos[] = {
+        {"initial register (I)", "I", "", "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML", "cadastro_planejamento.xsd",
+         registro("I", "")},
+        {"third quadrimester (A 12)", "A", "12", "REZERE_CADASTRO_PLANEJAMENTO_03QUAD.XML",
+         "cadastro_planejamento.xsd", registro("A", "12")},
+        {"re-send register (R)", "R", "", "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML", "cadastro_planejamento.xsd",
+         registro("R", "")},
+        {"updated PPA (12)", "A", "12", "REZERE_PPA_ATUALIZADO_%s_03QUAD_A.XML", "ppa_atualizado.xsd",
+         [](TGeracaoPlanejamento& g, const std::string&) { g.PPA_ATUAL("12"); }},
+        {"initial LDO", "I", "", "REZERE_LDO_INICIAL_%s_A.XML", "ldo_inicial.xsd",
+         [](TGeracaoPlanejamento& g, const std::string&) { g.LDO_INICIAL(); }},
+        {"updated LDO (12)", "A", "12", "REZERE_LDO_ATUALIZADO_%s_03QUAD_A.XML", "ldo_atualizada.xsd",
+         [](TGeracaoPlanejamento& g, const std::string&) { g.LDO_ATUAL("12"); }},
+        {"updated LOA (12)", "A", "12", "REZERE_LOA_ATUALIZADO_%s_03QUAD_A.XML", "loa_atualizada.xsd",
+         [](TGeracaoPlanejamento& g, const std::string&) { g.LOA_ATUAL("12"); }},
+    };
+    std::string anoDemo;
+    {
+        DEFINE_DIRETORIO_PROGRAMA(dir);
+        TDM dm;
+        dm.QrCliente.open();
+        anoDemo = dm.QrCliente.fieldByName("MEXER").asString().substr(0, 4);
+    }
     double escritaTotal = 0, lintTotal = 0, plataformaTotal = 0;
     bool tudoValido = true;
     for (const Modo& m : modos) {
@@ -183,7 +214,7 @@ int cadastroDemo(const std::string& dirArg) {
                 TGeracaoPlanejamento::ENTIDADE_REZERE_PLANEJAMENTO =
                     std::to_string(g.RETORNA_ENTIDADE(dm.QrCliente.fieldByName("EMPRESA").asString(), "BENCH:"));
                 const auto t0 = Clock::now();
-                g.CADASTRO_PLANEJAMENTO(m.modo, m.quadrimestre, *m.quadrimestre ? ano : "");
+                m.escreve(g, ano);
                 c.total = desde(t0);
                 std::printf("%s: %zu problem lines\n", m.nome, g.Memo1().size());
                 for (const auto& [rotina, med] : g.Funcoes().medidas()) {
@@ -208,7 +239,15 @@ int cadastroDemo(const std::string& dirArg) {
             return 1;
         }
         close(canal[0]);
-        const fs::path arquivo = pasta / m.arquivo;
+        char nomeArquivo[128];
+        std::snprintf(nomeArquivo, sizeof nomeArquivo, m.arquivo, anoDemo.c_str());
+        const fs::path arquivo = pasta / nomeArquivo;
+        const fs::path xsd = esquemas / m.xsd;
+        if (!fs::exists(arquivo)) {
+            std::printf("  %s not written\n", nomeArquivo);
+            tudoValido = false;
+            continue;
+        }
         bench::Run plataforma = bench::inChild([&] {
             plat::SchemaValidation v = plat::validateFileAgainst(arquivo, xsd);
             if (!v.ok()) std::fprintf(stderr, "%s\n", v.report().c_str());
@@ -216,7 +255,7 @@ int cadastroDemo(const std::string& dirArg) {
         });
         bench::Run lint = bench::xmllint({"--noout", "--schema", xsd.string(), arquivo.string()});
         tudoValido = tudoValido && plataforma.ok && lint.ok;
-        std::printf("  file %s: %.1f kB\n", m.arquivo, double(fs::file_size(arquivo)) / 1e3);
+        std::printf("  file %s: %.1f kB\n", nomeArquivo, double(fs::file_size(arquivo)) / 1e3);
         std::printf("  writing %.3f s: data %.3f s (%d statements), document and save %.3f s; writer's process "
                     "%.3f s, peak %.1f MiB\n",
                     c.total, c.dados, c.comandos, c.total - c.dados, processo.seconds, processo.peakMiB);
@@ -227,9 +266,9 @@ int cadastroDemo(const std::string& dirArg) {
         lintTotal += lint.seconds;
         plataformaTotal += plataforma.seconds;
     }
-    std::printf("the three registers: written in %.3f s; validated by the platform in %.3f s, by xmllint in %.3f s\n",
+    std::printf("every file: written in %.3f s; validated by the platform in %.3f s, by xmllint in %.3f s\n",
                 escritaTotal, plataformaTotal, lintTotal);
-    std::printf("  against xmllint's validation of the three: writing %.2fx its time (goal 2x)\n",
+    std::printf("  against xmllint's validation of them: writing %.2fx its time (goal 2x)\n",
                 escritaTotal / lintTotal);
     fs::remove_all(pasta);
     return tudoValido ? 0 : 1;
