@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "app/dm.h"
 #include "app/rotinas.h"
@@ -19,6 +20,14 @@ using plat::Money;
 using plat::Value;
 
 namespace {
+
+// Programs' actions and targets are read once for every program and key
+// and looked up here, instead of one statement per program and per action.
+std::string chave(const std::vector<Value>& r, size_t de) {
+    std::string k;
+    for (size_t i = de; i < de + 7; ++i) k += texto(r[i]) + "\x1f";
+    return k;
+}
 
 // A statement whose markers "@x" are bound, in order of appearance, to the
 // values of `valores` under x.
@@ -91,10 +100,12 @@ const char* const S7 =
     "AS SALDO FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABORGAO C ON C.PODER = "
     "A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO AND D.UNIDADE "
     "= A.UNIDADE WHERE A.EXTRA = 'N' AND (A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD Z WHERE "
-    "Z.FICHA = A.FICHA AND Z.DTLAN <= @D))) AND A.PROGRAMA = @P GROUP BY 1,2,3,4,5,6,7 ";
-// META column pasted in: it is one of four fixed names.
+    "Z.FICHA = A.FICHA AND Z.DTLAN <= @D))) GROUP BY 1,2,3,4,5,6,7 ";
+// The action targets of every functional key at once (the row-by-row form
+// asked per key); the META column pasted in is one of four fixed names.
 std::string S8(const std::string& meta) {
-    return "SELECT CAST(COALESCE(SUM(A." + meta + "),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H." + meta +
+    return "SELECT C.CODREZERE, D.CODREZERE, F.CODREZERE, A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, A.PROJATIV, "
+           "CAST(COALESCE(SUM(A." + meta + "),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H." + meta +
            "),0) AS NUMERIC(14,2)) FROM PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO INNER JOIN "
            "TABEMPRESA TE ON TE.EMPRESA = E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = E.PODER AND TOR.ORGAO = "
            "E.ORGAO INNER JOIN TABUNIDADE TU ON TU.PODER = E.PODER AND TU.ORGAO = E.ORGAO AND TU.UNIDADE = E.UNIDADE "
@@ -104,8 +115,7 @@ std::string S8(const std::string& meta) {
            "L.DTINIALT <= @D) AS SALDOMETA FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER "
            "JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
            "A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO AND F.UNIDADE = A.UNIDADE "
-           "WHERE C.CODREZERE = @G AND D.CODREZERE = @O AND F.CODREZERE = @E AND A.FUNCAO = @F AND A.SUBFUNCAO = @S "
-           "AND B.PROGRAMA = @P AND A.PROJATIV = @A AND (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS "
+           "WHERE (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS "
            "(select Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= @D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS "
            "(SELECT Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE W.DTINIALT "
            "<= @D AND Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) group by C.CODREZERE, D.CODREZERE, F.CODREZERE, "
@@ -282,7 +292,12 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         else if (campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
         else if (campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
         else recente = "ANO3", futuro = "ANO4";
-        const std::string s8 = S8(campoMeta);
+        std::map<std::string, std::vector<size_t>> acoesPorPrograma;
+        const plat::ResultSet todasAcoes = sel(S7);
+        for (size_t j = 0; j < todasAcoes.rows.size(); ++j)
+            acoesPorPrograma[texto(todasAcoes.rows[j][0])].push_back(j);
+        std::map<std::string, Money> metasPorChave;
+        for (const auto& r : sel(S8(campoMeta)).rows) metasPorChave[chave(r, 0)] = quantia(r[7]);
 
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};
@@ -321,8 +336,8 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                     ind->Set_IndiceFuturo("0");
                 }
 
-                const plat::ResultSet acoes = sel(S7, {{'P', Value(programa)}});
-                for (size_t j = 0; j < acoes.rows.size(); ++j) {
+                const plat::ResultSet& acoes = todasAcoes;
+                for (size_t j : acoesPorPrograma[programa]) {
                     auto* a = p->Get_AcaoDoProgramaLOA()->Add();
                     auto* ea = a->Get_EntidadeOrcamentaria();
                     ea->Set_Orgao(int(acoes.at(j, "UG").isNull() ? 0 : acoes.at(j, "UG").asInt()));
@@ -331,15 +346,11 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                     a->Set_FuncaoGoverno(texto(acoes.at(j, "FUNCAO")));
                     a->Set_SubfuncaoGoverno(texto(acoes.at(j, "SUBFUNCAO")));
                     a->Set_CodigoAcao(texto(acoes.at(j, "PROJATIV")));
-                    const plat::ResultSet meta =
-                        sel(s8, {{'G', Value(texto(acoes.at(j, "UG")))},
-                                 {'O', Value(texto(acoes.at(j, "UO")))},
-                                 {'E', Value(texto(acoes.at(j, "UE")))},
-                                 {'F', acoes.at(j, "FUNCAO")},
-                                 {'S', acoes.at(j, "SUBFUNCAO")},
-                                 {'P', Value(programa)},
-                                 {'A', acoes.at(j, "PROJATIV")}});
-                    const Money saldoMeta = meta.empty() ? Money() : quantia(meta.rows[0][0]);
+                    const std::vector<Value> k = {acoes.at(j, "UG"),        acoes.at(j, "UO"), acoes.at(j, "UE"),
+                                                  acoes.at(j, "FUNCAO"),    acoes.at(j, "SUBFUNCAO"),
+                                                  Value(programa),          acoes.at(j, "PROJATIV")};
+                    auto mm = metasPorChave.find(chave(k, 0));
+                    const Money saldoMeta = mm == metasPorChave.end() ? Money() : mm->second;
                     a->Get_MFCFAno()->Set_QuantidadeMetaFisica(saldoMeta.toString());
                     a->Get_MFCFAno()->Set_ValorCustoFinanceiro(dinheiroDe(acoes, j, "SALDO"));
                 }
