@@ -13,6 +13,7 @@
 #include "app/dm.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/win1252.h"
+#include "support/demo.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
@@ -27,9 +28,7 @@ class CcDemo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         raiz_ = new testsupport::TempDir;
-        const std::string cmd = std::string(GERA_DEMO) + " --dir '" + (*raiz_ / "demo").string() +
-                                "' --journal-rows 3000 --seed 11 > /dev/null";
-        gerou_ = std::system(cmd.c_str()) == 0;
+        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 11");
     }
     static void TearDownTestSuite() {
         delete raiz_;

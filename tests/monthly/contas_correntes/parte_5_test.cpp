@@ -9,6 +9,7 @@
 
 #include "app/configuracao.h"
 #include "platform/win1252.h"
+#include "support/demo.h"
 #include "support/qtapp.h"
 #include "support/xsd.h"
 #include "tests/monthly/contas_correntes/fixture.h"
@@ -727,9 +728,7 @@ TEST_F(Parte5Falhas, CancelamentoDa27PerguntaACadaLinha) {
 struct Parte5Demo : ::testing::Test {
     static void SetUpTestSuite() {
         raiz_ = new testsupport::TempDir;
-        const std::string cmd = std::string(GERA_DEMO) + " --dir '" + (*raiz_ / "demo").string() +
-                                "' --journal-rows 3000 --seed 11 > /dev/null";
-        gerou_ = std::system(cmd.c_str()) == 0;
+        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 11");
     }
     static void TearDownTestSuite() {
         delete raiz_;
