@@ -4,18 +4,12 @@
 
 #include "app/configuracao.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "monthly/contas_correntes/tipos_comum.h"
 
 namespace contas_correntes {
 
 namespace {
 
-const char* const kIeLongo[7] = {"SALDO DE BALANÇO",
-                                 "LANÇAMENTO INICIAL ORÇAMENTARIO",
-                                 "LANÇAMENTO DE ROTINA MENSAL",
-                                 "INDEPENDENTE DA EXECUÇÃO (MENSAL)",
-                                 "INDEPENDENTE DA EXECUÇÃO (13º)",
-                                 "LANÇAMENTO DE ROTINA 13º",
-                                 "LANÇAMENTO DE ROTINA 14º"};
 const char* const kIeCurto[7] = {"SALDO DE BALANÇO",      "LANÇ.INICIAL ORÇAMENTARIO", "LANÇ.ROTINA MENSAL",
                                  "INDEP.EXECUÇÃO (MENSAL)", "INDEP.EXECUÇÃO (13º)",      "LANÇ.ROTINA 13º",
                                  "LANÇ.ROTINA 14º"};
@@ -24,7 +18,6 @@ void rotulosIe(TTipoContaCorrente& t, const char* const (&r)[7]) {
     for (int k = 0; k < 7; ++k) t.rotulosIe[k] = r[k];
 }
 
-const char* const kTabEmpresaInterna = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
 const char* const kJuncoesEmpenho[3] = {
     "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
     "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ",
@@ -63,7 +56,7 @@ TTipoContaCorrente disponibilidade() {
                           "{FONTERECURSOS}, VINCULO: {CODIGOAPLICACAO}) COM SALDO: {SALDOINICIAL} E NÃO "
                           "ENCONTRANDO NO XML ANTERIOR!";
     rotulosIe(t, kIeCurto);
-    t.juncoes = {kTabEmpresaInterna};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.grupo = {{"CONDIA_TCE.BALCO", "BALCO"},
                {"{UG}", "UG"},
                {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
@@ -109,8 +102,8 @@ TTipoContaCorrente bancario() {
                           "{CODIGOAGENCIA}, CONTA CORRENTE: {CONTACORRENTE}, CONTA CONTABIL: {CONTACONTABIL}, "
                           "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
                           "ANTERIOR!";
-    rotulosIe(t, kIeLongo);
-    t.juncoes = {kTabEmpresaInterna};
+    rotulosIe(t, IE_ROTULOS_LONGOS);
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.BANCO", "BANCO"},
                {"CONDIA_TCE.AGENCIA", "AGENCIA"},
@@ -161,8 +154,8 @@ TTipoContaCorrente fornecedor() {
     t.mensagemS5Ausente = "CREDOR/FORNECEDOR(3): CREDOR/FORNECEDOR >= NUMERO: {NUMERO}, TIPO: {TIPO}, CONTA "
                           "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E "
                           "NÃO ENCONTRANDO NO XML ANTERIOR!";
-    rotulosIe(t, kIeLongo);
-    t.juncoes = {kTabEmpresaInterna};
+    rotulosIe(t, IE_ROTULOS_LONGOS);
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.BALCO", "BALCO"},
                {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT"},
@@ -205,7 +198,7 @@ TTipoContaCorrente eventoEmpenho(int numero, const std::string& tabela, const st
                             "PARA O REFORÇO >= " + chave + "!";
     t.mensagemS5Ausente =
         prefixoS5 + "REFORÇO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
-    rotulosIe(t, kIeLongo);
+    rotulosIe(t, IE_ROTULOS_LONGOS);
     t.juncoes = {kJuncoesEmpenho[0], kJuncoesEmpenho[1], kJuncoesEmpenho[2]};
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NDOC", "NDOC"},

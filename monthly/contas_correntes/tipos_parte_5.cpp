@@ -2,20 +2,12 @@
 // each kind's own, written out, with their departures from the family kept.
 
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "monthly/contas_correntes/tipos_comum.h"
 
 namespace contas_correntes {
 
 namespace {
 
-const char* const kIe[7] = {"SALDO DE BALANÇO",
-                            "LANÇAMENTO INICIAL ORÇAMENTARIO",
-                            "LANÇAMENTO DE ROTINA MENSAL",
-                            "INDEPENDENTE DA EXECUÇÃO (MENSAL)",
-                            "INDEPENDENTE DA EXECUÇÃO (13º)",
-                            "LANÇAMENTO DE ROTINA 13º",
-                            "LANÇAMENTO DE ROTINA 14º"};
-
-const char* const kTabEmpresa = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
 const char* const kTabOrgao =
     "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
     "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ";
@@ -41,7 +33,7 @@ TTipoContaCorrente base(int numero, const std::string& tabela, const std::string
     t.prefixoCampo = prefixoCampo;
     t.prefixoS5 = prefixoS5;
     t.gravacao = gravacao;
-    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = kIe[k];
+    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = IE_ROTULOS_LONGOS[k];
     // None of these statements is ordered; the group columns order them.
     t.semOrderBy = true;
     t.cancelamento = PontoCancelamento::DentroS3;
@@ -73,7 +65,7 @@ TTipoContaCorrente arrecadacaoDiaria() {
                             "({SALDOINICIAL}) PARA A RECEITA >= " + chave + "!";
     t.mensagemS5Ausente =
         "ARRECADACAODIARIA(18): " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
-    t.juncoes = {kTabEmpresa};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
@@ -216,7 +208,7 @@ TTipoContaCorrente convenio(const Convenio& c) {
                             "CONVÊNIO >= " + chave + "!";
     t.mensagemS5Ausente =
         c.prefixoS5 + "CONVÊNIO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
-    t.juncoes = {kTabEmpresa};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NUMCONV", "NUMCONV"},
@@ -268,7 +260,7 @@ TTipoContaCorrente contratos() {
                             "({SALDOINICIAL}) PARA O CONTRATO >= " + chave + "!";
     t.mensagemS5Ausente =
         "CONTRATO(25): CONTRATO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
-    t.juncoes = {kTabEmpresa};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NUMCONTRATO", "NUMCONTRATO"},

@@ -8,24 +8,16 @@
 #include "app/rotinas.h"
 #include "app/trata_erro.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "monthly/contas_correntes/tipos_comum.h"
 
 namespace contas_correntes {
 
 namespace {
 
-const char* const kIeLongo[7] = {"SALDO DE BALANÇO",
-                                 "LANÇAMENTO INICIAL ORÇAMENTARIO",
-                                 "LANÇAMENTO DE ROTINA MENSAL",
-                                 "INDEPENDENTE DA EXECUÇÃO (MENSAL)",
-                                 "INDEPENDENTE DA EXECUÇÃO (13º)",
-                                 "LANÇAMENTO DE ROTINA 13º",
-                                 "LANÇAMENTO DE ROTINA 14º"};
-
 void rotulosIe(TTipoContaCorrente& t) {
-    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = kIeLongo[k];
+    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = IE_ROTULOS_LONGOS[k];
 }
 
-const char* const kTabEmpresaInterna = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
 const char* const kJuncoesOrcamento[3] = {
     "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
     "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ",
@@ -114,7 +106,7 @@ TTipoContaCorrente identificadorReceitas() {
                           "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
                           "ENCONTRANDO NO XML ANTERIOR!";
     rotulosIe(t);
-    t.juncoes = {kTabEmpresaInterna};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.grupo = {{"{UG}", "UG"}, {"CONDIA_TCE.BALCO", "BALCO"}, {"SUBSTRING(CONDIA_TCE.CODRE FROM 1 FOR 10)", "CODRE"}};
     t.orderBy = {1, 2};
     t.s1 = {s1("CONDIA_TCE.CODRE", "CODRE", "**Campo Código da Receita (CODRE) não pode ser vazio")};
@@ -165,7 +157,7 @@ TTipoContaCorrente receitaArrecadar() {
                                   "RECURSO: {FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
                                   "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     rotulosIe(t);
-    t.juncoes = {kTabEmpresaInterna};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     t.grupo = {{"CONDIA_TCE.BALCO", "BALCO"},
                {"{UG}", "UG"},
                {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
@@ -229,7 +221,7 @@ TTipoContaCorrente previsaoReceita() {
                                   "DE RECURSO: {FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
                                   "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     rotulosIe(t);
-    t.juncoes = {kTabEmpresaInterna};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     // The forecast month before the vínculo: the statements order by it right
     // after the source.
     t.grupo = {{"CONDIA_TCE.BALCO", "BALCO"},
@@ -497,7 +489,7 @@ TTipoContaCorrente cronogramaDesembolso() {
     t.mensagemS5AusenteVariante = t.mensagemS5Ausente;
     t.condicaoVariante = Condicao::NaoUsaVinculoCrodes;
     rotulosIe(t);
-    t.juncoes = {kTabEmpresaInterna};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     // The account first: the statements order by it, then by the rest in
     // this order, with or without the vínculo.
     t.grupo = {{"CONDIA_TCE.BALCO", "BALCO"},

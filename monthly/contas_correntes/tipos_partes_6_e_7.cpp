@@ -3,20 +3,12 @@
 // after the delete) and at every row; texts are the kinds' own, quirks kept.
 
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "monthly/contas_correntes/tipos_comum.h"
 
 namespace contas_correntes {
 
 namespace {
 
-const char* const kIeLongo[7] = {"SALDO DE BALANÇO",
-                                 "LANÇAMENTO INICIAL ORÇAMENTARIO",
-                                 "LANÇAMENTO DE ROTINA MENSAL",
-                                 "INDEPENDENTE DA EXECUÇÃO (MENSAL)",
-                                 "INDEPENDENTE DA EXECUÇÃO (13º)",
-                                 "LANÇAMENTO DE ROTINA 13º",
-                                 "LANÇAMENTO DE ROTINA 14º"};
-
-const char* const kTabEmpresa = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
 
 // What every kind of these Partes shares.
 TTipoContaCorrente base(int numero, int parte, const std::string& tabela, const std::string& item,
@@ -27,11 +19,11 @@ TTipoContaCorrente base(int numero, int parte, const std::string& tabela, const 
     t.tabela = tabela;
     t.item = item;
     t.rotulo = rotulo;
-    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = kIeLongo[k];
+    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = IE_ROTULOS_LONGOS[k];
     t.semOrderBy = true;
     t.cancelamento = PontoCancelamento::DentroS3;
     t.laco = LacoCancelamento::Pergunta;
-    t.juncoes = {kTabEmpresa};
+    t.juncoes = {JUNCAO_TABEMPRESA};
     return t;
 }
 
