@@ -7,6 +7,7 @@
 #include "app/ui/aplicacao.h"
 #include "app/ui/encerramento.h"
 #include "balancete/ui/UAuxiliar.h"
+#include "loading/ui/UCarregaXML.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "monthly/ui/Umensais.h"
 #include "planning/ui/UInicial.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     TFrmPrincipalRezere::REGISTRA_JANELA("TFrmAnual", [] { return new TFrmAnual; });
     TFrmPrincipalRezere::REGISTRA_JANELA("TFormXmlEdit", [] { return new TFormXmlEdit(FrmPrincipalRezere); });
     TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(contas_correntes::GERA_CONTAS_CORRENTES);
+    TGeracaoMensal::REGISTRA_JANELA("TFrmCarregaXML", [](TGeracaoMensal&, const TParametrosJanela& v) {
+        return std::make_unique<TJanelaCarregaXML<TJanelaModal>>(v.Tag, v.XMLANTERIOR);
+    });
 
     int codigo = 0;
     try {

@@ -1,0 +1,351 @@
+#include "loading/ui/UCarregaXML.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/dm.h"
+#include "monthly/UGeracaoMensal.h"
+#include "platform/win1252.h"
+#include "support/instalacao.h"
+#include "support/qtapp.h"
+#include "support/scripted_prompts.h"
+
+namespace janela_carga_teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct JanelaCarga : ::testing::Test {
+    testsupport::ScriptedPrompts usuario;
+    testsupport::Instalacao inst;
+
+    void SetUp() override {
+        testsupport::qtApp();
+        inst.cliente();
+        db().execute("UPDATE CADCLI SET EMPRESA = 1");
+        entidade(1, "PREFEITURA MUNICIPAL DE TESTE", 1, nullptr);
+        entidade(2, "CÂMARA MUNICIPAL DE TESTE", 2, "S");
+        entidade(3, "INSTITUTO DE PREVIDÊNCIA DE TESTE", 3, "N");
+        inst.dm();
+    }
+    void TearDown() override {
+        TRANSACAO_CARGA.rollback();
+        TRANSACAO_CARGA = plat::Transaction();
+    }
+
+    plat::Database& db() { return inst.db(); }
+    void entidade(int numero, const std::string& nome, int tipo, const char* geraRezere) {
+        db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO, GERA_REZERE) VALUES (?, ?, ?, ?, ?)",
+                     {numero, nome, 45100 + numero, tipo, geraRezere ? plat::Value(geraRezere) : plat::Value()});
+    }
+
+    std::vector<std::string> textos() const {
+        std::vector<std::string> t;
+        for (const auto& s : usuario.shown) t.push_back(s.text);
+        return t;
+    }
+
+    // Which of the window's inputs and buttons can be used now.
+    struct Habilitados {
+        bool inserir, excluir, ok, tipo, mes, entidade, lookup, local, arquivo;
+        bool operator==(const Habilitados&) const = default;
+        friend std::ostream& operator<<(std::ostream& o, const Habilitados& h) {
+            return o << "inserir " << h.inserir << " excluir " << h.excluir << " ok " << h.ok << " tipo " << h.tipo
+                     << " mes " << h.mes << " entidade " << h.entidade << " lookup " << h.lookup << " local "
+                     << h.local << " arquivo " << h.arquivo;
+        }
+    };
+    static Habilitados habilitados(const TFrmCarregaXML& w) {
+        return {w.BtnInserir->isEnabled(), w.BtnExcluir->isEnabled(), w.BtnOk->isEnabled(),
+                w.ArqRef->isEnabled(),     w.MesRef->isEnabled(),     w.EdtEntidade->isEnabled(),
+                w.LocEmpresa->isEnabled(), w.EdtLocal->isEnabled(),   w.BtnXml->isEnabled()};
+    }
+    static constexpr Habilitados IDLE{true, true, false, false, false, false, false, false, false};
+};
+
+std::vector<std::string> itens(QComboBox* c) {
+    std::vector<std::string> v;
+    for (int i = 0; i < c->count(); ++i) v.push_back(c->itemText(i).toStdString());
+    return v;
+}
+
+TEST_F(JanelaCarga, CriadaEmRepousoComOsTextosDaJanela) {
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Carregar XML das Entidades");
+    EXPECT_EQ(w.Label3->text().toStdString(), "Carregar XML das Entidades (exceto Prefeitura)");
+    EXPECT_EQ(w.BtnInserir->text().toStdString(), "&Inserir");
+    EXPECT_EQ(w.BtnExcluir->text().toStdString(), "&Excluir");
+    EXPECT_EQ(w.BtnOk->text().toStdString(), "&Confirmar");
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Fecha&r");
+    EXPECT_EQ(itens(w.ArqRef), (std::vector<std::string>{"CADASTROS CONTÁBEIS", "CONTAS CONTÁBEIS", "CONTAS CORRENTES"}));
+    EXPECT_EQ(itens(w.MesRef),
+              (std::vector<std::string>{"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO",
+                                        "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO", "13º ENCERRAMENTO PARCIAL",
+                                        "14º ENCERRAMENTO FINAL"}));
+    EXPECT_EQ(habilitados(w), IDLE);
+    EXPECT_EQ(w.ArqRef->currentIndex(), -1);
+    EXPECT_EQ(w.MesRef->currentIndex(), -1);
+    EXPECT_FALSE(w.XMLANTERIOR);
+    EXPECT_TRUE(w.EdtLocal->isReadOnly());
+    EXPECT_TRUE(w.MemoXml->isReadOnly());
+    EXPECT_TRUE(w.PMeses->isHidden());
+    for (int i = 0; i < 14; ++i) {
+        char nome[8];
+        std::snprintf(nome, sizeof nome, "Mes%02d", i + 1);
+        EXPECT_EQ(w.Mes[size_t(i)]->objectName().toStdString(), nome);
+        EXPECT_EQ(w.Mes[size_t(i)]->property("imagem").toInt(), 1) << nome;
+    }
+}
+
+// ---- the three ways the window is opened ------------------------------------------------
+
+struct CasoModo {
+    const char* nome;
+    int tag;
+    bool xmlAnterior;
+    const char* cadastro;
+    const char* titulo;
+    bool excluirVisivel;
+    int tipoFixo;  // -1: the type is the user's choice
+};
+
+void PrintTo(const CasoModo& c, std::ostream* o) { *o << c.nome; }
+
+struct JanelaCargaModos : JanelaCarga, ::testing::WithParamInterface<CasoModo> {};
+
+TEST_P(JanelaCargaModos, InserirFixaOTipoConformeOModo) {
+    const CasoModo& c = GetParam();
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.Tag = c.tag;
+    w.XMLANTERIOR = c.xmlAnterior;
+    w.CADASTRO = c.cadastro;
+    w.show();
+    EXPECT_EQ(w.Label3->text().toStdString(), c.titulo);
+    EXPECT_EQ(w.BtnExcluir->isVisible(), c.excluirVisivel);
+
+    w.BtnInserir->click();
+    EXPECT_EQ(w.OPERACAO, "I");
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Cancela&r");
+    EXPECT_EQ(habilitados(w), (Habilitados{false, false, true, c.tipoFixo < 0, true, true, true, true, true}));
+    EXPECT_EQ(w.ArqRef->currentIndex(), c.tipoFixo);
+    EXPECT_EQ(w.MesRef->currentIndex(), -1);
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, JanelaCargaModos,
+    ::testing::Values(
+        CasoModo{"ExercicioAtual", 0, false, "", "Carregar XML das Entidades (exceto Prefeitura)", true, -1},
+        CasoModo{"ExercicioAnterior", 2, true, "", "Carregar XML do exercício anterior", false, 2},
+        CasoModo{"ReenvioDeCadastros", 0, false, "S", "Carregar XML das Entidades (exceto Prefeitura)", true, 0}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(JanelaCarga, ExcluirNaoUsaArquivo) {
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    w.BtnExcluir->click();
+    EXPECT_EQ(w.OPERACAO, "E");
+    EXPECT_EQ(habilitados(w), (Habilitados{false, false, true, true, true, true, true, false, false}));
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Cancela&r");
+}
+
+// ---- the confirmation's own refusals, in their order --------------------------------------
+
+struct CasoRecusa {
+    const char* nome;
+    const char* operacao;  // "I" or "E"
+    int tipo, mes;
+    const char* entidade;
+    const char* mensagem;
+    const char* foco;  // the control that gets the focus
+};
+
+void PrintTo(const CasoRecusa& c, std::ostream* o) { *o << c.nome; }
+
+struct JanelaCargaRecusas : JanelaCarga, ::testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(JanelaCargaRecusas, PrimeiraFaltaDizSeuNomeENadaMuda) {
+    const CasoRecusa& c = GetParam();
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.show();
+    (std::string(c.operacao) == "I" ? w.BtnInserir : w.BtnExcluir)->click();
+    w.ArqRef->setCurrentIndex(c.tipo);
+    w.MesRef->setCurrentIndex(c.mes);
+    w.EdtEntidade->setText(QString::fromUtf8(c.entidade));
+    const int antes = db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt();
+
+    w.BtnOk->click();
+    ASSERT_EQ(textos(), std::vector<std::string>{c.mensagem});
+    EXPECT_EQ(usuario.shown[0].caption, "Atenção");
+    EXPECT_EQ(usuario.shown[0].icon, plat::Icon::Warning);
+    EXPECT_EQ(w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "", c.foco);
+    // The mode stays so that the user can complete the input.
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Cancela&r");
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt(), antes);
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, JanelaCargaRecusas,
+    ::testing::Values(
+        CasoRecusa{"SemTipoAntesDeTudo", "I", -1, -1, "", "Informe o Tipo de Arquivo!!!", "ArqRef"},
+        CasoRecusa{"SemMesDepoisDoTipo", "I", 1, -1, "", "Informe o Mês de Referência!!!", "MesRef"},
+        CasoRecusa{"SemEntidadeDepoisDoMes", "E", 2, 3, "  ", "Informe a Entidade do ZORV!!!", "EdtEntidade"},
+        CasoRecusa{"SemArquivoNaInclusao", "I", 2, 3, "3", "Informe o Arquivo XML de CONTAS CORRENTES!!!",
+                   "EdtLocal"},
+        CasoRecusa{"SemArquivoDosCadastros", "I", 0, 0, "3", "Informe o Arquivo XML de CADASTROS CONTÁBEIS!!!",
+                   "EdtLocal"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- "Cancela&r" and "Fecha&r" ------------------------------------------------------------
+
+TEST_F(JanelaCarga, CancelarVoltaAoRepousoEDesfazTransacaoAberta) {
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.show();
+    w.BtnInserir->click();
+    w.ArqRef->setCurrentIndex(2);
+    w.MesRef->setCurrentIndex(0);
+    w.EdtEntidade->setText("3");
+    w.LblEntidade->setText("INSTITUTO");
+    w.EdtLocal->setText("/nao/existe.xml");
+    w.MemoXml->setPlainText("<x/>");
+    // What a failed load could have left behind.
+    TRANSACAO_CARGA = inst.dm().Conexao.database().startTransaction();
+    inst.dm().Conexao.database().execute(
+        "INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '01', '2013', 'CORRENTE')", {},
+        &TRANSACAO_CARGA);
+
+    w.BtnCancel->click();
+    EXPECT_TRUE(w.isVisible()) << "Cancela&r returns to idle, it does not close";
+    EXPECT_EQ(habilitados(w), IDLE);
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Fecha&r");
+    EXPECT_EQ(w.ArqRef->currentIndex(), -1);
+    EXPECT_EQ(w.MesRef->currentIndex(), -1);
+    EXPECT_TRUE(w.EdtEntidade->text().isEmpty());
+    EXPECT_TRUE(w.LblEntidade->text().isEmpty());
+    EXPECT_TRUE(w.EdtLocal->text().isEmpty());
+    EXPECT_TRUE(w.MemoXml->toPlainText().isEmpty());
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt(), 0);
+
+    w.BtnCancel->click();
+    EXPECT_FALSE(w.isVisible()) << "Fecha&r in idle closes";
+}
+
+TEST_F(JanelaCarga, FecharPelaBarraDeTituloDesfazTransacaoAberta) {
+    auto* w = new TFrmCarregaXML(nullptr, &inst.dm());
+    w->show();
+    w->BtnInserir->click();
+    TRANSACAO_CARGA = inst.dm().Conexao.database().startTransaction();
+    inst.dm().Conexao.database().execute(
+        "INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '02', '2013', 'CONTABIL')", {},
+        &TRANSACAO_CARGA);
+    w->close();
+    delete w;
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt(), 0);
+}
+
+// ---- the file and the memo --------------------------------------------------------------------
+
+TEST_F(JanelaCarga, ArquivoEscolhidoNoMemoPelaCodificacaoDeclarada) {
+    const fs::path arq = inst.dir() / "ABRIL.xml";
+    testsupport::writeFile(arq, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Raiz>" +
+                                    plat::win1252::fromUtf8("AÇÃO € “x”") + "</Raiz>\r\n");
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    w.BtnInserir->click();
+    usuario.paths.push_back(arq.string());
+    w.BtnXml->click();
+    EXPECT_EQ(w.EdtLocal->text().toStdString(), arq.string());
+    EXPECT_NE(w.MemoXml->toPlainText().toStdString().find("<Raiz>AÇÃO € “x”</Raiz>"), std::string::npos);
+
+    // A cancelled dialog keeps the name it had, and its file is shown again.
+    usuario.paths.push_back(std::nullopt);
+    w.BtnXml->click();
+    EXPECT_EQ(w.EdtLocal->text().toStdString(), arq.string());
+    EXPECT_NE(w.MemoXml->toPlainText().toStdString().find("AÇÃO"), std::string::npos);
+}
+
+TEST_F(JanelaCarga, MemoMostraNoMaximoOitoMiBEDizQueCortou) {
+    const fs::path arq = inst.dir() / "grande.xml";
+    std::string texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Raiz>\n";
+    const std::string linha = "  <Item>0123456789012345678901234567890123456789</Item>\n";
+    while (texto.size() < size_t(TFrmCarregaXML::LIMITE_MEMO) + 4096) texto += linha;
+    texto += "<Fim>ultima</Fim>\n</Raiz>\n";
+    testsupport::writeFile(arq, texto);
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    w.BtnInserir->click();
+    usuario.paths.push_back(arq.string());
+    w.BtnXml->click();
+    const std::string memo = w.MemoXml->toPlainText().toStdString();
+    EXPECT_LE(memo.size(), size_t(TFrmCarregaXML::LIMITE_MEMO) + 200);
+    EXPECT_EQ(memo.find("ultima"), std::string::npos);
+    EXPECT_NE(memo.find(TFrmCarregaXML::AVISO_MEMO_CORTADO), std::string::npos);
+    // Only whole lines before the notice.
+    const size_t aviso = memo.find(TFrmCarregaXML::AVISO_MEMO_CORTADO);
+    EXPECT_EQ(memo.rfind("</Item>\n\n", aviso), aviso - 9);
+
+    // A small file is shown whole, without the notice.
+    const fs::path pequeno = inst.dir() / "pequeno.xml";
+    testsupport::writeFile(pequeno, "<Raiz/>\n");
+    usuario.paths.push_back(pequeno.string());
+    w.BtnXml->click();
+    EXPECT_EQ(w.MemoXml->toPlainText().toStdString(), "<Raiz/>\n");
+}
+
+// ---- the monthly window's registration ---------------------------------------------------
+
+TEST_F(JanelaCarga, RegistradaNaGeracaoMensalAbreNoModoPedido) {
+    TGeracaoMensal::REGISTRA_JANELA("TFrmCarregaXML", [](TGeracaoMensal&, const TParametrosJanela& v) {
+        return std::make_unique<TJanelaCarregaXML<TJanelaModal>>(v.Tag, v.XMLANTERIOR);
+    });
+    TGeracaoMensal g(inst.dm());
+    struct Visto {
+        int tag = -1;
+        bool anterior = false;
+        std::string titulo;
+        bool excluir = true;
+        int tipo = -2;
+    } visto;
+    testsupport::RespostaModal<TFrmCarregaXML> resposta([&](TFrmCarregaXML* w) {
+        visto.tag = w->Tag;
+        visto.anterior = w->XMLANTERIOR;
+        visto.titulo = w->Label3->text().toStdString();
+        visto.excluir = w->BtnExcluir->isVisible();
+        EXPECT_EQ(FrmCarregaXML, w);
+        w->BtnInserir->click();
+        visto.tipo = w->ArqRef->currentIndex();
+        w->BtnCancel->click();  // back to idle
+        w->BtnCancel->click();  // and closed
+    });
+    TParametrosJanela v;
+    v.Tag = 2;
+    v.XMLANTERIOR = true;
+    g.ABRE_JANELA("TFrmCarregaXML", v);
+    TGeracaoMensal::REGISTRA_JANELA("TFrmCarregaXML", nullptr);
+    ASSERT_TRUE(resposta.respondida());
+    EXPECT_EQ(visto.tag, 2);
+    EXPECT_TRUE(visto.anterior);
+    EXPECT_EQ(visto.titulo, "Carregar XML do exercício anterior");
+    EXPECT_FALSE(visto.excluir);
+    EXPECT_EQ(visto.tipo, 2);
+    EXPECT_EQ(FrmCarregaXML, nullptr);
+}
+
+}  // namespace
+}  // namespace janela_carga_teste
