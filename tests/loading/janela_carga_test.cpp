@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <filesystem>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/dm.h"
+#include "app/ui/LocalizaEmpresa.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
 #include "support/instalacao.h"
@@ -210,6 +213,104 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusa{"SemArquivoDosCadastros", "I", 0, 0, "3", "Informe o Arquivo XML de CADASTROS CONTÁBEIS!!!",
                    "EdtLocal"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- the entity: typed or looked up ----------------------------------------------------------
+
+struct CasoEntidade {
+    const char* nome;
+    int tag;
+    const char* digitada;
+    const char* mostrado;  // LblEntidade afterwards
+    bool aviso;            // "É necessário carregar somente ..."
+    std::vector<std::string> oferecidas;  // the lookup's rows; empty: it did not open
+};
+
+void PrintTo(const CasoEntidade& c, std::ostream* o) { *o << c.nome; }
+
+struct JanelaCargaEntidades : JanelaCarga, ::testing::WithParamInterface<CasoEntidade> {};
+
+TEST_P(JanelaCargaEntidades, SaidaDoCampoMostraONomeOuAbreAPesquisa) {
+    const CasoEntidade& c = GetParam();
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.Tag = c.tag;
+    w.show();
+    w.BtnInserir->click();
+    w.EdtEntidade->setText(QString::fromUtf8(c.digitada));
+    std::vector<std::string> oferecidas;
+    testsupport::RespostaModal<TFrmPesquisaEmpresa> pesquisa([&](TFrmPesquisaEmpresa* dlg) {
+        EXPECT_EQ(dlg->parentWidget(), &w);
+        QAbstractItemModel* m = dlg->DBGrid2->model();
+        for (int r = 0; r < m->rowCount(); ++r) oferecidas.push_back(m->index(r, 0).data().toString().toStdString());
+        dlg->BtnCancelar->click();
+    });
+    w.EdtEntidadeExit();
+    EXPECT_EQ(w.LblEntidade->text().toStdString(), c.mostrado);
+    const std::vector<std::string> aviso{"É necessário carregar somente as entidades que prestam contas por esta instituição!"};
+    EXPECT_EQ(textos(), c.aviso ? aviso : std::vector<std::string>{});
+    EXPECT_EQ(pesquisa.respondida(), !c.oferecidas.empty());
+    EXPECT_EQ(oferecidas, c.oferecidas);
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, JanelaCargaEntidades,
+    ::testing::Values(
+        CasoEntidade{"OutraEntidade", 0, "3", "INSTITUTO DE PREVIDÊNCIA DE TESTE", false, {}},
+        CasoEntidade{"PrefeituraNaoSeCarregaNoAno", 0, "1", "", false, {"2", "3"}},
+        CasoEntidade{"TextoQueNaoENumero", 0, "3a", "", false, {"2", "3"}},
+        CasoEntidade{"AnteriorDaPropriaInstituicao", 2, "1", "PREFEITURA MUNICIPAL DE TESTE", false, {}},
+        CasoEntidade{"AnteriorDeOutraQueGeraAvisaEAceita", 2, "2", "CÂMARA MUNICIPAL DE TESTE", true, {}},
+        CasoEntidade{"AnteriorDeQuemNaoGeraAbreAPesquisa", 2, "3", "", false, {"2", "1"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(JanelaCarga, PesquisaEscolhidaPreencheEntidadeENome) {
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.show();
+    w.BtnExcluir->click();
+    testsupport::RespostaModal<TFrmPesquisaEmpresa> pesquisa([&](TFrmPesquisaEmpresa* dlg) {
+        QAbstractItemModel* m = dlg->DBGrid2->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == "3") dlg->DBGrid2->setCurrentIndex(m->index(r, 1));
+        dlg->BtnOk->click();
+    });
+    w.LocEmpresa->click();
+    ASSERT_TRUE(pesquisa.respondida());
+    EXPECT_EQ(w.EdtEntidade->text().toStdString(), "3");
+    EXPECT_EQ(w.LblEntidade->text().toStdString(), "INSTITUTO DE PREVIDÊNCIA DE TESTE");
+    w.close();
+}
+
+// ---- the wait panel of a load --------------------------------------------------------------
+
+TEST_F(JanelaCarga, PainelDaCargaMostraPassoContagemECancelar) {
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    w.show();
+    TProgressoCarga& p = w.progresso;
+    EXPECT_EQ(p.painel(), nullptr);
+    {
+        plat::ProgressStep passo(p, "Carregando XML...");
+        ASSERT_NE(p.painel(), nullptr);
+        EXPECT_TRUE(p.painel()->isVisible());
+        EXPECT_EQ(p.painel()->Label1->text().toStdString(), "Carregando XML...");
+        ASSERT_NE(p.BtnCancelar(), nullptr);
+        EXPECT_EQ(p.BtnCancelar()->text().toStdString(), "Cancelar");
+        EXPECT_TRUE(p.BtnCancelar()->isVisible());
+        p.setStep(200, 37);
+        EXPECT_EQ(p.contagem()->text().toStdString(), "37 de 200");
+        EXPECT_FALSE(p.cancelRequested());
+        p.BtnCancelar()->click();
+        EXPECT_TRUE(p.cancelRequested());
+        p.clearCancel();
+        EXPECT_FALSE(p.cancelRequested());
+        p.BtnCancelar()->click();
+    }
+    EXPECT_EQ(p.painel(), nullptr) << "the panel goes with its step";
+    // A new load starts without the old request.
+    plat::ProgressStep outro(p, "Carregando XML...");
+    EXPECT_FALSE(p.cancelRequested());
+}
 
 // ---- "Cancela&r" and "Fecha&r" ------------------------------------------------------------
 
