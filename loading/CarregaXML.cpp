@@ -1,6 +1,275 @@
 #include "loading/CarregaXML.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
 #include "app/dm.h"
+#include "app/xml_edit.h"
+#include "loading/regras.h"
+#include "loading/validacao.h"
+#include "platform/database.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/win1252.h"
+#include "platform/xml.h"
+#include "platform/xmlschema.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAtencao = "Atenção";
+constexpr const char* kRaizErrada = "Arquivo XML não é referente ao Arquivo Selecionado!!!";
+constexpr const char* kMesErrado = "Arquivo XML não é referente ao Mês Selecionado!!!";
+constexpr const char* kEntidadeDesconhecida = "Código da Entidade do Rezere não Encontrada!!!";
+constexpr const char* kOutraEntidade = "XML selecionado não pertence a Entidade selecionada!!!";
+constexpr const char* kCancelado = "Operação Cancelada pelo Usuário!";
+
+std::string maiusculas(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return r;
+}
+
+bool branco(unsigned char c) { return c <= ' ' || c == 0x7F; }
+
+std::string apara(std::string_view s) {
+    size_t i = 0, j = s.size();
+    while (i < j && branco(uint8_t(s[i]))) ++i;
+    while (j > i && branco(uint8_t(s[j - 1]))) --j;
+    return std::string(s.substr(i, j - i));
+}
+
+bool soBrancos(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return branco(uint8_t(c)); });
+}
+
+// Every character a digit 0 to 9 (also for an empty text).
+bool E_NUMERICO(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The integer of a text written as one (optional sign, digits), when it fits.
+std::optional<int64_t> inteiro(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    int64_t v = 0;
+    const char* ini = s.data();
+    if (*ini == '+') ++ini;
+    const auto [fim, ec] = std::from_chars(ini, s.data() + s.size(), v);
+    if (ec != std::errc() || fim != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// The first `n` characters of a UTF-8 text.
+std::string primeiros(const std::string& s, size_t n) {
+    size_t pos = 0, chars = 0;
+    while (pos < s.size() && chars < n) {
+        plat::win1252::nextCodePoint(s, pos);
+        ++chars;
+    }
+    return s.substr(0, pos);
+}
+
+std::string comZeros(int64_t v, int digitos) {
+    std::string t = std::to_string(v < 0 ? -v : v);
+    if (int(t.size()) < digitos) t.insert(0, size_t(digitos) - t.size(), '0');
+    return v < 0 ? "-" + t : t;
+}
+
+// A value the file cannot give: the reason goes into the refusal message.
+struct Recusa {
+    std::string causa;
+};
+
+// ---- table metadata -------------------------------------------------------------
+
+enum class TipoColuna { Inteiro, Decimal, Texto, Data, Outro };
+
+struct Coluna {
+    std::string nome;
+    TipoColuna tipo = TipoColuna::Outro;
+    int64_t minimo = 0, maximo = 0;  // integers
+    int inteiros = 0, decimais = 0;  // exact decimals
+    int tamanho = 0;                 // characters of a text
+};
+
+struct Tabela {
+    std::string nome;
+    std::vector<Coluna> colunas;
+    std::unordered_map<std::string, int> indice;
+    plat::Statement insert;
+    bool preparado = false;
+    int coluna(const std::string& nome) const {
+        const auto it = indice.find(nome);
+        return it == indice.end() ? -1 : it->second;
+    }
+};
+
+Tabela leTabela(plat::Database& db, const std::string& nome, plat::Transaction* tx) {
+    Tabela t;
+    t.nome = nome;
+    const plat::ResultSet rs = db.select(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, "
+        "F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+        "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION",
+        {nome}, tx);
+    for (const auto& row : rs.rows) {
+        Coluna c;
+        c.nome = row[0].asString();
+        const int tipo = int(row[1].asInt());
+        const int escala = row[2].isNull() ? 0 : int(-row[2].asInt());
+        const int precisao = row[3].isNull() ? 0 : int(row[3].asInt());
+        switch (tipo) {
+            case 7:
+            case 8:
+            case 16:
+                if (escala > 0) {
+                    c.tipo = TipoColuna::Decimal;
+                    const int p = precisao > 0 ? precisao : (tipo == 7 ? 4 : tipo == 8 ? 9 : 18);
+                    c.decimais = escala;
+                    c.inteiros = p - escala;
+                } else {
+                    c.tipo = TipoColuna::Inteiro;
+                    c.minimo = tipo == 7 ? std::numeric_limits<int16_t>::min()
+                               : tipo == 8 ? std::numeric_limits<int32_t>::min()
+                                           : std::numeric_limits<int64_t>::min();
+                    c.maximo = tipo == 7 ? std::numeric_limits<int16_t>::max()
+                               : tipo == 8 ? std::numeric_limits<int32_t>::max()
+                                           : std::numeric_limits<int64_t>::max();
+                }
+                break;
+            case 14:
+            case 37:
+                c.tipo = TipoColuna::Texto;
+                c.tamanho = row[4].isNull() ? 32765 : int(row[4].asInt());
+                break;
+            case 12: c.tipo = TipoColuna::Data; break;
+            default: c.tipo = TipoColuna::Outro;
+        }
+        t.indice[c.nome] = int(t.colunas.size());
+        t.colunas.push_back(std::move(c));
+    }
+    return t;
+}
+
+// The text bound for a column, or the reason it cannot be stored.
+std::string confere(const Coluna& c, const std::string& valor) {
+    switch (c.tipo) {
+        case TipoColuna::Inteiro: {
+            const std::string t = apara(valor);
+            if (t.find(',') != std::string::npos) throw Recusa{"número com vírgula"};
+            size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+            if (i == t.size() || !E_NUMERICO(std::string_view(t).substr(i))) throw Recusa{"valor não numérico"};
+            const std::optional<int64_t> v = inteiro(t);
+            if (!v || *v < c.minimo || *v > c.maximo) throw Recusa{"número fora do limite"};
+            return std::to_string(*v);
+        }
+        case TipoColuna::Decimal: {
+            const std::string t = apara(valor);
+            if (t.find(',') != std::string::npos) throw Recusa{"número com vírgula"};
+            size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
+            const size_t ponto = t.find('.', i);
+            const std::string_view inteira = std::string_view(t).substr(i, ponto == std::string::npos ? t.npos : ponto - i);
+            const std::string_view fracao = ponto == std::string::npos ? std::string_view() : std::string_view(t).substr(ponto + 1);
+            if ((inteira.empty() && fracao.empty()) || !E_NUMERICO(inteira) || !E_NUMERICO(fracao) ||
+                (ponto != std::string::npos && fracao.empty()))
+                throw Recusa{"valor não numérico"};
+            size_t zeros = 0;
+            while (zeros + 1 < inteira.size() && inteira[zeros] == '0') ++zeros;
+            if (int(inteira.size() - zeros) > c.inteiros || int(fracao.size()) > c.decimais)
+                throw Recusa{"número fora do limite"};
+            return t;
+        }
+        case TipoColuna::Texto: {
+            size_t pos = 0, chars = 0;
+            while (pos < valor.size()) {
+                const char32_t cp = plat::win1252::nextCodePoint(valor, pos);
+                if (cp == 0xFFFD || plat::win1252::byteOf(cp) < 0)
+                    throw Recusa{"caractere fora do código de página Windows-1252"};
+                ++chars;
+            }
+            if (int(chars) > c.tamanho)
+                throw Recusa{"texto maior que o campo (" + std::to_string(c.tamanho) + " caracteres)"};
+            return valor;
+        }
+        case TipoColuna::Data: {
+            const std::string t = apara(valor);
+            int a = 0, m = 0, d = 0;
+            char resto = 0;
+            if (t.size() != 10 || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &a, &m, &d, &resto) != 3 || m < 1 ||
+                m > 12 || d < 1 || d > plat::Date::daysInMonth(a, m))
+                throw Recusa{"data inválida"};
+            return t;
+        }
+        case TipoColuna::Outro: return valor;
+    }
+    return valor;
+}
+
+// ---- a record held while it is mapped ------------------------------------------
+
+struct No {
+    std::string nome;     // as written
+    std::string maiusc;   // upper-cased
+    int pai = -1;         // index in the record, -1 for the record element
+    std::vector<std::pair<std::string, std::string>> atributos;
+    std::string texto;
+    bool filhos = false;
+    int linha = 0;
+    // One text or CDATA child with something besides blanks.
+    bool elementoTexto() const { return !filhos && !soBrancos(texto); }
+};
+
+enum class Familia { Cadastros, Balancete, ContasCorrentes };
+
+struct Registro {
+    Familia familia;
+    const TBlocoCarga* bloco;
+    std::vector<No> nos;
+};
+
+// A value refusal with where it happened.
+struct RecusaValor {
+    int linha;
+    std::string elemento;
+    std::string causa;
+};
+
+// A row being filled: the table's columns, and who wrote each.
+struct Linha {
+    Tabela* tabela = nullptr;
+    std::vector<std::optional<std::string>> valores;
+    std::vector<const No*> autor;
+    std::string nati, natf;
+    bool temNati = false, temNatf = false;
+    int escritos = 0;
+};
+
+bool identificacao(const std::string& pai) {
+    return pai == "GEN:CNPJ" || pai == "GEN:CPF" || pai == "GEN:IDENTIFICACAOESPECIAL" ||
+           pai == "GEN:INSCRICAOGENERICA";
+}
+
+// CADCLI.MEXER, or MEXER - 1 with four digits for the previous exercise.
+std::string exercicioDe(TDM& dm, int modo) {
+    const plat::ResultSet rs = dm.Conexao.database().select("SELECT FIRST 1 MEXER FROM CADCLI");
+    const std::string mexer = rs.empty() || rs.rows[0][0].isNull() ? std::string() : apara(rs.rows[0][0].asString());
+    if (modo != 2) return mexer;
+    const std::optional<int64_t> ano = inteiro(mexer);
+    return ano ? comZeros(*ano - 1, 4) : mexer;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
 
 struct TCarregaXML::Impl {
     TDM& dm;
@@ -8,7 +277,488 @@ struct TCarregaXML::Impl {
     plat::Progress& progresso;
     std::function<void()> aposPrimeira;
     int64_t gravados = 0;
+
+    std::unique_ptr<TCopiaXml> copia;
+    std::map<std::string, Tabela> tabelas;
+
+    // What the Descritor said.
+    std::string EXERC;
+    int ENTIDADEREZERE = 0;
+    int ENTIDADEZORV = 0;
+
+    plat::Database& db() { return dm.Conexao.database(); }
+    std::string MM() const { return comZeros(p.mes, 2); }
+    std::string textoTipo() const { return TIPOS_ARQUIVO_XML()[size_t(p.tipo)]; }
+    std::string textoMes() const { return MESES_CARGA_XML()[size_t(std::clamp(p.mes, 1, 14) - 1)]; }
+
+    Tabela& tabela(const std::string& nome) {
+        auto it = tabelas.find(nome);
+        if (it == tabelas.end())
+            it = tabelas.emplace(nome, leTabela(db(), nome, TRANSACAO_CARGA.active() ? &TRANSACAO_CARGA : nullptr))
+                     .first;
+        return it->second;
+    }
+
+    std::string nomeEntidade() {
+        if (!p.nomeEntidade.empty()) return p.nomeEntidade;
+        try {
+            const plat::ResultSet rs = db().select("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", {p.entidade});
+            if (!rs.empty() && !rs.rows[0][0].isNull()) return rs.rows[0][0].asString();
+        } catch (const plat::DbError&) {
+        }
+        return p.entidade;
+    }
+
+    // --- the mapping (CARREGA_VALOR) -------------------------------------------------
+
+    std::string converte(TConversao conv, const std::string& texto) const {
+        const bool textoSempre = p.modo == 2 || p.conversaoDiarioConjunto;
+        switch (conv) {
+            case TConversao::Texto: return texto;
+            case TConversao::Corte255: return primeiros(texto, 255);
+            case TConversao::Corte18: return primeiros(texto, 18);
+            case TConversao::Valor: return TCarregaXML::AJUSTA_VALOR(texto);
+            case TConversao::Aplicacao:
+                try {
+                    return TCarregaXML::RETORNA_APLICACAO(texto);
+                } catch (const std::invalid_argument&) {
+                    throw Recusa{"valor não numérico"};
+                }
+            case TConversao::InteiroSeDigitos:
+            case TConversao::Empenho: {
+                if (conv == TConversao::Empenho && textoSempre) return texto;
+                if (texto.empty() || !E_NUMERICO(texto)) return texto;
+                const std::optional<int64_t> v = inteiro(texto);
+                if (!v || *v > std::numeric_limits<int32_t>::max()) throw Recusa{"número fora do limite"};
+                return std::to_string(*v);
+            }
+            case TConversao::Contrato:
+                if (textoSempre || !TCarregaXML::IsNumeric(texto)) return texto;
+                return std::to_string(*inteiro(apara(texto)));
+            case TConversao::Convenio: {
+                if (textoSempre) return texto;
+                const std::optional<int64_t> v = inteiro(apara(texto));
+                if (!v) throw Recusa{"valor não numérico"};
+                if (*v > std::numeric_limits<int32_t>::max() || *v < std::numeric_limits<int32_t>::min())
+                    throw Recusa{"número fora do limite"};
+                return std::to_string(*v);
+            }
+            case TConversao::Programa:
+            case TConversao::Mes: {
+                if (conv == TConversao::Programa && p.modo != 2) return texto;
+                const std::optional<int64_t> v = inteiro(apara(texto));
+                if (!v) throw Recusa{"valor não numérico"};
+                if (*v > std::numeric_limits<int32_t>::max() || *v < std::numeric_limits<int32_t>::min())
+                    throw Recusa{"número fora do limite"};
+                return comZeros(*v, conv == TConversao::Programa ? 4 : 2);
+            }
+        }
+        return texto;
+    }
+
+    void escreve(Linha& l, const char* coluna, std::optional<std::string> valor, const No& autor) {
+        if (coluna == std::string_view(COLUNA_NATI)) {
+            l.nati = valor.value_or("");
+            l.temNati = true;
+            ++l.escritos;
+            return;
+        }
+        if (coluna == std::string_view(COLUNA_NATF)) {
+            l.natf = valor.value_or("");
+            l.temNatf = true;
+            ++l.escritos;
+            return;
+        }
+        const int i = l.tabela->coluna(coluna);
+        if (i < 0) return;  // a column an opener names in another kind's table
+        l.valores[size_t(i)] = std::move(valor);
+        l.autor[size_t(i)] = &autor;
+        ++l.escritos;
+    }
+
+    bool paiConfere(const TRegraCarga& r, const std::string& pai) const {
+        switch (r.pai) {
+            case TPaiRegra::Qualquer: return true;
+            case TPaiRegra::Sob: return pai == r.nomePai;
+            case TPaiRegra::NaoSob: return pai != r.nomePai;
+            case TPaiRegra::Identificacoes: return identificacao(pai);
+        }
+        return false;
+    }
+
+    void aplicaBloco(const TBlocoCarga& b, const Registro& reg, const No& no, Linha& l) {
+        const No* pai = no.pai >= 0 ? &reg.nos[size_t(no.pai)] : nullptr;
+        for (const TRegraAtributo& a : b.atributos) {
+            const bool vale = a.quando == TQuandoAtributo::Sempre ||
+                              (a.quando == TQuandoAtributo::PaiExato && pai && pai->nome == a.nome) ||
+                              (a.quando == TQuandoAtributo::ElementoExato && no.nome == a.nome);
+            if (vale)
+                for (const auto& at : no.atributos) escreve(l, a.coluna, at.second, no);
+        }
+        const bool texto = no.elementoTexto();
+        if (b.soTexto && !texto) return;
+        const std::string paiNome = pai ? pai->maiusc : std::string();
+        for (const TRegraCarga& r : b.regras) {
+            if (no.maiusc != r.elemento || !paiConfere(r, paiNome)) continue;
+            if (!texto) {
+                // No content: the column is left null.
+                escreve(l, r.coluna, std::nullopt, no);
+                continue;
+            }
+            try {
+                escreve(l, r.coluna, converte(r.conversao, no.texto), no);
+            } catch (const Recusa& e) {
+                throw RecusaValor{no.linha, no.nome, e.causa};
+            }
+            if (r.coluna2) escreve(l, r.coluna2, std::string(r.valor2), no);
+        }
+    }
+
+    // CARREGA_VALOR over the whole record, depth first in document order.
+    void CARREGA_VALOR(const Registro& reg, Linha& l) {
+        for (const No& no : reg.nos) {
+            switch (reg.familia) {
+                case Familia::Cadastros:
+                    for (const TBlocoCarga& b : REGRAS_CADASTROS())
+                        if (reg.bloco == &b || (b.abridor && no.nome == b.abridor)) aplicaBloco(b, reg, no, l);
+                    break;
+                case Familia::Balancete:
+                case Familia::ContasCorrentes: aplicaBloco(*reg.bloco, reg, no, l); break;
+            }
+        }
+    }
+
+    // The row of a record with its keys, every value checked against its column.
+    Linha monta(const Registro& reg) {
+        Linha l;
+        l.tabela = &tabela(reg.bloco->tabela);
+        l.valores.assign(l.tabela->colunas.size(), std::nullopt);
+        l.autor.assign(l.tabela->colunas.size(), nullptr);
+        CARREGA_VALOR(reg, l);
+        const No& raiz = reg.nos.front();
+        if (l.escritos == 0) throw RecusaValor{raiz.linha, raiz.nome, "registro sem dados reconhecidos"};
+
+        auto poe = [&](const char* coluna, std::string valor) {
+            const int i = l.tabela->coluna(coluna);
+            if (i >= 0) {
+                l.valores[size_t(i)] = std::move(valor);
+                l.autor[size_t(i)] = &raiz;
+            }
+        };
+        if (reg.familia == Familia::Balancete) {
+            auto valor = [&](const char* c) -> std::string {
+                const int i = l.tabela->coluna(c);
+                return i >= 0 && l.valores[size_t(i)] ? *l.valores[size_t(i)] : std::string();
+            };
+            // GRAVAR: the row is whole only with its five values and both natures.
+            const bool GRAVAR = !valor("BALCO").empty() && !valor("SALDO_INICIAL").empty() &&
+                                !valor("CREDI").empty() && !valor("DEBIT").empty() &&
+                                !valor("SALDO_FINAL").empty() && !apara(l.nati).empty() && !apara(l.natf).empty();
+            if (!GRAVAR) throw RecusaValor{raiz.linha, raiz.nome, "registro MovimentoMensal incompleto"};
+            poe("UG", std::to_string(ENTIDADEZORV));
+            poe("MES", std::to_string(p.mes));
+            auto credora = [&](const char* c, const std::string& nat) {
+                const int i = l.tabela->coluna(c);
+                if (i < 0 || !l.valores[size_t(i)] || nat != "C") return;
+                std::string& v = *l.valores[size_t(i)];
+                const std::string t = apara(v);
+                if (t.find_first_of("123456789") == std::string::npos) return;  // zero stays 0
+                v = t[0] == '-' ? t.substr(1) : "-" + t;
+            };
+            credora("SALDO_INICIAL", l.nati);
+            credora("SALDO_FINAL", l.natf);
+        } else {
+            poe("ENTIDADE_ZORV", std::to_string(ENTIDADEZORV));
+            if (reg.bloco->entidadeDaCarga) poe("ENTIDADE_REZERE", std::to_string(ENTIDADEREZERE));
+            poe("MES", MM());
+            poe("EXERC", EXERC);
+            poe("CODIGO", "0");
+        }
+        for (size_t i = 0; i < l.valores.size(); ++i) {
+            if (!l.valores[i]) continue;
+            try {
+                l.valores[i] = confere(l.tabela->colunas[i], *l.valores[i]);
+            } catch (const Recusa& e) {
+                const No* a = l.autor[i] ? l.autor[i] : &raiz;
+                throw RecusaValor{a->linha, a->nome, e.causa};
+            }
+        }
+        return l;
+    }
+
+    void insere(Linha& l) {
+        Tabela& t = *l.tabela;
+        if (!t.preparado) {
+            std::string cols, marcas;
+            for (const Coluna& c : t.colunas) {
+                cols += (cols.empty() ? "" : ", ") + c.nome;
+                marcas += marcas.empty() ? "?" : ", ?";
+            }
+            t.insert = db().prepare("INSERT INTO " + t.nome + " (" + cols + ") VALUES (" + marcas + ")");
+            t.preparado = true;
+        }
+        plat::Params ps;
+        ps.reserve(l.valores.size());
+        for (auto& v : l.valores) ps.emplace_back(v ? plat::Value(std::move(*v)) : plat::Value());
+        t.insert.execute(ps, &TRANSACAO_CARGA);
+    }
+
+    void APAGA_TABELA();
+    TResultadoCargaXml carrega();
 };
+
+// ---- the walk (PERCORRE_XML) ---------------------------------------------------------
+
+namespace {
+
+enum class Fim { Nenhum, Recusado, Cancelado, ErroBanco };
+
+struct Aberto {
+    std::string maiusc;
+    bool filhos = false;
+};
+
+}  // namespace
+
+// One streamed pass over the copy. Pass one checks, maps and counts; pass two
+// maps again and inserts.
+class PERCORRE_XML : public plat::XmlStreamEvents {
+public:
+    PERCORRE_XML(TCarregaXML::Impl& d, bool grava, int64_t total) : d_(d), grava_(grava), total_(total) {}
+
+    Fim fim = Fim::Nenhum;
+    std::string mensagem;   // the refusal's or the database's text
+    bool valorRecusado = false;
+    int linhaErro = 0;
+    int64_t registros = 0;
+
+    void startElement(const std::string& qname, const std::vector<std::pair<std::string, std::string>>& attrs,
+                      int line) override {
+        if (fim != Fim::Nenhum) return;
+        if (reg_) {
+            No no;
+            no.nome = qname;
+            no.maiusc = maiusculas(qname);
+            no.pai = pilhaReg_.back();
+            no.atributos = attrs;
+            no.linha = line;
+            reg_->nos[size_t(no.pai)].filhos = true;
+            pilhaReg_.push_back(int(reg_->nos.size()));
+            reg_->nos.push_back(std::move(no));
+            return;
+        }
+        const std::string maiusc = maiusculas(qname);
+        if (pilha_.empty()) {
+            raiz(maiusc);
+            if (fim != Fim::Nenhum) return;
+        } else {
+            pilha_.back().filhos = true;
+        }
+        texto_.clear();
+
+        const std::string pai = pilha_.empty() ? std::string() : pilha_.back().maiusc;
+        const TBlocoCarga* bloco = nullptr;
+        Familia familia = Familia::Cadastros;
+        if (pai == "LISTACADASTROS") {
+            for (const TBlocoCarga& b : REGRAS_CADASTROS())
+                if (maiusc == b.chave) bloco = &b;
+        } else if (maiusc == "MOVIMENTOMENSAL" && d_.p.tipo == TTipoArquivoXml::ContasContabeis) {
+            bloco = &REGRA_BALANCETE();
+            familia = Familia::Balancete;
+        } else if (pai == "CONTASCORRENTES" || pai == "CONTASCORRENTES_14") {
+            const std::string chave = maiusc.size() > 3 && maiusc.compare(maiusc.size() - 3, 3, "_14") == 0
+                                          ? maiusc.substr(0, maiusc.size() - 3)
+                                          : maiusc;
+            for (const TBlocoCarga& b : REGRAS_CONTAS_CORRENTES())
+                if (chave == b.chave) bloco = &b;
+            familia = Familia::ContasCorrentes;
+        }
+        pilha_.push_back({maiusc, false});
+        if (!bloco) return;
+
+        if (!descritorVisto()) return;
+        if (d_.progresso.cancelRequested()) {
+            fim = Fim::Cancelado;
+            return;
+        }
+        if (bloco != ultimoBloco_) {
+            d_.progresso.setText(bloco->legenda);
+            ultimoBloco_ = bloco;
+        }
+        reg_ = std::make_unique<Registro>(Registro{familia, bloco, {}});
+        No no;
+        no.nome = qname;
+        no.maiusc = maiusc;
+        no.atributos = attrs;
+        no.linha = line;
+        reg_->nos.push_back(std::move(no));
+        pilhaReg_.assign(1, 0);
+    }
+
+    void text(const std::string& utf8) override {
+        if (fim != Fim::Nenhum) return;
+        if (reg_) {
+            reg_->nos[size_t(pilhaReg_.back())].texto += utf8;
+        } else if (texto_.size() < 4096) {
+            texto_ += utf8;
+        }
+    }
+
+    void endElement(const std::string&) override {
+        if (fim != Fim::Nenhum) return;
+        if (reg_) {
+            pilhaReg_.pop_back();
+            if (pilhaReg_.empty()) {
+                registro();
+                reg_.reset();
+                pilha_.pop_back();
+            }
+            return;
+        }
+        const Aberto a = pilha_.back();
+        pilha_.pop_back();
+        if (!a.filhos && !soBrancos(texto_)) descritor(a.maiusc, apara(texto_));
+        texto_.clear();
+        // The end of the document: a file without records still needs its Descritor.
+        if (pilha_.empty()) descritorVisto();
+    }
+
+    bool stop() override { return fim != Fim::Nenhum; }
+
+private:
+    void recusa(const std::string& m) {
+        fim = Fim::Recusado;
+        mensagem = m;
+    }
+
+    void raiz(const std::string& maiusc) {
+        if (grava_) return;
+        d_.progresso.setText("Verificando Arquivo...");
+        bool nome = false;
+        switch (d_.p.tipo) {
+            case TTipoArquivoXml::CadastrosContabeis: nome = maiusc == "CADASTROSCONTABEIS"; break;
+            case TTipoArquivoXml::ContasContabeis:
+                nome = maiusc == "BALANCETECONTABILGERAL" || maiusc == "BALANCETECONTABILGERAL_13" ||
+                       maiusc == "BALANCETECONTABILGERAL_14";
+                break;
+            case TTipoArquivoXml::ContasCorrentes:
+                nome = maiusc == "DETALHEMOVIMENTOMENSAL" || maiusc == "DETALHEMOVIMENTOMENSAL_13" ||
+                       maiusc == "DETALHEMOVIMENTOMENSAL_14";
+                break;
+        }
+        // Other programs write the court's host: only the path is the kind's.
+        const std::string ns = maiusculas(TCarregaXML::NAME(d_.copia->caminho()));
+        const std::string fimNs = d_.p.tipo == TTipoArquivoXml::CadastrosContabeis ? "/REZERE/XML/CADASTROSCONTABEIS"
+                                                                                    : "/REZERE/XML/DADOSCONTABEIS";
+        const bool espaco = ns.size() >= fimNs.size() && ns.compare(ns.size() - fimNs.size(), fimNs.size(), fimNs) == 0;
+        if (!nome || !espaco) recusa(kRaizErrada);
+    }
+
+    void descritor(const std::string& nome, const std::string& texto) {
+        if (grava_) return;
+        if (nome == "GEN:ANOEXERCICIO") {
+            d_.progresso.setText("Verificando Ano Exercício...");
+            viuExercicio_ = true;
+            d_.EXERC = texto;
+            const std::string esperado = exercicio_;
+            if (texto != esperado) recusa("Arquivo XML não é referente ao Exercício de " + esperado + "!!!");
+        } else if (nome == "GEN:MESEXERCICIO") {
+            d_.progresso.setText("Verificando Mês...");
+            viuMes_ = true;
+            const std::optional<int64_t> m = inteiro(texto);
+            if (!m || *m != d_.p.mes) recusa(kMesErrado);
+        } else if (nome == "GEN:ENTIDADE") {
+            d_.progresso.setText("Verificando Entidade...");
+            viuEntidade_ = true;
+            const std::optional<int64_t> codigo = inteiro(texto);
+            if (!codigo || *codigo < 0 || *codigo > std::numeric_limits<int32_t>::max()) {
+                recusa(kEntidadeDesconhecida);
+                return;
+            }
+            plat::ResultSet rs;
+            try {
+                rs = d_.db().select("SELECT EMPRESA FROM TABEMPRESA WHERE CODREZERE = ? ORDER BY EMPRESA",
+                                    {int64_t(*codigo)});
+            } catch (const plat::DbError& e) {
+                fim = Fim::ErroBanco;
+                mensagem = e.what();
+                return;
+            }
+            if (rs.empty()) {
+                recusa(kEntidadeDesconhecida);
+                return;
+            }
+            const std::string empresa = rs.rows[0][0].asString();
+            if (empresa != d_.p.entidade) {
+                recusa(kOutraEntidade);
+                return;
+            }
+            d_.ENTIDADEREZERE = int(*codigo);
+            d_.ENTIDADEZORV = int(rs.rows[0][0].asInt());
+        }
+    }
+
+    // The Descritor's tests must all have run before the first record.
+    bool descritorVisto() {
+        if (grava_ || descritorCompleto_) return true;
+        if (!viuExercicio_) {
+            recusa("Arquivo XML não é referente ao Exercício de " + exercicio_ + "!!!");
+        } else if (!viuMes_ && d_.p.tipo != TTipoArquivoXml::CadastrosContabeis) {
+            recusa(kMesErrado);
+        } else if (!viuEntidade_) {
+            recusa(kEntidadeDesconhecida);
+        }
+        descritorCompleto_ = fim == Fim::Nenhum;
+        return descritorCompleto_;
+    }
+
+    void registro() {
+        ++registros;
+        try {
+            Linha l = d_.monta(*reg_);
+            if (grava_) {
+                try {
+                    d_.insere(l);
+                } catch (const std::exception& e) {
+                    fim = Fim::ErroBanco;
+                    mensagem = e.what();
+                    linhaErro = reg_->nos.front().linha;
+                    return;
+                }
+            }
+        } catch (const RecusaValor& r) {
+            fim = Fim::Recusado;
+            valorRecusado = true;
+            linhaErro = r.linha;
+            mensagem = "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(r.linha) + "\rELEMENTO: " +
+                       r.elemento + "\rCAUSA DO ERRO: " + r.causa;
+            return;
+        } catch (const plat::DbError& e) {
+            fim = Fim::ErroBanco;
+            mensagem = e.what();
+            linhaErro = reg_->nos.front().linha;
+            return;
+        }
+        d_.progresso.setStep(int(std::min<int64_t>(total_, std::numeric_limits<int>::max())),
+                             int(std::min<int64_t>(registros, std::numeric_limits<int>::max())));
+    }
+
+public:
+    std::string exercicio_;
+
+private:
+    TCarregaXML::Impl& d_;
+    bool grava_;
+    int64_t total_;
+    std::vector<Aberto> pilha_;
+    std::string texto_;
+    std::unique_ptr<Registro> reg_;
+    std::vector<int> pilhaReg_;
+    const TBlocoCarga* ultimoBloco_ = nullptr;
+    bool viuExercicio_ = false, viuMes_ = false, viuEntidade_ = false, descritorCompleto_ = false;
+};
+
+// ---- combos and texts ---------------------------------------------------------------
 
 const std::vector<std::string>& TIPOS_ARQUIVO_XML() {
     static const std::vector<std::string> t{"CADASTROS CONTÁBEIS", "CONTAS CONTÁBEIS", "CONTAS CORRENTES"};
@@ -25,32 +775,300 @@ const std::vector<std::string>& MESES_CARGA_XML() {
 
 std::string TIPO_DESCRITOR(TTipoArquivoXml tipo) {
     switch (tipo) {
-    case TTipoArquivoXml::CadastrosContabeis: return "CADASTRO";
-    case TTipoArquivoXml::ContasContabeis: return "CONTABIL";
-    case TTipoArquivoXml::ContasCorrentes: return "CORRENTE";
+        case TTipoArquivoXml::CadastrosContabeis: return "CADASTRO";
+        case TTipoArquivoXml::ContasContabeis: return "CONTABIL";
+        case TTipoArquivoXml::ContasCorrentes: return "CORRENTE";
     }
     return "";
 }
 
+// ---- the engine -----------------------------------------------------------------------
+
 TCarregaXML::TCarregaXML(TDM& dm, const TParametrosCargaXml& parametros, plat::Progress& progresso)
-    : d_(new Impl{dm, parametros, progresso, {}, 0}) {}
+    : d_(new Impl{dm, parametros, progresso, {}, 0, nullptr, {}, {}, 0, 0}) {}
+
+// Every load and deletion ends its transaction before it returns.
 TCarregaXML::~TCarregaXML() = default;
 
-bool TCarregaXML::LE_CONVERSAO_DIARIO_CONJUNTO(TDM&) { return false; }
-TResultadoCargaXml TCarregaXML::INSERE(const std::string&) { return TResultadoCargaXml::Recusado; }
-TResultadoCargaXml TCarregaXML::EXCLUI() { return TResultadoCargaXml::Recusado; }
-bool TCarregaXML::Valida_xml(const std::string&) { return false; }
-std::string TCarregaXML::NAME(const std::string&) { return ""; }
-std::string TCarregaXML::RETORNA_CAMINHO_REZERE() const { return ""; }
-std::string TCarregaXML::CAMINHO_SCHEMA_CARGA(const std::string&, const std::string&) const { return ""; }
-void TCarregaXML::APAGA_TABELA() {}
+bool TCarregaXML::LE_CONVERSAO_DIARIO_CONJUNTO(TDM& dm) {
+    const plat::ResultSet rs = dm.Conexao.database().select("SELECT FIRST 1 CONVERSAO_DIARIO_CONJUNTO FROM CADCLI");
+    return !rs.empty() && !rs.rows[0][0].isNull() && apara(rs.rows[0][0].asString()) == "S";
+}
+
+std::string TCarregaXML::exercicio() const { return exercicioDe(d_->dm, d_->p.modo); }
+
+int64_t TCarregaXML::registrosGravados() const { return d_->gravados; }
+void TCarregaXML::aposPrimeiraPassagem(std::function<void()> f) { d_->aposPrimeira = std::move(f); }
+
+std::string TCarregaXML::AJUSTA_VALOR(const std::string& texto) { return apara(texto); }
+
+bool TCarregaXML::IsNumeric(const std::string& texto) {
+    const std::string t = apara(texto);
+    if (t.empty() || t.size() != texto.size()) return false;
+    const std::optional<int64_t> v = inteiro(t);
+    return v && *v >= std::numeric_limits<int32_t>::min() && *v <= std::numeric_limits<int32_t>::max();
+}
+
+std::string TCarregaXML::RETORNA_APLICACAO(const std::string& CODIGO) {
+    if (apara(CODIGO).empty()) return "";
+    const size_t n = CODIGO.size();
+    if (n == 6 || n >= 8) return CODIGO;
+    auto parte = [](const std::string& s) -> int64_t {
+        const std::string t = apara(s);
+        if (t.empty()) return 0;
+        const std::optional<int64_t> v = inteiro(t);
+        if (!v || *v < 0 || *v > std::numeric_limits<int32_t>::max())
+            throw std::invalid_argument("código de aplicação com parte não numérica: " + s);
+        return *v;
+    };
+    if (n < 6) return CODIGO.substr(0, 3) + comZeros(parte(n > 3 ? CODIGO.substr(3, 3) : std::string()), 3);
+    return CODIGO.substr(0, 3) + comZeros(parte(CODIGO.substr(4, 3)), 3);  // 7: the fourth character dropped
+}
+
+std::string TCarregaXML::NAME(const std::string& nomeDoArquivo) { return NAMESPACE_RAIZ(nomeDoArquivo); }
+
+std::string TCarregaXML::RETORNA_CAMINHO_REZERE() const {
+    TEditorXml visor(d_->progresso);
+    return visor.RETORNA_CAMINHO_REZERE();
+}
+
+std::string TCarregaXML::CAMINHO_SCHEMA_CARGA(const std::string& pasta, const std::string& referencia) const {
+    std::string anterior;
+    if (d_->p.modo == 2) anterior = exercicio();
+    return SCHEMA_DA_REFERENCIA(pasta, referencia, d_->p.modo, anterior);
+}
+
+bool TCarregaXML::Valida_xml(const std::string& Caminho) {
+    auto& pr = plat::prompts();
+    d_->copia.reset();
+    {
+        plat::ProgressStep passo(d_->progresso, TEXTO_CARREGANDO);
+        d_->copia = TCopiaXml::TIRA(Caminho);
+    }
+    if (!d_->copia) {
+        pr.message(kAtencao, "Arquivo Xml não Encontrado!", plat::Icon::Warning);
+        return false;
+    }
+    const std::string& arquivo = d_->copia->caminho();
+    const std::string pasta = RETORNA_CAMINHO_REZERE();
+    const plat::XmlProlog prologo = plat::scanXmlProlog(arquivo);
+
+    auto invalido = [&](const plat::XmlIssue& erro) {
+        const TErroValidacao e = ERRO_VALIDACAO(erro, LINHA_ARQUIVO(arquivo, erro.line, erro.column));
+        pr.message(kAtencao, e.mensagem, plat::Icon::Warning);
+        d_->copia.reset();
+        return false;
+    };
+    if (prologo.error) return invalido(*prologo.error);
+
+    std::string schema;
+    if (!prologo.schemaReference.empty()) {
+        // A reference that names a local file is used as it is; a URL is never fetched.
+        if (std::optional<std::string> proprio = TEditorXml::ARQUIVO_LOCAL(prologo.schemaReference)) {
+            schema = *proprio;
+        } else {
+            std::string ARQUIVO = CAMINHO_SCHEMA_CARGA(pasta, prologo.schemaReference);
+            std::optional<std::string> achado = ARQUIVO.empty() ? std::nullopt : TEditorXml::ARQUIVO_LOCAL(ARQUIVO);
+            if (!achado) {
+                if (ARQUIVO.empty()) ARQUIVO = prologo.schemaReference;
+                pr.message(kAtencao, "Localize o arquivo " + ARQUIVO, plat::Icon::Warning);
+                achado = pr.openFile("Abrir", "*.XSD", "");
+            }
+            // A schema the user does not give refuses the file.
+            if (!achado) {
+                d_->copia.reset();
+                return false;
+            }
+            schema = *achado;
+        }
+    }
+
+    plat::ProgressStep passo(d_->progresso, TEXTO_VALIDANDO);
+    if (schema.empty()) {
+        if (const std::optional<plat::XmlIssue> erro = plat::checkWellFormed(arquivo)) return invalido(*erro);
+        return true;
+    }
+    const plat::XmlSchema xsd(fs::path(plat::localPath(schema)));
+    if (!xsd.usable()) {
+        const auto& issues = xsd.status().issues;
+        const plat::XmlIssue erro = issues.empty() ? plat::XmlIssue{0, 0, "o arquivo não é um schema XSD"} : issues.front();
+        pr.message(kAtencao, TEditorXml::MENSAGEM_SCHEMA_INUTIL(schema, erro), plat::Icon::Warning);
+        d_->copia.reset();
+        return false;
+    }
+    const plat::SchemaValidation v = xsd.validateFile(arquivo);
+    if (!v.ok()) return invalido(v.issues.empty() ? plat::XmlIssue{0, 0, "documento inválido"} : v.issues.front());
+    return true;
+}
+
+void TCarregaXML::Impl::APAGA_TABELA() {
+    if (!TRANSACAO_CARGA.active()) TRANSACAO_CARGA = db().startTransaction();
+    const std::string exercicio = exercicioDe(dm, p.modo);
+    const std::string mm = MM();
+    plat::Transaction* tx = &TRANSACAO_CARGA;
+    db().execute("DELETE FROM DESCRITOR WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ? AND TIPO = ?",
+                 {p.entidade, mm, exercicio, TIPO_DESCRITOR(p.tipo)}, tx);
+    switch (p.tipo) {
+        case TTipoArquivoXml::CadastrosContabeis:
+            for (const TBlocoCarga& b : REGRAS_CADASTROS()) {
+                const std::string t = b.tabela;
+                db().execute("DELETE FROM " + t + " WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ?",
+                             {p.entidade, mm, exercicio}, tx);
+                db().execute("DELETE FROM " + t + " WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC IS NULL",
+                             {p.entidade, mm}, tx);
+            }
+            break;
+        case TTipoArquivoXml::ContasContabeis:
+            db().execute("DELETE FROM CONPLA_TCE_MES WHERE UG = ? AND MES = ?", {p.entidade, int64_t(p.mes)}, tx);
+            break;
+        case TTipoArquivoXml::ContasCorrentes:
+            for (const TBlocoCarga& b : REGRAS_CONTAS_CORRENTES())
+                db().execute("DELETE FROM " + std::string(b.tabela) + " WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ?",
+                             {p.entidade, mm, exercicio}, tx);
+            break;
+    }
+}
+
+void TCarregaXML::APAGA_TABELA() { d_->APAGA_TABELA(); }
+
 std::array<bool, 14> TCarregaXML::StatusXML(const std::string& Entidade) const {
     return StatusXML(d_->dm, d_->p.modo, d_->p.tipo, Entidade);
 }
-std::array<bool, 14> TCarregaXML::StatusXML(TDM&, int, TTipoArquivoXml, const std::string&) { return {}; }
-std::string TCarregaXML::AJUSTA_VALOR(const std::string& texto) { return texto; }
-std::string TCarregaXML::RETORNA_APLICACAO(const std::string& CODIGO) { return CODIGO; }
-bool TCarregaXML::IsNumeric(const std::string&) { return false; }
-std::string TCarregaXML::exercicio() const { return ""; }
-int64_t TCarregaXML::registrosGravados() const { return d_->gravados; }
-void TCarregaXML::aposPrimeiraPassagem(std::function<void()> f) { d_->aposPrimeira = std::move(f); }
+
+std::array<bool, 14> TCarregaXML::StatusXML(TDM& dm, int modo, TTipoArquivoXml tipo, const std::string& Entidade) {
+    std::array<bool, 14> meses{};
+    const std::string e = apara(Entidade);
+    if (e.empty() || !inteiro(e)) return meses;
+    const std::string exercicio = exercicioDe(dm, modo);
+    const plat::ResultSet rs = dm.Conexao.database().select(
+        "SELECT DISTINCT MES FROM DESCRITOR WHERE EXERC = ? AND ENTIDADE_ZORV = ? AND TIPO = ?",
+        {exercicio, *inteiro(e), TIPO_DESCRITOR(tipo)});
+    for (const auto& row : rs.rows) {
+        const std::optional<int64_t> m = inteiro(apara(row[0].asString()));
+        if (m && *m >= 1 && *m <= 14) meses[size_t(*m - 1)] = true;
+    }
+    return meses;
+}
+
+TResultadoCargaXml TCarregaXML::EXCLUI() {
+    auto& pr = plat::prompts();
+    const std::string pergunta = "Deseja realmente excluir os registros de " + d_->textoTipo() +
+                                 " referente ao mês de " + d_->textoMes() + " pertencente a entidade " +
+                                 d_->nomeEntidade() + "?";
+    if (pr.ask(kAtencao, pergunta, plat::Icon::Question, plat::Buttons::YesNo, plat::Answer::No) !=
+        plat::Answer::Yes)
+        return TResultadoCargaXml::Desistiu;
+    try {
+        d_->APAGA_TABELA();
+        TRANSACAO_CARGA.commit();
+    } catch (const std::exception&) {
+        if (TRANSACAO_CARGA.active()) TRANSACAO_CARGA.rollback();
+        pr.message(kAtencao, "Erro ao Excluir os Registros!!!", plat::Icon::Error);
+        return TResultadoCargaXml::Falhou;
+    }
+    pr.message(kAtencao, "Registros do Excluídos com Sucesso!!!", plat::Icon::Information);
+    return TResultadoCargaXml::Gravado;
+}
+
+TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
+    auto& pr = plat::prompts();
+    d_->gravados = 0;
+    if (!Valida_xml(caminho)) {
+        pr.message(kAtencao, "Operação Cancelada!!!\rArquivo com Erros, verifique!!!", plat::Icon::Warning);
+        return TResultadoCargaXml::Recusado;
+    }
+    const std::string pergunta = "O dados já incluidos de " + d_->textoTipo() + " do mês de " + d_->textoMes() +
+                                 " pertencente a entidade " + d_->nomeEntidade() +
+                                 " serão excluídos para a Importação!!!\rDeseja realmente continuar?";
+    if (pr.ask(kAtencao, pergunta, plat::Icon::Question, plat::Buttons::YesNo, plat::Answer::No) !=
+        plat::Answer::Yes)
+        return TResultadoCargaXml::Desistiu;
+
+    if (d_->p.tipo == TTipoArquivoXml::CadastrosContabeis) {
+        std::string c = maiusculas(caminho);
+        for (const std::string_view cedilha : {"\xC3\xA7", "\xC3\x87"})
+            for (size_t i = c.find(cedilha); i != std::string::npos; i = c.find(cedilha, i)) c.replace(i, 2, "C");
+        std::string mes = maiusculas(d_->textoMes());
+        for (size_t i = mes.find("\xC3\x87"); i != std::string::npos; i = mes.find("\xC3\x87", i)) mes.replace(i, 2, "C");
+        const bool confere = d_->p.mes == 13 ? c.find("ENCERRAMENTO") != std::string::npos : c.find(mes) != std::string::npos;
+        if (!confere) {
+            pr.message(kAtencao, kMesErrado, plat::Icon::Warning);
+            return TResultadoCargaXml::Recusado;
+        }
+    }
+    try {
+        return d_->carrega();
+    } catch (...) {
+        if (TRANSACAO_CARGA.active()) TRANSACAO_CARGA.rollback();
+        throw;
+    }
+}
+
+TResultadoCargaXml TCarregaXML::Impl::carrega() {
+    auto& pr = plat::prompts();
+    plat::ProgressStep passo(progresso, "Carregando XML...");
+    tabelas.clear();
+    EXERC.clear();
+    ENTIDADEREZERE = ENTIDADEZORV = 0;
+    const std::string esperado = exercicioDe(dm, p.modo);
+
+    // Pass one: nothing is written.
+    PERCORRE_XML um(*this, false, 0);
+    um.exercicio_ = esperado;
+    if (const std::optional<plat::XmlIssue> erro = plat::streamXmlFile(copia->caminho(), um); erro && um.fim == Fim::Nenhum) {
+        const TErroValidacao e = ERRO_VALIDACAO(*erro, LINHA_ARQUIVO(copia->caminho(), erro->line, erro->column));
+        pr.message(kAtencao, e.mensagem, plat::Icon::Warning);
+        return TResultadoCargaXml::Recusado;
+    }
+    if (um.fim == Fim::Cancelado) {
+        pr.message(kAtencao, kCancelado, plat::Icon::Warning);
+        return TResultadoCargaXml::Cancelado;
+    }
+    if (um.fim != Fim::Nenhum) {
+        pr.message(kAtencao, um.mensagem, plat::Icon::Warning);
+        return TResultadoCargaXml::Recusado;
+    }
+    if (um.registros == 0 && p.tipo != TTipoArquivoXml::CadastrosContabeis &&
+        pr.ask(kAtencao, "Nenhum registro foi reconhecido no arquivo XML!!!\rDeseja realmente continuar?",
+               plat::Icon::Question, plat::Buttons::YesNo, plat::Answer::No) != plat::Answer::Yes)
+        return TResultadoCargaXml::Desistiu;
+    if (aposPrimeira) aposPrimeira();
+
+    // Pass two: one transaction, rolled back at the first fault.
+    TRANSACAO_CARGA = db().startTransaction();
+    PERCORRE_XML dois(*this, true, um.registros);
+    std::optional<plat::XmlIssue> erro;
+    try {
+        APAGA_TABELA();
+        erro = plat::streamXmlFile(copia->caminho(), dois);
+        if (dois.fim == Fim::Nenhum && !erro) {
+            const std::string tipo = TIPO_DESCRITOR(p.tipo);
+            db().execute("DELETE FROM DESCRITOR WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ? AND TIPO = ?",
+                         {p.entidade, MM(), EXERC, tipo}, &TRANSACAO_CARGA);
+            db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (?, ?, ?, ?)",
+                         {p.entidade, MM(), EXERC, tipo}, &TRANSACAO_CARGA);
+        }
+    } catch (const std::exception& e) {
+        TRANSACAO_CARGA.rollback();
+        pr.message(kAtencao, std::string("Erro ao Gravar os Registros do XML!!!\rLINHA: 0\r") + e.what(),
+                   plat::Icon::Error);
+        return TResultadoCargaXml::Falhou;
+    }
+    if (dois.fim == Fim::Cancelado) {
+        TRANSACAO_CARGA.rollback();
+        pr.message(kAtencao, kCancelado, plat::Icon::Warning);
+        return TResultadoCargaXml::Cancelado;
+    }
+    if (dois.fim != Fim::Nenhum || erro) {
+        TRANSACAO_CARGA.rollback();
+        const int linha = dois.fim != Fim::Nenhum ? dois.linhaErro : erro->line;
+        const std::string texto = dois.fim != Fim::Nenhum ? dois.mensagem : erro->message;
+        pr.message(kAtencao, "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" + texto,
+                   plat::Icon::Error);
+        return TResultadoCargaXml::Falhou;
+    }
+    TRANSACAO_CARGA.commit();
+    gravados = dois.registros;
+    pr.message(kAtencao, "Registros do XML Gravados com Sucesso!!!", plat::Icon::Information);
+    return TResultadoCargaXml::Gravado;
+}

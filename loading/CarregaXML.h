@@ -87,6 +87,7 @@ public:
 
     // Value routines of the mapping.
     static std::string AJUSTA_VALOR(const std::string& texto);
+    // Throws std::invalid_argument when the part read as a number is none.
     static std::string RETORNA_APLICACAO(const std::string& CODIGO);
     static bool IsNumeric(const std::string& texto);
 
@@ -100,6 +101,7 @@ public:
     void aposPrimeiraPassagem(std::function<void()> f);
 
 private:
+    friend class PERCORRE_XML;
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

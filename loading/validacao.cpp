@@ -1,0 +1,174 @@
+#include "loading/validacao.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "app/dm.h"
+#include "app/xml_edit.h"
+#include "platform/xml.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool comeca(std::string_view s, size_t i, std::string_view p) { return s.compare(i, p.size(), p) == 0; }
+
+bool hexa(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Length of the reference at s[i] ("&amp;", "&#38;", "&#x26;"), 0 when none.
+size_t referencia(std::string_view s, size_t i) {
+    for (std::string_view e : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
+        if (comeca(s, i, e)) return e.size();
+    size_t j = i + 1;
+    if (j < s.size() && s[j] == '#') {
+        ++j;
+        const bool hex = j < s.size() && s[j] == 'x';
+        if (hex) ++j;
+        const size_t ini = j;
+        while (j < s.size() && (hex ? hexa(s[j]) : (s[j] >= '0' && s[j] <= '9'))) ++j;
+        if (j > ini && j < s.size() && s[j] == ';') return j + 1 - i;
+    }
+    return 0;
+}
+
+// The longest pattern looked at from one position.
+constexpr size_t kOlhar = 16;
+
+}  // namespace
+
+std::string LIMPA_TEXTO(std::string& texto, bool fim) {
+    std::string saida;
+    saida.reserve(texto.size());
+    const std::string_view s = texto;
+    const size_t ate = fim ? s.size() : (s.size() > kOlhar ? s.size() - kOlhar : 0);
+    size_t i = 0;
+    while (i < ate) {
+        const char c = s[i];
+        if (c == ' ' && comeca(s, i, " xmlns=\"\"")) {
+            i += 9;
+        } else if (c == '&') {
+            const size_t n = referencia(s, i);
+            if (n) {
+                saida.append(s.substr(i, n));
+                i += n;
+            } else {
+                saida += 'E';
+                ++i;
+            }
+        } else {
+            saida += c;
+            ++i;
+        }
+    }
+    texto.erase(0, i);
+    return saida;
+}
+
+std::unique_ptr<TCopiaXml> TCopiaXml::TIRA(const std::string& caminho) {
+    std::error_code ec;
+    if (caminho.empty() || !fs::is_regular_file(caminho, ec)) return nullptr;
+    std::ifstream in(caminho, std::ios::binary);
+    if (!in) return nullptr;
+
+    std::unique_ptr<TCopiaXml> copia(new TCopiaXml);
+    std::string modelo = (fs::temp_directory_path(ec) / "rezere-carga-XXXXXX").string();
+    if (!::mkdtemp(modelo.data())) return nullptr;
+    copia->pasta_ = modelo;
+    copia->arquivo_ = (copia->pasta_ / "arquivo.xml").string();
+    std::ofstream out(copia->arquivo_, std::ios::binary | std::ios::trunc);
+    if (!out) return nullptr;
+
+    std::vector<char> bloco(1 << 20);
+    std::string pendente;
+    bool primeiro = true, utf16 = false;
+    while (in) {
+        in.read(bloco.data(), std::streamsize(bloco.size()));
+        const std::streamsize n = in.gcount();
+        if (n <= 0) break;
+        if (primeiro) {
+            // A UTF-16 file's markup is two bytes a character: the byte
+            // patterns of the clean-up would cut characters in half.
+            utf16 = n >= 2 && ((uint8_t(bloco[0]) == 0xFF && uint8_t(bloco[1]) == 0xFE) ||
+                               (uint8_t(bloco[0]) == 0xFE && uint8_t(bloco[1]) == 0xFF));
+            primeiro = false;
+        }
+        if (utf16) {
+            out.write(bloco.data(), n);
+        } else {
+            pendente.append(bloco.data(), size_t(n));
+            const std::string limpo = LIMPA_TEXTO(pendente, false);
+            out.write(limpo.data(), std::streamsize(limpo.size()));
+        }
+    }
+    if (in.bad()) return nullptr;
+    if (!utf16) {
+        const std::string limpo = LIMPA_TEXTO(pendente, true);
+        out.write(limpo.data(), std::streamsize(limpo.size()));
+    }
+    out.close();
+    if (!out) return nullptr;
+    copia->tamanho_ = fs::file_size(copia->arquivo_, ec);
+    fs::permissions(copia->arquivo_, fs::perms::owner_read, ec);
+    return copia;
+}
+
+TCopiaXml::~TCopiaXml() {
+    std::error_code ec;
+    if (!pasta_.empty()) fs::remove_all(pasta_, ec);
+}
+
+std::string NAMESPACE_RAIZ(const std::string& arquivo) {
+    const plat::XmlProlog p = plat::scanXmlProlog(arquivo);
+    if (p.error) return "";
+    for (const auto& [prefixo, uri] : p.namespaces)
+        if (prefixo == p.rootPrefix) return uri;
+    return "";
+}
+
+namespace {
+
+// The loader's table: the registers, the monthly data kinds, then the
+// planning documents with their revision names.
+const std::vector<TLinhaSchema> kTabelaCarga = {
+    {"CADASTROSCONTABEIS", "cadcontabeis", &XSD_CADASTROSCONTABEIS},
+    {"CONTASCORRENTES_13", "dadoscontabeis", &XSD_CONTASCORRENTES_13},
+    {"CONTASCORRENTES_14", "dadoscontabeis", &XSD_CONTASCORRENTES_14},
+    {"CONTASCORRENTES", "dadoscontabeis", &XSD_CONTASCORRENTES},
+    {"CONTASCONTABEIS_13", "dadoscontabeis", &XSD_CONTASCONTABEIS_13},
+    {"CONTASCONTABEIS_14", "dadoscontabeis", &XSD_CONTASCONTABEIS_14},
+    {"CONTASCONTABEIS", "dadoscontabeis", &XSD_CONTASCONTABEIS},
+    {"LOA_INICIAL", "pecasplanejamento", &XSD_LOA_INICIAL},
+    {"LDO_INICIAL", "pecasplanejamento", &XSD_LDO_INICIAL},
+    {"PPA_INICIAL", "pecasplanejamento", &XSD_PPA_INICIAL},
+    {"PPA_ATUALIZACAO", "pecasplanejamento", &XSD_PPA_ATUALIZADO},
+    {"LDO_ATUALIZACAO", "pecasplanejamento", &XSD_LDO_ATUALIZADA},
+    {"LOA_ATUALIZACAO", "pecasplanejamento", &XSD_LOA_ATUALIZADA},
+};
+
+bool temAnoNoModo2(const std::string& texto) {
+    return texto == "CONTASCORRENTES_13" || texto == "CONTASCORRENTES_14" || texto == "CONTASCORRENTES" ||
+           texto == "CONTASCONTABEIS_13" || texto == "CONTASCONTABEIS_14";
+}
+
+}  // namespace
+
+std::string SCHEMA_DA_REFERENCIA(const std::string& pasta, std::string_view referencia, int modo,
+                                 const std::string& exercicioAnterior) {
+    std::string maiuscula(referencia);
+    for (char& c : maiuscula)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (const TLinhaSchema& l : kTabelaCarga) {
+        if (maiuscula.find(l.texto) == std::string::npos) continue;
+        if (modo == 2 && temAnoNoModo2(l.texto)) {
+            const std::string base = "REZERE_" + std::string(l.texto) + "_" + exercicioAnterior + "_A";
+            const TLinhaSchema ano{l.texto, l.subpasta, &base};
+            return CAMINHO_SCHEMA(pasta, ano);
+        }
+        return CAMINHO_SCHEMA(pasta, l);
+    }
+    return "";
+}
