@@ -10,6 +10,7 @@
 #include "loading/ui/UCarregaXML.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "monthly/ui/Umensais.h"
+#include "planning/ui/UCadPlanej.h"
 #include "planning/ui/UInicial.h"
 #include "platform/prompts.h"
 #include "platform/ui/qtprompts.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     TFrmPrincipalRezere::REGISTRA_JANELA("TFrmAnual", [] { return new TFrmAnual; });
     TFrmPrincipalRezere::REGISTRA_JANELA("TFormXmlEdit", [] { return new TFormXmlEdit(FrmPrincipalRezere); });
     TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(contas_correntes::GERA_CONTAS_CORRENTES);
+    Tfrminicial::REGISTRA_CADASTRO_PLANEJAMENTO([](QWidget* dono) {
+        TFrmCadPlanej w(dono);
+        w.exec();
+    });
     TGeracaoMensal::REGISTRA_JANELA("TFrmCarregaXML", [](TGeracaoMensal&, const TParametrosJanela& v) {
         return std::make_unique<TJanelaCarregaXML<TJanelaModal>>(v.Tag, v.XMLANTERIOR);
     });
