@@ -2,12 +2,14 @@
 // installation, kind by kind, and compares the whole run with one plain
 // aggregation of the same journal rows.
 //
-//   bench_contas_correntes DIR [--month M] [--entity E] [--previous]
+//   bench_contas_correntes DIR [--month M] [--entity E] [--previous] [--partes P] [--log]
 //
 // DIR is a demo installation (tools/gera_demo --dir DIR --journal-rows 1000000).
 // The run rewrites the month's rows of the ADP_CCR_ tables of the entity and
 // repairs the journal's codes, as the program does. --previous generates
-// month M-1 first, untimed, so that the comparison finds an earlier month.
+// month M-1 first (13 before 14), untimed, so that the comparison finds an
+// earlier month. --partes P times Parte P alone, against the aggregate of its
+// kinds. Each kind's line is followed by its slowest statements.
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,9 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,10 +68,15 @@ struct Relogio : TTelaMensal {
 
 double segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// The engine's statements, seconds by kind and step.
+std::map<int, std::map<std::string, double>> passos;
+void anota(int tipo, const char* passo, double s) { passos[tipo][passo] += s; }
+
 struct Parametros {
     std::string dir;
     int mes = 3;
     std::string entidade;
+    int parte = 0;     // --partes: one Parte alone; 0 = all
     bool log = false;  // --log: the error log's lines too
 };
 
@@ -101,6 +111,10 @@ int gera(const Parametros& p, int mes, bool mede) {
     g.Mes = mes;
     g.TipoPacote = 0;
     g.gravatabela = true;
+    if (p.parte > 0)
+        for (int k = 1; k <= 7; ++k) g.Partes[size_t(k - 1)] = k == p.parte;
+    passos.clear();
+    contas_correntes::DEFINE_MEDIDOR(anota);
 
     const auto t0 = Clock::now();
     relogio.inicio = t0;
@@ -123,9 +137,23 @@ int gera(const Parametros& p, int mes, bool mede) {
               << " of entity " << entidade << "; month " << mes << " of " << ano << "\n";
     const double reparos = segundos(t0, relogio.primeiraLinha);
     std::cout << "  repairs and checks before the descriptor  " << reparos << " s\n";
-    for (size_t i = 1; i < relogio.nomes.size(); ++i)
+    for (size_t i = 1; i < relogio.nomes.size(); ++i) {
         std::cout << "  " << std::left << std::setw(40) << relogio.nomes[i] << std::right << " "
                   << segundos(relogio.fim[i - 1], relogio.fim[i]) << " s\n";
+        // The kind's number is the log row's "(N)".
+        const std::string& nome = relogio.nomes[i];
+        if (nome.size() < 3 || nome[0] != '(') continue;
+        const auto it = passos.find(std::atoi(nome.c_str() + 1));
+        if (it == passos.end()) continue;
+        std::vector<std::pair<double, std::string>> v;
+        for (const auto& [passo, t] : it->second) v.emplace_back(t, passo);
+        std::sort(v.rbegin(), v.rend());
+        std::cout << "     ";
+        for (size_t k = 0; k < v.size() && k < 3 && v[k].first >= 0.01; ++k)
+            std::cout << (k ? "; " : " ") << v[k].second << " " << std::setprecision(2) << v[k].first
+                      << std::setprecision(3);
+        std::cout << "\n";
+    }
     const double salvar = segundos(relogio.fim.back(), t1);
     std::cout << "  save                                      " << salvar << " s\n";
     const double total = segundos(t0, t1);
@@ -164,11 +192,22 @@ int gera(const Parametros& p, int mes, bool mede) {
               << g.Memo1.Lines().size() << std::setprecision(3) << "\n";
 
     // The engine's own aggregate: the entity's journal up to the month's end on
-    // the built kinds' accounts, by account and every detail column they group
+    // the kinds' accounts, by account and every journal column the kinds group
     // by, with the balance before the month and the month's sums.
     std::string marcas;
-    for (const auto& t : contas_correntes::TIPOS())
+    std::set<std::string> colunas;
+    const std::regex coluna(R"(CONDIA_TCE\.([A-Z0-9_]+))");
+    for (const auto& t : contas_correntes::TIPOS()) {
+        if (p.parte > 0 && t.parte != p.parte) continue;
         marcas += std::string(marcas.empty() ? "" : " OR ") + "ESPECIFIC LIKE '%(" + std::to_string(t.numero) + ")%'";
+        // The joins' journal columns too: the bodies and units come from CODLO.
+        std::vector<std::string> textos = t.juncoes;
+        for (const auto& c : t.grupo) textos.push_back(c.expressao);
+        for (const std::string& e : textos)
+            for (std::sregex_iterator m(e.begin(), e.end(), coluna), fim; m != fim; ++m) colunas.insert((*m)[1]);
+    }
+    colunas.erase("BALCO");
+    colunas.erase("UG");
     std::vector<std::string> contas;
     for (const auto& l : db.select("SELECT BALCO FROM CONPLA_TCE WHERE " + marcas).rows)
         contas.push_back(l[0].asString());
@@ -179,20 +218,24 @@ int gera(const Parametros& p, int mes, bool mede) {
         par.emplace_back(contas[n]);
     }
     lista = contas.empty() ? "1=0" : "(" + lista + "))";
+    // Months 1-12: the entries before the month open it. The closing months
+    // move by their closing entries, opened by the rest of the year.
     const plat::Date inicio = mes <= 12 ? plat::Date{a, mes, mes == 1 ? 2 : 1} : fimMes.addDays(1);
-    const std::string cols = "A.BALCO, A.FONGRUPO, A.VINGRUPO, A.VINCODIGO, A.BANCO, A.AGENCIA, A.DVAGENCIA, "
-                             "A.CONTA_XML, A.DVCONTA_XML, A.FORN_TIPO, A.FORN_IDENT, A.NDOC, A.ANO_DOC, A.DATA_XML, "
-                             "A.CODLO, A.UO, A.UE, SUBSTRING(A.CODRE FROM 1 FOR 10), A.MES, A.CDFUNCAO, A.CDSUBFUNCAO, "
-                             "A.CDPROGRAMA, A.CDPROJATIV, A.CDCATEC, A.GRUPO_DES";
-    plat::Params q{inicio, inicio, inicio, ug, fimMes};
+    const int ieMax = mes <= 12 ? 31 : mes == 13 ? 33 : 34;
+    const int ieMes = mes <= 12 ? 99 : mes == 13 ? 32 : 34;
+    std::string cols = "A.BALCO";
+    for (const std::string& c : colunas) cols += ", A." + c;
+    std::cout << "  aggregate by " << cols << "\n";
+    plat::Params q{inicio, int64_t(ieMes), inicio, int64_t(ieMes), inicio, int64_t(ieMes), ug, fimMes, int64_t(ieMax)};
     q.insert(q.end(), par.begin(), par.end());
     size_t grupos = 0;
     const auto a0 = Clock::now();
     {
         plat::Cursor c = db.open(
-            "SELECT " + cols + ", SUM(CASE WHEN A.DATAE < ? THEN A.DEBIT - A.CREDI ELSE 0 END), "
-            "SUM(CASE WHEN A.DATAE >= ? THEN A.DEBIT ELSE 0 END), SUM(CASE WHEN A.DATAE >= ? THEN A.CREDI ELSE 0 END) "
-            "FROM CONDIA_TCE A WHERE A.UG = ? AND A.DATAE <= ? AND A.IE < 32 AND " + lista + " GROUP BY " + cols,
+            "SELECT " + cols + ", SUM(CASE WHEN A.DATAE < ? AND A.IE < ? THEN A.DEBIT - A.CREDI ELSE 0 END), "
+            "SUM(CASE WHEN A.DATAE >= ? OR A.IE >= ? THEN A.DEBIT ELSE 0 END), "
+            "SUM(CASE WHEN A.DATAE >= ? OR A.IE >= ? THEN A.CREDI ELSE 0 END) "
+            "FROM CONDIA_TCE A WHERE A.UG = ? AND A.DATAE <= ? AND A.IE <= ? AND " + lista + " GROUP BY " + cols,
             q);
         while (c.next()) ++grupos;
     }
@@ -215,11 +258,13 @@ int main(int argc, char** argv) {
         else if (a == "--entity" && i + 1 < argc) p.entidade = argv[++i];
         else if (a == "--previous") anterior = true;
         else if (a == "--log") p.log = true;
+        else if (a == "--partes" && i + 1 < argc) p.parte = std::atoi(argv[++i]);
         else if (!a.empty() && a[0] != '-' && p.dir.empty()) p.dir = a;
         else p.dir.clear(), i = argc;
     }
-    if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.mes < 1 || p.mes > 14) {
-        std::cerr << "usage: bench_contas_correntes DIR [--month M] [--entity E] [--previous] [--log]\n"
+    if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.mes < 1 || p.mes > 14 ||
+        p.parte < 0 || p.parte > 7) {
+        std::cerr << "usage: bench_contas_correntes DIR [--month M] [--entity E] [--previous] [--partes P] [--log]\n"
                      "DIR: a demo installation with ZORV.INI, made by\n"
                      "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
         return 2;

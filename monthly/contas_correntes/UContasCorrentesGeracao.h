@@ -238,6 +238,10 @@ void CONVERTENDO(const std::string& coluna, const std::string& valor);
 // Runs one kind: S1 to S7 with S6b.
 void GERA_TIPO(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
 
+// Told the time of each statement of a kind when set; the benchmark's.
+using MedidorPasso = void (*)(int tipo, const char* passo, double segundos);
+void DEFINE_MEDIDOR(MedidorPasso m);
+
 // A kind's rows were refused or its run failed: thrown to the driver with the
 // kind's table as it was.
 struct ErroConversao : std::runtime_error {

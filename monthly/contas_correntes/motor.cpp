@@ -5,6 +5,7 @@
 // engine reads the journal in two grouped statements and never per row.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -67,6 +68,21 @@ bool ativo(const TContextoContasCorrentes& ctx, Condicao c) {
 void junta(std::string& sql, plat::Params& p, const TFiltroSql& f) {
     sql += f.sql;
     p.insert(p.end(), f.params.begin(), f.params.end());
+}
+
+// The same filter with its entry-type range kept off the IE index: the range
+// holds nearly every row, and the engine would read the whole index to
+// intersect it with the entity's and accounts' one.
+TFiltroSql semIndiceIe(TFiltroSql f) {
+    static const std::pair<const char*, const char*> amplos[] = {
+        {" AND CONDIA_TCE.IE<32 ", " AND CONDIA_TCE.IE+0<32 "},
+        {" AND CONDIA_TCE.IE<=33 ", " AND CONDIA_TCE.IE+0<=33 "},
+        {" AND CONDIA_TCE.IE <= 33 ", " AND CONDIA_TCE.IE+0 <= 33 "},
+        {" AND (CONDIA_TCE.IE<=34) ", " AND (CONDIA_TCE.IE+0<=34) "}};
+    for (const auto& [de, para] : amplos)
+        if (const size_t at = f.sql.find(de); at != std::string::npos)
+            f.sql.replace(at, std::char_traits<char>::length(de), para);
+    return f;
 }
 
 // "CONDIA_TCE.BALCO IN (?, ...)" over bound accounts; Firebird takes at most
@@ -133,6 +149,23 @@ int inteiro(const std::string& coluna, const std::string& valor) {
 void CONVERTENDO(const std::string& coluna, const std::string& valor) { conversaoAtual = {coluna, valor}; }
 
 namespace {
+MedidorPasso medidor = nullptr;
+
+// The time of one statement of a kind, told to the benchmark's measurer.
+struct Passo {
+    int tipo;
+    const char* nome;
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    ~Passo() {
+        if (medidor)
+            medidor(tipo, nome, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+};
+}  // namespace
+
+void DEFINE_MEDIDOR(MedidorPasso m) { medidor = m; }
+
+namespace {
 void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
 }
 
@@ -177,12 +210,25 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
     for (const std::string& j : tipo.juncoes) juncoes += j;
 
     if (tipo.cancelamento == PontoCancelamento::AntesS1 && !g.CONTINUA()) return;
-    if (tipo.antesS1) tipo.antesS1(ctx, tipo);
+    if (tipo.antesS1) {
+        Passo m{tipo.numero, "before S1"};
+        tipo.antesS1(ctx, tipo);
+    }
 
     // The kind's accounts, bound into every journal statement.
     std::vector<std::string> contas;
     for (const auto& l : db.select("SELECT BALCO FROM CONPLA_TCE WHERE ESPECIFIC LIKE ?", {"%(" + n + ")%"}).rows)
         contas.push_back(l[0].asString());
+
+    // A kind without accounts finds nothing in the journal: its statements are
+    // only prepared, so that a missing column is still told.
+    auto le = [&](const std::string& sql, const plat::Params& p) -> plat::ResultSet {
+        if (contas.empty()) {
+            db.prepare(sql);
+            return {};
+        }
+        return db.select(sql, p);
+    };
 
     const bool valida = TGeracaoMensal::VALIDA_LANCAMENTOS;
     const bool variante = tipo.condicaoVariante != Condicao::Sempre && ativo(ctx, tipo.condicaoVariante);
@@ -215,7 +261,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         for (const TColunaS1& c : s1)
             if (!c.soLinha) sql += " OR (" + c.expressao + " IS NULL)";
         sql += ") ORDER BY 1, CONDIA_TCE.BALCO";
-        const plat::ResultSet rs = db.select(sql, p);
+        const plat::ResultSet rs = [&] {
+            Passo m{tipo.numero, "S1 empty details"};
+            return le(sql, p);
+        }();
         ctx.ERRO_ENCONTRADO = !rs.empty();
         if (!rs.empty()) {
             memo.Add(regua);
@@ -267,18 +316,24 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         plat::Params p;
         std::string sql = "SELECT CONDIA_TCE.BALCO, " + diferenca + " AS SALDO FROM CONDIA_TCE WHERE 1=1 ";
         sql += listaContas(contas, p);
-        junta(sql, p, ctx.FILTRO_DETALHAMENTO);
+        junta(sql, p, semIndiceIe(ctx.FILTRO_DETALHAMENTO));
         sql += " GROUP BY 1 HAVING " + diferenca + " = 0 ";
         std::vector<std::string> zeradas;
-        for (const auto& l : db.select(sql, p).rows) zeradas.push_back(l[0].asString());
+        {
+            Passo m{tipo.numero, "S2 zero accounts"};
+            for (const auto& l : le(sql, p).rows) zeradas.push_back(l[0].asString());
+        }
         if (!zeradas.empty()) {
             plat::Params q;
             std::string s = "SELECT " + colunas + diferenca + " AS SALDO FROM CONDIA_TCE " + juncoes + "WHERE 1=1 ";
             s += listaContas(contas, q);
-            junta(s, q, ctx.FILTRO_DETALHAMENTO);
+            junta(s, q, semIndiceIe(ctx.FILTRO_DETALHAMENTO));
             s += listaContas(zeradas, q);
             s += agrupa + "HAVING " + diferenca + " <> 0 " + ordena;
-            const plat::ResultSet rs = db.select(s, q);
+            const plat::ResultSet rs = [&] {
+                Passo m{tipo.numero, "S2 groups"};
+                return db.select(s, q);
+            }();
             if (!rs.empty()) {
                 ctx.ERRO_ENCONTRADO = true;
                 memo.Add("");
@@ -328,7 +383,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 db.execute("DELETE FROM " + tipo.tabela + doMes + zeros, chaveMes);
                 return 0;
             }
-            db.execute("DELETE FROM " + tipo.tabela + doMes, chaveMes);
+            {
+                Passo m{tipo.numero, "S3 delete"};
+                db.execute("DELETE FROM " + tipo.tabela + doMes, chaveMes);
+            }
             if (tipo.cancelamento == PontoCancelamento::DentroS3AntesAbertura && !g.CONTINUA()) throw Cancelado{};
 
             // Opening balances by group.
@@ -344,9 +402,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 sql += listaContas(contas, p);
                 sql += " AND CONDIA_TCE.DATAE<? ";
                 p.emplace_back(ctx.DATA_INICIAL);
-                junta(sql, p, ctx.FILTRO_IE_ANTERIOR);
+                junta(sql, p, semIndiceIe(ctx.FILTRO_IE_ANTERIOR));
                 sql += " " + agrupa;
-                const plat::ResultSet rs = db.select(sql, p);
+                Passo m{tipo.numero, "S3 openings"};
+                const plat::ResultSet rs = le(sql, p);
                 std::vector<int> idx;
                 for (const std::string& c : tipo.chaveAbertura)
                     if (rs.indexOf(c) >= 0) idx.push_back(rs.indexOf(c));  // a flag's columns may be absent
@@ -366,10 +425,13 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                               "WHERE 1=1 ";
             sql += listaContas(contas, p);
             junta(sql, p, ctx.FILTRO_PERIODO);
-            junta(sql, p, ctx.FILTRO_IE_MOVIMENTO);
+            junta(sql, p, semIndiceIe(ctx.FILTRO_IE_MOVIMENTO));
             junta(sql, p, ctx.FILTRO_CONTA);
             sql += " " + agrupa + ordena;
-            const plat::ResultSet rs = db.select(sql, p);
+            const plat::ResultSet rs = [&] {
+                Passo m{tipo.numero, "S3 month groups"};
+                return le(sql, p);
+            }();
             const int total = int(rs.rows.size());
             g.Progresso(total, 0);
             g.Insere(tipo.rotulo);
@@ -383,6 +445,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             };
             std::unordered_map<std::string, Anterior> anteriores;
             if (g.verificasaldo) {
+                Passo m{tipo.numero, "S5 earlier months"};
                 const int ano = STR_TO_INT(ctx.EXERCICIO.substr(0, 4));
                 const int REF = ctx.mes == 13 ? ano * 10000 + 1231
                                 : ctx.mes == 14 ? (ano + 1) * 10000 + 101
@@ -390,6 +453,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 std::string s = "SELECT EXERC, MES, CONTACONTABIL";
                 for (const std::string& c : tipo.chaveS5) s += ", " + c;
                 s += ", SALDOFINAL FROM " + tipo.tabela + " WHERE ENTIDADE_ZORV = ?";
+                // Without groups in the month nothing is compared.
+                if (rs.rows.empty()) s += " AND 1=0";
                 plat::Cursor cur = db.open(s, {empresa});
                 const size_t nk = tipo.chaveS5.size();
                 while (cur.next()) {
@@ -430,6 +495,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                    "NATFINAL) VALUES (" + vals + ", ?, ?, ?, ?, ?, ?, ?)";
             plat::Statement insere = db.prepare(ins);
 
+            Passo linhas{tipo.numero, "S3-S5 rows and inserts"};
             int recusadas = 0;
             const int iug = rs.indexOf("UG"), ibalco = rs.indexOf("BALCO");
             const int icredi = rs.indexOf("CREDI"), idebit = rs.indexOf("DEBIT");
@@ -627,7 +693,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 ctx.ERRO_ENCONTRADO = true;
                 return recusadas;
             }
-            if (tipo.s6b) db.execute("DELETE FROM " + tipo.tabela + doMes + zeros, chaveMes);
+            if (tipo.s6b) {
+                Passo m{tipo.numero, "S6b zero rows"};
+                db.execute("DELETE FROM " + tipo.tabela + doMes + zeros, chaveMes);
+            }
             return 0;
         });
         falhou = recusadas > 0;
@@ -637,7 +706,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         throw ErroConversao(tipo.rotulo + ": o valor '" + apara(conversaoAtual.valor) + "' da coluna " +
                             conversaoAtual.coluna + " do diário não é um número inteiro");
     }
-    if (tipo.aposS6b) tipo.aposS6b(ctx, tipo);
+    if (tipo.aposS6b) {
+        Passo m{tipo.numero, "after S6b"};
+        tipo.aposS6b(ctx, tipo);
+    }
 
     // ---- S7: the items ----
     if (TGeracaoMensal::BALANCETE_CONJUNTO || valida) {
@@ -659,6 +731,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 g.Insere(tipo.rotulo);
                 g.ESTADO_LINHA(g.i, ESTADO_PREENCHENDO);
             }
+            Passo m{tipo.numero, "S7 items"};
             plat::Cursor cur = db.open(sql, p);
             auto col = [&](const std::string& nome) {
                 const int c = cur.indexOf(nome);

@@ -153,6 +153,43 @@ TEST_F(CcReforco, DetalhesQueNaoZeramNumaContaZerada) {
 
 // ---- the comparison with the balances sent before ------------------------------------------
 
+// A kind whose accounts are all unmarked reads no journal, yet replaces its
+// month as before: the stale row goes, other entities' rows are still sent.
+TEST_F(CcReforco, SemContasApagaOMesEAindaEmiteAsOutrasEntidades) {
+    diario();
+    db().execute("UPDATE CONPLA_TCE SET ESPECIFIC = '(11)' WHERE BALCO = '522920101'");
+    guardado(kReforco, 1, "03", "2013", "522920101", "999", chaveReforco("9"));
+    guardado(kReforco, 2, "03", "2013", "522920101", "5", chaveReforco("77"));
+    TGeracaoMensal::BALANCETE_CONJUNTO = true;
+    g->verificasaldo = true;
+    prepara(3);
+    gera(10);
+    EXPECT_TRUE(linhas(kReforco, "NUMEROEMPENHO").empty());
+    EXPECT_EQ(linhas(kReforco, "NUMEROEMPENHO", "03", 2), (std::vector<std::string>{"77|0.00 D|0.00|5.00|5.00 D"}));
+    EXPECT_TRUE(memo().empty());
+    ASSERT_FALSE(g->lstArqs().empty());
+    EXPECT_EQ(g->lstArqs().back().descricao, "(10)ReforçoEmpenho");
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_GERADO);
+    const std::string x = xml();
+    EXPECT_EQ(ocorrencias(x, "<ReforcoEmpenho>"), 1u);
+    EXPECT_NE(x.find("<gen:Numero>77</gen:Numero>"), std::string::npos);
+}
+
+// Without accounts the journal's statements still meet a missing column.
+TEST_F(CcReforco, SemContasColunaQueFaltaNoDiarioAindaEErroDeEstrutura) {
+    db().execute("UPDATE CONPLA_TCE SET ESPECIFIC = '(11)' WHERE BALCO = '522920101'");
+    db().execute("ALTER TABLE CONDIA_TCE DROP DATA_XML");
+    guardado(kReforco, 1, "03", "2013", "522920101", "999", chaveReforco("9"));
+    prepara(3);
+    try {
+        gera(10);
+        ADD_FAILURE() << "no structure error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "CONDIA_TCE: Field 'DATA_XML' not found");
+    }
+    EXPECT_EQ(linhas(kReforco, "NUMEROEMPENHO"), (std::vector<std::string>{"9|0.00 D|0.00|999.00|999.00 D"}));
+}
+
 struct Guardado {
     const char* mes;
     const char* exerc;
