@@ -251,6 +251,50 @@ TEST_F(JanelaReenvio, TheEditorCancelledStillSavesTheEditButMarksNothing) {
     EXPECT_EQ(status(w), "Nenhum Registro Selecionado pra Reenvio");
 }
 
+TEST_F(JanelaReenvio, TheEditorsGridSavesARowWhenLeftAndKeepsARefusedOne) {
+    TFrmCadLegis e;
+    e.show();
+    TModeloLegis& m = *e.dslegis;
+    ASSERT_EQ(m.rowCount(), 3);  // 5/2012, then the two of 10/2013
+    // An edit is saved when the grid moves to another row.
+    EXPECT_TRUE(m.setData(m.index(0, 5), "Lei cinco revista", Qt::EditRole));
+    EXPECT_EQ(m.linhaEdicao(), 0);
+    EXPECT_EQ(m.data(m.index(0, 5), Qt::DisplayRole).toString().toStdString(), "Lei cinco revista");
+    e.dBGrid1->setCurrentIndex(m.index(2, 0));
+    EXPECT_EQ(m.linhaEdicao(), -1);
+    EXPECT_EQ(amb.db().scalar("SELECT DESCRICAO FROM LEGIS_REZERE WHERE NUMERO = '5'").asString(),
+              "Lei cinco revista");
+
+    // Dates: blank is no date, a day that does not exist is not taken.
+    e.Inserir->click();
+    const int nova = m.linhaEdicao();
+    ASSERT_EQ(nova, 3);
+    EXPECT_FALSE(m.setData(m.index(nova, 3), "31/02/2013", Qt::EditRole));
+    EXPECT_TRUE(m.setData(m.index(nova, 3), "  /  /    ", Qt::EditRole));
+    EXPECT_TRUE(m.data(m.index(nova, 3), Qt::DisplayRole).toString().isEmpty());
+    m.setData(m.index(nova, 0), "03 - LEI", Qt::EditRole);
+    m.setData(m.index(nova, 1), "9", Qt::EditRole);
+    m.setData(m.index(nova, 2), "2013", Qt::EditRole);
+    // Refused: the grid stays on the row being inserted.
+    e.dBGrid1->setCurrentIndex(m.index(0, 0));
+    EXPECT_EQ(amb.prompts.texts(), Linhas{"Data de Publicação deve ser informado!!!"});
+    EXPECT_EQ(e.dBGrid1->currentIndex().row(), nova);
+    EXPECT_EQ(m.linhaEdicao(), nova);
+
+    // Deleted from the navigator: gone from the database at once.
+    m.setData(m.index(nova, 3), "01/06/2013", Qt::EditRole);
+    m.setData(m.index(nova, 4), "01/06/2013", Qt::EditRole);
+    m.setData(m.index(nova, 5), "Lei nove", Qt::EditRole);
+    e.Gravar->click();
+    EXPECT_EQ(amb.db().scalar("SELECT COUNT(*) FROM LEGIS_REZERE WHERE NUMERO = '9'").asInt(), 1);
+    e.Primeiro->click();
+    EXPECT_EQ(e.cdslegis.fieldByName("NUMERO").asString(), "5");
+    e.Excluir->click();
+    EXPECT_EQ(amb.db().scalar("SELECT COUNT(*) FROM LEGIS_REZERE WHERE NUMERO = '5'").asInt(), 0);
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(amb.prompts.shown.size(), 1u);
+}
+
 TEST_F(JanelaReenvio, ADatabaseErrorOfAMarkReachesTheApplicationsHandler) {
     amb.db().execute("CREATE EXCEPTION E_SEM_REENVIO 'Programa bloqueado'");
     amb.db().execute(
