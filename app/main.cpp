@@ -8,6 +8,7 @@
 #include "app/ui/encerramento.h"
 #include "balancete/ui/UAuxiliar.h"
 #include "loading/ui/UCarregaXML.h"
+#include "loading/ui/UReenvioEntidade.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "monthly/ui/Umensais.h"
 #include "planning/ui/UCadPlanej.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     });
     TGeracaoMensal::REGISTRA_JANELA("TFrmCarregaXML", [](TGeracaoMensal&, const TParametrosJanela& v) {
         return std::make_unique<TJanelaCarregaXML<TJanelaModal>>(v.Tag, v.XMLANTERIOR);
+    });
+    TGeracaoMensal::REGISTRA_JANELA("TFrmReenvioEntidade", [](TGeracaoMensal&, const TParametrosJanela&) {
+        return std::make_unique<TJanelaReenvioEntidade<TJanelaModal>>();
     });
 
     int codigo = 0;
