@@ -171,6 +171,14 @@ TEST_F(Marcas, APickerCancelledMarksNothingButRefreshesTheList) {
     EXPECT_EQ(coluna(cad.cdsQuery, "STATUS"), Linhas{"A"});
 }
 
+TEST_F(Marcas, ConfirmingAnEmptyLookupMarksNothing) {
+    for (int tipo : {int(TCadPlanej::PROGRAMAS), int(TCadPlanej::LEGISLACAO), int(TCadPlanej::INDICADORES)}) {
+        cad.COMBOTIPOChange(tipo);
+        ASSERT_TRUE(cad.Adicionar([](int) { return TCadPlanej::Chave{Value(), Value(), Value()}; }));
+        EXPECT_EQ(cad.cdsQuery.recordCount(), 0) << tipo;
+    }
+}
+
 TEST_F(Marcas, AKeyWithAQuoteIsBound) {
     amb.db().execute("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES ('0''1', 'ASPAS')");
     cad.COMBOTIPOChange(TCadPlanej::PROGRAMAS);
