@@ -1,0 +1,201 @@
+#include "loading/Reenvio.h"
+
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+
+const std::array<TTipoReenvio, 8> TIPOS_REENVIO = {{
+    {"CADASTRO DE FORNECEDORES", "DESFOR", "Deseja adicionar todo o cadastro de Fornecedor com o status "},
+    {"CADASTRO DE CONTRATOS", "CONTRATOS", "Deseja adicionar todo o cadastro de Contratos com o status "},
+    {"CADASTRO DE CONVÊNIOS", "CADCONV", "Deseja adicionar todo o cadastro de Convênios com o status "},
+    {"CÓDIGOS DE APLICAÇÃO", "VINCODIGO", "Deseja adicionar todo o cadastro de Código de Aplicação com o status "},
+    {"DOMÍCILIO BANCÁRIO", "DESCON", "Deseja adicionar todo o cadastro das Contas Bancárias com o status "},
+    {"HISTÓRICO DE EMPENHOS", "DESPES", "Deseja adicionar todo o cadastro de Histórico de Empenho com o status "},
+    {"ADITAMENTOS DE CONTRATO", "CONTRATOSADITAMENTO",
+     "Deseja adicionar todo o cadastro de Aditamento de Contratos com o status "},
+    {"ADITAMENTOS DE CONVÊNIO", "CADCONVADITAMENTO",
+     "Deseja adicionar todo o cadastro de Aditamento de Convênios com o status "},
+}};
+
+const std::array<const char*, 2> ITENS_STATUS = {"INCLUSÃO", "ALTERAÇÃO"};
+const std::array<const char*, 2> STATUS_REENVIO = {"INCLUSAO", "ALTERACAO"};
+
+// A key bound as a long text: a longer or odd value finds nothing instead
+// of failing on the column's length.
+#define TEXTO "CAST(? AS VARCHAR(1000))"
+
+namespace {
+
+void confere(int tipo) {
+    if (tipo < 0 || tipo >= int(TIPOS_REENVIO.size())) throw std::out_of_range("tipo de cadastro inválido");
+}
+
+void confereMes(int mes) {
+    // No marks for the closing periods: the months 1 to 12 only.
+    if (mes < 1 || mes > 12) throw std::out_of_range("mês de reenvio inválido");
+}
+
+std::string apara(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+// The integer keys (supplier code, agreement, commitment); none when the
+// text is not a number, so nothing is marked or cleared.
+std::optional<int64_t> inteiro(const std::string& texto) {
+    const std::string t = apara(texto);
+    int64_t n = 0;
+    auto [fim, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || ec != std::errc() || fim != t.data() + t.size()) return std::nullopt;
+    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::string TReenvio::SQL_LISTA(int tipo) {
+    confere(tipo);
+    switch (tipo) {
+        case TC_FORNECEDORES:
+            return "SELECT CODIF AS CODIGO, INSMF AS CPF_CNPJ, NOME, REENVIO AS REF, TIPOREENVIO AS STATUS FROM DESFOR "
+                   "WHERE REENVIO = ? ORDER BY CODIF";
+        case TC_CONTRATOS:
+            return "SELECT CONTRATOS.CODIGO, CONTRATOS.OBJETO,CONTRATOS.VALCON, CONTRATOS.REENVIO, TIPOREENVIO AS "
+                   "STATUS FROM CONTRATOS WHERE CONTRATOS.REENVIO = ? ORDER BY CONTRATOS.CODIGO";
+        case TC_CONVENIOS:
+            return "SELECT CADCONV.CONVENIO, CAST(SUBSTRING(CADCONV.ESPECIF FROM 1 FOR 60) AS VARCHAR(60)) AS "
+                   "\"ESPECIFICAÇÃO\" , CADCONV.VALOR, CADCONV.REENVIO, TIPOREENVIO AS STATUS FROM CADCONV WHERE "
+                   "CADCONV.REENVIO = ? ORDER BY CADCONV.CONVENIO";
+        case TC_APLICACAO:
+            return "SELECT VINCODIGO.VINGRUPO AS GRUPO, VINGRUPO.VINGRUPONOME AS NOME_GRUPO, VINCODIGO.VINCODIGO AS "
+                   "CODIGO, VINCODIGO.VINCODIGONOME AS NOME_CODIGO, TIPOREENVIO AS STATUS FROM VINCODIGO LEFT JOIN "
+                   "VINGRUPO ON VINCODIGO.VINGRUPO=VINGRUPO.VINGRUPO WHERE  VINCODIGO.REENVIO = ? ORDER BY "
+                   "VINCODIGO.VINGRUPO, VINCODIGO.VINCODIGO";
+        case TC_BANCARIO:
+            return "SELECT CONTA, DESCON.RECUR, DESCON.BALCO_TCE, CONPLA_TCE.TITCO, TIPOREENVIO AS STATUS FROM DESCON "
+                   "LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = DESCON.BALCO_TCE WHERE DESCON.REENVIO = ? ORDER BY CONTA";
+        case TC_EMPENHOS:
+            return "SELECT DESPES.NEMPG AS EMPENHO, DESPES.PKEMP, DESPES.TPEM, CAST(SUBSTRING(DESPES.PRODU FROM 1 FOR "
+                   "60) AS VARCHAR(60)) AS HISTORICO, DESPES.DATAE AS DATA, DESPES.VADEM AS VALOR, TIPOREENVIO AS "
+                   "STATUS  FROM DESPES WHERE DESPES.REENVIO = ? ORDER BY DESPES.NEMPG";
+        case TC_ADITAMENTO_CONTRATO:
+            return "SELECT CONTRATO, DTLAN, CAST(SUBSTRING(DESCRICAO FROM 1 FOR 60) AS VARCHAR(60)) AS DESCRICAO, "
+                   "VALOR, REENVIO, TIPOREENVIO AS STATUS      FROM CONTRATOSADITAMENTO WHERE REENVIO = ? ORDER BY "
+                   "CONTRATO";
+        default:
+            return "SELECT CONVENIO, DTLAN, CAST(SUBSTRING(DESCRICAO FROM 1 FOR 60) AS VARCHAR(60)) AS DESCRICAO, "
+                   "VALOR, REENVIO, TIPOREENVIO AS STATUS      FROM CADCONVADITAMENTO WHERE REENVIO = ? ORDER BY "
+                   "CONVENIO";
+    }
+}
+
+void TReenvio::LISTA(int tipo, int mes, plat::ClientDataSet& lista) {
+    confereMes(mes);
+    lista.close();
+    lista.connection = &conexao_;
+    lista.commandText = SQL_LISTA(tipo);
+    lista.params = {mes};
+    lista.open();
+}
+
+std::string TReenvio::TEXTO_STATUS(int registros) {
+    if (registros <= 0) return "Nenhum Registro Selecionado pra Reenvio";
+    if (registros == 1) return "1 Registro Selecionado para Reenvio";
+    return std::to_string(registros) + " Registros Selecionados para Reenvio";
+}
+
+int64_t TReenvio::executa(const std::string& sql, const plat::Params& valores) {
+    return conexao_.database().execute(sql, valores);
+}
+
+int64_t TReenvio::MARCA_TODOS(int tipo, int mes, const std::string& status) {
+    confere(tipo);
+    confereMes(mes);
+    if (tipo == TC_EMPENHOS)
+        return executa(
+            "UPDATE DESPES A SET A.REENVIO = ?, A.TIPOREENVIO = ? WHERE A.VADEM > 0 AND EXISTS (SELECT Z.FICHA FROM "
+            "DESDIS Z WHERE Z.FICHA = A.FICHA AND Z.EXTRA = 'N') AND A.TPEM <> 'RD'",
+            {mes, status});
+    return executa(std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = ?, TIPOREENVIO = ?",
+                   {mes, status});
+}
+
+int64_t TReenvio::MARCA(int tipo, int mes, const std::string& status, const TChaveReenvio& k) {
+    confere(tipo);
+    confereMes(mes);
+    const std::string set = std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = ?, TIPOREENVIO = ? ";
+    switch (tipo) {
+        case TC_FORNECEDORES:
+        case TC_CONVENIOS:
+        case TC_EMPENHOS: {
+            const auto n = inteiro(k.chave);
+            if (!n) return 0;
+            const char* coluna = tipo == TC_FORNECEDORES ? "CODIF" : tipo == TC_CONVENIOS ? "CONVENIO" : "PKEMP";
+            return executa(set + "WHERE " + coluna + " = ?", {mes, status, *n});
+        }
+        case TC_CONTRATOS:
+            return executa(set + "WHERE CODIGO = " TEXTO, {mes, status, k.chave});
+        case TC_APLICACAO:
+            return executa(set + "WHERE VINGRUPO = " TEXTO " AND VINCODIGO = " TEXTO, {mes, status, k.chave, k.codigo});
+        case TC_BANCARIO:
+            return executa(set + "WHERE CONTA = " TEXTO, {mes, status, k.chave});
+        case TC_ADITAMENTO_CONTRATO:
+            return executa(set + "WHERE CONTRATO = " TEXTO " AND DTLAN = ?", {mes, status, k.chave, k.data});
+        default: {
+            const auto n = inteiro(k.chave);
+            if (!n) return 0;
+            return executa(set + "WHERE CONVENIO = ? AND DTLAN = ?", {mes, status, *n, k.data});
+        }
+    }
+}
+
+int64_t TReenvio::LIMPA_TODOS(int tipo) {
+    confere(tipo);
+    std::string sql = std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = NULL, TIPOREENVIO = NULL";
+    if (tipo == TC_FORNECEDORES) sql += " WHERE REENVIO IS NOT NULL";
+    return executa(sql, {});
+}
+
+int64_t TReenvio::LIMPA(int tipo, const TChaveReenvio& k) {
+    confere(tipo);
+    const std::string set =
+        std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = NULL, TIPOREENVIO = NULL ";
+    switch (tipo) {
+        case TC_FORNECEDORES:
+        case TC_CONVENIOS:
+        case TC_EMPENHOS: {
+            const auto n = inteiro(k.chave);
+            if (!n) return 0;
+            const char* coluna = tipo == TC_FORNECEDORES ? "CODIF" : tipo == TC_CONVENIOS ? "CONVENIO" : "PKEMP";
+            return executa(set + "WHERE " + coluna + " = ?", {*n});
+        }
+        case TC_CONTRATOS:
+            return executa(set + "WHERE CODIGO = " TEXTO, {k.chave});
+        case TC_APLICACAO:
+            return executa(set + "WHERE VINGRUPO = " TEXTO " AND VINCODIGO = " TEXTO, {k.chave, k.codigo});
+        case TC_BANCARIO:
+            return executa(set + "WHERE CONTA = " TEXTO, {k.chave});
+        case TC_ADITAMENTO_CONTRATO:
+            return executa(set + "WHERE CONTRATO = " TEXTO " AND DTLAN = ?", {k.chave, k.data});
+        default: {
+            const auto n = inteiro(k.chave);
+            if (!n) return 0;
+            return executa(set + "WHERE CONVENIO = ? AND DTLAN = ?", {*n, k.data});
+        }
+    }
+}
+
+std::optional<TChaveReenvio> TReenvio::CHAVE_DA_LISTA(int tipo, plat::ClientDataSet& lista) {
+    confere(tipo);
+    if (!lista.active() || lista.isEmpty()) return std::nullopt;
+    static const char* const colunas[] = {"CODIGO", "CODIGO", "CONVENIO", "GRUPO",
+                                          "CONTA",  "PKEMP",  "CONTRATO", "CONVENIO"};
+    TChaveReenvio k;
+    k.chave = lista.fieldByName(colunas[tipo]).asString();
+    if (apara(k.chave).empty()) return std::nullopt;
+    if (tipo == TC_APLICACAO) k.codigo = lista.fieldByName("CODIGO").asString();
+    if (tipo == TC_ADITAMENTO_CONTRATO || tipo == TC_ADITAMENTO_CONVENIO) k.data = lista.fieldByName("DTLAN").asDate();
+    return k;
+}
