@@ -341,9 +341,33 @@ void TDM::configuraDatasets() {
         };
     }
     CdsDescontos.commandText = "SELECT * FROM RECORC_DEDUCOES";
-    CdsDescontos.defineField({"VALOR", FieldType::Numeric, 0, false, 2});
+    {
+        const auto T = FieldType::VarChar;
+        CdsDescontos.defineField({"CODRE_REF", T, 13, true});
+        FieldDef codre{"CODRE", T, 13, true};
+        codre.editMask = "0000\\.00\\.00\\.00;1;_";
+        CdsDescontos.defineField(codre);
+        CdsDescontos.defineField({"VINGRUPO", T, 3, true});
+        CdsDescontos.defineField({"VINCODIGO", T, 3, true});
+        FieldDef valor{"VALOR", FieldType::Numeric, 0, false, 2};
+        valor.currency = true;
+        valor.displayFormat = "#,##0.00";
+        valor.editFormat = "#0.00";
+        CdsDescontos.defineField(valor);
+        CdsDescontos.addAggregate({"TOTAL", "SUM(VALOR)", true, "#,##0.00"});
+    }
     CdsDescontos.updateTable = "RECORC_DEDUCOES";
+    // The revenue budget with the names of its codes, all joined loosely.
+    CdsRecorc.commandText =
+        "SELECT R.*, T.NOMRE, T.NIVEL, G.VINGRUPONOME, V.VINCODIGONOME, E.NOME AS NOMEEMPRESA, F.FONGRUPONOME, "
+        "C.FONCODIGONOME, U.FONINDUSONOME FROM RECORC R LEFT JOIN RECTAB T ON T.CODRE = R.CODRE "
+        "LEFT JOIN VINGRUPO G ON G.VINGRUPO = R.VINGRUPO "
+        "LEFT JOIN VINCODIGO V ON V.VINGRUPO = R.VINGRUPO AND V.VINCODIGO = R.VINCODIGO "
+        "LEFT JOIN TABEMPRESA E ON E.EMPRESA = R.EMPRESA LEFT JOIN FONGRUPO F ON F.FONGRUPO = R.FONGRUPO "
+        "LEFT JOIN FONCODIGO C ON C.FONGRUPO = R.FONGRUPO AND C.FONCODIGO = R.FONCODIGO "
+        "LEFT JOIN FONINDUSO U ON U.FONINDUSO = R.FONINDUSO ORDER BY 2";
     CdsRecorc.updateTable = "RECORC";
+    CdsRecorc.setKeyFields({"CODIGO"});
 
     // In-memory planning sets. Amounts (V) are exact with two decimals;
     // targets and indicator values (Q) exact too, with the type's four;

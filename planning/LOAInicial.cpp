@@ -29,49 +29,79 @@ Money percentual(int ano, const std::string& codre) {
 
 }  // namespace
 
-// The deductions of the FUNDEB revenue, written once: every row or none.
+// The deductions of the FUNDEB revenue, written once through the budget's
+// datasets: every row or none.
 void TGeracaoPlanejamento::DEDUCOES_RECEITA() {
-    plat::Database& db = dm_.Conexao.database();
-    const plat::ResultSet receita9510 =
-        db.select("SELECT EMPRESA, CODRE, FONGRUPO, VINGRUPO, VINCODIGO FROM RECORC WHERE SUBSTRING(CODRE FROM 1 FOR 4) "
-                  "= '9510'");
-    if (receita9510.empty() || !db.select("SELECT FIRST 1 CODRE FROM RECORC_DEDUCOES").empty()) return;
-    const std::string codreRef = texto(receita9510.rows[0][1]);
+    plat::ClientDataSet& recorc = dm_.CdsRecorc;
+    plat::ClientDataSet& descontos = dm_.CdsDescontos;
+    recorc.close();
+    recorc.commandText = "SELECT * FROM RECORC WHERE SUBSTRING(CODRE FROM 1 FOR 4) = '9510'";
+    recorc.open();
+    TDM::abre(dm_.QrCliente);
+    // Reopened, not reused: a previous run's rows would hide what the table holds now.
+    descontos.close();
+    descontos.open();
+    if (!descontos.isEmpty() || recorc.isEmpty()) return;
     const int ano = std::stoi(Ano);
-    plat::Transaction TRANSACAO = db.startTransaction();
+    recorc.first();
+    // Whatever ends the step early, nothing of it stays in memory either: a
+    // row applied before the rollback is no longer pending, so both sets are
+    // read again as the database now has them.
+    auto desfaz = [&] {
+        descontos.cancelUpdates();
+        recorc.cancelUpdates();
+        try {
+            descontos.refresh();
+            recorc.refresh();
+        } catch (const std::exception&) {
+            // The step's own failure is the one to report.
+        }
+    };
     int erros = 0;
     try {
-        const plat::ResultSet base = db.select(
-            "SELECT CODRE, VINGRUPO, VINCODIGO, TOTOR FROM RECORC WHERE CODRE LIKE '1722.01.01%' OR CODRE LIKE "
-            "'1722.01.02%' OR CODRE LIKE '1722.01.04%' OR CODRE LIKE '1721.01.02%' OR CODRE LIKE '1721.01.05%' OR "
-            "CODRE LIKE '1721.01.12%' OR CODRE LIKE '1721.36%' OR CODRE LIKE '7722.01.01%' OR CODRE LIKE "
-            "'7722.01.02%' OR CODRE LIKE '7722.01.04%' OR CODRE LIKE '7721.01.02%' OR CODRE LIKE '7721.01.05%' OR "
-            "CODRE LIKE '7721.01.12%' OR CODRE LIKE '7721.36%' ",
-            {}, &TRANSACAO);
-        Money total;
-        for (const auto& r : base.rows) {
-            const std::string codre = texto(r[0]);
-            const Money valor = -ARREDONDA(quantia(r[3]) * percentual(ano, codre), 2);
-            try {
-                db.execute("INSERT INTO RECORC_DEDUCOES (CODRE_REF, CODRE, VINGRUPO, VINCODIGO, VALOR) VALUES "
-                           "(?,?,?,?,?)",
-                           {Value(codreRef), Value(codre), r[1], r[2], Value(valor)}, &TRANSACAO);
-                total += valor;
-            } catch (const plat::DbError&) {
-                ++erros;
+        erros = dm_.GRAVA_EM_TRANSACAO([&] {
+            plat::ClientDataSet& q = dm_.qrAtualiza;
+            q.close();
+            q.params.clear();
+            q.commandText =
+                "SELECT * FROM RECORC WHERE CODRE LIKE '1722.01.01%' OR CODRE LIKE '1722.01.02%' OR CODRE LIKE "
+                "'1722.01.04%' OR CODRE LIKE '1721.01.02%' OR CODRE LIKE '1721.01.05%' OR CODRE LIKE "
+                "'1721.01.12%' OR CODRE LIKE '1721.36%' OR CODRE LIKE '7722.01.01%' OR CODRE LIKE '7722.01.02%' "
+                "OR CODRE LIKE '7722.01.04%' OR CODRE LIKE '7721.01.02%' OR CODRE LIKE '7721.01.05%' OR CODRE "
+                "LIKE '7721.01.12%' OR CODRE LIKE '7721.36%' ";
+            q.open();
+            const Value codreRef = recorc.fieldByName("CODRE").value();
+            int recusadas = 0;
+            for (q.first(); !q.eof(); q.next()) {
+                const std::string codre = q.fieldByName("CODRE").asString();
+                const int antes = descontos.recordCount();
+                descontos.append();
+                descontos.fieldByName("CODRE_REF") = codreRef;
+                descontos.fieldByName("CODRE") = Value(codre);
+                descontos.fieldByName("VINGRUPO") = q.fieldByName("VINGRUPO").value();
+                descontos.fieldByName("VINCODIGO") = q.fieldByName("VINCODIGO").value();
+                descontos.fieldByName("VALOR") =
+                    Value(-ARREDONDA(quantia(q.fieldByName("TOTOR").value()) * percentual(ano, codre), 2));
+                descontos.post();
+                // A post the dataset refused (its handler showed why and dropped the row).
+                if (descontos.recordCount() == antes) ++recusadas;
             }
-        }
-        db.execute("UPDATE RECORC SET TOTOR = ? WHERE CODRE = ? AND EMPRESA = ?",
-                   {Value(total), Value(codreRef), receita9510.rows[0][0]}, &TRANSACAO);
+            q.close();
+            recorc.edit();
+            const Value total = descontos.aggregateValue("TOTAL");
+            recorc.fieldByName("TOTOR") = Value(quantia(total));
+            recorc.post();
+            recusadas += recorc.applyUpdates(-1);
+            recusadas += descontos.applyUpdates(-1);
+            return recusadas;
+        });
     } catch (...) {
-        TRANSACAO.rollback();
+        desfaz();
         throw;
     }
-    if (erros == 0) {
-        TRANSACAO.commit();
-    } else {
-        TRANSACAO.rollback();
+    if (erros != 0) {
         prompts().message("Erro", "Erro ao Verificar as Deduções!!!", plat::Icon::Error, plat::Buttons::Ok);
+        desfaz();
     }
 }
 

@@ -4,6 +4,8 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -139,7 +141,7 @@ Value ClientDataSet::coerce(const FieldDef& d, const Value& v) const {
         case FieldType::Char:
         case FieldType::VarChar: {
             std::string s = v.asString();
-            if (d.size > 0) s = cutChars(s, d.size);
+            if (d.size > 0 && d.editMask.empty()) s = cutChars(s, d.size);
             return Value(std::move(s));
         }
         case FieldType::Text:
@@ -196,6 +198,10 @@ void ClientDataSet::open() {
             d.required = it->required;
             d.inKey = it->inKey;
             d.inUpdate = it->inUpdate;
+            d.editMask = it->editMask;
+            d.currency = it->currency;
+            d.displayFormat = it->displayFormat;
+            d.editFormat = it->editFormat;
             // An amount declared over a floating column is read as an exact amount.
             if (it->type == FieldType::Numeric && (c.type == FieldType::Float || c.type == FieldType::Double)) {
                 d.type = FieldType::Numeric;
@@ -224,6 +230,127 @@ void ClientDataSet::open() {
     rebuildView();
     first();
     if (afterOpen) afterOpen(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Masks and aggregates
+
+bool fitsEditMask(const std::string& mask, const std::string& text) {
+    // Sections: the mask, whether literals are stored with the value, the
+    // blank character.
+    std::string m = mask;
+    bool literals = true;
+    char blank = '_';
+    const size_t semi = [&] {
+        for (size_t i = 0; i < m.size(); ++i) {
+            if (m[i] == '\\') ++i;
+            else if (m[i] == ';') return i;
+        }
+        return std::string::npos;
+    }();
+    if (semi != std::string::npos) {
+        const std::string rest = m.substr(semi + 1);
+        m.resize(semi);
+        literals = rest.empty() || rest[0] != '0';
+        const size_t s2 = rest.find(';');
+        if (s2 != std::string::npos && s2 + 1 < rest.size()) blank = rest[s2 + 1];
+    }
+    // Characters of the text, a UTF-8 sequence counting as one.
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        chars.push_back(text.substr(i, n));
+        i += n;
+    }
+    size_t pos = 0;
+    for (size_t i = 0; i < m.size(); ++i) {
+        char c = m[i];
+        if (c == '!' || c == '>' || c == '<') continue;
+        bool literal = false;
+        if (c == '\\' && i + 1 < m.size()) {
+            c = m[++i];
+            literal = true;
+        } else if (std::strchr("0 9#LlAaCc", c) == nullptr || c == ' ') {
+            literal = true;
+        }
+        if (literal) {
+            if (!literals) continue;
+            if (pos >= chars.size() || chars[pos] != std::string(1, c)) return false;
+            ++pos;
+            continue;
+        }
+        const bool optional = c == '9' || c == '#' || c == 'l' || c == 'a' || c == 'c';
+        if (pos >= chars.size()) {
+            if (optional) continue;
+            return false;
+        }
+        const std::string& t = chars[pos];
+        const unsigned char b = static_cast<unsigned char>(t[0]);
+        const bool ascii = t.size() == 1;
+        bool ok;
+        switch (c) {
+            case '0': ok = ascii && std::isdigit(b); break;
+            case '9': ok = ascii && (std::isdigit(b) || b == ' '); break;
+            case '#': ok = ascii && (std::isdigit(b) || b == ' ' || b == '+' || b == '-'); break;
+            case 'L': ok = !ascii || std::isalpha(b); break;
+            case 'l': ok = !ascii || std::isalpha(b) || b == ' '; break;
+            case 'A': ok = !ascii || std::isalnum(b); break;
+            case 'a': ok = !ascii || std::isalnum(b) || b == ' '; break;
+            default: ok = true; break;  // 'C', 'c': any character
+        }
+        if (ascii && b == static_cast<unsigned char>(blank) && !optional) ok = false;
+        if (!ok) return false;
+        ++pos;
+    }
+    return pos == chars.size();
+}
+
+void ClientDataSet::addAggregate(AggregateDef def) {
+    const std::string& e = def.expression;
+    const size_t open = e.find('('), close = e.rfind(')');
+    std::string fn = open == std::string::npos ? std::string() : e.substr(0, open);
+    for (char& c : fn) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (close == std::string::npos || close < open ||
+        (fn != "SUM" && fn != "COUNT" && fn != "MIN" && fn != "MAX"))
+        throw DataSetError(name_ + ": Unsupported aggregate expression: " + e);
+    aggregates_.push_back(std::move(def));
+}
+
+Value ClientDataSet::aggregateValue(std::string_view name) const {
+    const auto it = std::find_if(aggregates_.begin(), aggregates_.end(),
+                                 [&](const AggregateDef& a) { return iequalsAscii(a.name, name); });
+    if (it == aggregates_.end()) throw DataSetError(name_ + ": Aggregate '" + std::string(name) + "' not found");
+    const std::string& e = it->expression;
+    const size_t open = e.find('('), close = e.rfind(')');
+    std::string fn = e.substr(0, open), field = e.substr(open + 1, close - open - 1);
+    for (char& c : fn) c = char(std::toupper(static_cast<unsigned char>(c)));
+    while (!field.empty() && field.front() == ' ') field.erase(0, 1);
+    while (!field.empty() && field.back() == ' ') field.pop_back();
+    const int f = fieldIndex(field);
+    if (f < 0) throw DataSetError(name_ + ": Field '" + field + "' not found");
+    const FieldDef& d = defs_[size_t(f)];
+    const bool exact = d.type == FieldType::Numeric || d.type == FieldType::SmallInt ||
+                       d.type == FieldType::Integer || d.type == FieldType::BigInt;
+    int64_t count = 0;
+    Money sum;
+    double sumFloat = 0;
+    std::optional<Value> best;
+    for (int r : view_) {
+        const Value& v = rows_[size_t(r)]->cur[size_t(f)];
+        if (v.isNull()) continue;
+        ++count;
+        if (fn == "SUM") {
+            if (exact || v.isMoney()) sum += v.asMoney();
+            else sumFloat += v.asDouble();
+        } else if (fn == "MIN" || fn == "MAX") {
+            if (!best || (fn == "MIN" ? Value::compare(v, *best) < 0 : Value::compare(v, *best) > 0)) best = v;
+        }
+    }
+    if (fn == "COUNT") return Value(count);
+    if (count == 0) return Value();
+    if (fn == "SUM") return exact ? Value(sum) : Value(sumFloat + sum.toDouble());
+    return *best;
 }
 
 void ClientDataSet::createDataSet() {

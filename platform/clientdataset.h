@@ -30,7 +30,28 @@ struct FieldDef {
     // and whether the column is written back at all.
     bool inKey = false;
     bool inUpdate = true;
+    // Input mask of the editors ("mask;save literals;blank", as
+    // "0000\\.00\\.00;1;_"; see fitsEditMask). Values set through code are
+    // not held to it, but text with a mask is never cut to the field's size:
+    // a code too long reaches the database whole and is refused there,
+    // instead of being stored as another, shorter code.
+    std::string editMask;
+    // For grids and editors: amounts shown with the currency formats.
+    bool currency = false;
+    std::string displayFormat, editFormat;
 };
+
+// A maintained aggregate over the visible rows: "SUM(F)", "COUNT(F)",
+// "MIN(F)" or "MAX(F)".
+struct AggregateDef {
+    std::string name;
+    std::string expression;
+    bool currency = false;
+    std::string displayFormat;
+};
+
+// Whether `text` fits the input mask `mask` (see FieldDef::editMask).
+bool fitsEditMask(const std::string& mask, const std::string& text);
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateKind { Modify, Insert, Delete };
@@ -188,6 +209,13 @@ public:
     void cancelUpdates();
     void mergeChangeLog();
 
+    // --- aggregates -------------------------------------------------------------
+    void addAggregate(AggregateDef def);  // throws DataSetError on an unknown form
+    const std::vector<AggregateDef>& aggregates() const { return aggregates_; }
+    // Its value over the visible rows, pending changes included; null when no
+    // row has a value (COUNT: 0).
+    Value aggregateValue(std::string_view name) const;
+
     // --- filter, index, locate ----------------------------------------------
     void setFilter(std::function<bool(const RowView&)> predicate);
     void clearFilter();
@@ -264,6 +292,7 @@ private:
     std::string name_;
     std::vector<FieldDef> defs_;
     std::vector<FieldDef> declared_;
+    std::vector<AggregateDef> aggregates_;
     std::vector<std::string> origins_;             // relation of each field, when known
     uint64_t changeSeq_ = 0;
     std::vector<std::string> keyNames_, readOnlyNames_;

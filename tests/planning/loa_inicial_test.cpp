@@ -132,5 +132,137 @@ TEST_F(LoaInicial, RefusedRowLeavesEverythingAsItWas) {
     EXPECT_EQ(amb.prompts.last().text, "Erro ao Verificar as Deduções!!!");
 }
 
+// Each way a deduction row can be refused: a code longer than the deduction
+// table takes (never cut to another code), the required vínculo, a rule of
+// the database. Nothing of the step stays, in the tables or
+// in memory, and the document is still written.
+struct CasoRecusa {
+    const char* nome;
+    const char* codre;
+    const char* vingrupo;
+    bool restricao;  // the database refuses the code 1722.01.04.00
+};
+void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
+struct DeducoesRecusadas : LoaInicial, ::testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(DeducoesRecusadas, NothingOfTheStepStaysAndTheFileIsWritten) {
+    const CasoRecusa& c = GetParam();
+    if (c.restricao)
+        amb.db().execute("ALTER TABLE RECORC_DEDUCOES ADD CONSTRAINT CK_TESTE_DEDUCAO CHECK (CODRE <> "
+                         "'1722.01.04.00')");
+    g->Ano = "2013";
+    receita("9510.00.00", "001", "5");
+    receita("1722.01.01.00", "001", "1000");
+    receita(c.codre, c.vingrupo, "10");
+    roda();
+    EXPECT_TRUE(deducoes().empty());
+    EXPECT_EQ(totor9510(), "5.00");
+    const auto caixas = amb.prompts.texts();
+    EXPECT_NE(std::find(caixas.begin(), caixas.end(), "Erro ao Verificar as Deduções!!!"), caixas.end())
+        << ::testing::PrintToString(caixas);
+    // The rows posted before the refusal are gone from memory too.
+    TDM& dm = amb.dm();
+    EXPECT_EQ(dm.CdsDescontos.changeCount(), 0);
+    EXPECT_TRUE(dm.CdsDescontos.isEmpty());
+    EXPECT_EQ(dm.CdsRecorc.changeCount(), 0);
+    EXPECT_EQ(dm.CdsRecorc.fieldByName("TOTOR").asMoney().toString(2), "5.00");
+    EXPECT_FALSE(amb.db().inTransaction());
+    valido();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deducoes, DeducoesRecusadas,
+    ::testing::Values(CasoRecusa{"CodeTooLong", "1722.01.02.00.99", "001", false},
+                      CasoRecusa{"MissingLinkGroup", "1722.01.04.00", nullptr, false},
+                      CasoRecusa{"RefusedByTheDatabase", "1722.01.04.00", "001", true}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(LoaInicial, RevenueBudgetOpensWithTheNamesOfItsCodes) {
+    receita("1722.01.01.00", "001", "1000");
+    receita("1112.00.00.00", nullptr, "500");
+    amb.db().execute("UPDATE RECORC SET FONCODIGO = '02', FONINDUSO = '1' WHERE CODRE = '1722.01.01.00'");
+    for (const char* s :
+         {"UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE, NIVEL) VALUES ('1722.01.01.00', 'COTA-PARTE FPM', 4) MATCHING (CODRE)",
+          "UPDATE OR INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('001', 'GERAL') MATCHING (VINGRUPO)",
+          "UPDATE OR INSERT INTO FONCODIGO (FONGRUPO, FONCODIGO, FONCODIGONOME) VALUES ('1', '02', 'TESOURO') "
+          "MATCHING (FONGRUPO, FONCODIGO)",
+          "UPDATE OR INSERT INTO FONINDUSO (FONINDUSO, FONINDUSONOME) VALUES ('1', 'PRÓPRIO') MATCHING (FONINDUSO)"})
+        amb.db().execute(s);
+    plat::ClientDataSet& r = amb.dm().CdsRecorc;
+    r.close();
+    r.open();
+    ASSERT_TRUE(r.locate("CODRE", {Value("1722.01.01.00")}));
+    EXPECT_EQ(r.fieldByName("NOMRE").asString(), "COTA-PARTE FPM");
+    EXPECT_EQ(r.fieldByName("NIVEL").asInteger(), 4);
+    EXPECT_EQ(r.fieldByName("VINGRUPONOME").asString(), "GERAL");
+    EXPECT_EQ(r.fieldByName("FONCODIGONOME").asString(), "TESOURO");
+    EXPECT_EQ(r.fieldByName("FONINDUSONOME").asString(), "PRÓPRIO");
+    EXPECT_FALSE(r.fieldByName("NOMEEMPRESA").isNull());
+    // Joined loosely: a revenue without a vínculo is still listed.
+    EXPECT_TRUE(r.locate("CODRE", {Value("1112.00.00.00")}));
+    EXPECT_TRUE(r.fieldByName("VINGRUPONOME").isNull());
+}
+
+TEST_F(LoaInicial, DeductionsGoThroughTheBudgetDatasets) {
+    g->Ano = "2013";
+    receita("9510.00.00", "001", "0");
+    receita("1722.01.01.00", "001", "1000");
+    receita("7721.36.00.00", "001", "250");
+    g->DEDUCOES_RECEITA();
+    TDM& dm = amb.dm();
+    EXPECT_EQ(dm.CdsDescontos.recordCount(), 2);
+    EXPECT_EQ(dm.CdsDescontos.changeCount(), 0);
+    EXPECT_EQ(dm.CdsDescontos.aggregateValue("TOTAL").asMoney().toString(2), "-250.00");
+    EXPECT_EQ(dm.CdsRecorc.fieldByName("TOTOR").asMoney().toString(2), "-250.00");
+    EXPECT_EQ(totor9510(), "-250.00");
+    EXPECT_FALSE(amb.db().inTransaction());
+}
+
+// The prompts that also note whether a transaction was open when each box
+// came up.
+struct PromptsEspiao : testsupport::ScriptedPrompts {
+    plat::Database* db = nullptr;
+    std::vector<bool> emTransacao;
+    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon icon,
+                         plat::Buttons buttons) override {
+        emTransacao.push_back(db->inTransaction());
+        return ScriptedPrompts::message(caption, text, icon, buttons);
+    }
+};
+
+TEST_F(LoaInicial, AnErrorInsideTheStepRollsBackBeforeTheFailurePath) {
+    PromptsEspiao espiao;
+    espiao.db = &amb.db();
+    g = std::make_unique<TGeracaoPlanejamento>(amb.dm(), nullptr, &espiao, &amb.progresso);
+    amb.db().execute("ALTER TABLE RECORC_DEDUCOES ADD CONSTRAINT CK_TESTE_DEDUCAO CHECK (CODRE <> '1722.01.04.00')");
+    receita("9510.00.00", "001", "5");
+    receita("1722.01.01.00", "001", "1000");
+    receita("1722.01.04.00", "001", "10");
+    // The revenue's new total is already applied when the second set's
+    // refused row raises instead of being counted.
+    TDM& dm = amb.dm();
+    dm.CdsDescontos.onReconcileError = [](plat::ClientDataSet&, const plat::DbError&, plat::UpdateKind,
+                                          std::vector<Value>&) -> plat::ReconcileAction {
+        throw std::runtime_error("falha injetada");
+    };
+    const fs::path f = amb.saida / "REZERE_LOA_INICIAL_2013_A.XML";
+    testsupport::writeFile(f, "anterior");
+    roda();
+    EXPECT_EQ(le(f), "anterior");
+    const auto& m = g->Memo1();
+    EXPECT_NE(std::find(m.begin(), m.end(), "ERRO: falha injetada"), m.end()) << ::testing::PrintToString(m);
+    // The failure path's box came up with the transaction already ended.
+    const auto caixas = espiao.texts();
+    const auto aviso = std::find(caixas.begin(), caixas.end(), "falha injetada");
+    ASSERT_NE(aviso, caixas.end()) << ::testing::PrintToString(caixas);
+    EXPECT_FALSE(espiao.emTransacao[size_t(aviso - caixas.begin())]);
+    EXPECT_TRUE(deducoes().empty());
+    EXPECT_EQ(totor9510(), "5.00");
+    EXPECT_EQ(dm.CdsDescontos.changeCount(), 0);
+    EXPECT_TRUE(dm.CdsDescontos.isEmpty());
+    EXPECT_EQ(dm.CdsRecorc.changeCount(), 0);
+    EXPECT_EQ(dm.CdsRecorc.fieldByName("TOTOR").asMoney().toString(2), "5.00");
+}
+
 }  // namespace
 }  // namespace plano_teste

@@ -375,4 +375,68 @@ TEST_F(DataSetTest, ReadsFamilyPacketInSingleByteText) {
     EXPECT_EQ(p.recordCount(), 1);
 }
 
+struct CasoMascara {
+    const char* nome;
+    const char* mascara;
+    const char* texto;
+    bool cabe;
+};
+void PrintTo(const CasoMascara& c, std::ostream* os) { *os << c.nome; }
+struct Mascaras : ::testing::TestWithParam<CasoMascara> {};
+
+TEST_P(Mascaras, ValueFitsOrNot) {
+    EXPECT_EQ(fitsEditMask(GetParam().mascara, GetParam().texto), GetParam().cabe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditMask, Mascaras,
+    ::testing::Values(CasoMascara{"RevenueCodeWithItsPoints", "0000\\.00\\.00\\.00;1;_", "1722.01.01.00", true},
+                      CasoMascara{"RevenueCodeTooLong", "0000\\.00\\.00\\.00;1;_", "1722.01.01.00.99", false},
+                      CasoMascara{"RevenueCodeShort", "0000\\.00\\.00\\.00;1;_", "1722.01.01", false},
+                      CasoMascara{"LetterWhereADigitGoes", "0000\\.00\\.00\\.00;1;_", "1722.0A.01.00", false},
+                      CasoMascara{"BlankCharacterLeft", "0000\\.00\\.00\\.00;1;_", "1722.01.01._0", false},
+                      CasoMascara{"LiteralsNotStored", "0000\\.00;0;_", "172201", true},
+                      CasoMascara{"LiteralsNotStoredButGiven", "0000\\.00;0;_", "1722.01", false},
+                      CasoMascara{"OptionalDigitsMayBeMissing", "00/99;1;_", "12/", true}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(DataSetTest, MaskedTextIsNotCutSoTheDatabaseRefusesItWhole) {
+    cds.commandText = "SELECT * FROM EMP";
+    FieldDef nome{"NOME", FieldType::VarChar, 10, true};
+    nome.editMask = "LLLLLLLLLL;1;_";
+    cds.defineField(nome);
+    cds.open();
+    cds.append();
+    cds.fieldByName("EMPRESA") = 9;
+    cds.fieldByName("NOME") = Value(std::string("FUNDOMUNICIPAL"));
+    cds.post();
+    EXPECT_EQ(cds.fieldByName("NOME").asString(), "FUNDOMUNICIPAL");
+    EXPECT_EQ(cds.applyUpdates(-1), 1);
+    EXPECT_EQ(dbCount("EMPRESA = 9"), 0);
+}
+
+TEST_F(DataSetTest, AggregateFollowsPendingRowsAndTheFilter) {
+    cds.commandText = "SELECT * FROM EMP";
+    cds.defineField({"SALDO", FieldType::Numeric, 0, false, 2});
+    cds.addAggregate({"TOTAL", "SUM(SALDO)", true, "#,##0.00"});
+    cds.addAggregate({"MENOR", "min(SALDO)"});
+    cds.addAggregate({"QTD", "COUNT(CODREZERE)"});
+    EXPECT_THROW(cds.addAggregate({"X", "AVG(SALDO)"}), DataSetError);
+    cds.open();
+    EXPECT_EQ(cds.aggregateValue("TOTAL").asMoney().toString(2), "97.25");
+    EXPECT_EQ(cds.aggregateValue("MENOR").asMoney().toString(2), "-3.25");
+    EXPECT_EQ(cds.aggregateValue("QTD").asInt(), 2);
+    cds.append();
+    cds.fieldByName("EMPRESA") = 4;
+    cds.fieldByName("NOME") = Value(std::string("FUNDO"));
+    cds.fieldByName("SALDO") = Value(Money::parse("0.01"));
+    cds.post();
+    EXPECT_EQ(cds.aggregateValue("TOTAL").asMoney().toString(2), "97.26");
+    cds.setFilter([](const RowView& r) { return r["EMPRESA"].asInt() == 2; });
+    EXPECT_EQ(cds.aggregateValue("TOTAL").asMoney().toString(2), "-3.25");
+    cds.setFilter([](const RowView&) { return false; });
+    EXPECT_TRUE(cds.aggregateValue("TOTAL").isNull());
+    EXPECT_EQ(cds.aggregateValue("QTD").asInt(), 0);
+}
+
 }  // namespace
