@@ -201,7 +201,8 @@ void TFrmCadPlanej::BitBtn2Click() { accept(); }
 std::optional<TCadPlanej::Chave> TFrmCadPlanej::escolhe(int tipo) {
     auto chave = [](plat::ClientDataSet& ds, std::initializer_list<const char*> campos) {
         TCadPlanej::Chave c;
-        for (const char* f : campos) c.push_back(ds.active() && !ds.isEmpty() ? ds.fieldByName(f).value() : plat::Value());
+        for (const char* f : campos)
+            c.push_back(ds.active() && !ds.isEmpty() ? ds.fieldByName(f).value() : plat::Value());
         return c;
     };
     switch (tipo) {

@@ -38,9 +38,10 @@ struct Ambiente {
         lei("10", "2013", "03 - LEI", "Lei dez");
         lei("10", "2013", "06 - DECRETO", "Decreto dez");
         lei("5", "2012", "03 - LEI", "Lei cinco");
-        db.execute("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, UNIDADE) VALUES (1, 1, 'TAXA DE COBERTURA', '%')");
-        db.execute("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, UNIDADE) VALUES (2, 2, 'LIGAÇÕES D''ÁGUA', 'UN')");
-        db.execute("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, UNIDADE) VALUES (3, 1, 'ATENDIMENTOS', 'UN')");
+        const char* meta = "INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, UNIDADE) VALUES (?,?,?,?)";
+        db.execute(meta, {1, 1, "TAXA DE COBERTURA", "%"});
+        db.execute(meta, {2, 2, "LIGAÇÕES D'ÁGUA", "UN"});
+        db.execute(meta, {3, 1, "ATENDIMENTOS", "UN"});
     }
     void lei(const char* numero, const char* ano, const char* tipo, const char* descricao) {
         inst.db().execute(
