@@ -148,6 +148,27 @@ TEST_F(LoaAtual, ReserveRepairedOnceAndTwiceTheSame) {
     EXPECT_EQ(amb.db().scalar("SELECT COUNT(*) FROM TABCATEC WHERE CATEC = '9.9.99.99.00'").asInt(), 1);
 }
 
+// The LDO's year is the plan's third (2012): indicators go from ANO2 to ANO3
+// and the targets come from META3.
+TEST_F(LoaAtual, ThirdYearTakesItsIndicatorPairAndTargets) {
+    amb.db().execute("UPDATE PPA_CADASTRO SET ANOINI = '2012' WHERE MODULO = 'LDO'");
+    amb.db().execute("UPDATE PPA_METAS SET INDICER = 1, INDICEF = 2, ANO1 = 11, ANO2 = 12.5, ANO3 = 13, ANO4 = 14 "
+                     "WHERE CODMETA = 1");
+    ficha(12, "0001", "2001", 1000, "OR");
+    amb.db().execute("UPDATE TABPROGRAMA SET TIPO = 'P' WHERE PROGRAMA = '0001'");
+    roda(0);
+    const std::string x = valido(0);
+    const size_t p = x.find("<CodigoPrograma>0001</CodigoPrograma>");
+    ASSERT_NE(p, std::string::npos);
+    const size_t i = x.find("<NomeIndicador>Taxa de cobertura</NomeIndicador>", p);
+    ASSERT_NE(i, std::string::npos);
+    EXPECT_EQ(elemento(x, "IndiceRecente", i), "12.5");
+    EXPECT_EQ(elemento(x, "IndiceFuturo", i), "13");
+    // Action 2001's META3 of 3, plus 1 of the alteration in force (law 10);
+    // law 12's comes after the quadrimester.
+    EXPECT_EQ(elemento(x, "QuantidadeMetaFisica", p), "4");
+}
+
 TEST_F(LoaAtual, YearOutsideThePlanChangesNothing) {
     amb.db().execute("UPDATE PPA_CADASTRO SET ANOINI = '2015' WHERE MODULO = 'LDO'");
     const TFimPlanejamento fim = roda(0);

@@ -84,6 +84,75 @@ TEST_F(LoaInicial, GoldenAndLdoCheckLines) {
         << ::testing::PrintToString(m);
 }
 
+// The text of the first element `tag` after `de`.
+std::string elemento(const std::string& x, const std::string& tag, size_t de = 0) {
+    const std::string a = "<" + tag + ">";
+    const size_t p = x.find(a, de);
+    if (p == std::string::npos) return "?";
+    return x.substr(p + a.size(), x.find('<', p + 1) - p - a.size());
+}
+
+// Lines logged after the LDO check are added to it, whatever comes: the
+// program without type, the budget lines outside the LDO.
+TEST_F(LoaInicial, TheLogIsNeverTruncated) {
+    amb.db().execute("UPDATE TABPROGRAMA SET TIPO = ' ' WHERE PROGRAMA = '0001'");
+    roda();
+    // Not held to the schema: a program without type comes after the
+    // non-continued ones, in a list the schema puts first.
+    EXPECT_TRUE(fs::exists(amb.saida / "REZERE_LOA_INICIAL_2013_A.XML"));
+    const Linhas& m = g->Memo1();
+    auto posicao = [&](const std::string& inicio) {
+        for (size_t i = 0; i < m.size(); ++i)
+            if (m[i].rfind(inicio, 0) == 0) return int(i);
+        return -1;
+    };
+    const int ldo = posicao("LOA->PROGRAMA 0009 NÃO CADASTRADO NA LDO!");
+    const int tipo = posicao("Tipo do Programa n.º 0001 inválido!!!");
+    const int ficha = posicao("ERRO: Funcional da Ficha: ");
+    ASSERT_GE(ldo, 0) << ::testing::PrintToString(m);
+    EXPECT_GT(tipo, ldo) << ::testing::PrintToString(m);
+    EXPECT_GT(ficha, tipo) << ::testing::PrintToString(m);
+    EXPECT_EQ(g->lstArqs().back().estado, IMAGEM_DADOS_INCORRETOS);
+}
+
+// The program's type decides its list and its indicator pair: "A" takes
+// INDICER and INDICEF, any other the pair of the LDO's year (the plan's
+// fourth: ANO3 and ANO4). The target of the LDO's year (META4 of 15) is
+// written with two decimals.
+struct CasoTipo {
+    const char* nome;
+    const char* tipo;
+    const char* lista;
+    const char* recente;
+    const char* futuro;
+};
+void PrintTo(const CasoTipo& c, std::ostream* os) { *os << c.nome; }
+struct TipoPrograma : LoaInicial, ::testing::WithParamInterface<CasoTipo> {};
+
+TEST_P(TipoPrograma, ListIndicatorPairAndTarget) {
+    const CasoTipo& c = GetParam();
+    amb.db().execute("UPDATE TABPROGRAMA SET TIPO = ? WHERE PROGRAMA = '0004'", {Value(c.tipo)});
+    amb.db().execute("UPDATE PPA_METAS SET INDICER = 1, INDICEF = 2, ANO1 = 11, ANO2 = 12, ANO3 = 13.25, ANO4 = 14 "
+                     "WHERE CODMETA = 5");
+    // The action on the budget line's key, included by a law in force a year before the exercise.
+    amb.db().execute(
+        "UPDATE PPA_ACOES SET META4 = 15, FUNCAO = '12', SUBFUNCAO = '361', CODLEI = 1 WHERE CODACAO = 104");
+    roda();
+    const std::string x = valido();
+    const size_t p = x.find("<CodigoPrograma>0004</CodigoPrograma>");
+    ASSERT_NE(p, std::string::npos);
+    EXPECT_EQ(x.rfind("<" + std::string(c.lista) + ">", p), x.rfind("<Programa", p)) << c.lista;
+    EXPECT_EQ(elemento(x, "IndiceRecente", p), c.recente);
+    EXPECT_EQ(elemento(x, "IndiceFuturo", p), c.futuro);
+    EXPECT_EQ(elemento(x, "QuantidadeMetaFisica", p), "15.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, TipoPrograma,
+    ::testing::Values(CasoTipo{"NotContinued", "A", "ProgramaNaoContinuado", "1", "2"},
+                      CasoTipo{"Continued", "B", "ProgramaContinuadoAnual", "13.25", "14"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
 struct CasoAno {
     const char* nome;
     int ano;
