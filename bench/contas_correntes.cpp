@@ -157,19 +157,17 @@ int gera(const Parametros& p, int mes, bool mede) {
     const double salvar = segundos(relogio.fim.back(), t1);
     std::cout << "  save                                      " << salvar << " s\n";
     const double total = segundos(t0, t1);
-    // The first kind's figure holds the revenue-code check, a pass over the
-    // whole journal; timed again alone.
-    double codre = 0;
+    // The repairs' figure holds one grouped pass over the whole journal (the
+    // repair check and the revenue codes); timed again alone.
+    double resumo = 0;
     {
         TContextoContasCorrentes c;
         c.janela = &g;
-        c.EXERCICIO = ano;
-        c.mes = mes;
         const auto c0 = Clock::now();
-        contas_correntes::CORRIGE_CODRE_DIARIO(c);
-        codre = segundos(c0, Clock::now());
+        contas_correntes::RESUME_DIARIO(c);
+        resumo = segundos(c0, Clock::now());
     }
-    std::cout << "  (1) holds the revenue-code check over the whole journal: ~" << codre << " s alone\n";
+    std::cout << "  the repairs hold one grouped pass over the whole journal: ~" << resumo << " s alone\n";
 
     size_t itens = 0;
     uintmax_t bytes = 0;

@@ -55,6 +55,15 @@ struct TContextoContasCorrentes {
     xmlbinding::TXMLNode* NO_ITEM = nullptr;
     plat::Value TRAVADIARIO_ANTERIOR;
 
+    // The journal's revenue codes, each with its first date, from the one
+    // grouped pass of the driver's repairs; dropped once kind (4) rewrites
+    // codes.
+    struct TCodigoDiario {
+        plat::Value codigo;
+        plat::Value primeiraData;
+    };
+    std::optional<std::vector<TCodigoDiario>> CODIGOS_DIARIO;
+
     // The court's revenue codes and expense categories (code -> TIPO), read
     // once per run.
     std::optional<std::unordered_map<std::string, std::string>> receitas;
@@ -82,6 +91,14 @@ bool VERIFICA_RECEITA_DIARIO(TContextoContasCorrentes& ctx);
 bool VERIFICA_DESPESA_DIARIO(TContextoContasCorrentes& ctx);
 bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx);
 void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx);
+
+// One grouped pass over the whole journal: keeps its revenue codes in
+// CODIGOS_DIARIO and tells whether the source and application-code repairs
+// may find a row (false only when none can).
+bool RESUME_DIARIO(TContextoContasCorrentes& ctx);
+// Kind (4)'s codes to rewrite (with dots, or a tenth character) on rows up to
+// DATA_FINAL, one row each; from CODIGOS_DIARIO when read, which is dropped.
+plat::ResultSet CODIGOS_RECEITA_A_REESCREVER(TContextoContasCorrentes& ctx);
 
 // The period and the filters of the month (steps 3 to 5 and 8 of the
 // driver); false with the message shown when month 13 or 14 has no final

@@ -94,7 +94,7 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         // 9. The journal's application and source codes, with the lock lifted
         // around them in one unit of work.
         ctx.TRAVADIARIO_ANTERIOR = db.scalar("SELECT TRAVADIARIO FROM CADCLI");
-        g.SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
+        const auto reparos = [&](plat::Transaction& tx) {
             const plat::ResultSet f =
                 db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ", {}, &tx);
             // Without a source 1 the sources stay as the journal holds them.
@@ -125,7 +125,10 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
                        "FONGRUPO = CASE WHEN FONGRUPO IS NULL OR (" + fora + ") THEN ? ELSE FONGRUPO END "
                        "WHERE (VINGRUPO='001' AND VINCODIGO='001') OR FONGRUPO IS NULL OR (" + fora + ")",
                        p, &tx);
-        });
+        };
+        // A journal with nothing to repair is left alone, lock included; the
+        // same pass keeps the revenue codes for the later checks.
+        if (RESUME_DIARIO(ctx)) g.SEM_TRAVA_DIARIO(reparos);
 
         // 10. The routine entries posted up to the month's end.
         if (!VERIFICA_ROTINA_DIARIO(ctx)) return false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/configuracao.h"
@@ -63,6 +65,11 @@ std::unordered_map<std::string, std::string> carregaTabela(const std::string& sq
     }
     if (!estava) pcasp.close();
     return mapa;
+}
+
+std::string semBrancosADireita(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 
 // Dots out, the first 8 characters, trimmed.
@@ -224,10 +231,58 @@ bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx) {
     return false;
 }
 
+bool RESUME_DIARIO(TContextoContasCorrentes& ctx) {
+    plat::Database& db = DM->Conexao.database();
+    const plat::ResultSet r = db.select(
+        "SELECT CODRE, FONGRUPO, MAX(CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN 1 ELSE 0 END), MIN(DATAE) "
+        "FROM CONDIA_TCE GROUP BY CODRE, FONGRUPO");
+    std::set<std::string> conhecidas;
+    for (const auto& l : db.select("SELECT FONGRUPO FROM FONGRUPO").rows)
+        conhecidas.insert(l[0].isNull() ? std::string() : semBrancosADireita(l[0].asString()));
+    // A source equal but for trailing blanks is equal to the journal's
+    // statements too; anything else leaves the repairs to decide.
+    bool repara = false;
+    std::map<std::string, TContextoContasCorrentes::TCodigoDiario> codigos;
+    for (const auto& l : r.rows) {
+        repara = repara || l[2].asInt() != 0 || l[1].isNull() ||
+                 !conhecidas.count(semBrancosADireita(l[1].asString()));
+        if (l[0].isNull()) continue;
+        auto [it, novo] = codigos.try_emplace(l[0].asString(), TContextoContasCorrentes::TCodigoDiario{l[0], l[3]});
+        if (!novo && !l[3].isNull() && (it->second.primeiraData.isNull() || l[3].asDate() < it->second.primeiraData.asDate()))
+            it->second.primeiraData = l[3];
+    }
+    ctx.CODIGOS_DIARIO.emplace();
+    for (auto& [k, c] : codigos) ctx.CODIGOS_DIARIO->push_back(c);
+    return repara;
+}
+
+plat::ResultSet CODIGOS_RECEITA_A_REESCREVER(TContextoContasCorrentes& ctx) {
+    if (!ctx.CODIGOS_DIARIO)
+        return DM->Conexao.database().select(
+            "SELECT DISTINCT CONDIA_TCE.CODRE FROM CONDIA_TCE WHERE CONDIA_TCE.DATAE <= ? AND "
+            "(CONDIA_TCE.CODRE LIKE '%.%' OR SUBSTRING(CONDIA_TCE.CODRE FROM 10 FOR 1) <> '')",
+            {ctx.DATA_FINAL});
+    plat::ResultSet r;
+    for (const auto& c : *ctx.CODIGOS_DIARIO) {
+        const std::string t = c.codigo.asString();
+        // A blank tenth character equals "" to the engine.
+        const bool reescreve = t.find('.') != std::string::npos || (t.size() >= 10 && t[9] != ' ');
+        if (reescreve && !c.primeiraData.isNull() && !(ctx.DATA_FINAL < c.primeiraData.asDate()))
+            r.rows.push_back({c.codigo});
+    }
+    ctx.CODIGOS_DIARIO.reset();
+    return r;
+}
+
 void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx) {
     plat::Database& db = DM->Conexao.database();
-    const plat::ResultSet r =
-        db.select("SELECT DISTINCT A.CODRE FROM CONDIA_TCE A WHERE A.CODRE NOT LIKE '9%' AND A.CODRE IS NOT NULL");
+    plat::ResultSet r;
+    if (ctx.CODIGOS_DIARIO) {
+        for (const auto& c : *ctx.CODIGOS_DIARIO)
+            if (c.codigo.asString().rfind('9', 0) != 0) r.rows.push_back({c.codigo});
+    } else {
+        r = db.select("SELECT DISTINCT A.CODRE FROM CONDIA_TCE A WHERE A.CODRE NOT LIKE '9%' AND A.CODRE IS NOT NULL");
+    }
     bool vazio = false;
     for (const auto& linha : r.rows) {
         const std::string codigo = linha[0].asString();

@@ -33,10 +33,7 @@ const std::vector<std::string> kSemAplicacao{"999999", "000000"};
 void reescreveCodigosReceita(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
     ctx.ERRO_ENCONTRADO = false;
     plat::Database& db = DM->Conexao.database();
-    const plat::ResultSet r =
-        db.select("SELECT DISTINCT CONDIA_TCE.CODRE FROM CONDIA_TCE WHERE CONDIA_TCE.DATAE <= ? AND "
-                  "(CONDIA_TCE.CODRE LIKE '%.%' OR SUBSTRING(CONDIA_TCE.CODRE FROM 10 FOR 1) <> '')",
-                  {ctx.DATA_FINAL});
+    const plat::ResultSet r = CODIGOS_RECEITA_A_REESCREVER(ctx);
     if (r.empty()) return;
     // One pass over the journal per few hundred codes: a CASE from each old
     // code to its new one, the old codes bound as a list.
