@@ -121,6 +121,10 @@ enum class Conversor {
     AplicacaoSimples,     // group + split, no checks
     Banco,              // VALIDA_BANCO through CODIGO_BANCO
     ClassificacaoDotacao,  // CATEC without dots; without CONVERSAO_DIARIO its 9 characters and "00"
+    // A code with no bidding (blank or in `isentas`): itself, `padrao` when blank; otherwise none.
+    SemLicitacao,
+    // A code with bidding (not blank, not in `isentas`): the last origin; `padrao` and the message when blank.
+    ComLicitacao,
 };
 
 // When a piece of a description applies.
@@ -163,6 +167,7 @@ struct TRegraColuna {
     bool aceitaTipoS = false;
     bool semPontos = false;
     std::string mensagemVazio;
+    std::string padrao;  // SemLicitacao / ComLicitacao
 };
 
 // Where a kind asks CONTINUA: before S1, between S2 and S3, inside S3 after

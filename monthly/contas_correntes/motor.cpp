@@ -601,6 +601,21 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                             else out = plat::Value(g.CONVERSAO_DIARIO ? c : c + "00");
                             break;
                         }
+                        case Conversor::SemLicitacao:
+                        case Conversor::ComLicitacao: {
+                            const std::string codigo = apara(t0);
+                            const bool sem = codigo.empty() || std::find(r->isentas.begin(), r->isentas.end(),
+                                                                         codigo) != r->isentas.end();
+                            if (r->conversor == Conversor::SemLicitacao) {
+                                if (sem) out = plat::Value(codigo.empty() ? r->padrao : t0);
+                                break;
+                            }
+                            if (sem) break;
+                            const std::string v = texto(grupoV.at(r->origens.back()));
+                            falta = apara(v).empty();
+                            out = plat::Value(falta ? r->padrao : v);
+                            break;
+                        }
                         case Conversor::Banco:
                             TGeracaoMensal::CODIGO_BANCO = t0;
                             if (TGeracaoMensal::VALIDA_BANCO(TGeracaoMensal::CODIGO_BANCO))

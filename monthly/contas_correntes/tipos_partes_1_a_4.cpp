@@ -454,6 +454,187 @@ TTipoContaCorrente alteracaoDotacao() {
     return t;
 }
 
+// ---- (9): commitment issue -----------------------------------------------------------
+
+void verificaDespesa(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
+    if (!VERIFICA_DESPESA_DIARIO(ctx)) ctx.ERRO_ENCONTRADO = true;
+}
+
+TTipoContaCorrente emissaoEmpenho() {
+    TTipoContaCorrente t;
+    t.numero = 9;
+    t.parte = 2;
+    t.tabela = "ADP_CCR_EMISSAOEMPENHO";
+    t.item = "EmissaoEmpenho";
+    t.rotulo = "(9)EmissãoEmpenho";
+    t.tag = "ERRO TAG: (9)EMISSAOEMPENHO";
+    t.prefixoCampo = "(9)EMISSÃOEMPENHO - ERRO: ";
+    t.prefixoS5 = "EMISSAOEMPENHO(9): ";
+    t.gravacao = "EMISSAOEMPENHO(9): ERRO AO GRAVAR A TABELA DE EMISSÃO DE EMPENHO (ADP_CCR_EMISSAOEMPENHO)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; TIPO EMP.: "
+                "{TPEM_NDOC}; LICIT: {LICIT}; NUMLIC: {NUMLIC}; REGIME: {REGIMEDESPESA}; TIPO FORNEC: {FORN_TIPO}; "
+                "FORNECEDOR: {FORN_IDENT}; ORGÃO: {ORGAO}; UO: {UO}; UE: {UE}; FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: "
+                "{SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; CATEC: {CATEC}; FONTE: {FONGRUPO}; "
+                "VINCULO: {VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca =
+        "EMISSAOEMPENHO(9): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
+        "EMPENHO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: "
+        "{PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, CODIGO "
+        "APLICACAÇÃO: {CODIGOAPLICACAO}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, TIPO CREDOR: "
+        "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, TIPO EMPENHO: {TIPOEMPENHO}, DATA EMPENHO: {DATAEMISSAO}, "
+        "CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente =
+        "EMISSAOEMPENHO(9): EMPENHO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, "
+        "PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, "
+        "CODIGO APLICACAÇÃO: {CODIGOAPLICACAO}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, TIPO CREDOR: "
+        "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, TIPO EMPENHO: {TIPOEMPENHO}, DATA EMPENHO: {DATAEMISSAO}, "
+        "CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+        "ENCONTRANDO NO XML ANTERIOR!";
+    rotulosIe(t);
+    t.juncoes = {kJuncoesOrcamento[0], kJuncoesOrcamento[1], kJuncoesOrcamento[2]};
+    // A commitment without bidding groups without its bidding number: two
+    // numbers of one such commitment are one group with one opening balance.
+    const char* numlic = "CASE WHEN COALESCE(TRIM(CONDIA_TCE.LICIT), '') IN ('', '5', '6', '9') THEN NULL ELSE "
+                         "CONDIA_TCE.NUMLIC END";
+    t.grupo = {{"{UG}", "UG"},
+               {"CONDIA_TCE.NDOC", "NDOC"},
+               {"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
+               {"CONDIA_TCE.TPEM_NDOC", "TPEM_NDOC"},
+               {"CONDIA_TCE.LICIT", "LICIT"},
+               {numlic, "NUMLIC"},
+               {"CONDIA_TCE.REGIMEDESPESA", "REGIMEDESPESA"},
+               {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO"},
+               {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT"},
+               {"CONDIA_TCE.CDFUNCAO||'.'||CONDIA_TCE.CDSUBFUNCAO||'.'||CONDIA_TCE.CDPROGRAMA||'.'||"
+                "CONDIA_TCE.CDPROJATIV||'.'||CONDIA_TCE.CDCATEC||'.'||CONDIA_TCE.FONGRUPO||'.'||"
+                "CONDIA_TCE.VINGRUPO||'.'||CONDIA_TCE.VINCODIGO",
+                "CFPRO"},
+               {"TABEMPRESA.CODREZERE", "ORGAO"},
+               {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
+               {"COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE"},
+               {"CONDIA_TCE.CDFUNCAO", "FUNCAO"},
+               {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO"},
+               {"CONDIA_TCE.CDPROGRAMA", "PROGRAMA"},
+               {"CONDIA_TCE.CDPROJATIV", "PROJATIV"},
+               {"CONDIA_TCE.CDCATEC", "CATEC"},
+               {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
+               {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
+               {"CONDIA_TCE.VINCODIGO", "VINCODIGO"},
+               {"CONDIA_TCE.DATA_XML", "DATA_XML"},
+               {"CONDIA_TCE.BALCO", "BALCO"}};
+    t.orderBy = {2};
+    t.s1 = {s1("CONDIA_TCE.FONGRUPO", "FONGRUPO", "**Campo Fonte de Recurso (FONGRUPO) não pode ser vazio"),
+            s1("CONDIA_TCE.VINGRUPO", "VINGRUPO", "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio"),
+            s1("CONDIA_TCE.VINCODIGO", "VINCODIGO",
+               "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio"),
+            s1("TABEMPRESA.CODREZERE", "ORGAO", "**Campo Orgão (UG) não pode ser vazio"),
+            s1("COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO",
+               "**Campo Unidade Orçamentária (UO) não pode ser vazio"),
+            s1("COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE", "**Campo Unidade Executora (UE) não pode ser vazio"),
+            s1("CONDIA_TCE.CDFUNCAO", "FUNCAO", "**Campo Função (CDFUNCAO) não pode ser vazio"),
+            s1("CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO", "**Campo SubFunção (CDSUBFUNCAO) não pode ser vazio"),
+            s1("CONDIA_TCE.CDPROGRAMA", "PROGRAMA", "**Campo Programa (CDPROGRAMA) não pode ser vazio"),
+            s1("CONDIA_TCE.CDPROJATIV", "PROJATIV", "**Campo Programa (CDPROJATIV) não pode ser vazio"),
+            s1("CONDIA_TCE.CDCATEC", "CATEC", "**Campo Categoria Econômica (CDCATEC) não pode ser vazio"),
+            s1("CONDIA_TCE.DATA_XML", "DATA_XML", "**Campo Data de Emissão (DATA_XML) não pode ser vazio"),
+            s1("CONDIA_TCE.NDOC", "NDOC", "**Campo Número do Empenho (NDOC) não pode ser vazio"),
+            s1("CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano do Empenho (ANO_DOC) não pode ser vazio"),
+            s1("CONDIA_TCE.LICIT", "LICIT", "**Campo Código da Licitação (LICIT) não pode ser vazio"),
+            // Missing only under a bidding code.
+            s1("CASE WHEN CONDIA_TCE.LICIT IS NOT NULL AND CONDIA_TCE.LICIT <> '5' AND CONDIA_TCE.LICIT <> '6' AND "
+               "CONDIA_TCE.LICIT <> '9' THEN CONDIA_TCE.NUMLIC ELSE '-' END",
+               "NUMLIC", "**Campo Número da Licitação (NUMLIC) não pode ser vazio"),
+            s1("CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"),
+            s1("CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Número do Fornecedor (FORN_IDENT) não pode ser vazio"),
+            s1("CONDIA_TCE.REGIMEDESPESA", "REGIMEDESPESA",
+               "**Campo Regime da Despesa (REGIMEDESPESA) não pode ser vazio"),
+            s1("CONDIA_TCE.TPEM_NDOC", "TPEM_NDOC",
+               "**Campo Código do Tipo do Empenho (TPEM_NDOC) não pode ser vazio")};
+    TRegraColuna cls{"CLASSIFICACAO", {"CATEC"}, Conversor::ClasseDespesa,
+                     "MÓDULO CONTAS-EMPENHO->({NDOC}) CATEGORIA->{CODIGO_CLASSIFICACAO} INVÁLIDA PARA REZERE OU "
+                     "NECESSÁRIO O DESDOBRO!)"};
+    cls.semPontos = true;
+    cls.guardaRecusado = true;
+    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::ZerosEsquerda,
+                       "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    fonte.largura = 2;
+    TRegraColuna aplic{"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada,
+                       "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"};
+    const std::vector<std::string> semLicitacao{"5", "6", "9"};
+    TRegraColuna sem{"DESPESASEMLICITACAO", {"LICIT"}, Conversor::SemLicitacao, ""};
+    sem.isentas = semLicitacao;
+    sem.padrao = "5";
+    TRegraColuna com{"DESPESACOMLICITACAO", {"LICIT"}, Conversor::ComLicitacao, ""};
+    com.isentas = semLicitacao;
+    TRegraColuna numero{"NUMEROLICITACAO", {"LICIT", "NUMLIC"}, Conversor::ComLicitacao,
+                        "CAMPO \"NUMLIC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    numero.isentas = semLicitacao;
+    numero.padrao = "0/0000";
+    t.regras = {
+        regra("ORGAO", {"ORGAO"}, Conversor::Inteiro,
+              "CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
+        regra("UO", {"UO"}, Conversor::Inteiro,
+              "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
+        regra("UE", {"UE"}, Conversor::Inteiro,
+              "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
+        regra("FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, "CAMPO \"FUNÇÃO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("SUBFUNCAO", {"SUBFUNCAO"}, Conversor::TextoNaoVazio,
+              "CAMPO \"SUBFUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("PROGRAMA", {"PROGRAMA"}, Conversor::TextoNaoVazio,
+              "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        cls,
+        fonte,
+        aplic,
+        regra("NUMEROEMPENHO", {"NDOC"}, Conversor::TextoNaoVazio, "CAMPO \"NDOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("ANOEMPENHO", {"ANO_DOC"}, Conversor::TextoNaoVazio,
+              "CAMPO \"ANO_DOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("TIPOEMPENHO", {"TPEM_NDOC"}, Conversor::Inteiro00,
+              "CAMPO \"TPEM_NDOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00,
+              "CAMPO \"FORN_TIPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio,
+              "CAMPO \"FORN_IDENT\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        regra("REGIMEDESPESA", {"REGIMEDESPESA"}, Conversor::TextoNaoVazio,
+              "CAMPO \"REGIMEDESPESA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
+        sem,
+        com,
+        numero,
+        regra("DATAEMISSAO", {"DATA_XML"}, Conversor::Data, "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!")};
+    t.chaveAbertura = {"UG",        "ORGAO",   "UO",       "UE",    "CFPRO",         "FORN_TIPO", "FORN_IDENT", "NDOC",
+                       "ANO_DOC",   "TPEM_NDOC", "REGIMEDESPESA", "LICIT", "NUMLIC", "DATA_XML", "BALCO"};
+    t.pulaChaveRepetida = true;
+    // The earlier row by the stored columns the court's key joins, a null
+    // matching a null; a bidding row has no no-bidding code and the reverse.
+    t.chaveS5 = {"ORGAO",         "UO",           "UE",           "FUNCAO",        "SUBFUNCAO",
+                 "PROGRAMA",      "ACAO",         "CLASSIFICACAO", "FONTERECURSOS", "CODIGOAPLICACAO",
+                 "NUMEROEMPENHO", "ANOEMPENHO",   "TIPOEMPENHO",  "TIPOCREDOR",    "NUMEROCREDOR",
+                 "REGIMEDESPESA", "DESPESACOMLICITACAO", "NUMEROLICITACAO", "DESPESASEMLICITACAO", "DATAEMISSAO"};
+    t.cancelamento = PontoCancelamento::AntesS1;
+    t.elementoEntidade = false;
+    t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
+                   {"EntidadeOrcamentaria/gen:UE", "UE", TipoElemento::Inteiro},
+                   {"Funcao", "FUNCAO"},
+                   {"SubFuncao", "SUBFUNCAO"},
+                   {"Programa", "PROGRAMA"},
+                   {"Acao", "ACAO"},
+                   {"ClassificacaoDespesa", "CLASSIFICACAO"},
+                   {"FonteRecursos", "FONTERECURSOS"},
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true},
+                   {"NumeroEmpenho/gen:Numero", "NUMEROEMPENHO"},
+                   {"NumeroEmpenho/gen:Ano", "ANOEMPENHO"},
+                   {"TipoEmpenho", "TIPOEMPENHO"},
+                   {"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"},
+                   {"RegimeDespesa", "REGIMEDESPESA"},
+                   {"DespesaSemLicitacao", "DESPESASEMLICITACAO", TipoElemento::Texto, true},
+                   {"DespesaComLicitacao/aux:CodigoComLicitacao", "DESPESACOMLICITACAO", TipoElemento::Texto, true},
+                   {"DespesaComLicitacao/aux:NumeroLicitacao", "NUMEROLICITACAO", TipoElemento::Texto, true},
+                   {"DataEmissao", "DATAEMISSAO"}};
+    t.aposS6b = verificaDespesa;
+    return t;
+}
+
 // ---- (12): disbursement schedule -------------------------------------------------
 
 TTipoContaCorrente cronogramaDesembolso() {
@@ -692,6 +873,7 @@ std::vector<TTipoContaCorrente> TIPOS_PARTES_1_A_4() {
     v.push_back(previsaoReceita());
     v.push_back(dotacaoOrcamentaria());
     v.push_back(alteracaoDotacao());
+    v.push_back(emissaoEmpenho());
     v.push_back(cronogramaDesembolso());
     for (TTipoContaCorrente& t : estagios()) v.push_back(std::move(t));
     return v;

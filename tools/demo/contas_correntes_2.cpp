@@ -31,6 +31,21 @@ int64_t contasCorrentes2(plat::Database& db, int ano) {
                         "'3'), C.MES = COALESCE(C.MES, LPAD(EXTRACT(MONTH FROM C.DATAE), 2, '0')) WHERE " + contas +
                         marca(12) + ") AND (C.GRUPO_DES IS NULL OR C.MES IS NULL) AND C.IE < 34",
                     {}, &tx);
+    // (9): the commitments issued are detailed on the account that holds
+    // them (the demo posts no row to the issue account of its chart), with
+    // their type, bidding and expense regime: some bid, with or without a
+    // number, some exempt.
+    db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = '(9)' || ESPECIFIC WHERE BALCO = '622130100' AND ESPECIFIC NOT "
+               "LIKE '%(9)%'",
+               {}, &tx);
+    n += db.execute("UPDATE CONDIA_TCE C SET C.TPEM_NDOC = COALESCE(C.TPEM_NDOC, CASE (SELECT D.TPEM FROM DESPES D "
+                        "WHERE D.PKEMP = C.PKEMP) WHEN 'E' THEN '2' WHEN 'G' THEN '3' ELSE '1' END), "
+                        "C.LICIT = COALESCE(C.LICIT, CASE MOD(C.PKEMP, 4) WHEN 0 THEN '5' WHEN 1 THEN '6' WHEN 2 "
+                        "THEN '9' ELSE '2' END), C.NUMLIC = COALESCE(C.NUMLIC, CASE MOD(C.PKEMP, 4) WHEN 3 THEN "
+                        "(MOD(C.PKEMP, 40) + 1) || '/' || CAST(? AS VARCHAR(4)) WHEN 2 THEN 'DL-' || C.PKEMP END), "
+                        "C.REGIMEDESPESA = COALESCE(C.REGIMEDESPESA, '1') WHERE " + contas + marca(9) +
+                        ") AND C.PKEMP IS NOT NULL AND C.IE < 34",
+                    {std::to_string(ano)}, &tx);
     tx.commit();
     return n;
 }

@@ -86,12 +86,17 @@ TEST_F(CcDemo, PrefeituraDeJaneiroAMarcoSemErros) {
                                     TGeracaoMensal::MESES[mes - 1] + "_CONTAS-CORRENTES_A.XML");
         ASSERT_TRUE(fs::exists(f));
         const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
-        for (const char* item : {"<DisponibilidadeFinanceira>", "<DomicilioBancario>", "<CredorFornecedor>"})
+        for (const char* item : {"<DisponibilidadeFinanceira>", "<DomicilioBancario>", "<CredorFornecedor>",
+                                 "<EmissaoEmpenho>"})
             EXPECT_NE(t.find(item), std::string::npos) << item;
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
     }
     // The commitments of kind (10) carry their number, year and date.
     EXPECT_GT(db.scalar("SELECT COUNT(*) FROM ADP_CCR_REFORCOEMPENHO WHERE NUMEROEMPENHO IS NOT NULL").asInt(), 0);
+    // The commitments issued: with bidding (some without a number) and without.
+    for (const char* c : {"DESPESACOMLICITACAO IS NOT NULL AND NUMEROLICITACAO <> '0/0000'",
+                          "DESPESASEMLICITACAO IS NOT NULL"})
+        EXPECT_GT(db.scalar(std::string("SELECT COUNT(*) FROM ADP_CCR_EMISSAOEMPENHO WHERE ") + c).asInt(), 0) << c;
 }
 
 }  // namespace

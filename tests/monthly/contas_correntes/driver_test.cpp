@@ -71,7 +71,8 @@ TEST_F(CcDocumento, ParteDoisNomeDescritorEsquemaERegistro) {
     EXPECT_EQ(t.find("<DisponibilidadeFinanceira>"), std::string::npos);  // Parte 1 not run
     EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
     EXPECT_EQ(registros(), 1);
-    EXPECT_EQ(descricoes(), (std::vector<std::string>{"Descritor:1", "(10)ReforçoEmpenho:1", "(11)AnulaçãoEmpenho:1"}));
+    EXPECT_EQ(descricoes(), (std::vector<std::string>{"Descritor:1", "(9)EmissãoEmpenho:1", "(10)ReforçoEmpenho:1",
+                                                      "(11)AnulaçãoEmpenho:1"}));
     EXPECT_EQ(XSD_CONTASCORRENTES, "REZERE_CONTASCORRENTES_2013_A");
 }
 

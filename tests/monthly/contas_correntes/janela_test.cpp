@@ -83,7 +83,7 @@ TEST_F(CcJanela, ContaCorrenteSozinhaLinhasIconesEArquivo) {
     const std::vector<std::string> partes1a4{
         "Descritor:1", "(1)DisponibilidadeFinanceira:1", "(2)DomicilioBancario:1", "(3)Credor/Fornecedor:1",
         "(4)IdentificadorReceitas:1", "(5)ReceitaArrecadar:1", "(6)PrevisãoReceitaOrçamentária:1",
-        "(7)DotaçãoOrçamentária:1", "(8)AlteraçãoDotaçãoOrçamentária:1", "(10)ReforçoEmpenho:1",
+        "(7)DotaçãoOrçamentária:1", "(8)AlteraçãoDotaçãoOrçamentária:1", "(9)EmissãoEmpenho:1", "(10)ReforçoEmpenho:1",
         "(11)AnulaçãoEmpenho:1", "(12)CronogramaDesembolsoMensal:1", "(14)VencimentoEmpenho:1",
         "(15)InscricaoRPNaoProcessado:1", "(16)PagamentoEmpenho:1", "(17)CancelamentoRP:1"};
     ASSERT_GE(linhas.size(), partes1a4.size());

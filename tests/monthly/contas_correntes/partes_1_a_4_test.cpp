@@ -2,6 +2,7 @@
 // rewritten by kind (4), the groups, stored columns and items of each kind,
 // their vínculo variants, and the commitment stages without a number.
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/salva_xml.h"
@@ -195,6 +196,37 @@ TEST_F(Partes14, PrevisaoDuasMesesDuasLinhasMesVazioEscritoZero) {
     EXPECT_TRUE(memoTem("(6)PREVISAORECEITAORCAMENTARIA - ERRO: CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"));
 }
 
+// Kind (4) reads no progress step per item; (5), alike otherwise, does.
+struct CasoProgresso {
+    const char* nome;
+    int numero;
+    const char* balco;
+    size_t passosS7;
+};
+void PrintTo(const CasoProgresso& c, std::ostream* os) { *os << c.nome; }
+
+struct ProgressoS7 : Partes14, ::testing::WithParamInterface<CasoProgresso> {};
+
+TEST_P(ProgressoS7, PassosDosItens) {
+    const CasoProgresso& c = GetParam();
+    for (const char* codre : {"11120200", "11130100"})
+        lanca(1, c.balco, Date{2013, 3, 5}, 4, "10", "0", {{"CODRE", codre}, {"FONGRUPO", "01"}});
+    prepara(3);
+    gera(c.numero);
+    ASSERT_EQ(ocorrencias(xml(), "<ClassificacaoEconomicaReceita>"), 2u);
+    // The steps reported after S4 reached its last group.
+    const auto fimS4 = std::find(progresso.log.begin(), progresso.log.end(), "step:2/2");
+    ASSERT_NE(fimS4, progresso.log.end());
+    EXPECT_EQ(size_t(std::count_if(fimS4 + 1, progresso.log.end(),
+                                   [](const std::string& x) { return x.rfind("step:", 0) == 0; })),
+              c.passosS7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ProgressoS7,
+                         ::testing::Values(CasoProgresso{"Identificador4SemPasso", 4, "621310100", 0},
+                                           CasoProgresso{"Arrecadar5UmPassoPorItem", 5, "621310200", 2}),
+                         [](const ::testing::TestParamInfo<CasoProgresso>& i) { return std::string(i.param.nome); });
+
 // ---- (7) and (8): budget appropriation ----------------------------------------------
 
 struct CasoCatec {
@@ -245,6 +277,278 @@ TEST_F(Partes14, AlteracaoDuasDatasDuasLinhasComADataDoAto) {
         ASSERT_NE(p, std::string::npos) << o;
         at = p;
     }
+}
+
+// The zero-total check's line names the vínculo only when the flag is on.
+struct CasoDetalheDotacao {
+    const char* nome;
+    int numero;
+    const char* balco;
+    bool usaVinculo;
+    const char* linha;
+};
+void PrintTo(const CasoDetalheDotacao& c, std::ostream* os) { *os << c.nome; }
+
+struct DetalheDotacao : Partes14, ::testing::WithParamInterface<CasoDetalheDotacao> {};
+
+TEST_P(DetalheDotacao, LinhaDoGrupoNaoZerado) {
+    const CasoDetalheDotacao& c = GetParam();
+    // The account is zero in total, its two groups are not.
+    orcamento(c.balco, Date{2013, 3, 5}, "10", "3.3.90.30.00", {{"DATA_XML", Date{2013, 3, 5}}});
+    lanca(1, c.balco, Date{2013, 3, 6}, 4, "0", "10",
+          {{"CODLO", "010101"}, {"CDFUNCAO", "10"}, {"CDSUBFUNCAO", "301"}, {"CDPROGRAMA", "0001"},
+           {"CDPROJATIV", "2001"}, {"CDCATEC", "3.3.90.39.00"}, {"FONGRUPO", "01"}, {"VINGRUPO", "110"},
+           {"VINCODIGO", "000"}, {"DATA_XML", Date{2013, 3, 5}}});
+    g->VERIFICA_DETALHAMENTO = true;
+    prepara(3);
+    ctx.USA_VINCULO = c.usaVinculo;
+    gera(c.numero);
+    EXPECT_TRUE(memoTem(c.linha)) << (memo().size() > 5 ? memo()[5] : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DetalheDotacao,
+    ::testing::Values(
+        CasoDetalheDotacao{"Dotacao7ComVinculo", 7, "522110100", true,
+                           "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522110100; ORGAO: 10; UO: 5; UE: 7; FUNÇÃO: 10; "
+                           "SUBFUNÇÃO: 301; PROGRAMA: 0001; PROJATIV: 2001; CATEC: 3.3.90.30; FONTE: 01; VINCULO: "
+                           "110.000 == SALDO: 10.00"},
+        CasoDetalheDotacao{"Dotacao7SemVinculo", 7, "522110100", false,
+                           "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522110100; ORGAO: 10; UO: 5; UE: 7; FUNÇÃO: 10; "
+                           "SUBFUNÇÃO: 301; PROGRAMA: 0001; PROJATIV: 2001; CATEC: 3.3.90.30; FONTE: 01 == SALDO: "
+                           "10.00"},
+        CasoDetalheDotacao{"Alteracao8ComVinculo", 8, "522120100", true,
+                           "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522120100; ORGAO: 10; UO: 5; UE: 7; FUNÇÃO: 10; "
+                           "SUBFUNÇÃO: 301; PROGRAMA: 0001; PROJATIV: 2001; CATEC: 3.3.90.30; FONTE: 01; VINCULO: "
+                           "110.000; DATA: 2013-03-05 == SALDO: 10.00"},
+        CasoDetalheDotacao{"Alteracao8SemVinculo", 8, "522120100", false,
+                           "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522120100; ORGAO: 10; UO: 5; UE: 7; FUNÇÃO: 10; "
+                           "SUBFUNÇÃO: 301; PROGRAMA: 0001; PROJATIV: 2001; CATEC: 3.3.90.30; FONTE: 01; DATA: "
+                           "2013-03-05 == SALDO: 10.00"}),
+    [](const ::testing::TestParamInfo<CasoDetalheDotacao>& i) { return std::string(i.param.nome); });
+
+// ---- (9): commitment issue ------------------------------------------------------------
+
+struct Emissao9 : Partes14 {
+    void SetUp() override {
+        Partes14::SetUp();
+        conta("522910100", "(9)");
+        inst.pcasp().execute("INSERT INTO TABCATEC (CATEC, UF, ANO, TIPO) VALUES ('33903000', 'SP', '2013', 'A')");
+        inst.pcasp().execute("INSERT INTO TABCATEC (CATEC, UF, ANO, TIPO) VALUES ('31901100', 'SP', '2013', 'S')");
+        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (10, 1, 'N')");
+    }
+    // A commitment issued on 5 March with every detail, `extra` replacing some.
+    static std::map<std::string, plat::Value> detalhe(std::map<std::string, plat::Value> extra = {}) {
+        std::map<std::string, plat::Value> d{
+            {"CODLO", "010101"},    {"CDFUNCAO", "10"},       {"CDSUBFUNCAO", "301"},  {"CDPROGRAMA", "0001"},
+            {"CDPROJATIV", "2001"}, {"CDCATEC", "3.3.90.30.00"}, {"FONGRUPO", "1"},       {"VINGRUPO", "110"},
+            {"VINCODIGO", "000"},   {"NDOC", "15"},           {"ANO_DOC", "2013"},     {"TPEM_NDOC", "1"},
+            {"LICIT", "1"},         {"NUMLIC", "12/2013"},    {"REGIMEDESPESA", "1"},  {"FORN_TIPO", "1"},
+            {"FORN_IDENT", "12345678000190"}, {"DATA_XML", Date{2013, 3, 5}}};
+        for (auto& [k, v] : extra) d[k] = v;
+        return d;
+    }
+    // The expense module's commitment goes with it, so that both agree.
+    void emissao(Date data, const char* debito, std::map<std::string, plat::Value> extra = {}) {
+        lanca(1, "522910100", data, 4, debito, "0", detalhe(std::move(extra)));
+        db().execute("INSERT INTO DESPES (PKEMP, FICHA, TPEM, VADEM, DATAE) VALUES (?, 10, 'OR', ?, ?)",
+                     {sequencia, m(debito), data});
+    }
+    // The month's rows, key columns joined by "|".
+    std::vector<std::string> guardadas(const char* mes = "03") {
+        std::vector<std::string> r;
+        for (const auto& l : db().select("SELECT COALESCE(DESPESASEMLICITACAO, '-') || '|' || "
+                                         "COALESCE(DESPESACOMLICITACAO, '-') || '|' || COALESCE(NUMEROLICITACAO, "
+                                         "'-') || '|' || COALESCE(CODIGOAPLICACAO, '-') || '|' || TIPOEMPENHO || '|' "
+                                         "|| TIPOCREDOR || '|' || CLASSIFICACAO || '|' || FONTERECURSOS || '|' || "
+                                         "SALDOINICIAL || '|' || MOVIMENTODEBITO FROM ADP_CCR_EMISSAOEMPENHO WHERE "
+                                         "MES = ? ORDER BY CODIGO",
+                                         {mes})
+                 .rows)
+            r.push_back(l[0].asString());
+        return r;
+    }
+};
+
+struct CasoEmissao {
+    const char* nome;
+    std::map<std::string, plat::Value> detalhe;
+    const char* guardada;             // see guardadas()
+    std::vector<std::string> noItem;  // pieces of the item, in order
+    std::vector<std::string> linhas;  // the error log's lines that must be there (none: an empty log)
+};
+void PrintTo(const CasoEmissao& c, std::ostream* os) { *os << c.nome; }
+
+struct Emissao9Casos : Emissao9, ::testing::WithParamInterface<CasoEmissao> {};
+
+TEST_P(Emissao9Casos, LinhaGuardadaItemELog) {
+    const CasoEmissao& c = GetParam();
+    emissao(Date{2013, 3, 5}, "10", c.detalhe);
+    prepara(3);
+    gera(9);
+    EXPECT_EQ(guardadas(), (std::vector<std::string>{c.guardada}));
+    const std::string x = xml();
+    size_t at = 0;
+    for (const std::string& o : c.noItem) {
+        const size_t p = x.find(o, at);
+        ASSERT_NE(p, std::string::npos) << o << "\n" << x;
+        at = p;
+    }
+    if (c.linhas.empty()) EXPECT_TRUE(memo().empty()) << memo().front();
+    for (const std::string& l : c.linhas) EXPECT_TRUE(memoTem(l)) << l;
+    EXPECT_EQ(g->lstArqs().back().estado, c.linhas.empty() ? ESTADO_GERADO : ESTADO_DADOS_INCORRETOS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Emissao9Casos,
+    ::testing::Values(
+        CasoEmissao{"ComLicitacao",
+                    {},
+                    "-|1|12/2013|110000|01|01|33903000|01|0.00|10.00",
+                    {"<aux:CodigoComLicitacao>1</aux:CodigoComLicitacao>",
+                     "<aux:NumeroLicitacao>12/2013</aux:NumeroLicitacao>"},
+                    {}},
+        CasoEmissao{"Licit6SemNumlic",
+                    {{"LICIT", "6"}, {"NUMLIC", plat::Value()}},
+                    "6|-|-|110000|01|01|33903000|01|0.00|10.00",
+                    {"<DespesaSemLicitacao>6</DespesaSemLicitacao>"},
+                    {}},
+        CasoEmissao{"LicitVazioE5",
+                    {{"LICIT", plat::Value()}, {"NUMLIC", plat::Value()}},
+                    "5|-|-|110000|01|01|33903000|01|0.00|10.00",
+                    {"<DespesaSemLicitacao>5</DespesaSemLicitacao>"},
+                    {"**Campo Código da Licitação (LICIT) não pode ser vazio"}},
+        CasoEmissao{"Licit1SemNumlicZeroBarraZeros",
+                    {{"NUMLIC", plat::Value()}},
+                    "-|1|0/0000|110000|01|01|33903000|01|0.00|10.00",
+                    {"<aux:CodigoComLicitacao>1</aux:CodigoComLicitacao>",
+                     "<aux:NumeroLicitacao>0/0000</aux:NumeroLicitacao>"},
+                    {"**Campo Número da Licitação (NUMLIC) não pode ser vazio",
+                     "(9)EMISSÃOEMPENHO - ERRO: CAMPO \"NUMLIC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}},
+        CasoEmissao{"Vingrupo001",
+                    {{"VINGRUPO", "001"}, {"VINCODIGO", "000"}},
+                    "-|1|12/2013|11000|01|01|33903000|01|0.00|10.00",
+                    {"<CodigoAplicacao>11000</CodigoAplicacao>"},
+                    {}},
+        CasoEmissao{"FornTipo2Cpf",
+                    {{"FORN_TIPO", "2"}, {"FORN_IDENT", "12345678909"}},
+                    "-|1|12/2013|110000|01|02|33903000|01|0.00|10.00",
+                    {"<gen:CPF Tipo=\"02\">", "<gen:Numero>12345678909</gen:Numero>"},
+                    {}},
+        CasoEmissao{"CategoriaDeDesdobroAindaGravada",
+                    {{"CDCATEC", "3.1.90.11.00"}},
+                    "-|1|12/2013|110000|01|01|31901100|01|0.00|10.00",
+                    {"<ClassificacaoDespesa>31901100</ClassificacaoDespesa>"},
+                    {"(9)EMISSÃOEMPENHO - ERRO: MÓDULO CONTAS-EMPENHO->(15) CATEGORIA->31901100 INVÁLIDA PARA REZERE "
+                     "OU NECESSÁRIO O DESDOBRO!)"}},
+        CasoEmissao{"SemAplicacaoColunaVazia",
+                    {{"VINGRUPO", " "}, {"VINCODIGO", " "}},
+                    "-|1|12/2013|-|01|01|33903000|01|0.00|10.00",
+                    {"<FonteRecursos>01</FonteRecursos>", "<gen:Numero>15</gen:Numero>"},
+                    {"(9)EMISSÃOEMPENHO - ERRO: CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER "
+                     "VAZIO"}}),
+    [](const ::testing::TestParamInfo<CasoEmissao>& i) { return std::string(i.param.nome); });
+
+TEST_F(Emissao9, ItemNaOrdemDoTipo) {
+    emissao(Date{2013, 3, 5}, "10", {{"FORN_TIPO", "3"}});
+    prepara(3);
+    gera(9);
+    const std::vector<std::string> ordem{
+        "<EmissaoEmpenho>", "<EntidadeOrcamentaria>", "<gen:Orgao>10</gen:Orgao>", "<gen:UO>5</gen:UO>",
+        "<gen:UE>7</gen:UE>", "<Funcao>10</Funcao>", "<SubFuncao>301</SubFuncao>", "<Programa>0001</Programa>",
+        "<Acao>2001</Acao>", "<ClassificacaoDespesa>33903000</ClassificacaoDespesa>", "<FonteRecursos>01</FonteRecursos>",
+        "<CodigoAplicacao>110000</CodigoAplicacao>", "<NumeroEmpenho>", "<gen:Numero>15</gen:Numero>",
+        "<gen:Ano>2013</gen:Ano>", "<TipoEmpenho>01</TipoEmpenho>", "<Credor>",
+        "<gen:IdentificacaoEspecial Tipo=\"03\">", "<gen:Numero>12345678000190</gen:Numero>",
+        "<RegimeDespesa>1</RegimeDespesa>", "<DespesaComLicitacao>", "<aux:CodigoComLicitacao>1</aux:CodigoComLicitacao>",
+        "<aux:NumeroLicitacao>12/2013</aux:NumeroLicitacao>", "<DataEmissao>2013-03-05</DataEmissao>",
+        "<ContaContabil>522910100</ContaContabil>", "<MovimentoContabil>", "</EmissaoEmpenho>"};
+    const std::string x = xml();
+    size_t at = 0;
+    for (const std::string& o : ordem) {
+        const size_t p = x.find(o, at);
+        ASSERT_NE(p, std::string::npos) << o << "\n" << x;
+        at = p;
+    }
+    EXPECT_EQ(x.find("<DespesaSemLicitacao>"), std::string::npos);
+}
+
+TEST_F(Emissao9, SemLicitacaoDoisNumerosUmGrupoComAAberturaSomada) {
+    emissao(Date{2013, 2, 5}, "7", {{"LICIT", "9"}, {"NUMLIC", "1/2013"}});
+    emissao(Date{2013, 2, 6}, "3", {{"LICIT", "9"}, {"NUMLIC", "2/2013"}});
+    emissao(Date{2013, 3, 5}, "10", {{"LICIT", "9"}, {"NUMLIC", "1/2013"}});
+    emissao(Date{2013, 3, 6}, "20", {{"LICIT", "9"}, {"NUMLIC", "2/2013"}});
+    // With bidding the number keeps two groups apart.
+    emissao(Date{2013, 3, 5}, "1", {{"NUMLIC", "1/2013"}});
+    emissao(Date{2013, 3, 6}, "2", {{"NUMLIC", "2/2013"}});
+    prepara(3);
+    gera(9);
+    EXPECT_EQ(guardadas(), (std::vector<std::string>{"-|1|1/2013|110000|01|01|33903000|01|0.00|1.00",
+                                                    "-|1|2/2013|110000|01|01|33903000|01|0.00|2.00",
+                                                    "9|-|-|110000|01|01|33903000|01|10.00|30.00"}));
+    EXPECT_EQ(ocorrencias(xml(), "<EmissaoEmpenho>"), 3u);
+}
+
+TEST_F(Emissao9, ColunaNulaDaChaveAchadaNoMesAnterior) {
+    // No application code: the stored column is null in both months.
+    const std::map<std::string, plat::Value> sem{{"VINGRUPO", plat::Value()}, {"VINCODIGO", plat::Value()},
+                                                 {"LICIT", "6"}, {"NUMLIC", plat::Value()}};
+    emissao(Date{2013, 2, 5}, "40", sem);
+    emissao(Date{2013, 3, 5}, "10", sem);
+    guardado("ADP_CCR_EMISSAOEMPENHO", 1, "02", "2013", "522910100", "40",
+             {{"ORGAO", 10}, {"UO", 5}, {"UE", 7}, {"FUNCAO", "10"}, {"SUBFUNCAO", "301"}, {"PROGRAMA", "0001"},
+              {"ACAO", "2001"}, {"CLASSIFICACAO", "33903000"}, {"FONTERECURSOS", "01"}, {"NUMEROEMPENHO", "15"},
+              {"ANOEMPENHO", "2013"}, {"TIPOEMPENHO", "01"}, {"TIPOCREDOR", "01"}, {"NUMEROCREDOR", "12345678000190"},
+              {"REGIMEDESPESA", "1"}, {"DESPESASEMLICITACAO", "6"}, {"DATAEMISSAO", "2013-03-05"}});
+    g->verificasaldo = true;
+    TGeracaoMensal::VALIDA_LANCAMENTOS = true;
+    prepara(3);
+    gera(9);
+    EXPECT_TRUE(memoTem("CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\""));
+    EXPECT_FALSE(memoTem("NÃO ENCONTRANDO")) << memo().back();
+    EXPECT_FALSE(memoTem("DIFERENTE")) << memo().back();
+
+    // Another closing balance before: one difference line with the key.
+    db().execute("UPDATE ADP_CCR_EMISSAOEMPENHO SET SALDOFINAL = 41 WHERE MES = '02'");
+    g->Memo1.Clear();
+    prepara(3);
+    gera(9);
+    EXPECT_TRUE(memoTem(
+        "EMISSAOEMPENHO(9): SALDO DO XML ANTERIOR (41.00) DIFERENTE DO SALDO DO DIÁRIO (40.00) PARA O EMPENHO >= "
+        "ORGÃO: 10, UO: 5, UE: 7, FUNÇÃO: 10, SUBFUNÇÃO: 301, PROGRAMA: 0001, AÇÃO: 2001, CLASSIFICAÇÃO: 33903000, "
+        "FONTE DE RECURSO: 01, CODIGO APLICACAÇÃO: , EMPENHO: 15, ANO EMPENHO: 2013, TIPO CREDOR: 01, NUMERO "
+        "CREDOR: 12345678000190, TIPO EMPENHO: 01, DATA EMPENHO: 2013-03-05, CONTA CONTABIL: 522910100, ENTIDADE "
+        "ZORV: 1!"));
+}
+
+TEST_F(Emissao9, ConsistenciaComOModuloDeDespesasSeteLinhas) {
+    emissao(Date{2013, 3, 5}, "10");
+    // A commitment of the module that the journal lacks.
+    db().execute("INSERT INTO DESPES (PKEMP, FICHA, TPEM, VADEM, DATAE) VALUES (1000, 10, 'GL', 2.5, ?)",
+                 {Date{2013, 3, 6}});
+    prepara(3);
+    gera(9);
+    const auto l = memo();
+    ASSERT_EQ(l.size(), 7u);
+    EXPECT_EQ(l[0], "Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão atualizadas no diário Razão. ");
+    EXPECT_EQ(l[4], "MODULO CONTAS        =12.5");
+    EXPECT_EQ(l[5], "MÓDULO DIÁRIO-REZERE =10");
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ADP_CCR_EMISSAOEMPENHO").asInt(), 1);
+}
+
+TEST_F(Emissao9, CancelarAntesDaVerificacaoDeixaATabela) {
+    guardado("ADP_CCR_EMISSAOEMPENHO", 1, "03", "2013", "522910100", "3", {{"NUMEROEMPENHO", "9"}});
+    emissao(Date{2013, 3, 5}, "10", {{"NUMLIC", plat::Value()}});
+    prepara(3);
+    const size_t linhasAntes = g->lstArqs().size();
+    progresso.cancelAt = {1};
+    prompts.answers = {plat::Answer::Yes};
+    gera(9);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(memo().empty());
+    EXPECT_EQ(g->lstArqs().size(), linhasAntes);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ADP_CCR_EMISSAOEMPENHO").asInt(), 1);
 }
 
 // ---- (12): disbursement schedule -----------------------------------------------------
@@ -353,6 +657,12 @@ TEST_F(Partes14, CancelamentoAnoVazioComOPrefixoProprio) {
 // ---- the whole document ------------------------------------------------------------
 
 struct Documento14 : Partes14 {
+    void SetUp() override {
+        Partes14::SetUp();
+        conta("522910100", "(9)");
+        inst.pcasp().execute("INSERT INTO TABCATEC (CATEC, UF, ANO, TIPO) VALUES ('33903000', 'SP', '2013', 'A')");
+        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (10, 1, 'N')");
+    }
     // One group of every kind of Partes 1 to 4 in January and in March.
     void diario() {
         db().execute("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPONOME) VALUES ('01', 'TESOURO')");
@@ -369,6 +679,13 @@ struct Documento14 : Partes14 {
             for (const char* c : {"621310100", "621310200", "621310300"}) lanca(1, c, d, 4, "0", "30", rec);
             orcamento("522110100", d, "80", "3.3.90.30");
             orcamento("522120100", d, "20", "3.3.90.30", {{"DATA_XML", d}});
+            // A commitment issued in January and issued again in March.
+            orcamento("522910100", d, "50", "3.3.90.30.00",
+                      {{"NDOC", "15"}, {"ANO_DOC", "2013"}, {"TPEM_NDOC", "1"}, {"LICIT", "6"},
+                       {"REGIMEDESPESA", "1"}, {"FORN_TIPO", "1"}, {"FORN_IDENT", "12345678000190"},
+                       {"DATA_XML", Date{2013, 1, 10}}});
+            db().execute("INSERT INTO DESPES (PKEMP, FICHA, TPEM, VADEM, DATAE) VALUES (?, 10, 'OR', 50, ?)",
+                         {sequencia, d});
             empenho(1, "522920101", d, "40", "0", "15", d);
             empenho(1, "522920102", d, "0", "10", "15", d);
             auto crodes = fonte;
@@ -392,7 +709,7 @@ TEST_F(Documento14, MesesUmTresTrezeEQuatorzeNaOrdemDosTiposValidosNoEsquema) {
     const std::vector<std::string> ordem{
         "<DisponibilidadeFinanceira>", "<DomicilioBancario>",       "<CredorFornecedor>",
         "<IdentificadorReceitas>",     "<ReceitaArrecadar>",        "<PrevisaoReceitaOrcamentaria>",
-        "<DotacaoOrcamentaria>",       "<AlteracaoDotacaoOrcamentaria>", "<ReforcoEmpenho>",
+        "<DotacaoOrcamentaria>",       "<AlteracaoDotacaoOrcamentaria>", "<EmissaoEmpenho>", "<ReforcoEmpenho>",
         "<AnulacaoEmpenho>",           "<CronogramaDesembolsoMensal>", "<VencimentoEmpenho>",
         "<InscricaoRPNaoProcessado>",  "<PagamentoEmpenho>",        "<CancelamentoRP>"};
     struct Mes {
@@ -427,6 +744,36 @@ TEST_F(Documento14, MesesUmTresTrezeEQuatorzeNaOrdemDosTiposValidosNoEsquema) {
     }
     // Kind (4) left the journal's codes of the year in eight digits.
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE CODRE LIKE '%.%'").asInt(), 0);
+}
+
+TEST_F(Documento14, CadaTipoComparaMarcoComOJaneiroEnviado) {
+    diario();
+    g->Mes = 1;
+    ASSERT_TRUE(GERA_CONTAS_CORRENTES(*g));
+    // Every row sent for January closes one unit off what the journal says.
+    for (const TTipoContaCorrente& t : TIPOS())
+        if (t.parte <= 4)
+            db().execute("UPDATE " + t.tabela + " SET SALDOFINAL = SALDOFINAL + 1 WHERE MES = '01' AND EXERC = '2013'");
+    g->Mes = 3;
+    g->Memo1.Clear();
+    ASSERT_TRUE(GERA_CONTAS_CORRENTES(*g));
+    // The kinds whose March groups carry January's balance find their row;
+    // those keyed by the event's date start new groups in March.
+    std::vector<int> comparados;
+    for (const TTipoContaCorrente& t : TIPOS()) {
+        if (t.parte > 4) continue;
+        size_t n = 0;
+        for (const std::string& l : memo())
+            if (l.rfind(t.prefixoS5 + "SALDO DO XML ANTERIOR (", 0) == 0) ++n;
+        EXPECT_LE(n, 1u) << t.rotulo;
+        if (n == 1) comparados.push_back(t.numero);
+    }
+    std::sort(comparados.begin(), comparados.end());
+    EXPECT_EQ(comparados, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 12}));
+    EXPECT_FALSE(memoTem("NÃO ENCONTRANDO"));
+    EXPECT_TRUE(memoTem("EMISSAOEMPENHO(9): SALDO DO XML ANTERIOR (51.00) DIFERENTE DO SALDO DO DIÁRIO (50.00) PARA O "
+                        "EMPENHO >= ORGÃO: 10, UO: 5, UE: 7, FUNÇÃO: 10, SUBFUNÇÃO: 301, PROGRAMA: 0001, AÇÃO: 2001, "
+                        "CLASSIFICAÇÃO: 33903000, FONTE DE RECURSO: 01, CODIGO APLICACAÇÃO: 110000, EMPENHO: 15"));
 }
 
 TEST_F(Documento14, GravacaoEmFluxoIgualAoCaminhoAntigo) {
