@@ -47,11 +47,16 @@ struct Preenchimento {
         for (const auto& f : std::filesystem::recursive_directory_iterator(pasta)) {
             std::string ext = f.path().extension().string();
             for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-            if (ext != ".xsd") continue;
+            // The closing periods' schemas rename the same types.
+            const std::string nome = f.path().filename().string();
+            if (ext != ".xsd" || nome.find("_13") != std::string::npos || nome.find("_14") != std::string::npos)
+                continue;
             const plat::XmlDocument doc = plat::XmlDocument::parseFile(f.path());
             for (plat::XmlElement e = doc.root().firstChild(); e; e = e.nextSibling()) {
-                if (e.localName() == "complexType") sequencia(e, tipos[e.attribute("name")]);
-                if (e.localName() == "element")
+                // A type several files define (the shared generic one) is read once.
+                if (e.localName() == "complexType" && !tipos.count(e.attribute("name")))
+                    sequencia(e, tipos[e.attribute("name")]);
+                if (e.localName() == "element" && !tipos.count("#" + e.attribute("name")))
                     for (plat::XmlElement c = e.firstChild(); c; c = c.nextSibling())
                         if (c.localName() == "complexType") sequencia(c, tipos["#" + e.attribute("name")]);
             }
@@ -66,7 +71,7 @@ struct Preenchimento {
 
     std::string texto(const std::string& nome) const {
         const auto it = valores.find(nome);
-        return it != valores.end() ? it->second : std::to_string(semente % 90 + 1);
+        return it != valores.end() ? it->second : std::to_string(semente % 9 + 1);
     }
 
     // `tipo`: the node's schema type ("#Root" for the root); empty when unknown.

@@ -1,0 +1,299 @@
+// Loads a large conta-corrente file of another entity with the entity-file
+// loader and compares it with the database's own work: the same rows put into
+// a fresh copy of the database with one prepared INSERT per table in one
+// transaction.
+//
+//   bench_carga DIR [--items N] [--entity E] [--month M]
+//
+// DIR is a demo installation (tools/gera_demo --dir DIR --journal-rows 1000000);
+// it is copied first and never changed. Each phase runs in a process of its
+// own: writing the file through the conta-corrente binding and SALVA_XML,
+// loading it (validation and both passes), inserting the loaded rows again.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "app/salva_xml.h"
+#include "bench/processo.h"
+#include "loading/CarregaXML.h"
+#include "loading/regras.h"
+#include "model/monthly/UContasCorrentes.h"
+#include "platform/database.h"
+#include "platform/prompts.h"
+#include "tests/loading/carga_preenche.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Parametros {
+    std::string dir;
+    int itens = 200000;
+    int entidade = 3;
+    int mes = 3;
+};
+
+struct PromptsConsole : plat::Prompts {
+    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon, plat::Buttons) override {
+        std::string t = text;
+        for (char& c : t)
+            if (c == '\r') c = ' ';
+        std::cout << "  [" << caption << "] " << t << "\n";
+        return plat::Answer::Ok;
+    }
+    plat::Answer ask(const std::string&, const std::string&, plat::Icon, plat::Buttons, plat::Answer) override {
+        return plat::Answer::Yes;
+    }
+};
+
+std::string leArquivo(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The demo's settings name its own folder: the copy's name its copy.
+void aponta(const fs::path& arquivo, const std::string& de, const std::string& para) {
+    std::string t = leArquivo(arquivo);
+    for (size_t i = t.find(de); i != std::string::npos; i = t.find(de, i + para.size())) t.replace(i, de.size(), para);
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << t;
+}
+
+double segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Phase 1: the file, every element of every item set through the binding.
+int escreve(const Parametros& p, const fs::path& inst, const fs::path& arquivo) {
+    DEFINE_DIRETORIO_PROGRAMA(inst.string() + "/");
+    TDM dm;
+    plat::Database& db = dm.Conexao.database();
+    const std::string ano = db.scalar("SELECT MEXER FROM CADCLI").asString();
+    const std::string codigo =
+        db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {p.entidade}).asString();
+    DEFINE_NOMES_XSD(ano);
+    carga::Preenchimento preenche;
+    preenche.leSchemas(inst / "Rezere" / "Coletor");
+    preenche.valores["gen:Entidade"] = codigo;
+    preenche.valores["Entidade"] = codigo;
+    preenche.valores["gen:AnoExercicio"] = ano;
+    preenche.valores["gen:MesExercicio"] = std::to_string(p.mes);
+
+    xmlbinding::TXMLDocument doc;
+    auto* raiz = UContasCorrentes::NewDetalheMovimentoMensal(doc, UContasCorrentes::SchemaBaseName(ano, p.mes));
+    // The descriptor, then the items grouped by kind in the kinds' order, as
+    // the schema has them.
+    preenche.pular.insert("ContasCorrentes");
+    preenche.preenche(raiz, "#DetalheMovimentoMensal");
+    xmlbinding::TXMLNode* lista = raiz->CollectionFor("ContasCorrentes")->AddItem(-1);
+    std::vector<std::string> tags;
+    for (const auto& [nome, tipo] : preenche.tipos["ListaContasCorrentes_t"]) tags.push_back(nome);
+    int n = 0;
+    for (size_t k = 0; k < tags.size(); ++k) {
+        const int quantos = p.itens / int(tags.size()) + (int(k) < p.itens % int(tags.size()) ? 1 : 0);
+        for (int j = 0; j < quantos; ++j) {
+            preenche.semente = ++n;
+            preenche.item(lista, "ListaContasCorrentes_t", tags[k]);
+        }
+    }
+    SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string&&)>& linha) { doc.WriteLines(linha); }),
+              arquivo.string(), "");
+    std::cout << "  kinds " << tags.size() << ", items " << p.itens << ", "
+              << std::fixed << std::setprecision(1) << double(fs::file_size(arquivo)) / (1024.0 * 1024.0) << " MB\n";
+    return 0;
+}
+
+// The moments of the load's steps, as the engine reports them.
+struct Marcas : plat::Progress {
+    Clock::time_point inicio = Clock::now(), validado, primeira, segunda, fim;
+    std::string passo;
+    bool naSegunda = false;
+    void beginStep(const std::string& t) override { passo = t; }
+    void endStep() noexcept override {
+        if (passo == "Validando...") validado = Clock::now();
+        if (passo == "Carregando XML...") fim = Clock::now();
+        passo.clear();
+    }
+    void setText(const std::string& t) override {
+        if (t == "Verificando Arquivo...") primeira = Clock::now();
+    }
+    void setStep(int total, int) override {
+        // The first pass counts without a total, the second with one.
+        if (total > 0 && !naSegunda) {
+            naSegunda = true;
+            segunda = Clock::now();
+        }
+    }
+};
+
+// Phase 2: the engine's load, validation included.
+int carrega(const Parametros& p, const fs::path& inst, const fs::path& arquivo) {
+    PromptsConsole console;
+    plat::setPrompts(&console);
+    DEFINE_DIRETORIO_PROGRAMA(inst.string() + "/");
+    TDM dm;
+    const std::string ano = dm.Conexao.database().scalar("SELECT MEXER FROM CADCLI").asString();
+    DEFINE_NOMES_XSD(ano);
+    ANO_EXERCICIO = ano;
+    Marcas m;
+    TParametrosCargaXml par;
+    par.tipo = TTipoArquivoXml::ContasCorrentes;
+    par.mes = p.mes;
+    par.entidade = std::to_string(p.entidade);
+    par.conversaoDiarioConjunto = TCarregaXML::LE_CONVERSAO_DIARIO_CONJUNTO(dm);
+    TCarregaXML motor(dm, par, m);
+    const Clock::time_point t0 = Clock::now();
+    const TResultadoCargaXml r = motor.INSERE(arquivo.string());
+    const Clock::time_point t1 = Clock::now();
+    if (r != TResultadoCargaXml::Gravado) return 1;
+    std::cout << std::fixed << std::setprecision(2) << "  validation " << segundos(t0, m.validado) << " s, pass one "
+              << segundos(m.primeira, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim) << " s, load "
+              << segundos(t0, t1) << " s, " << std::setprecision(0) << double(motor.registrosGravados()) / segundos(t0, t1)
+              << " rows/s\n";
+    std::ofstream(arquivo.string() + ".carga") << segundos(t0, t1) << " " << motor.registrosGravados();
+    return 0;
+}
+
+// Phase 3: the loaded rows, read back, into a fresh copy: one prepared
+// INSERT per table, one transaction.
+int insere(const Parametros& p, const fs::path& inst, const fs::path& limpo, const fs::path& arquivo) {
+    plat::ConnectParams de, para;
+    de.user = para.user = USUARIO_PRODUTO;
+    de.password = para.password = SENHA_PRODUTO;
+    de.database = (inst / "ZORV_8/DADOS").string();
+    for (const auto& f : fs::recursive_directory_iterator(inst / "ZORV_8/DADOS"))
+        if (f.path().extension() == ".FDB") de.database = f.path().string();
+    para.database = limpo.string();
+    plat::Database origem = plat::Database::attach(de);
+    plat::Database destino = plat::Database::attach(para);
+    const std::string mm = (p.mes < 10 ? "0" : "") + std::to_string(p.mes);
+
+    // Read back first: the insert's time is the database's own work only.
+    struct Lote {
+        std::string sql;
+        std::vector<std::vector<plat::Value>> linhas;
+    };
+    std::vector<Lote> lotes;
+    int64_t total = 0;
+    for (const TBlocoCarga& b : REGRAS_CONTAS_CORRENTES()) {
+        plat::ResultSet rs = origem.select(std::string("SELECT * FROM ") + b.tabela +
+                                               " WHERE ENTIDADE_ZORV = ? AND MES = ? ORDER BY CODIGO",
+                                           {p.entidade, mm});
+        std::string cols, marcas;
+        int codigo = -1;
+        for (size_t i = 0; i < rs.columns.size(); ++i) {
+            cols += (i ? ", " : "") + rs.columns[i].name;
+            marcas += i ? ", ?" : "?";
+            if (rs.columns[i].name == "CODIGO") codigo = int(i);
+        }
+        for (auto& l : rs.rows)
+            if (codigo >= 0) l[size_t(codigo)] = plat::Value(0);
+        total += int64_t(rs.rows.size());
+        lotes.push_back({std::string("INSERT INTO ") + b.tabela + " (" + cols + ") VALUES (" + marcas + ")",
+                         std::move(rs.rows)});
+    }
+    const Clock::time_point t0 = Clock::now();
+    plat::Transaction tx = destino.startTransaction();
+    for (Lote& l : lotes) {
+        plat::Statement st = destino.prepare(l.sql);
+        for (const auto& linha : l.linhas) st.execute(linha, &tx);
+    }
+    tx.commit();
+    const double s = segundos(t0, Clock::now());
+    std::cout << std::fixed << std::setprecision(2) << "  " << total << " rows in " << s << " s, "
+              << std::setprecision(0) << double(total) / s << " rows/s\n";
+    std::ofstream(arquivo.string() + ".insercao") << s << " " << total;
+    return 0;
+}
+
+// A phase's failure told on the console: its exit code says it failed.
+int protegido(const std::function<int()>& f) {
+    try {
+        const int rc = f();
+        std::cout.flush();
+        return rc;
+    } catch (const std::exception& e) {
+        std::cout << "  error: " << e.what() << "\n";
+        std::cout.flush();
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Parametros p;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--items" && i + 1 < argc) p.itens = std::atoi(argv[++i]);
+        else if (a == "--entity" && i + 1 < argc) p.entidade = std::atoi(argv[++i]);
+        else if (a == "--month" && i + 1 < argc) p.mes = std::atoi(argv[++i]);
+        else if (!a.empty() && a[0] != '-' && p.dir.empty()) p.dir = a;
+        else p.dir.clear(), i = argc;
+    }
+    if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.itens < 34 || p.mes < 1 || p.mes > 12) {
+        std::cerr << "usage: bench_carga DIR [--items N] [--entity E] [--month M]\n"
+                     "DIR: a demo installation with ZORV.INI, made by\n"
+                     "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
+        return 2;
+    }
+    const fs::path origem = fs::absolute(p.dir).lexically_normal();
+    const fs::path trabalho = fs::temp_directory_path() / ("bench_carga_" + std::to_string(::getpid()));
+    const fs::path inst = trabalho / "inst";
+    fs::create_directories(trabalho);
+    fs::copy(origem, inst, fs::copy_options::recursive);
+    std::string de = origem.string();
+    if (de.back() == '/') de.pop_back();
+    for (const char* ini : {"ZORV.INI", "REZERE.INI"})
+        if (fs::exists(inst / ini)) aponta(inst / ini, de, inst.string());
+    fs::path banco;
+    for (const auto& f : fs::recursive_directory_iterator(inst / "ZORV_8/DADOS"))
+        if (f.path().extension() == ".FDB") banco = f.path();
+    const fs::path limpo = trabalho / "LIMPO.FDB";
+    fs::copy_file(banco, limpo);
+    const fs::path arquivo = trabalho / "CONTAS-CORRENTES-ENTIDADE.XML";
+
+    int rc = 0;
+    std::cout << "write (binding + SALVA_XML):\n";
+    std::cout.flush();
+    const bench::Run w = bench::inChild([&] { return protegido([&] { return escreve(p, inst, arquivo); }); });
+    std::cout << std::fixed << std::setprecision(2) << "  " << w.seconds << " s, peak " << std::setprecision(0)
+              << w.peakMiB << " MiB\n";
+    std::cout << "load (engine: validation, pass one, pass two in one transaction):\n";
+    std::cout.flush();
+    const bench::Run l = w.ok ? bench::inChild([&] { return protegido([&] { return carrega(p, inst, arquivo); }); }) : bench::Run{};
+    std::cout << std::fixed << std::setprecision(2) << "  process " << l.seconds << " s, peak " << std::setprecision(0)
+              << l.peakMiB << " MiB\n";
+    std::cout << "bulk insert (read back, one prepared INSERT per table, one transaction):\n";
+    std::cout.flush();
+    const bench::Run b = l.ok ? bench::inChild([&] { return protegido([&] { return insere(p, inst, limpo, arquivo); }); }) : bench::Run{};
+    std::cout << std::fixed << std::setprecision(2) << "  process " << b.seconds << " s, peak " << std::setprecision(0)
+              << b.peakMiB << " MiB\n";
+    if (w.ok && l.ok && b.ok) {
+        double carga = 0, insercao = 0;
+        int64_t n1 = 0, n2 = 0;
+        std::ifstream(arquivo.string() + ".carga") >> carga >> n1;
+        std::ifstream(arquivo.string() + ".insercao") >> insercao >> n2;
+        std::cout << std::fixed << std::setprecision(2) << "ratio load / bulk insert: " << carga / insercao
+                  << " (goal: within 2), load peak " << std::setprecision(0) << l.peakMiB
+                  << " MiB (goal: below 512), rows " << n1 << " loaded, " << n2 << " inserted\n";
+    } else {
+        std::cout << "a phase failed\n";
+        rc = 1;
+    }
+    std::error_code ec;
+    fs::remove_all(trabalho, ec);
+    return rc;
+}
