@@ -8,6 +8,7 @@
 #include "app/ui/encerramento.h"
 #include "balancete/ui/UAuxiliar.h"
 #include "loading/ui/UCarregaXML.h"
+#include "loading/ui/UReenvio.h"
 #include "loading/ui/UReenvioEntidade.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "monthly/ui/Umensais.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     TGeracaoMensal::REGISTRA_JANELA("TFrmReenvioEntidade", [](TGeracaoMensal&, const TParametrosJanela&) {
         return std::make_unique<TJanelaReenvioEntidade<TJanelaModal>>();
     });
+    TGeracaoMensal::REGISTRA_JANELA("TfrmReenvio", ABRE_TFRMREENVIO);
 
     int codigo = 0;
     try {

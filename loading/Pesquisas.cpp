@@ -1,5 +1,8 @@
 #include "loading/Pesquisas.h"
 
+#include "app/configuracao.h"
+#include "platform/inifile.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -282,4 +285,30 @@ std::string SQL_LISTA_EMPENHO(const TCondicao& c) {
 std::string SQL_TOTAIS_EMPENHO(const TCondicao& c) {
     return std::string("select COUNT(NEMPG) AS QUANT,SUM(DESPES.VADEM) AS VADEM,SUM(DESPES.VAPAG) AS VAPAG from ") +
            ORIGEM_EMPENHO + c.sql;
+}
+
+// ---- what the lookups remember and compute ------------------------------------------------
+
+std::string ARQUIVO_VORUVOZ() { return DIRETORIO_PROGRAMA() + "Voruvoz.ini"; }
+
+int LE_OPCAO_FORNECEDOR() {
+    int64_t n = 0;
+    const std::string v = plat::IniFile(ARQUIVO_VORUVOZ()).readString("FrmPesqFornecedor", "OPC", "0");
+    if (!inteiro(v, n) || n < OPC_CODIGO || n > OPC_CNPJ_CPF) return OPC_CODIGO;
+    return int(n);
+}
+
+bool GRAVA_OPCAO_FORNECEDOR(int opcao) {
+    try {
+        plat::IniFile(ARQUIVO_VORUVOZ()).writeString("FrmPesqFornecedor", "OPC", std::to_string(opcao));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string TIPO_R_C(const std::string& tipo) {
+    int64_t n = 0;
+    if (!inteiro(tipo, n)) n = 0;
+    return n > 3 ? "RECEBIDO" : "CONCEDIDO";
 }

@@ -93,3 +93,17 @@ std::string NORMALIZA_PEDIDO(const std::string& pedido, const std::string& mexer
 TCondicao CONDICAO_EMPENHO(const TFiltroEmpenho& f);
 std::string SQL_LISTA_EMPENHO(const TCondicao& c);
 std::string SQL_TOTAIS_EMPENHO(const TCondicao& c);
+
+// ---- what the lookups remember and compute ------------------------------------------------
+
+// "Voruvoz.ini" beside the program, section "FrmPesqFornecedor", key "OPC":
+// the supplier lookup's option; a missing file or key, or a value that is
+// not an option's index, reads as 0 ("Código").
+std::string ARQUIVO_VORUVOZ();
+int LE_OPCAO_FORNECEDOR();
+// False when the file could not be written (the option is then forgotten).
+bool GRAVA_OPCAO_FORNECEDOR(int opcao);
+
+// The agreement's kind from its TIPO: "RECEBIDO" above 3, else "CONCEDIDO"
+// (a TIPO that is not a number reads as 0).
+std::string TIPO_R_C(const std::string& tipo);

@@ -93,9 +93,9 @@ TFiltroEmpenho com(void (*f)(TFiltroEmpenho&)) {
     return x;
 }
 
-struct Empenhos : CondicoesPesquisa, ::testing::WithParamInterface<CasoEmpenho> {};
+struct PesquisaEmpenhos : CondicoesPesquisa, ::testing::WithParamInterface<CasoEmpenho> {};
 
-TEST_P(Empenhos, ListaETotaisComAsMesmasCondicoes) {
+TEST_P(PesquisaEmpenhos, ListaETotaisComAsMesmasCondicoes) {
     const TCondicao c = CONDICAO_EMPENHO(GetParam().filtro);
     EXPECT_EQ(abre(SQL_LISTA_EMPENHO(c), c, "PKEMP"), GetParam().pkemps);
     Money vadem, vapag;
@@ -111,7 +111,7 @@ TEST_P(Empenhos, ListaETotaisComAsMesmasCondicoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Criterios, Empenhos,
+    Criterios, PesquisaEmpenhos,
     ::testing::Values(
         CasoEmpenho{"SemCriterio", {}, {"1", "2", "3", "4", "5"}},
         CasoEmpenho{"PagosEAPagarJuntosNaoFiltram", com([](auto& f) { f.pagos = f.aPagar = true; }),
@@ -158,9 +158,9 @@ struct CasoCampoInvalido {
 };
 void PrintTo(const CasoCampoInvalido& c, std::ostream* os) { *os << c.nome; }
 
-struct CampoInvalido : ::testing::TestWithParam<CasoCampoInvalido> {};
+struct CampoInvalidoEmpenho : ::testing::TestWithParam<CasoCampoInvalido> {};
 
-TEST_P(CampoInvalido, AvisoComONomeDoCampoESemPesquisa) {
+TEST_P(CampoInvalidoEmpenho, AvisoComONomeDoCampoESemPesquisa) {
     try {
         CONDICAO_EMPENHO(GetParam().filtro);
         FAIL() << "sem aviso";
@@ -171,7 +171,7 @@ TEST_P(CampoInvalido, AvisoComONomeDoCampoESemPesquisa) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Campos, CampoInvalido,
+    Campos, CampoInvalidoEmpenho,
     ::testing::Values(CasoCampoInvalido{"EmpenhoSoComTraco", com([](auto& f) { f.nemp = "-"; }), "N Emp"},
                       CasoCampoInvalido{"EmpenhoComTracoNoMeio", com([](auto& f) { f.nemp = "12-3"; }), "N Emp"},
                       CasoCampoInvalido{"DataQueNaoExiste", com([](auto& f) { f.data = "31/02/2013"; }),
@@ -190,13 +190,13 @@ struct CasoPedido {
 };
 void PrintTo(const CasoPedido& c, std::ostream* os) { *os << c.nome; }
 
-struct Pedido : ::testing::TestWithParam<CasoPedido> {};
+struct PedidoEmpenho : ::testing::TestWithParam<CasoPedido> {};
 
-TEST_P(Pedido, ReescritoComOAnoDoExercicio) {
+TEST_P(PedidoEmpenho, ReescritoComOAnoDoExercicio) {
     EXPECT_EQ(NORMALIZA_PEDIDO(GetParam().digitado, "2013"), GetParam().resultado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Textos, Pedido,
+INSTANTIATE_TEST_SUITE_P(Textos, PedidoEmpenho,
                          ::testing::Values(CasoPedido{"NumeroEmParte", "123  /  ", "00123/13"},
                                            CasoPedido{"AnoEmParteTrocadoPeloExercicio", "00123/1 ", "00123/13"},
                                            CasoPedido{"OutroAnoEmParte", "45   /9 ", "00045/13"},
@@ -223,16 +223,16 @@ struct CasoFornecedor {
 };
 void PrintTo(const CasoFornecedor& c, std::ostream* os) { *os << c.nome; }
 
-struct Fornecedores : CondicoesPesquisa, ::testing::WithParamInterface<CasoFornecedor> {};
+struct PesquisaFornecedores : CondicoesPesquisa, ::testing::WithParamInterface<CasoFornecedor> {};
 
-TEST_P(Fornecedores, EncontradosEmOrdemDeNome) {
+TEST_P(PesquisaFornecedores, EncontradosEmOrdemDeNome) {
     const CasoFornecedor& p = GetParam();
     const TCondicao c = CONDICAO_FORNECEDOR(p.opcao, p.filtro, p.texto);
     EXPECT_EQ(abre(SQL_FORNECEDOR(c), c, "CODIGO"), p.codigos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Opcoes, Fornecedores,
+    Opcoes, PesquisaFornecedores,
     ::testing::Values(
         CasoFornecedor{"VazioListaTodos", OPC_RAZAO_SOCIAL, FILTRO_COMECA, "  ", {"4", "1", "2", "3", "12"}},
         CasoFornecedor{"CodigoExatoSemCoringa", OPC_CODIGO, FILTRO_CONTEM, "2", {"2"}},
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- contracts --------------------------------------------------------------------------
 
-struct Contratos : CondicoesPesquisa {
+struct PesquisaContratos : CondicoesPesquisa {
     void SetUp() override {
         CondicoesPesquisa::SetUp();
         db().execute("INSERT INTO CONTRATOS (CODIGO, DTASSI, DTPUBL, OBJETO, VALCON) VALUES "
@@ -265,14 +265,14 @@ struct Contratos : CondicoesPesquisa {
     }
 };
 
-TEST_F(Contratos, NumeroComoOTextoInteiroDaMascara) {
+TEST_F(PesquisaContratos, NumeroComoOTextoInteiroDaMascara) {
     EXPECT_EQ(acha({"0001/13", "", "", ""}), std::vector<std::string>{"0001/13"});
     EXPECT_EQ(acha({"12  /13", "", "", ""}), std::vector<std::string>{"12  /13"});
     EXPECT_TRUE(acha({"0012/13", "", "", ""}).empty());
     EXPECT_EQ(acha({"    /  ", "", "", ""}).size(), 3u);
 }
 
-TEST_F(Contratos, DatasEObjeto) {
+TEST_F(PesquisaContratos, DatasEObjeto) {
     EXPECT_EQ(acha({"    /  ", "01/03/2013", "", ""}), (std::vector<std::string>{"0001/13", "0003/13"}));
     EXPECT_EQ(acha({"", "01/03/2013", "05/03/2013", ""}), std::vector<std::string>{"0001/13"});
     EXPECT_EQ(acha({"", "  /  /    ", "", "PONTE"}), std::vector<std::string>{"0001/13"});
@@ -282,7 +282,7 @@ TEST_F(Contratos, DatasEObjeto) {
     EXPECT_EQ(acha({"", "", "", "REF%"}), std::vector<std::string>{"12  /13"});
 }
 
-TEST_F(Contratos, DataInvalidaAvisaOCampo) {
+TEST_F(PesquisaContratos, DataInvalidaAvisaOCampo) {
     try {
         CONDICAO_CONTRATOS({"", "31/02/2013", "", ""});
         FAIL();
@@ -294,7 +294,7 @@ TEST_F(Contratos, DataInvalidaAvisaOCampo) {
 
 // ---- bank accounts ------------------------------------------------------------------------
 
-struct Contas : CondicoesPesquisa {
+struct PesquisaContas : CondicoesPesquisa {
     void SetUp() override {
         CondicoesPesquisa::SetUp();
         struct C {
@@ -319,7 +319,7 @@ struct Contas : CondicoesPesquisa {
     }
 };
 
-TEST_F(Contas, FiltrosDosCampos) {
+TEST_F(PesquisaContas, FiltrosDosCampos) {
     using V = std::vector<std::string>;
     EXPECT_EQ(acha({}), (V{"12'3", "9101", "9102", "9201"}));
     TFiltroContas f;

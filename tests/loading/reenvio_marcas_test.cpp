@@ -86,9 +86,9 @@ struct CasoTipo {
 };
 void PrintTo(const CasoTipo& c, std::ostream* os) { *os << c.nome; }
 
-struct UmaLinha : MarcasReenvio, ::testing::WithParamInterface<CasoTipo> {};
+struct MarcaUmaLinha : MarcasReenvio, ::testing::WithParamInterface<CasoTipo> {};
 
-TEST_P(UmaLinha, MarcaRemarcaNoutroMesELimpaPelaLinhaDaLista) {
+TEST_P(MarcaUmaLinha, MarcaRemarcaNoutroMesELimpaPelaLinhaDaLista) {
     const CasoTipo& c = GetParam();
     TReenvio m = motor();
     EXPECT_EQ(m.MARCA(c.tipo, 3, "INCLUSAO", c.chave), 1);
@@ -116,7 +116,7 @@ TEST_P(UmaLinha, MarcaRemarcaNoutroMesELimpaPelaLinhaDaLista) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tipos, UmaLinha,
+    Tipos, MarcaUmaLinha,
     ::testing::Values(
         CasoTipo{"FornecedorPeloNumero", TC_FORNECEDORES, {"2", "", {}}, "CODIGO", "2", "DESFOR WHERE CODIF = 2 AND"},
         CasoTipo{"Contrato", TC_CONTRATOS, {"0002/13", "", {}}, "CODIGO", "0002/13",
