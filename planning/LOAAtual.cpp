@@ -12,6 +12,7 @@
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "model/planning/REZERE_LOA_ATUALIZADA_2011_A.h"
+#include "planning/ConsultasLOA.h"
 #include "planning/EscritorComum.h"
 
 using namespace REZERE_LOA_ATUALIZADA_2011_A;
@@ -20,14 +21,6 @@ using plat::Money;
 using plat::Value;
 
 namespace {
-
-// Programs' actions and targets are read once for every program and key
-// and looked up here, instead of one statement per program and per action.
-std::string chave(const std::vector<Value>& r, size_t de) {
-    std::string k;
-    for (size_t i = de; i < de + 7; ++i) k += texto(r[i]) + "\x1f";
-    return k;
-}
 
 // A statement whose markers "@x" are bound, in order of appearance, to the
 // values of `valores` under x.
@@ -90,73 +83,6 @@ const char* const S6 =
     "FROM DESDIS A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND "
     "(A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY "
     "1,2,3,4,5 ORDER BY A.PROGRAMA";
-const char* const S7 =
-    "SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, "
-    "SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER "
-    "JOIN TABEMPRESA X ON X.EMPRESA = Y.EMPRESA INNER JOIN TABORGAO W ON W.PODER = Y.PODER AND W.ORGAO = Y.ORGAO "
-    "INNER JOIN TABUNIDADE T ON T.PODER = Y.PODER AND T.ORGAO = Y.ORGAO AND T.UNIDADE = Y.UNIDADE WHERE Y.EXTRA = "
-    "'N' AND X.CODREZERE = B.CODREZERE AND W.codrezere = C.CODREZERE AND T.codrezere = D.CODREZERE AND Y.PROGRAMA = "
-    "A.PROGRAMA AND Y.FUNCAO = A.FUNCAO AND Y.SUBFUNCAO = A.SUBFUNCAO AND Y.PROJATIV = A.PROJATIV AND Z.DTLAN <= @D) "
-    "AS SALDO FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABORGAO C ON C.PODER = "
-    "A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO AND D.UNIDADE "
-    "= A.UNIDADE WHERE A.EXTRA = 'N' AND (A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD Z WHERE "
-    "Z.FICHA = A.FICHA AND Z.DTLAN <= @D))) GROUP BY 1,2,3,4,5,6,7 ";
-// The action targets of every functional key at once (the row-by-row form
-// asked per key); the META column pasted in is one of four fixed names.
-std::string S8(const std::string& meta) {
-    return "SELECT C.CODREZERE, D.CODREZERE, F.CODREZERE, A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, A.PROJATIV, "
-           "CAST(COALESCE(SUM(A." + meta + "),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H." + meta +
-           "),0) AS NUMERIC(14,2)) FROM PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO INNER JOIN "
-           "TABEMPRESA TE ON TE.EMPRESA = E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = E.PODER AND TOR.ORGAO = "
-           "E.ORGAO INNER JOIN TABUNIDADE TU ON TU.PODER = E.PODER AND TU.ORGAO = E.ORGAO AND TU.UNIDADE = E.UNIDADE "
-           "INNER JOIN PPA_PROGRAMA P ON P.CODPROG = E.CODPROG INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE "
-           "TE.CODREZERE = C.CODREZERE AND TOR.CODREZERE = D.CODREZERE AND TU.CODREZERE = F.CODREZERE AND E.FUNCAO = "
-           "A.FUNCAO AND E.SUBFUNCAO = A.SUBFUNCAO AND P.PROGRAMA = B.PROGRAMA AND E.PROJATIV = A.PROJATIV AND "
-           "L.DTINIALT <= @D) AS SALDOMETA FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER "
-           "JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
-           "A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO AND F.UNIDADE = A.UNIDADE "
-           "WHERE (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS "
-           "(select Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= @D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS "
-           "(SELECT Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE W.DTINIALT "
-           "<= @D AND Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) group by C.CODREZERE, D.CODREZERE, F.CODREZERE, "
-           "a.funcao, a.subfuncao, b.programa, a.projativ ";
-}
-
-// S9 and S12: the decrees' alterations; `credito` tells S12's conditions on CREDITO.
-std::string alteracoes(bool credito) {
-    const std::string supl = credito ? "(Y.DOTAC <> 0 or Y.credito = 'OR')" : "Y.DOTAC <> 0";
-    const std::string esp = credito ? "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')" : "Y.DOTAC = 0";
-    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
-        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
-               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
-               " AND Z.VALOR " + sinal + " 0 AND Z.DECRETO = A.DECRETO)";
-    };
-    return "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS "
-           "FINALIDADE, (" +
-           soma("= 1", supl, ">", false) + " + " + soma("in (2,3)", supl, "<", true) + ") AS SUPLANULACAO, " +
-           soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " + soma("= 3", supl, ">", false) +
-           " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " + soma("in (2,3)", esp, "<", true) +
-           ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) + " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) +
-           " AS ESPSUPERAVIT FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON "
-           "C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE "
-           "IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
-}
-
-std::string S13() {
-    const std::string supl = "(Y.DOTAC <> 0 or Y.credito = 'OR')";
-    const std::string esp = "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')";
-    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
-        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
-               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
-               " AND Z.VALOR " + sinal + " 0 AND Z.DTLAN <= @D)";
-    };
-    return "SELECT (" + soma("= 1", supl, ">", false) + " + " + soma("IN (2,3)", supl, "<", true) +
-           ") AS SUPLANULACAO, " + soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " +
-           soma("= 3", supl, ">", false) + " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " +
-           soma("IN (2,3)", esp, "<", true) + ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) +
-           " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) + " AS ESPSUPERAVIT FROM CADCLI A ";
-}
-
 Money dinheiroDe(const plat::ResultSet& rs, size_t linha, const char* coluna) {
     return quantia(rs.at(linha, coluna));
 }
@@ -292,12 +218,12 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         else if (campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
         else if (campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
         else recente = "ANO3", futuro = "ANO4";
-        std::map<std::string, std::vector<size_t>> acoesPorPrograma;
-        const plat::ResultSet todasAcoes = sel(S7);
-        for (size_t j = 0; j < todasAcoes.rows.size(); ++j)
-            acoesPorPrograma[texto(todasAcoes.rows[j][0])].push_back(j);
-        std::map<std::string, Money> metasPorChave;
-        for (const auto& r : sel(S8(campoMeta)).rows) metasPorChave[chave(r, 0)] = quantia(r[7]);
+        // The actions of every program and the targets of every key, read at
+        // once and looked up per program and per action.
+        std::map<std::string, std::vector<consultas_loa::Acao>> acoesPorPrograma =
+            consultas_loa::ACOES(db, fechamento);
+        const std::map<std::string, Money> metasPorChave =
+            consultas_loa::METAS(db, fechamento, campoMeta);
 
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};
@@ -336,23 +262,20 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                     ind->Set_IndiceFuturo("0");
                 }
 
-                const plat::ResultSet& acoes = todasAcoes;
-                for (size_t j : acoesPorPrograma[programa]) {
+                for (const consultas_loa::Acao& x : acoesPorPrograma[programa]) {
                     auto* a = p->Get_AcaoDoProgramaLOA()->Add();
                     auto* ea = a->Get_EntidadeOrcamentaria();
-                    ea->Set_Orgao(int(acoes.at(j, "UG").isNull() ? 0 : acoes.at(j, "UG").asInt()));
-                    ea->Set_UO(int(acoes.at(j, "UO").isNull() ? 0 : acoes.at(j, "UO").asInt()));
-                    ea->Set_UE(int(acoes.at(j, "UE").isNull() ? 0 : acoes.at(j, "UE").asInt()));
-                    a->Set_FuncaoGoverno(texto(acoes.at(j, "FUNCAO")));
-                    a->Set_SubfuncaoGoverno(texto(acoes.at(j, "SUBFUNCAO")));
-                    a->Set_CodigoAcao(texto(acoes.at(j, "PROJATIV")));
-                    const std::vector<Value> k = {acoes.at(j, "UG"),        acoes.at(j, "UO"), acoes.at(j, "UE"),
-                                                  acoes.at(j, "FUNCAO"),    acoes.at(j, "SUBFUNCAO"),
-                                                  Value(programa),          acoes.at(j, "PROJATIV")};
-                    auto mm = metasPorChave.find(chave(k, 0));
+                    ea->Set_Orgao(int(x.ug.isNull() ? 0 : x.ug.asInt()));
+                    ea->Set_UO(int(x.uo.isNull() ? 0 : x.uo.asInt()));
+                    ea->Set_UE(int(x.ue.isNull() ? 0 : x.ue.asInt()));
+                    a->Set_FuncaoGoverno(texto(x.funcao));
+                    a->Set_SubfuncaoGoverno(texto(x.subfuncao));
+                    a->Set_CodigoAcao(texto(x.projativ));
+                    auto mm = metasPorChave.find(
+                        consultas_loa::CHAVE({x.ug, x.uo, x.ue, x.funcao, x.subfuncao, Value(programa), x.projativ}));
                     const Money saldoMeta = mm == metasPorChave.end() ? Money() : mm->second;
                     a->Get_MFCFAno()->Set_QuantidadeMetaFisica(saldoMeta.toString());
-                    a->Get_MFCFAno()->Set_ValorCustoFinanceiro(dinheiroDe(acoes, j, "SALDO"));
+                    a->Get_MFCFAno()->Set_ValorCustoFinanceiro(x.saldo);
                 }
                 PartsComplete(int(k + 1));
             }
@@ -362,7 +285,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         programas("A", "ProgramaNaoContinuadoLOA", [&] { return conteudo->Get_ProgramaNaoContinuado()->Add(); });
 
         // S9 to S13: Annex 18 when decrees altered the budget.
-        if (!sel(alteracoes(false)).empty()) {
+        if (!consultas_loa::DECRETOS(db, fechamento, false, false).empty()) {
             auto* q = conteudo->Get_QuadroAnexo18();
             TotalParts(1);
             Insere("Quadro18-ReceitaPrevista");
@@ -392,16 +315,17 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 s.termina();
             }
 
-            const plat::ResultSet dem = sel(alteracoes(true));
+            const std::vector<consultas_loa::Decreto> dem =
+                consultas_loa::DECRETOS(db, fechamento, true, true);
             PartsComplete(0);
-            TotalParts(int(dem.rows.size()));
+            TotalParts(int(dem.size()));
             Insere("Quadro18-DemonstrativoAltOrc");
             Secao s{*this};
-            for (size_t k = 0; k < dem.rows.size(); ++k) {
+            for (const consultas_loa::Decreto& x : dem) {
                 auto* d = q->Get_DemonstrativoAltOrcam()->Add();
                 auto* l = d->Get_Legislacao();
-                l->Set_Tipo(texto(dem.at(k, "TIPO")));
-                const std::string numero = texto(dem.at(k, "NUMERO")), anoNum = texto(dem.at(k, "ANONUMERO"));
+                l->Set_Tipo("06");
+                const std::string numero = texto(x.numero), anoNum = texto(x.ano);
                 bool sem = false;
                 const std::string n = numeroPadded(numero, sem) + "/" + numeroPadded(anoNum, sem);
                 if (sem) {
@@ -410,23 +334,24 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 } else {
                     l->Set_Numero(n);
                 }
-                d->Set_Finalidade(TIRA_ACENTOS(texto(dem.at(k, "FINALIDADE"))));
-                d->Set_SuplementacaoAnulacao(dinheiroDe(dem, k, "SUPLANULACAO"));
-                d->Set_SuplementacaoExcesso(dinheiroDe(dem, k, "SUPLEXCESSO"));
-                d->Set_SuplementacaoSuperavit(dinheiroDe(dem, k, "SUPLSUPERAVIT"));
-                d->Set_EspecialAnulacao(dinheiroDe(dem, k, "ESPANULACAO"));
-                d->Set_EspecialExcesso(dinheiroDe(dem, k, "ESPEXCESSO"));
-                d->Set_EspecialSuperavit(dinheiroDe(dem, k, "ESPSUPERAVIT"));
+                d->Set_Finalidade(TIRA_ACENTOS(texto(x.finalidade)));
+                d->Set_SuplementacaoAnulacao(x.colunas.suplAnulacao);
+                d->Set_SuplementacaoExcesso(x.colunas.suplExcesso);
+                d->Set_SuplementacaoSuperavit(x.colunas.suplSuperavit);
+                d->Set_EspecialAnulacao(x.colunas.espAnulacao);
+                d->Set_EspecialExcesso(x.colunas.espExcesso);
+                d->Set_EspecialSuperavit(x.colunas.espSuperavit);
                 AvancaParte();
             }
-            const plat::ResultSet tot = sel(S13());
-            if (!tot.empty()) {
-                q->Set_TotalSuplementacaoAnulacao(dinheiroDe(tot, 0, "SUPLANULACAO"));
-                q->Set_TotalSuplementacaoExcesso(dinheiroDe(tot, 0, "SUPLEXCESSO"));
-                q->Set_TotalSuplementacaoSuperavit(dinheiroDe(tot, 0, "SUPLSUPERAVIT"));
-                q->Set_TotalEspecialAnulacao(dinheiroDe(tot, 0, "ESPANULACAO"));
-                q->Set_TotalEspecialExcesso(dinheiroDe(tot, 0, "ESPEXCESSO"));
-                q->Set_TotalEspecialSuperavit(dinheiroDe(tot, 0, "ESPSUPERAVIT"));
+            TDM::abre(dm_.QrCliente);
+            if (!dm_.QrCliente.isEmpty()) {
+                const consultas_loa::Colunas tot = consultas_loa::TOTAIS(db, fechamento);
+                q->Set_TotalSuplementacaoAnulacao(tot.suplAnulacao);
+                q->Set_TotalSuplementacaoExcesso(tot.suplExcesso);
+                q->Set_TotalSuplementacaoSuperavit(tot.suplSuperavit);
+                q->Set_TotalEspecialAnulacao(tot.espAnulacao);
+                q->Set_TotalEspecialExcesso(tot.espExcesso);
+                q->Set_TotalEspecialSuperavit(tot.espSuperavit);
             }
             s.termina();
         }

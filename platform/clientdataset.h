@@ -35,19 +35,19 @@ struct FieldDef {
     // not held to it, but text with a mask is never cut to the field's size:
     // a code too long reaches the database whole and is refused there,
     // instead of being stored as another, shorter code.
-    std::string editMask;
+    std::string editMask{};
     // For grids and editors: amounts shown with the currency formats.
     bool currency = false;
-    std::string displayFormat, editFormat;
+    std::string displayFormat{}, editFormat{};
 };
 
 // A maintained aggregate over the visible rows: "SUM(F)", "COUNT(F)",
 // "MIN(F)" or "MAX(F)".
 struct AggregateDef {
-    std::string name;
-    std::string expression;
+    std::string name{};
+    std::string expression{};
     bool currency = false;
-    std::string displayFormat;
+    std::string displayFormat{};
 };
 
 // Whether `text` fits the input mask `mask` (see FieldDef::editMask).

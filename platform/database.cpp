@@ -269,6 +269,7 @@ struct DbImpl {
     ITransaction* metaTra = nullptr;  // read-only, for prepares
     TxImpl* current = nullptr;
     std::vector<std::weak_ptr<TxImpl>> live;
+    uint64_t prepared = 0;
 
     ~DbImpl() { detach(); }
     void detach();
@@ -967,9 +968,12 @@ Transaction Database::startSideTransaction() {
 
 bool Database::inTransaction() const { return impl_ && impl_->current && impl_->current->tra; }
 
+uint64_t Database::statementsPrepared() const { return impl_ ? impl_->prepared : 0; }
+
 Statement Database::prepare(const std::string& sql) {
     if (!impl_) throw std::logic_error("Database is not attached");
     impl_->requireAttached();
+    ++impl_->prepared;
     auto st = std::make_shared<StmtImpl>();
     st->db = impl_;
     std::string bytes = win1252::fromUtf8(sql);

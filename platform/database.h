@@ -206,6 +206,9 @@ public:
     bool inTransaction() const;
 
     Statement prepare(const std::string& sql);
+    // Statements prepared on this attachment so far: what a routine costs in
+    // round trips, for the benchmarks.
+    uint64_t statementsPrepared() const;
     int64_t execute(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);
     ResultSet select(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);
     Cursor open(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);

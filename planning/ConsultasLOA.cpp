@@ -1,0 +1,193 @@
+#include "planning/ConsultasLOA.h"
+
+#include <optional>
+
+namespace consultas_loa {
+
+using plat::Money;
+using plat::Value;
+
+namespace {
+
+std::string semBrancosFinais(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+Money quantia(const Value& v) { return v.isNull() ? Money() : v.asMoney(); }
+
+plat::ResultSet seleciona(plat::Database& db, const std::string& sql, const plat::Params& p, int* comandos) {
+    if (comandos) ++*comandos;
+    return db.select(sql, p);
+}
+
+const char* const kUnidades =
+    " INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABORGAO C ON C.PODER = A.PODER AND C.ORGAO = "
+    "A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO AND D.UNIDADE = A.UNIDADE ";
+
+// An entry's share of the annex, by its kind, sign and line. The line rules
+// follow the statements' three-valued logic: an empty appropriation is
+// neither zero nor other than zero.
+struct Grupo {
+    int ie = 0, sinal = 0;
+    std::optional<bool> dotacaoNaoZero;  // empty: no appropriation
+    std::optional<std::string> credito;
+    Money valor;
+};
+
+Grupo grupo(const std::vector<Value>& r, size_t de) {
+    Grupo g;
+    g.ie = int(r[de].asInt());
+    g.sinal = int(r[de + 1].asInt());
+    if (!r[de + 2].isNull()) g.dotacaoNaoZero = r[de + 2].asInt() != 0;
+    if (!r[de + 3].isNull()) g.credito = semBrancosFinais(r[de + 3].asString());
+    g.valor = quantia(r[de + 4]);
+    return g;
+}
+
+void soma(Colunas& c, const Grupo& g, bool credito) {
+    const bool supl = (g.dotacaoNaoZero && *g.dotacaoNaoZero) || (credito && g.credito && *g.credito == "OR");
+    const bool esp = g.dotacaoNaoZero && !*g.dotacaoNaoZero &&
+                     (!credito || !g.credito || *g.credito == "ES");
+    auto aplica = [&](bool linha, Money& anulacao, Money& excesso, Money& superavit) {
+        if (!linha) return;
+        if (g.ie == 1 && g.sinal > 0) anulacao += g.valor;
+        if ((g.ie == 2 || g.ie == 3) && g.sinal < 0) anulacao += -g.valor;
+        if (g.ie == 2 && g.sinal > 0) excesso += g.valor;
+        if (g.ie == 3 && g.sinal > 0) superavit += g.valor;
+    };
+    aplica(supl, c.suplAnulacao, c.suplExcesso, c.suplSuperavit);
+    aplica(esp, c.espAnulacao, c.espExcesso, c.espSuperavit);
+}
+
+// The entries summed by kind, sign, kind of line and credit; `porDecreto`
+// adds the decree in front.
+std::string entradas(bool porDecreto, const std::string& filtro) {
+    return std::string("SELECT ") + (porDecreto ? "Z.DECRETO, " : "") +
+           "Z.IE, CASE WHEN Z.VALOR > 0 THEN 1 ELSE -1 END, CASE WHEN Y.DOTAC <> 0 THEN 1 WHEN Y.DOTAC = 0 THEN 0 "
+           "END, Y.CREDITO, SUM(Z.VALOR) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN "
+           "(1,2,3) AND Z.VALOR <> 0 " +
+           filtro + " GROUP BY " + (porDecreto ? "1,2,3,4,5" : "1,2,3,4");
+}
+
+}  // namespace
+
+std::string CHAVE(const std::vector<Value>& partes) {
+    std::string k;
+    for (const Value& v : partes) {
+        if (v.isNull()) return {};
+        k += semBrancosFinais(v.asString());
+        k += '\x1f';
+    }
+    return k;
+}
+
+std::map<std::string, std::vector<Acao>> ACOES(plat::Database& db, const plat::Date& fechamento, int* comandos) {
+    const Value data(fechamento);
+    std::map<std::string, Money> alteracoes;
+    for (const auto& r :
+         seleciona(db,
+                   "SELECT Y.PROGRAMA, B.CODREZERE, C.CODREZERE, D.CODREZERE, Y.FUNCAO, Y.SUBFUNCAO, Y.PROJATIV, "
+                   "SUM(Z.VALOR) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA B ON "
+                   "B.EMPRESA = Y.EMPRESA INNER JOIN TABORGAO C ON C.PODER = Y.PODER AND C.ORGAO = Y.ORGAO INNER "
+                   "JOIN TABUNIDADE D ON D.PODER = Y.PODER AND D.ORGAO = Y.ORGAO AND D.UNIDADE = Y.UNIDADE WHERE "
+                   "Y.EXTRA = 'N' AND Z.DTLAN <= ? GROUP BY 1,2,3,4,5,6,7",
+                   {data}, comandos)
+             .rows) {
+        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+        if (!k.empty()) alteracoes[k] += quantia(r[7]);
+    }
+    std::map<std::string, std::vector<Acao>> porPrograma;
+    for (const auto& r :
+         seleciona(db,
+                   std::string("SELECT A.PROGRAMA, B.CODREZERE, C.CODREZERE, D.CODREZERE, A.FUNCAO, A.SUBFUNCAO, "
+                               "A.PROJATIV, SUM(A.DOTAC) FROM DESDIS A") +
+                       kUnidades +
+                       "WHERE A.EXTRA = 'N' AND (A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD "
+                       "Z WHERE Z.FICHA = A.FICHA AND Z.DTLAN <= ?))) GROUP BY 1,2,3,4,5,6,7 ORDER BY 1,2,3,4,5,6,7",
+                   {data}, comandos)
+             .rows) {
+        Acao a{r[1], r[2], r[3], r[4], r[5], r[6], quantia(r[7])};
+        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+        if (auto it = alteracoes.find(k); !k.empty() && it != alteracoes.end()) a.saldo += it->second;
+        porPrograma[r[0].isNull() ? std::string() : r[0].asString()].push_back(std::move(a));
+    }
+    return porPrograma;
+}
+
+std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,
+                                   int* comandos) {
+    const Value data(fechamento);
+    // `meta` is one of four fixed column names, never outside text.
+    const std::string m = meta == "META1" || meta == "META2" || meta == "META3" ? meta : std::string("META4");
+    std::map<std::string, Money> alteracoes;
+    for (const auto& r :
+         seleciona(db,
+                   "SELECT TE.CODREZERE, TOR.CODREZERE, TU.CODREZERE, E.FUNCAO, E.SUBFUNCAO, P.PROGRAMA, E.PROJATIV, "
+                   "CAST(COALESCE(SUM(H." + m +
+                       "),0) AS NUMERIC(14,2)) FROM PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO "
+                       "INNER JOIN TABEMPRESA TE ON TE.EMPRESA = E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = "
+                       "E.PODER AND TOR.ORGAO = E.ORGAO INNER JOIN TABUNIDADE TU ON TU.PODER = E.PODER AND TU.ORGAO = "
+                       "E.ORGAO AND TU.UNIDADE = E.UNIDADE INNER JOIN PPA_PROGRAMA P ON P.CODPROG = E.CODPROG INNER "
+                       "JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE L.DTINIALT <= ? GROUP BY 1,2,3,4,5,6,7",
+                   {data}, comandos)
+             .rows) {
+        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+        if (!k.empty()) alteracoes[k] = quantia(r[7]);
+    }
+    std::map<std::string, Money> metas;
+    for (const auto& r :
+         seleciona(db,
+                   "SELECT C.CODREZERE, D.CODREZERE, F.CODREZERE, A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, A.PROJATIV, "
+                   "CAST(COALESCE(SUM(A." + m +
+                       "),0) AS NUMERIC(14,2)) FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG "
+                       "INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER "
+                       "AND D.ORGAO = A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO AND "
+                       "F.UNIDADE = A.UNIDADE WHERE (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS (select "
+                       "Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= ? AND Z.CODLEI = A.CODLEI))) AND NOT "
+                       "EXISTS (SELECT Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = "
+                       "Y.CODLEI WHERE W.DTINIALT <= ? AND Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) GROUP BY "
+                       "1,2,3,4,5,6,7",
+                   {data, data}, comandos)
+             .rows) {
+        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+        if (k.empty()) continue;
+        Money v = quantia(r[7]);
+        if (auto it = alteracoes.find(k); it != alteracoes.end()) v += it->second;
+        metas[k] = v;
+    }
+    return metas;
+}
+
+std::vector<Decreto> DECRETOS(plat::Database& db, const plat::Date& fechamento, bool credito, bool colunas,
+                              int* comandos) {
+    std::vector<Decreto> lista;
+    for (const auto& r :
+         seleciona(db,
+                   "SELECT A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico FROM DESALD A INNER JOIN CADDECRETO B "
+                   "ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or "
+                   "C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE IN (2,3))) AND A.DTLAN <= ? GROUP BY "
+                   "A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico",
+                   {Value(fechamento)}, comandos)
+             .rows)
+        lista.push_back({r[0], r[1], r[2], {}});
+    if (!colunas || lista.empty()) return lista;
+    // Every entry of a decree counts, whatever its date or line.
+    std::map<std::string, Colunas> porDecreto;
+    for (const auto& r : seleciona(db, entradas(true, "AND Z.DECRETO IS NOT NULL"), {}, comandos).rows)
+        soma(porDecreto[semBrancosFinais(r[0].asString())], grupo(r, 1), credito);
+    for (Decreto& d : lista)
+        if (!d.numero.isNull())
+            if (auto it = porDecreto.find(semBrancosFinais(d.numero.asString())); it != porDecreto.end())
+                d.colunas = it->second;
+    return lista;
+}
+
+Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos) {
+    Colunas c;
+    for (const auto& r : seleciona(db, entradas(false, "AND Z.DTLAN <= ?"), {Value(fechamento)}, comandos).rows)
+        soma(c, grupo(r, 0), true);
+    return c;
+}
+
+}  // namespace consultas_loa

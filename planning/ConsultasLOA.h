@@ -1,0 +1,55 @@
+#pragma once
+// The updated LOA's heavy reads, each made of a few grouped statements and
+// merged here: the row-by-row forms summed the decrees' entries, the
+// alterations of each action and the targets of each key in a correlated
+// subquery per row, which on a large budget took most of the writer's time.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/database.h"
+#include "platform/money.h"
+#include "platform/value.h"
+
+namespace consultas_loa {
+
+// A functional key (entity, organ and unit codes, function, subfunction,
+// program, action) as the statements compare it: blanks at the end do not
+// count, and a key with a null part matches none.
+std::string CHAVE(const std::vector<plat::Value>& partes);
+
+// One action of a program's budget as of the closing date: its key and the
+// appropriation plus the alterations of every line of that key.
+struct Acao {
+    plat::Value ug, uo, ue, funcao, subfuncao, projativ;
+    plat::Money saldo;
+};
+// By program, each program's actions in the order of their key.
+std::map<std::string, std::vector<Acao>> ACOES(plat::Database& db, const plat::Date& fechamento, int* comandos = nullptr);
+
+// The physical target of the LDO's year (`meta`: "META1" to "META4") of
+// every key the plan's actions in force hold, with the alterations of laws
+// in force by the closing date; a key missing here has target 0.
+std::map<std::string, plat::Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,
+                                         int* comandos = nullptr);
+
+// The six columns of Annex 18.
+struct Colunas {
+    plat::Money suplAnulacao, suplExcesso, suplSuperavit, espAnulacao, espExcesso, espSuperavit;
+};
+struct Decreto {
+    plat::Value numero, ano, finalidade;
+    Colunas colunas;
+};
+// The decrees that altered the budget up to the closing date, in the order
+// of number, year and purpose; `colunas` false leaves their columns zero
+// (when only their presence matters). `credito` chooses the line rules of
+// the annex (supplementary lines also those of credit 'OR', special ones
+// only those of credit 'ES' or none).
+std::vector<Decreto> DECRETOS(plat::Database& db, const plat::Date& fechamento, bool credito, bool colunas,
+                              int* comandos = nullptr);
+// The annex's totals: every entry up to the closing date.
+Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos = nullptr);
+
+}  // namespace consultas_loa

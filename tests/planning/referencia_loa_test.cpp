@@ -1,0 +1,242 @@
+// The updated LOA's grouped reads against the statements they replace: the
+// actions run per program, the target per action, the decrees' sums per
+// decree, the totals; their texts kept as they were with the values bound.
+// The same rows on the hand-worked budget, with entries of every kind and
+// sign, lines with and without appropriation or credit, an entity sharing
+// another's code, and plan alterations on either side of each closing date.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "fixture_planejamento.h"
+#include "planning/ConsultasLOA.h"
+
+namespace plano_teste {
+namespace {
+
+namespace loa = consultas_loa;
+using Linhas = std::vector<std::string>;
+using plat::Money;
+
+// "@D" marks the closing date, bound once per mark; "?" the other values.
+plat::ResultSet roda(plat::Database& db, std::string sql, const plat::Date& data, plat::Params depois = {}) {
+    plat::Params p;
+    for (size_t k; (k = sql.find("@D")) != std::string::npos;) {
+        sql.replace(k, 2, "?");
+        p.push_back(Value(data));
+    }
+    // Every date mark of these statements comes before their other values.
+    for (auto& v : depois) p.push_back(v);
+    return db.select(sql, p);
+}
+
+const char* const S7 =
+    "SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, "
+    "SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER "
+    "JOIN TABEMPRESA X ON X.EMPRESA = Y.EMPRESA INNER JOIN TABORGAO W ON W.PODER = Y.PODER AND W.ORGAO = Y.ORGAO "
+    "INNER JOIN TABUNIDADE T ON T.PODER = Y.PODER AND T.ORGAO = Y.ORGAO AND T.UNIDADE = Y.UNIDADE WHERE Y.EXTRA = "
+    "'N' AND X.CODREZERE = B.CODREZERE AND W.codrezere = C.CODREZERE AND T.codrezere = D.CODREZERE AND Y.PROGRAMA = "
+    "A.PROGRAMA AND Y.FUNCAO = A.FUNCAO AND Y.SUBFUNCAO = A.SUBFUNCAO AND Y.PROJATIV = A.PROJATIV AND Z.DTLAN <= @D) "
+    "AS SALDO FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABORGAO C ON C.PODER = "
+    "A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO AND D.UNIDADE "
+    "= A.UNIDADE WHERE A.EXTRA = 'N' AND (A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD Z WHERE "
+    "Z.FICHA = A.FICHA AND Z.DTLAN <= @D))) AND A.PROGRAMA = ? GROUP BY 1,2,3,4,5,6,7 ";
+
+std::string S8(const std::string& meta) {
+    return "SELECT CAST(COALESCE(SUM(A." + meta + "),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H." + meta +
+           "),0) AS NUMERIC(14,2)) FROM PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO INNER JOIN "
+           "TABEMPRESA TE ON TE.EMPRESA = E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = E.PODER AND TOR.ORGAO = "
+           "E.ORGAO INNER JOIN TABUNIDADE TU ON TU.PODER = E.PODER AND TU.ORGAO = E.ORGAO AND TU.UNIDADE = E.UNIDADE "
+           "INNER JOIN PPA_PROGRAMA P ON P.CODPROG = E.CODPROG INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE "
+           "TE.CODREZERE = C.CODREZERE AND TOR.CODREZERE = D.CODREZERE AND TU.CODREZERE = F.CODREZERE AND E.FUNCAO = "
+           "A.FUNCAO AND E.SUBFUNCAO = A.SUBFUNCAO AND P.PROGRAMA = B.PROGRAMA AND E.PROJATIV = A.PROJATIV AND "
+           "L.DTINIALT <= @D) AS SALDOMETA FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER "
+           "JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
+           "A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO AND F.UNIDADE = A.UNIDADE "
+           "WHERE C.CODREZERE = ? AND D.CODREZERE = ? AND F.CODREZERE = ? AND A.FUNCAO = ? AND A.SUBFUNCAO = ? AND "
+           "B.PROGRAMA = ? AND A.PROJATIV = ? AND (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS (select "
+           "Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= @D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS (SELECT "
+           "Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE W.DTINIALT <= @D AND "
+           "Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) group by C.CODREZERE, D.CODREZERE, F.CODREZERE, a.funcao, "
+           "a.subfuncao, b.programa, a.projativ ";
+}
+
+// S9 (`credito` false) and S12 (true).
+std::string alteracoes(bool credito) {
+    const std::string supl = credito ? "(Y.DOTAC <> 0 or Y.credito = 'OR')" : "Y.DOTAC <> 0";
+    const std::string esp = credito ? "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')" : "Y.DOTAC = 0";
+    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
+        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
+               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
+               " AND Z.VALOR " + sinal + " 0 AND Z.DECRETO = A.DECRETO)";
+    };
+    return "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS "
+           "FINALIDADE, (" +
+           soma("= 1", supl, ">", false) + " + " + soma("in (2,3)", supl, "<", true) + ") AS SUPLANULACAO, " +
+           soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " + soma("= 3", supl, ">", false) +
+           " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " + soma("in (2,3)", esp, "<", true) +
+           ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) + " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) +
+           " AS ESPSUPERAVIT FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON "
+           "C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE "
+           "IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
+}
+
+std::string S13() {
+    const std::string supl = "(Y.DOTAC <> 0 or Y.credito = 'OR')";
+    const std::string esp = "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')";
+    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
+        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
+               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
+               " AND Z.VALOR " + sinal + " 0 AND Z.DTLAN <= @D)";
+    };
+    return "SELECT (" + soma("= 1", supl, ">", false) + " + " + soma("IN (2,3)", supl, "<", true) +
+           ") AS SUPLANULACAO, " + soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " +
+           soma("= 3", supl, ">", false) + " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " +
+           soma("IN (2,3)", esp, "<", true) + ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) +
+           " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) + " AS ESPSUPERAVIT FROM CADCLI A ";
+}
+
+std::string t(const Value& v) {
+    if (v.isNull()) return "-";
+    if (v.isMoney()) return v.asMoney().toString(2);
+    return v.asString();
+}
+std::string t(const Money& m) { return m.toString(2); }
+
+std::string colunas(const loa::Colunas& c) {
+    return t(c.suplAnulacao) + "|" + t(c.suplExcesso) + "|" + t(c.suplSuperavit) + "|" + t(c.espAnulacao) + "|" +
+           t(c.espExcesso) + "|" + t(c.espSuperavit);
+}
+
+struct Caso {
+    const char* nome;
+    plat::Date fechamento;
+    const char* meta;
+};
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+struct ReferenciaLoa : ::testing::TestWithParam<Caso> {
+    Ambiente amb;
+    plat::Database& db = amb.db();
+    int nlanc = 0;
+
+    void ficha(int ficha, int empresa, const char* programa, const char* funcao, const char* projativ, Value dotac,
+               Value credito, const char* extra = "N") {
+        db.execute("INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                   "PROJATIV, DOTAC, EXTRA, CREDITO) VALUES (?, ?, '01', '02', '03', '010203', ?, '122', ?, ?, ?, ?, ?)",
+                   {ficha, empresa, funcao, programa, projativ, dotac, extra, credito});
+    }
+    void lancamento(int ficha, Value decreto, int ie, const char* valor, Value dtlan) {
+        db.execute("INSERT INTO DESALD (NLANC, FICHA, DECRETO, IE, VALOR, DTLAN) VALUES (?,?,?,?,?,?)",
+                   {++nlanc, ficha, decreto, ie, Value(Money::parse(valor)), dtlan});
+    }
+    void SetUp() override {
+        // A second entity with the first one's code: its lines share the keys.
+        db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (2, 'FUNDO', 77, 2)");
+        const Value semCredito;
+        ficha(10, 1, "0001", "04", "2001", Value(0), Value("ES"));
+        ficha(11, 1, "0001", "04", "2001", Value(1000), Value("OR"));
+        ficha(12, 2, "0001", "04", "2001", Value(250), semCredito);
+        ficha(13, 1, "0004", "04", "2003", Value(300), semCredito);
+        ficha(14, 1, "0001", "04", "2002", Value(0), semCredito);  // only an entry after the closing dates
+        ficha(15, 1, "0006", "04", "1003", Value(50), Value("EX"));
+        ficha(16, 1, "0006", "04", "1003", Value(), Value("OR"));  // no appropriation at all
+        ficha(17, 1, "0001", "04", "2001", Value(70), semCredito, "S");
+        ficha(18, 1, "0007", "04", "2001", Value(0), Value("ES"));
+        lancamento(11, Value("1001"), 1, "100", d(2013, 2, 10));
+        lancamento(10, Value("1001"), 1, "40", d(2013, 2, 10));
+        lancamento(11, Value("1002"), 2, "25.5", d(2013, 3, 15));
+        lancamento(10, Value("1002"), 3, "-7", d(2013, 3, 15));
+        lancamento(10, Value("1002"), 2, "12", d(2013, 3, 15));
+        lancamento(12, Value("1002"), 3, "3", d(2013, 3, 15));
+        lancamento(12, Value("2001"), 2, "999", d(2013, 5, 20));
+        lancamento(13, Value("2001"), 1, "-30", d(2013, 5, 20));
+        lancamento(15, Value("2001"), 2, "80", d(2013, 5, 21));
+        lancamento(16, Value("D-7"), 3, "15", d(2013, 9, 10));
+        lancamento(16, Value("D-7"), 2, "-4", d(2013, 9, 10));
+        lancamento(17, Value("D-7"), 1, "60", d(2013, 9, 10));
+        lancamento(18, Value("D-7"), 2, "-9", d(2013, 9, 11));
+        lancamento(18, Value(), 1, "5", d(2013, 2, 1));  // an entry of no decree
+        lancamento(14, Value("1001"), 1, "8", d(2014, 1, 5));
+        lancamento(11, Value("1001"), 4, "1", d(2013, 2, 10));  // a kind the annex ignores
+        // The plan: an action of the second entity on 101's key, an
+        // alteration of law 12 (second quadrimester) and 13 (third), a
+        // removal by law 12, an action of no budget line.
+        db.execute("INSERT INTO PPA_ACOES (CODACAO, CODPROG, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, "
+                   "PROJATIV, META1, META2, META3, META4, TIPO_LANC, CODLEI) VALUES (120, 1, 2, '01', '02', '03', "
+                   "'04', '122', '2001', 1.5, 2.25, 3.125, 4, 'NV', 1)");
+        acaoAlt(db, 104, 4, 13, "AL", 6);
+        acaoAlt(db, 106, 6, 12, "EX", 0);
+        acao(db, 121, 1, "2999", "NV", 1, 1);
+    }
+};
+
+TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
+    const Caso& c = GetParam();
+    const auto acoes = loa::ACOES(db, c.fechamento);
+    const auto metas = loa::METAS(db, c.fechamento, c.meta);
+    Linhas esperado, obtido;
+    for (const auto& p : db.select("SELECT DISTINCT PROGRAMA FROM DESDIS ORDER BY 1").rows) {
+        const std::string programa = p[0].asString();
+        for (const auto& r : roda(db, S7, c.fechamento, {p[0]}).rows) {
+            plat::Params chave = {Value(t(r[1])), Value(t(r[2])), Value(t(r[3])), r[4], r[5], Value(programa), r[6]};
+            // S8 takes the key's values before its two dates.
+            std::string s8 = S8(c.meta);
+            plat::Params ps;
+            size_t marca = 0;
+            for (size_t k = 0; k < s8.size(); ++k)
+                if (s8[k] == '?' || (s8[k] == '@' && s8[k + 1] == 'D')) {
+                    if (s8[k] == '?') {
+                        ps.push_back(chave[marca++]);
+                    } else {
+                        s8.replace(k, 2, "?");
+                        ps.push_back(Value(c.fechamento));
+                    }
+                }
+            const plat::ResultSet m = db.select(s8, ps);
+            const std::string meta = m.empty() ? "0.00" : t(m.rows[0][0]);
+            esperado.push_back(programa + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
+                               t(r[5]) + "|" + t(r[6]) + "|" + t(r[7]) + "|" + meta);
+        }
+        auto it = acoes.find(programa);
+        if (it == acoes.end()) continue;
+        for (const loa::Acao& a : it->second) {
+            auto mm = metas.find(loa::CHAVE({a.ug, a.uo, a.ue, a.funcao, a.subfuncao, Value(programa), a.projativ}));
+            obtido.push_back(programa + "|" + t(a.ug) + "|" + t(a.uo) + "|" + t(a.ue) + "|" + t(a.funcao) + "|" +
+                             t(a.subfuncao) + "|" + t(a.projativ) + "|" + t(a.saldo) + "|" +
+                             (mm == metas.end() ? "0.00" : t(mm->second)));
+        }
+    }
+    EXPECT_FALSE(esperado.empty());
+    EXPECT_EQ(obtido, esperado);
+}
+
+TEST_P(ReferenciaLoa, DecreesAndTotalsAsPerDecree) {
+    const plat::Date f = GetParam().fechamento;
+    for (bool credito : {false, true}) {
+        Linhas esperado, obtido;
+        for (const auto& r : roda(db, alteracoes(credito), f).rows)
+            esperado.push_back(t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" + t(r[5]) + "|" +
+                               t(r[6]) + "|" + t(r[7]) + "|" + t(r[8]) + "|" + t(r[9]));
+        for (const loa::Decreto& x : loa::DECRETOS(db, f, credito, true))
+            obtido.push_back(t(x.numero) + "|" + t(x.ano) + "|" + t(x.finalidade) + "|" + colunas(x.colunas));
+        EXPECT_EQ(obtido, esperado) << (credito ? "S12" : "S9");
+        EXPECT_EQ(loa::DECRETOS(db, f, credito, false).size(), esperado.size());
+    }
+    const plat::ResultSet tot = roda(db, S13(), f);
+    ASSERT_EQ(tot.rows.size(), 1u);
+    std::string e;
+    for (size_t k = 0; k < 6; ++k) e += (k ? "|" : "") + t(tot.rows[0][k]);
+    EXPECT_EQ(colunas(loa::TOTAIS(db, f)), e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quadrimestres, ReferenciaLoa,
+    ::testing::Values(Caso{"FirstQuadrimesterFourthYear", plat::Date{2013, 4, 30}, "META4"},
+                      Caso{"SecondQuadrimesterThirdYear", plat::Date{2013, 8, 31}, "META3"},
+                      Caso{"YearEndFirstYear", plat::Date{2013, 12, 31}, "META1"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace plano_teste
