@@ -249,7 +249,6 @@ struct Linha {
     std::vector<std::optional<std::string>> valores;
     std::vector<const No*> autor;
     std::string nati, natf;
-    bool temNati = false, temNatf = false;
     int escritos = 0;
 };
 
@@ -357,23 +356,20 @@ struct TCarregaXML::Impl {
     }
 
     void escreve(Linha& l, const char* coluna, std::optional<std::string> valor, const No& autor) {
+        // Only values count as the record's data: an empty element gives none.
+        if (valor) ++l.escritos;
         if (coluna == std::string_view(COLUNA_NATI)) {
             l.nati = valor.value_or("");
-            l.temNati = true;
-            ++l.escritos;
             return;
         }
         if (coluna == std::string_view(COLUNA_NATF)) {
             l.natf = valor.value_or("");
-            l.temNatf = true;
-            ++l.escritos;
             return;
         }
         const int i = l.tabela->coluna(coluna);
         if (i < 0) return;  // a column an opener names in another kind's table
         l.valores[size_t(i)] = std::move(valor);
         l.autor[size_t(i)] = &autor;
-        ++l.escritos;
     }
 
     bool paiConfere(const TRegraCarga& r, const std::string& pai) const {

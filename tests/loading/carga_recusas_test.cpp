@@ -29,6 +29,7 @@ struct CasoRecusa {
     const char* marca = nullptr;
     int modo = 0;
     std::vector<plat::Answer> respostas = {};
+    const char* entidade = "3";
 };
 void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
 
@@ -148,6 +149,8 @@ const CasoRecusa kCasos[] = {
     {"EntidadeComSql", T::CadastrosContabeis, texto(trocaEntidade("1' OR '1'='1")), {kEntidade}},
     {"EntidadeForaDoInteiro", T::CadastrosContabeis, texto(trocaEntidade("99999999999")), {kEntidade}},
     {"EntidadeDeOutraEntidade", T::CadastrosContabeis, texto(trocaEntidade("40")), {kOutraEntidade}},
+    // The entity is compared as text: a number typed with a leading zero is another.
+    {"EntidadeDigitadaComZero", T::CadastrosContabeis, texto(kCadastro), {kOutraEntidade}, nullptr, 0, {}, "03"},
     {"SegundaEntidadeDiferente", T::CadastrosContabeis,
      [](CargaFixture& f) {
          std::string d = kCadastro;
@@ -186,6 +189,9 @@ const CasoRecusa kCasos[] = {
     {"SetaNumArquivoUtf8", T::CadastrosContabeis,
      bytes(declaracao("UTF-8") + cad(generica("<gen:Numero>1</gen:Numero>\n<Nome>A → B</Nome>"))),
      {valorRecusado("Nome", "caractere fora do código de página Windows-1252")}, "<Nome>"},
+    {"RegistroSoDeElementosVazios", T::CadastrosContabeis,
+     texto(cad("<DomicilioBancario><NomeAgencia/><CodigoBanco></CodigoBanco></DomicilioBancario>\n")),
+     {valorRecusado("DomicilioBancario", "registro sem dados reconhecidos")}, "<DomicilioBancario>"},
     {"RegistroDeElementosDesconhecidos", T::CadastrosContabeis,
      texto(cad("<InscricaoGenerica><Outro>1</Outro></InscricaoGenerica>\n")),
      {valorRecusado("InscricaoGenerica", "registro sem dados reconhecidos")}, "<InscricaoGenerica>"},
@@ -265,7 +271,7 @@ TEST_P(CargaRecusa, MensagensExatasENadaMuda) {
     const std::string antes = retrato();
     for (plat::Answer a : c.respostas) prompts.answers.push_back(a);
 
-    const TResultadoCargaXml r = carrega(c.tipo, caminho, 3, c.modo);
+    const TResultadoCargaXml r = carrega(c.tipo, caminho, 3, c.modo, false, c.entidade);
     EXPECT_NE(r, TResultadoCargaXml::Gravado);
 
     std::vector<std::string> vistos;
