@@ -281,3 +281,27 @@ TEST(CargaRotinas, IsNumericAte32Bits) {
 
 }  // namespace
 }  // namespace carga
+
+namespace carga {
+namespace {
+
+// UTF-16 as declared, with its byte-order mark: its bytes are read as they
+// are (the clean-up's byte patterns are not UTF-16's) and the accents arrive.
+TEST_F(CargaFixture, ArquivoUtf16) {
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" +
+                             cadastros("<InscricaoGenerica><gen:Numero>1</gen:Numero><Nome>AÇÃO &amp; CIA</Nome>"
+                                       "</InscricaoGenerica>");
+    std::string bytes = "\xFF\xFE";
+    for (size_t p = 0; p < utf8.size();) {
+        const char32_t c = plat::win1252::nextCodePoint(utf8, p);
+        bytes += char(c & 0xFF);
+        bytes += char((c >> 8) & 0xFF);
+    }
+    ASSERT_EQ(carrega(TTipoArquivoXml::CadastrosContabeis, arquivo(bytes, "MARCO/utf16.xml", false)),
+              TResultadoCargaXml::Gravado)
+        << ::testing::PrintToString(prompts.texts());
+    EXPECT_EQ(valor("SELECT NOME FROM ADP_CAD_GENERICA"), "AÇÃO & CIA");
+}
+
+}  // namespace
+}  // namespace carga
