@@ -470,6 +470,49 @@ INSTANTIATE_TEST_SUITE_P(
              {"(27)DOTAÇÃOUTILIZADA - ERRO: MÓDULO CONTAS->CATEGORIA NÃO PODE SER VAZIO"}, kErro, {}}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// ---- the row check reads the journal alone ----------------------------------------------------
+
+// Without an entity condition (no entity chosen), a row whose UG has no
+// entity row is listed by the kinds whose row check has no join; kind (3),
+// which joins the entity, never sees it.
+struct CasoSemJuncao {
+    const char* nome;
+    int tipo;
+    const char* balco;
+    const char* vazia;  // the detail left out
+    bool listada;
+};
+void PrintTo(const CasoSemJuncao& c, std::ostream* os) { *os << c.nome; }
+
+struct SemJuncao : Parte5, ::testing::WithParamInterface<CasoSemJuncao> {};
+
+TEST_P(SemJuncao, LinhaDeEntidadeDesconhecida) {
+    const CasoSemJuncao& c = GetParam();
+    M d = c.tipo == 3 ? M{{"FORN_IDENT", "12345678000190"}} : completo(c.tipo);
+    d.erase(c.vazia);
+    lanca(99, c.balco, Date{2013, 3, 5}, 4, "10", "0", d);
+    const int linha = sequencia;
+    lanca(1, c.balco, Date{2013, 3, 6}, 4, "10", "0", d);
+    TGeracaoMensal::EMPRESA_SELECIONADA = "";
+    g->gravatabela = false;
+    prepara(3);
+    // With no entity chosen the zero rows' removal compares the integer
+    // ENTIDADE_ZORV with an empty text and fails; the check has run before.
+    EXPECT_THROW(gera(c.tipo), plat::DbError);
+    EXPECT_TRUE(memoTem("-- CONTROLE: " + std::to_string(linha + 1)));
+    EXPECT_EQ(memoTem("-- CONTROLE: " + std::to_string(linha)), c.listada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SemJuncao,
+    ::testing::Values(CasoSemJuncao{"ArrecadacaoDiaria18", 18, contaDo(18), "FONGRUPO", true},
+                      CasoSemJuncao{"ConcessaoConvenios22", 22, contaDo(22), "NUMCONV", true},
+                      CasoSemJuncao{"RecebimentoConvenios23", 23, contaDo(23), "NUMCONV", true},
+                      CasoSemJuncao{"QuitacaoConvenios24", 24, contaDo(24), "ANO_CONV", true},
+                      CasoSemJuncao{"Contratos25", 25, contaDo(25), "NUMCONTRATO", true},
+                      CasoSemJuncao{"CredorFornecedor3ComJuncao", 3, "213110100", "FORN_TIPO", false}),
+    [](const ::testing::TestParamInfo<CasoSemJuncao>& i) { return std::string(i.param.nome); });
+
 // ---- the kinds' own points -----------------------------------------------------------------
 
 TEST_F(Parte5, ArrecadacaoDeDoisDiasDoisItens) {
