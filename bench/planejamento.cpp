@@ -10,10 +10,14 @@
 //
 // With a demo installation instead (tools/gera_demo --dir DIR), the planning
 // register of that plan is written by the engine in modes "I", "A" (third
-// quadrimester) and "R", each in a process of its own: its data gathering
-// and its document timed apart, each data routine's time and statements,
-// then each file validated by the platform and by xmllint. The goal: the
-// three files written within 2x of xmllint's validation of the three.
+// quadrimester) and "R", the updated PPA, both LDOs, the updated LOA and the
+// initial LOA (on a copy of the installation, as it writes the revenue
+// deductions), each in a process of its own: its data routines timed apart
+// from the rest, every statement it prepared counted, then each file
+// validated by the platform and by xmllint. The goals: the three registers
+// written within 2x of xmllint's validation of them, every file within 2x
+// of xmllint's validation of all, and the largest file's writing peak
+// within 2x of xmllint's peak over it.
 //
 //   bench_planejamento DIR
 
@@ -24,6 +28,9 @@
 #include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "app/configuracao.h"
@@ -136,9 +143,26 @@ void monta(TXMLDocument& doc, const Tamanho& t) {
 
 struct Cadastro {
     double total = 0, dados = 0;
-    int comandos = 0;
+    int comandos = 0;         // of the data routines
+    long long todos = 0;      // every statement the writer prepared, its own included
     bool ok = false;
 };
+
+// A copy of a demo installation whose database the initial LOA may change
+// (it writes the revenue deductions once): the settings point at the copy.
+std::string copiaInstalacao(const std::string& dir, const fs::path& destino) {
+    fs::create_directories(destino);
+    for (const char* f : {"REZERE.INI", "KOVRA81.EXE"})
+        if (fs::exists(fs::path(dir) / f)) fs::copy_file(fs::path(dir) / f, destino / f);
+    fs::copy(fs::path(dir) / "ZORV_8", destino / "ZORV_8", fs::copy_options::recursive);
+    std::ifstream in(fs::path(dir) / "ZORV.INI", std::ios::binary);
+    std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string novo = destino.string();
+    if (novo.back() != '/') novo += '/';
+    for (size_t k; (k = ini.find(dir)) != std::string::npos;) ini.replace(k, dir.size(), novo);
+    std::ofstream(destino / "ZORV.INI", std::ios::binary) << ini;
+    return novo;
+}
 
 int cadastroDemo(const std::string& dirArg) {
     std::string dir = fs::absolute(dirArg).lexically_normal().string();
@@ -152,8 +176,8 @@ int cadastroDemo(const std::string& dirArg) {
     fs::create_directories(pasta);
     const fs::path esquemas = fs::path(REZERE_SOURCE_DIR) / "tests/model/planning/xsd";
     // Every planning file: the three registers, the updated PPA, both LDOs and
-    // the updated LOA. The initial LOA writes the revenue deductions into the
-    // database, so it is left out here.
+    // both LOAs. The initial LOA writes the revenue deductions into the
+    // database, so it runs on a copy of the installation.
     struct Modo {
         const char* nome;
         const char* modo;
@@ -161,6 +185,7 @@ int cadastroDemo(const std::string& dirArg) {
         const char* arquivo;  // "%s" stands for the year
         const char* xsd;
         std::function<void(TGeracaoPlanejamento&, const std::string&)> escreve;
+        bool naCopia = false;
     };
     auto registro = [](const char* modo, const char* q) {
         return [modo, q](TGeracaoPlanejamento& g, const std::string& ano) {
@@ -182,7 +207,10 @@ int cadastroDemo(const std::string& dirArg) {
          [](TGeracaoPlanejamento& g, const std::string&) { g.LDO_ATUAL("12"); }},
         {"updated LOA (12)", "A", "12", "REZERE_LOA_ATUALIZADO_%s_03QUAD_A.XML", "loa_atualizada.xsd",
          [](TGeracaoPlanejamento& g, const std::string&) { g.LOA_ATUAL("12"); }},
+        {"initial LOA (on a copy)", "I", "", "REZERE_LOA_INICIAL_%s_A.XML", "loa_inicial.xsd",
+         [](TGeracaoPlanejamento& g, const std::string&) { g.LOA_INICIAL(); }, true},
     };
+    const std::string copia = copiaInstalacao(dir, pasta / "copia");
     std::string anoDemo;
     {
         DEFINE_DIRETORIO_PROGRAMA(dir);
@@ -191,7 +219,15 @@ int cadastroDemo(const std::string& dirArg) {
         anoDemo = dm.QrCliente.fieldByName("MEXER").asString().substr(0, 4);
     }
     double escritaTotal = 0, lintTotal = 0, plataformaTotal = 0;
+    double maiorArquivo = 0, picoMaior = 0, picoLintMaior = 0;
+    std::string nomeMaior;
     bool tudoValido = true;
+    struct Linha {
+        std::string nome;
+        double kB, escrita, dados, plataforma, lint, pico, picoLint;
+        long long comandos;
+    };
+    std::vector<Linha> tabela;
     for (const Modo& m : modos) {
         int canal[2];
         if (pipe(canal) != 0) return 1;
@@ -200,7 +236,7 @@ int cadastroDemo(const std::string& dirArg) {
             close(canal[0]);
             Cadastro c;
             try {
-                DEFINE_DIRETORIO_PROGRAMA(dir);
+                DEFINE_DIRETORIO_PROGRAMA(m.naCopia ? copia : dir);
                 TDM dm;
                 dm.QrCliente.open();
                 CGC_MUNICIPIO = dm.QrCliente.fieldByName("CGC").asString();
@@ -213,9 +249,11 @@ int cadastroDemo(const std::string& dirArg) {
                 TGeracaoPlanejamento::CODIGO_MUNICIPIO_SIAFI = "6101";
                 TGeracaoPlanejamento::ENTIDADE_REZERE_PLANEJAMENTO =
                     std::to_string(g.RETORNA_ENTIDADE(dm.QrCliente.fieldByName("EMPRESA").asString(), "BENCH:"));
+                const uint64_t antes = dm.Conexao.database().statementsPrepared();
                 const auto t0 = Clock::now();
                 m.escreve(g, ano);
                 c.total = desde(t0);
+                c.todos = (long long)(dm.Conexao.database().statementsPrepared() - antes);
                 std::printf("%s: %zu problem lines\n", m.nome, g.Memo1().size());
                 for (const auto& [rotina, med] : g.Funcoes().medidas()) {
                     std::printf("    %-30s %3d call(s), %3d statement(s), %.3f s\n", rotina.c_str(), med.chamadas,
@@ -256,16 +294,39 @@ int cadastroDemo(const std::string& dirArg) {
         bench::Run lint = bench::xmllint({"--noout", "--schema", xsd.string(), arquivo.string()});
         tudoValido = tudoValido && plataforma.ok && lint.ok;
         std::printf("  file %s: %.1f kB\n", nomeArquivo, double(fs::file_size(arquivo)) / 1e3);
-        std::printf("  writing %.3f s: data %.3f s (%d statements), document and save %.3f s; writer's process "
-                    "%.3f s, peak %.1f MiB\n",
-                    c.total, c.dados, c.comandos, c.total - c.dados, processo.seconds, processo.peakMiB);
+        std::printf("  writing %.3f s: data routines %.3f s (%d statements), the rest %.3f s; %lld statements "
+                    "in all; writer's process %.3f s, peak %.1f MiB\n",
+                    c.total, c.dados, c.comandos, c.total - c.dados, c.todos, processo.seconds, processo.peakMiB);
         std::printf("  validation: platform %.3f s, peak %.1f MiB (%s); xmllint %.3f s, peak %.1f MiB (%s)\n",
                     plataforma.seconds, plataforma.peakMiB, plataforma.ok ? "valid" : "INVALID", lint.seconds,
                     lint.peakMiB, lint.ok ? "valid" : "INVALID");
         escritaTotal += c.total;
         lintTotal += lint.seconds;
         plataformaTotal += plataforma.seconds;
+        const double kB = double(fs::file_size(arquivo)) / 1e3;
+        tabela.push_back({m.nome, kB, c.total, c.dados, plataforma.seconds, lint.seconds, processo.peakMiB,
+                          lint.peakMiB, c.todos});
+        if (kB > maiorArquivo) {
+            maiorArquivo = kB;
+            nomeMaior = m.nome;
+            picoMaior = processo.peakMiB;
+            picoLintMaior = lint.peakMiB;
+        }
     }
+    std::printf("\n%-26s %9s %8s %8s %8s %6s %9s %9s %9s %9s %7s\n", "file", "kB", "write s", "data s", "rest s",
+                "stmts", "platf. s", "xmllint s", "peak MiB", "lint MiB", "ratio");
+    for (const Linha& l : tabela)
+        std::printf("%-26s %9.1f %8.3f %8.3f %8.3f %6lld %9.3f %9.3f %9.1f %9.1f %6.2fx\n", l.nome.c_str(), l.kB,
+                    l.escrita, l.dados, l.escrita - l.dados, l.comandos, l.plataforma, l.lint, l.pico, l.picoLint,
+                    l.escrita / l.lint);
+    if (tabela.size() >= 3) {
+        const double registros = tabela[0].escrita + tabela[1].escrita + tabela[2].escrita;
+        const double lintRegistros = tabela[0].lint + tabela[1].lint + tabela[2].lint;
+        std::printf("the three registers: written in %.3f s, xmllint %.3f s: %.2fx (goal 2x)\n", registros,
+                    lintRegistros, registros / lintRegistros);
+    }
+    std::printf("largest file (%s): writer's peak %.1f MiB, xmllint's %.1f MiB: %.2fx (goal 2x)\n",
+                nomeMaior.c_str(), picoMaior, picoLintMaior, picoMaior / picoLintMaior);
     std::printf("every file: written in %.3f s; validated by the platform in %.3f s, by xmllint in %.3f s\n",
                 escritaTotal, plataformaTotal, lintTotal);
     std::printf("  against xmllint's validation of them: writing %.2fx its time (goal 2x)\n",

@@ -171,16 +171,22 @@ std::vector<Decreto> DECRETOS(plat::Database& db, const plat::Date& fechamento, 
                    {Value(fechamento)}, comandos)
              .rows)
         lista.push_back({r[0], r[1], r[2], {}});
-    if (!colunas || lista.empty()) return lista;
+    if (colunas) SOMA_COLUNAS(db, lista, credito, comandos);
+    return lista;
+}
+
+void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credito, int* comandos) {
+    if (decretos.empty()) return;
     // Every entry of a decree counts, whatever its date or line.
     std::map<std::string, Colunas> porDecreto;
     for (const auto& r : seleciona(db, entradas(true, "AND Z.DECRETO IS NOT NULL"), {}, comandos).rows)
         soma(porDecreto[semBrancosFinais(r[0].asString())], grupo(r, 1), credito);
-    for (Decreto& d : lista)
+    for (Decreto& d : decretos) {
+        d.colunas = {};
         if (!d.numero.isNull())
             if (auto it = porDecreto.find(semBrancosFinais(d.numero.asString())); it != porDecreto.end())
                 d.colunas = it->second;
-    return lista;
+    }
 }
 
 Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos) {

@@ -49,6 +49,8 @@ struct Decreto {
 // only those of credit 'ES' or none).
 std::vector<Decreto> DECRETOS(plat::Database& db, const plat::Date& fechamento, bool credito, bool colunas,
                               int* comandos = nullptr);
+// The columns of decrees already listed, by the same line rules.
+void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credito, int* comandos = nullptr);
 // The annex's totals: every entry up to the closing date.
 Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos = nullptr);
 

@@ -285,7 +285,10 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         programas("A", "ProgramaNaoContinuadoLOA", [&] { return conteudo->Get_ProgramaNaoContinuado()->Add(); });
 
         // S9 to S13: Annex 18 when decrees altered the budget.
-        if (!consultas_loa::DECRETOS(db, fechamento, false, false).empty()) {
+        // S9 and S12 select the same decrees; S12's columns are read only
+        // when there are any.
+        std::vector<consultas_loa::Decreto> dem = consultas_loa::DECRETOS(db, fechamento, true, false);
+        if (!dem.empty()) {
             auto* q = conteudo->Get_QuadroAnexo18();
             TotalParts(1);
             Insere("Quadro18-ReceitaPrevista");
@@ -315,8 +318,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 s.termina();
             }
 
-            const std::vector<consultas_loa::Decreto> dem =
-                consultas_loa::DECRETOS(db, fechamento, true, true);
+            consultas_loa::SOMA_COLUNAS(db, dem, true);
             PartsComplete(0);
             TotalParts(int(dem.size()));
             Insere("Quadro18-DemonstrativoAltOrc");
