@@ -10,6 +10,8 @@
 
 #include "app/dm.h"
 #include "loading/ui/ULocalizaGrade.h"
+#include "monthly/UGeracaoMensal.h"
+#include "monthly/ui/Umensais.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
@@ -185,6 +187,29 @@ TEST_F(JanelaReenvioMunicipio, CoresDaGradeEOrdemPeloTitulo) {
     EXPECT_EQ(g->horizontalHeader()->sortIndicatorSection(), 2);
     EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     w->close();
+}
+
+// The monthly window's "Reenvio de Cadastros" with the panel's Tag at 0
+// opens this window through the factory the program registers.
+TEST_F(JanelaReenvioMunicipio, BotaoDaJanelaMensalAbreAJanela) {
+    w.reset();
+    TGeracaoMensal::REGISTRA_JANELA("TfrmReenvio", ABRE_TFRMREENVIO);
+    std::string titulo;
+    bool global = false;
+    testsupport::RespostaModal<TfrmReenvio> resposta([&](TfrmReenvio* j) {
+        titulo = j->windowTitle().toStdString();
+        global = frmReenvio == j;
+        j->BitBtn2->click();
+    });
+    {
+        Tfrmmensais mensal;
+        mensal.RzBitBtn3Click();
+    }
+    TGeracaoMensal::REGISTRA_JANELA("TfrmReenvio", nullptr);
+    EXPECT_TRUE(resposta.respondida());
+    EXPECT_EQ(titulo, "..:: Acerta Cadastros para Reenvio ::..");
+    EXPECT_TRUE(global);
+    EXPECT_EQ(frmReenvio, nullptr);
 }
 
 }  // namespace
