@@ -9,6 +9,7 @@
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "model/planning/REZERE_CADASTRO_PLANEJAMENTO_2012_A.h"
+#include "planning/EscritorComum.h"
 #include "planning/GeracaoPlanejamento.h"
 
 using namespace REZERE_CADASTRO_PLANEJAMENTO_2012_A;
@@ -435,6 +436,6 @@ void TGeracaoPlanejamento::CADASTRO_PLANEJAMENTO(const std::string& modo, const 
 
     // 9. Save.
     testaCancelamento();
-    SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+    escritor::salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
     ArquivoGerado();
 }

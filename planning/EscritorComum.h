@@ -1,8 +1,11 @@
 #pragma once
 // Small helpers the PPA, LDO and LOA writers share.
 
+#include <functional>
 #include <string>
 
+#include "app/salva_xml.h"
+#include "model/xmlbinding.h"
 #include "planning/GeracaoPlanejamento.h"
 #include "platform/money.h"
 #include "platform/value.h"
@@ -46,6 +49,13 @@ inline std::string numero(const plat::Value& v) { return indice(v); }
 inline std::string quadrimestreNN(int rzMes) {
     const int n = rzMes >= 0 && rzMes <= 2 ? rzMes + 1 : 0;
     return std::string("0") + char('0' + n);
+}
+
+// The document saved as it is written out, line by line, never held whole
+// as text: the same bytes as from its lines.
+inline void salvaDocumento(const xmlbinding::TXMLDocument& doc, const std::string& arquivo) {
+    SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string&&)>& linha) { doc.WriteLines(linha); }),
+              arquivo, "");
 }
 
 // A section's problem flag and the log line that sets it.

@@ -259,7 +259,7 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
             EstadoLinha(IMAGEM_GERADO);
         }
 
-        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });
 }
@@ -362,7 +362,7 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
             EstadoLinha(IMAGEM_GERADO);
         }
 
-        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });
 }

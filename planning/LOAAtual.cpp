@@ -154,7 +154,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             Insere("DeclaracaoNegativa");
             raiz->Set_DeclaracaoNegativa("Nenhum dado a declarar");
             EstadoLinha(IMAGEM_GERADO);
-            SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+            salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
             ArquivoGerado();
             return;
         }
@@ -358,7 +358,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             s.termina();
         }
 
-        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });
 }

@@ -289,7 +289,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                            "CODLO: " + texto(r[2]) + ", CFPRO: " + texto(r[3]) +
                            ") não consta na LDO do exercício!!! ");
 
-        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });
 }

@@ -263,7 +263,7 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
         }
 
         // 7. Save.
-        SALVA_XML(doc.XML(), DIRETORIO_PLANEJAMENTO + arquivo, "");
+        salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });
 }
