@@ -190,8 +190,8 @@ namespace {
 
 // Shows a lookup modally in its global, reads the key on OK, frees it.
 template <class F, class G>
-std::optional<TChaveReenvio> escolheCom(F*& global, G&& chave) {
-    auto janela = std::make_unique<F>(QApplication::activeWindow());
+std::optional<TChaveReenvio> escolheCom(TDM* dm, F*& global, G&& chave) {
+    auto janela = std::make_unique<F>(QApplication::activeWindow(), dm);
     global = janela.get();
     std::optional<TChaveReenvio> k;
     if (janela->exec() == 1) k = chave(*janela);
@@ -216,30 +216,30 @@ std::optional<TChaveReenvio> seHouver(TChaveReenvio k) {
 std::optional<TChaveReenvio> TfrmReenvio::ESCOLHE_NA_PESQUISA(int tipo) {
     switch (tipo) {
         case TC_FORNECEDORES:
-            return escolheCom(FrmPesqFornecedor,
+            return escolheCom(dm_, FrmPesqFornecedor,
                               [](TFrmPesqFornecedor& j) { return seHouver({campo(j.Query1, "CODIGO"), "", {}}); });
         case TC_CONTRATOS:
-            return escolheCom(frmPesqContratos,
+            return escolheCom(dm_, frmPesqContratos,
                               [](TfrmPesqContratos& j) { return seHouver({campo(j.cdsContratos, "CODIGO"), "", {}}); });
         case TC_CONVENIOS:
-            return escolheCom(FrmlocalizaConvenio,
+            return escolheCom(dm_, FrmlocalizaConvenio,
                               [](TFrmlocalizaConvenio& j) { return seHouver({campo(j.query1, "CONVENIO"), "", {}}); });
         case TC_APLICACAO:
-            return escolheCom(FrmPesquisaVinculo, [](TFrmPesquisaVinculo& j) {
+            return escolheCom(dm_, FrmPesquisaVinculo, [](TFrmPesquisaVinculo& j) {
                 return seHouver({campo(j.cdsLocVinculo, "VINGRUPO"), campo(j.cdsLocVinculo, "VINCODIGO"), {}});
             });
         case TC_BANCARIO:
-            return escolheCom(Frmpesqconta,
+            return escolheCom(dm_, Frmpesqconta,
                               [](TFrmpesqconta& j) { return seHouver({campo(j.cdsLocDescon, "CONTA"), "", {}}); });
         case TC_EMPENHOS:
-            return escolheCom(frmlocalizaEmpenho,
+            return escolheCom(dm_, frmlocalizaEmpenho,
                               [](TfrmlocalizaEmpenho& j) { return seHouver({campo(j.QUERY1, "PKEMP"), "", {}}); });
         case TC_ADITAMENTO_CONTRATO:
-            return escolheCom(FrmLocalizaContratoAditamento, [](TFrmLocalizaContratoAditamento& j) {
+            return escolheCom(dm_, FrmLocalizaContratoAditamento, [](TFrmLocalizaContratoAditamento& j) {
                 return seHouver({campo(j.query1, "CONTRATO"), "", dataDaLinha(j.query1)});
             });
         default:
-            return escolheCom(FrmlocalizaConvenioAditamento, [](TFrmlocalizaConvenioAditamento& j) {
+            return escolheCom(dm_, FrmlocalizaConvenioAditamento, [](TFrmlocalizaConvenioAditamento& j) {
                 return seHouver({campo(j.query1, "CONVENIO"), "", dataDaLinha(j.query1)});
             });
     }

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/dm.h"
+#include "loading/Pesquisas.h"
+#include "loading/ui/ULocalizaConvenio.h"
 #include "loading/ui/ULocalizaGrade.h"
+#include "loading/ui/UPesqFornecedor.h"
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/ui/Umensais.h"
 #include "support/instalacao.h"
@@ -187,6 +192,45 @@ TEST_F(JanelaReenvioMunicipio, CoresDaGradeEOrdemPeloTitulo) {
     EXPECT_EQ(g->horizontalHeader()->sortIndicatorSection(), 2);
     EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     w->close();
+}
+
+// The real lookups: the amendment picked by its contract and date, the
+// supplier by the code of the row found.
+TEST_F(JanelaReenvioMunicipio, AditamentoEFornecedorPelasPesquisasDeVerdade) {
+    for (const char* d : {"2013-03-01", "2013-04-01"})
+        inst.db().execute("INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, DESCRICAO) VALUES ('0001/13', ?, 'X')",
+                          {d});
+    w = std::make_unique<TfrmReenvio>(nullptr, &inst.dm());  // the window's own lookups
+    escolhe(w->RzMes, 3);
+    escolhe(w->COMBOTIPO, TC_ADITAMENTO_CONTRATO);
+    escolhe(w->cbTipo, 0);
+    {
+        testsupport::RespostaModal<TFrmLocalizaContratoAditamento> r([](TFrmLocalizaContratoAditamento* j) {
+            j->DBGrid1->selectRow(1);
+            j->btnOk->click();
+        });
+        w->RzBitBtn3->click();
+        EXPECT_TRUE(r.respondida());
+    }
+    EXPECT_EQ(inst.db().scalar("SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE REENVIO = 4 AND DTLAN = '2013-04-01'")
+                  .asInt(),
+              1);
+    EXPECT_EQ(inst.db().scalar("SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE REENVIO IS NOT NULL").asInt(), 1);
+    EXPECT_EQ(w->StatusBar1->text(), "1 Registro Selecionado para Reenvio");
+
+    escolhe(w->COMBOTIPO, TC_FORNECEDORES);
+    {
+        testsupport::RespostaModal<TFrmPesqFornecedor> r([](TFrmPesqFornecedor* j) {
+            j->opcoes->button(OPC_RAZAO_SOCIAL)->click();
+            j->MaskEdit1->setText("GAMA");
+            j->BitBtn3->click();
+            j->BtnOk->click();
+        });
+        w->RzBitBtn3->click();
+        EXPECT_TRUE(r.respondida());
+    }
+    EXPECT_EQ(marcados("CODIF = 3 AND REENVIO = 4 AND TIPOREENVIO = 'INCLUSAO'"), 1);
+    EXPECT_EQ(marcados(), 1);
 }
 
 // The monthly window's "Reenvio de Cadastros" with the panel's Tag at 0
