@@ -9,6 +9,7 @@
 #include "tools/demo/mensal.h"
 #include "tools/demo/cadastros.h"
 #include "tools/demo/planejamento.h"
+#include "tools/demo/reenvio.h"
 
 #include <algorithm>
 #include <chrono>
@@ -1325,6 +1326,7 @@ Resumo Gerador::executa() {
     log_ << "Writing January's XML files and the collector...\n" << std::flush;
     const fs::path testes = op_.schemas.empty() ? op_.scripts.parent_path() / "tests" : op_.schemas;
     r_.arquivosXml = gravaArquivosXml(r_.raiz, r_.base, r_.pastaXml, r_.coletor, testes, op_.ano, kSiafi).arquivos;
+    for (const auto& [tabela, n] : marcasReenvioMarco(r_.base)) r_.linhas[tabela + " (re-send marks of March)"] += n;
     r_.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return r_;
 }
