@@ -122,8 +122,8 @@ int gera(const Parametros& p, int mes, bool mede) {
     const auto t1 = Clock::now();
     if (!ok) {
         std::cerr << "month " << mes << ": no file";
-        if (!g.Memo1.empty()) std::cerr << ": " << g.Memo1.Lines().front();
         std::cerr << "\n";
+        for (const std::string& l : g.Memo1.Lines()) std::cerr << "  | " << l << "\n";
         return 1;
     }
     if (!mede) {
@@ -157,8 +157,8 @@ int gera(const Parametros& p, int mes, bool mede) {
     const double salvar = segundos(relogio.fim.back(), t1);
     std::cout << "  save                                      " << salvar << " s\n";
     const double total = segundos(t0, t1);
-    // The repairs' figure holds one grouped pass over the whole journal (the
-    // repair check and the revenue codes); timed again alone.
+    // The repairs' figure holds one pass over the whole journal (the repair
+    // check and the revenue codes); timed again alone.
     double resumo = 0;
     {
         TContextoContasCorrentes c;
@@ -167,7 +167,7 @@ int gera(const Parametros& p, int mes, bool mede) {
         contas_correntes::RESUME_DIARIO(c);
         resumo = segundos(c0, Clock::now());
     }
-    std::cout << "  the repairs hold one grouped pass over the whole journal: ~" << resumo << " s alone\n";
+    std::cout << "  the repairs hold one pass over the whole journal: ~" << resumo << " s alone\n";
 
     size_t itens = 0;
     uintmax_t bytes = 0;

@@ -92,9 +92,8 @@ bool VERIFICA_DESPESA_DIARIO(TContextoContasCorrentes& ctx);
 bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx);
 void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx);
 
-// One grouped pass over the whole journal: keeps its revenue codes in
-// CODIGOS_DIARIO and tells whether the source and application-code repairs
-// may find a row (false only when none can).
+// One pass over the whole journal: keeps its revenue codes in CODIGOS_DIARIO
+// and tells whether the source and application-code repairs find a row.
 bool RESUME_DIARIO(TContextoContasCorrentes& ctx);
 // Kind (4)'s codes to rewrite (with dots, or a tenth character) on rows up to
 // DATA_FINAL, one row each; from CODIGOS_DIARIO when read, which is dropped.

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 
 #include "app/configuracao.h"
@@ -65,11 +63,6 @@ std::unordered_map<std::string, std::string> carregaTabela(const std::string& sq
     }
     if (!estava) pcasp.close();
     return mapa;
-}
-
-std::string semBrancosADireita(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 // Dots out, the first 8 characters, trimmed.
@@ -233,27 +226,42 @@ bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx) {
 
 bool RESUME_DIARIO(TContextoContasCorrentes& ctx) {
     plat::Database& db = DM->Conexao.database();
-    const plat::ResultSet r = db.select(
-        "SELECT CODRE, FONGRUPO, MAX(CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN 1 ELSE 0 END), MIN(DATAE) "
-        "FROM CONDIA_TCE GROUP BY CODRE, FONGRUPO");
-    std::set<std::string> conhecidas;
-    for (const auto& l : db.select("SELECT FONGRUPO FROM FONGRUPO").rows)
-        conhecidas.insert(l[0].isNull() ? std::string() : semBrancosADireita(l[0].asString()));
-    // A source equal but for trailing blanks is equal to the journal's
-    // statements too; anything else leaves the repairs to decide.
-    bool repara = false;
-    std::map<std::string, TContextoContasCorrentes::TCodigoDiario> codigos;
-    for (const auto& l : r.rows) {
-        repara = repara || l[2].asInt() != 0 || l[1].isNull() ||
-                 !conhecidas.count(semBrancosADireita(l[1].asString()));
-        if (l[0].isNull()) continue;
-        auto [it, novo] = codigos.try_emplace(l[0].asString(), TContextoContasCorrentes::TCodigoDiario{l[0], l[3]});
-        if (!novo && !l[3].isNull() && (it->second.primeiraData.isNull() || l[3].asDate() < it->second.primeiraData.asDate()))
-            it->second.primeiraData = l[3];
+    // The repairs' own condition: the source ones only with a source 1.
+    std::string repara = "(VINGRUPO='001' AND VINCODIGO='001')";
+    plat::Params lista;
+    if (!db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ").empty()) {
+        std::string fora;
+        for (const auto& l : db.select("SELECT FONGRUPO FROM FONGRUPO").rows) {
+            const size_t n = lista.size();
+            fora += n % 1000 == 0 ? (n == 0 ? "FONGRUPO NOT IN (?" : ") AND FONGRUPO NOT IN (?") : ",?";
+            lista.push_back(l[0]);
+        }
+        repara += " OR FONGRUPO IS NULL OR (" + fora + "))";
+    }
+    // One scan without a sort: only the rows with a code or a repair come
+    // back, and the codes are told apart here.
+    plat::Params p = lista;
+    p.insert(p.end(), lista.begin(), lista.end());
+    plat::Cursor c = db.open("SELECT CODRE, DATAE, CASE WHEN " + repara + " THEN 1 ELSE 0 END FROM CONDIA_TCE WHERE "
+                             "CODRE IS NOT NULL OR " + repara, p);
+    bool reparar = false;
+    std::unordered_map<std::string, TContextoContasCorrentes::TCodigoDiario> codigos;
+    std::vector<std::string> ordem;
+    while (c.next()) {
+        if (!c.isNull(2) && c.value(2).asInt() != 0) reparar = true;
+        if (c.isNull(0)) continue;
+        const plat::Value codigo = c.value(0);
+        const plat::Value data = c.value(1);
+        auto [it, novo] = codigos.try_emplace(codigo.asString(), TContextoContasCorrentes::TCodigoDiario{codigo, data});
+        if (novo) ordem.push_back(it->first);
+        else if (!data.isNull() &&
+                 (it->second.primeiraData.isNull() || data.asDate() < it->second.primeiraData.asDate()))
+            it->second.primeiraData = data;
     }
     ctx.CODIGOS_DIARIO.emplace();
-    for (auto& [k, c] : codigos) ctx.CODIGOS_DIARIO->push_back(c);
-    return repara;
+    std::sort(ordem.begin(), ordem.end());
+    for (const std::string& k : ordem) ctx.CODIGOS_DIARIO->push_back(codigos.at(k));
+    return reparar;
 }
 
 plat::ResultSet CODIGOS_RECEITA_A_REESCREVER(TContextoContasCorrentes& ctx) {
