@@ -312,6 +312,160 @@ TEST_F(JanelaCarga, PainelDaCargaMostraPassoContagemECancelar) {
     EXPECT_FALSE(p.cancelRequested());
 }
 
+// ---- the months loaded ----------------------------------------------------------------------
+
+struct CasoGlifos {
+    const char* nome;
+    int tag;
+    int tipo;
+    const char* rotulo;
+    std::vector<int> carregados;
+};
+
+void PrintTo(const CasoGlifos& c, std::ostream* o) { *o << c.nome; }
+
+struct JanelaCargaGlifos : JanelaCarga, ::testing::WithParamInterface<CasoGlifos> {};
+
+TEST_P(JanelaCargaGlifos, MesesDoTipoEDoExercicioDoModo) {
+    const CasoGlifos& c = GetParam();
+    // Entity 1 in mode 2 (the parameter row's own), entity 3 otherwise; other
+    // types, exercises and entities never count.
+    const int entidade = c.tag == 2 ? 1 : 3;
+    auto descritor = [&](int e, const char* mes, const char* exerc, const char* tipo) {
+        db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (?, ?, ?, ?)",
+                     {e, mes, exerc, tipo});
+    };
+    descritor(entidade, "01", "2013", "CORRENTE");
+    descritor(entidade, "03", "2013", "CORRENTE");
+    descritor(entidade, "14", "2012", "CORRENTE");
+    descritor(entidade, "02", "2013", "CADASTRO");
+    descritor(entidade, "13", "2012", "CONTABIL");
+    descritor(2, "05", "2013", "CORRENTE");
+    descritor(2, "05", "2012", "CORRENTE");
+
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.Tag = c.tag;
+    w.XMLANTERIOR = c.tag == 2;
+    w.show();
+    w.BtnInserir->click();
+    w.ArqRef->setCurrentIndex(c.tipo);
+    // No month yet: nothing shown.
+    w.EdtEntidade->setText(QString::number(entidade));
+    w.EdtEntidadeExit();
+    EXPECT_TRUE(w.PMeses->isHidden());
+
+    w.MesRef->setCurrentIndex(0);
+    w.MesRefChange();
+    ASSERT_TRUE(w.PMeses->isVisible());
+    EXPECT_EQ(w.LBL->text().toStdString(), c.rotulo);
+    std::vector<int> vistos;
+    for (int m = 1; m <= 14; ++m) {
+        const int imagem = w.Mes[size_t(m - 1)]->property("imagem").toInt();
+        EXPECT_TRUE(imagem == 1 || imagem == 2);
+        if (imagem == 2) vistos.push_back(m);
+    }
+    EXPECT_EQ(vistos, c.carregados);
+
+    w.BtnCancel->click();
+    EXPECT_TRUE(w.PMeses->isHidden());
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, JanelaCargaGlifos,
+    ::testing::Values(CasoGlifos{"ContaCorrenteDoAno", 0, 2, "Meses Carregados (Conta-Corrente)", {1, 3}},
+                      CasoGlifos{"CadastrosDoAno", 0, 0, "Meses Carregados (Cadastros)", {2}},
+                      CasoGlifos{"ContaContabilSemMesNoAno", 0, 1, "Meses Carregados (Conta-Contábil)", {}},
+                      CasoGlifos{"ExercicioAnterior", 2, 2, "Meses Carregados (Conta-Corrente)", {14}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- the confirmation through the engine ---------------------------------------------------
+
+// A user who notes, at each box, whether the window's buttons were usable.
+struct UsuarioAtento : testsupport::ScriptedPrompts {
+    TFrmCarregaXML* janela = nullptr;
+    std::vector<bool> botoesLivres;
+    void nota() {
+        if (janela)
+            botoesLivres.push_back(janela->BtnOk->isEnabled() || janela->BtnCancel->isEnabled() ||
+                                   janela->ArqRef->isEnabled() || janela->BtnXml->isEnabled());
+    }
+    plat::Answer message(const std::string& c, const std::string& t, plat::Icon i, plat::Buttons b) override {
+        nota();
+        return ScriptedPrompts::message(c, t, i, b);
+    }
+    plat::Answer ask(const std::string& c, const std::string& t, plat::Icon i, plat::Buttons b,
+                     plat::Answer d) override {
+        nota();
+        return ScriptedPrompts::ask(c, t, i, b, d);
+    }
+};
+
+TEST_F(JanelaCarga, ArquivoSumidoRecusadoComBotoesTravadosEModoMantido) {
+    UsuarioAtento atento;
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    atento.janela = &w;
+    w.show();
+    w.BtnInserir->click();
+    w.ArqRef->setCurrentIndex(2);
+    w.MesRef->setCurrentIndex(3);
+    w.EdtEntidade->setText("3");
+    w.EdtLocal->setText(QString::fromStdString((inst.dir() / "sumiu.xml").string()));
+    w.BtnOk->click();
+    ASSERT_FALSE(atento.shown.empty());
+    EXPECT_EQ(atento.shown.front().text, "Arquivo Xml não Encontrado!");
+    // Every box of the confirmation came up while the window was locked.
+    EXPECT_EQ(atento.botoesLivres, std::vector<bool>(atento.botoesLivres.size(), false));
+    // Unlocked again, still in insert mode, the input kept for a correction.
+    EXPECT_FALSE(w.carregando());
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    EXPECT_TRUE(w.ArqRef->isEnabled());
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Cancela&r");
+    EXPECT_EQ(w.EdtEntidade->text().toStdString(), "3");
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    // "Cancela&r" after the failure: idle again.
+    w.BtnCancel->click();
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Fecha&r");
+    EXPECT_TRUE(w.BtnInserir->isEnabled());
+    w.close();
+}
+
+TEST_F(JanelaCarga, ExclusaoConfirmadaApagaOMesEVoltaAoRepouso) {
+    db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '04', '2013', 'CONTABIL')");
+    db().execute("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL) "
+                 "VALUES ('04', 3, '111110100', 0, 0, 10, 10)");
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.show();
+    w.BtnExcluir->click();
+    w.ArqRef->setCurrentIndex(1);
+    w.MesRef->setCurrentIndex(3);
+    w.EdtEntidade->setText("3");
+    w.LblEntidade->setText("INSTITUTO DE PREVIDÊNCIA DE TESTE");
+
+    // "No" first: nothing deleted, the mode stays.
+    usuario.answers = {plat::Answer::No};
+    w.BtnOk->click();
+    ASSERT_EQ(usuario.shown.size(), 1u);
+    EXPECT_EQ(usuario.shown[0].text, "Deseja realmente excluir os registros de CONTAS CONTÁBEIS referente ao mês de "
+                                     "ABRIL pertencente a entidade INSTITUTO DE PREVIDÊNCIA DE TESTE?");
+    EXPECT_EQ(usuario.shown[0].defaultAnswer, plat::Answer::No);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt(), 1);
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Cancela&r");
+
+    usuario.answers = {plat::Answer::Yes};
+    w.BtnOk->click();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE UG = 3").asInt(), 0);
+    EXPECT_EQ(habilitados(w), IDLE);
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Fecha&r");
+    EXPECT_TRUE(w.EdtEntidade->text().isEmpty());
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    w.close();
+}
+
 // ---- "Cancela&r" and "Fecha&r" ------------------------------------------------------------
 
 TEST_F(JanelaCarga, CancelarVoltaAoRepousoEDesfazTransacaoAberta) {
