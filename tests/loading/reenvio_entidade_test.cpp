@@ -309,6 +309,17 @@ INSTANTIATE_TEST_SUITE_P(Casos, ReenvioSemSiafi,
                                            CasoSiafi{"ChaveVazia", false, ""}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+TEST_F(ReenvioEntidade, PastaInexistenteAvisaDoColetorEDizOErro) {
+    ini((saida / "nao_existe").string() + "/", siafi("7107"));
+    Cadastros c = escritor(2, "3");
+    EXPECT_FALSE(c.btngerarClick());
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, reenvio_entidade::MSG_COLETOR);
+    EXPECT_NE(prompts.shown[1].text.find("nao_existe"), std::string::npos) << prompts.shown[1].text;
+    EXPECT_FALSE(fs::exists(saida / "nao_existe"));
+    EXPECT_EQ(c.lstArqs.back().estado, reenvio_entidade::ESTADO_FALHOU);
+}
+
 TEST_F(ReenvioEntidade, PastaNaoDefinidaNaoGravaNaPastaDoPrograma) {
     ini("", siafi("7107"));
     Cadastros c = escritor(2, "3");
