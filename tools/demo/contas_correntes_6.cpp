@@ -1,6 +1,7 @@
 #include "tools/demo/contas_correntes_6.h"
 
 #include <string>
+#include <utility>
 
 namespace demo {
 
@@ -17,6 +18,17 @@ int64_t contasCorrentes6(plat::Database& db) {
     n += db.execute("UPDATE CONDIA_TCE C SET C.ORGAOCONCESSOR = " + codigo + " WHERE " + contas(32) +
                         " AND C.ORGAOCONCESSOR IS NULL",
                     {}, &tx);
+    // The commitments issued (28) and liquidated (29) are detailed on the
+    // accounts that hold them, whose rows carry the commitment, its year,
+    // its unit and the date; the employer's contribution to the institute
+    // (31) on its expense account, by classification, source and
+    // application code. The accounts keep their balances.
+    for (const auto& [balco, marca] : {std::pair<const char*, const char*>{"622130100", "(28)"},
+                                       {"622130300", "(29)"},
+                                       {"311210100", "(31)"}})
+        db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = COALESCE(ESPECIFIC, '') || ? WHERE BALCO = ? AND "
+                   "COALESCE(ESPECIFIC, '') NOT LIKE ?",
+                   {marca, balco, std::string("%") + marca + "%"}, &tx);
     tx.commit();
     return n;
 }

@@ -3,7 +3,9 @@
 // municipality's entities: the journal rows of the transfers granted carry
 // the grantor body and those of the transfers received the receiving body,
 // each the REZERE code of the entity that posts them, closings included, so
-// that every group closes to zero with the year.
+// that every group closes to zero with the year; and the accounts of the
+// commitments issued (28) and liquidated (29) and of the employer's
+// contribution to the institute (31) are marked for their kinds.
 
 #include <cstdint>
 

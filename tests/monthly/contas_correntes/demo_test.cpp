@@ -87,7 +87,7 @@ TEST_F(CcDemo, PrefeituraDeJaneiroAMarcoSemErros) {
         ASSERT_TRUE(fs::exists(f));
         const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
         for (const char* item : {"<DisponibilidadeFinanceira>", "<DomicilioBancario>", "<CredorFornecedor>",
-                                 "<EmissaoEmpenho>"})
+                                 "<EmissaoEmpenho>", "<EmpenhoEmitido>", "<LiquidacaoEmpenho>"})
             EXPECT_NE(t.find(item), std::string::npos) << item;
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
     }
@@ -97,6 +97,8 @@ TEST_F(CcDemo, PrefeituraDeJaneiroAMarcoSemErros) {
     for (const char* c : {"DESPESACOMLICITACAO IS NOT NULL AND NUMEROLICITACAO <> '0/0000'",
                           "DESPESASEMLICITACAO IS NOT NULL"})
         EXPECT_GT(db.scalar(std::string("SELECT COUNT(*) FROM ADP_CCR_EMISSAOEMPENHO WHERE ") + c).asInt(), 0) << c;
+    // The employer's contributions to the institute, in the months that have one.
+    EXPECT_GT(db.scalar("SELECT COUNT(*) FROM ADP_CCR_TRANSFPREVIDENC WHERE CODIGOAPLICACAO IS NOT NULL").asInt(), 0);
 }
 
 }  // namespace
