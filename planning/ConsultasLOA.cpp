@@ -1,5 +1,6 @@
 #include "planning/ConsultasLOA.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace consultas_loa {
@@ -82,37 +83,155 @@ std::string CHAVE(const std::vector<Value>& partes) {
     return k;
 }
 
-std::map<std::string, std::vector<Acao>> ACOES(plat::Database& db, const plat::Date& fechamento, int* comandos) {
-    const Value data(fechamento);
-    std::map<std::string, Money> alteracoes;
-    for (const auto& r :
-         seleciona(db,
-                   "SELECT Y.PROGRAMA, B.CODREZERE, C.CODREZERE, D.CODREZERE, Y.FUNCAO, Y.SUBFUNCAO, Y.PROJATIV, "
-                   "SUM(Z.VALOR) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA B ON "
-                   "B.EMPRESA = Y.EMPRESA INNER JOIN TABORGAO C ON C.PODER = Y.PODER AND C.ORGAO = Y.ORGAO INNER "
-                   "JOIN TABUNIDADE D ON D.PODER = Y.PODER AND D.ORGAO = Y.ORGAO AND D.UNIDADE = Y.UNIDADE WHERE "
-                   "Y.EXTRA = 'N' AND Z.DTLAN <= ? GROUP BY 1,2,3,4,5,6,7",
-                   {data}, comandos)
-             .rows) {
-        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
-        if (!k.empty()) alteracoes[k] += quantia(r[7]);
+namespace {
+
+// SQL's order of the key's parts: nulls first, numbers by value, texts by
+// their bytes.
+bool antes(const std::vector<Value>& a, const std::vector<Value>& b) {
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (a[k].isNull() != b[k].isNull()) return a[k].isNull();
+        if (a[k].isNull()) continue;
+        int c;
+        if (a[k].isString() || b[k].isString())
+            c = semBrancosFinais(a[k].asString()).compare(semBrancosFinais(b[k].asString()));
+        else
+            c = Value::compare(a[k], b[k]);
+        if (c != 0) return c < 0;
     }
+    return false;
+}
+
+std::string texto(const Value& v) { return v.isNull() ? std::string() : semBrancosFinais(v.asString()); }
+
+}  // namespace
+
+Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* comandos) {
+    std::map<int64_t, Value> entidades;
+    for (const auto& r : seleciona(db, "SELECT EMPRESA, CODREZERE FROM TABEMPRESA", {}, comandos).rows)
+        if (!r[0].isNull()) entidades[r[0].asInt()] = r[1];
+    std::map<std::string, Value> orgaos, unidades;
+    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, CODREZERE FROM TABORGAO", {}, comandos).rows)
+        if (!r[0].isNull() && !r[1].isNull()) orgaos[CHAVE({r[0], r[1]})] = r[2];
+    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, UNIDADE, CODREZERE FROM TABUNIDADE", {}, comandos).rows)
+        if (!r[0].isNull() && !r[1].isNull() && !r[2].isNull()) unidades[CHAVE({r[0], r[1], r[2]})] = r[3];
+    for (const auto& r : seleciona(db, "SELECT PROGRAMA, NOME, TIPO FROM TABPROGRAMA", {}, comandos).rows)
+        if (!r[0].isNull()) tabprograma_[texto(r[0])] = {r[1], r[2]};
+    std::map<int64_t, std::pair<int, Value>> porFicha;
+    for (const auto& r : seleciona(db,
+                                   "SELECT FICHA, COUNT(*), SUM(VALOR) FROM DESALD WHERE DTLAN <= ? GROUP BY FICHA",
+                                   {Value(fechamento)}, comandos)
+                             .rows)
+        if (!r[0].isNull()) porFicha[r[0].asInt()] = {int(r[1].asInt()), r[2]};
+    // No order asked: the lines come as stored, as the first line of a
+    // program is found.
+    const plat::ResultSet d = seleciona(db,
+                                        "SELECT FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
+                                        "PROGRAMA, PROJATIV, DOTAC, EXTRA FROM DESDIS",
+                                        {}, comandos);
+    linhas_.reserve(d.rows.size());
+    for (const auto& r : d.rows) {
+        Linha l;
+        l.programa = r[8];
+        l.funcao = r[6];
+        l.subfuncao = r[7];
+        l.projativ = r[9];
+        l.codlo = r[5];
+        l.empresa = r[1];
+        l.dotac = r[10];
+        l.extra = r[11].isNull() || semBrancosFinais(r[11].asString()) != "N";
+        auto e = r[1].isNull() ? entidades.end() : entidades.find(r[1].asInt());
+        auto o = r[2].isNull() || r[3].isNull() ? orgaos.end() : orgaos.find(CHAVE({r[2], r[3]}));
+        auto u = r[2].isNull() || r[3].isNull() || r[4].isNull() ? unidades.end()
+                                                                  : unidades.find(CHAVE({r[2], r[3], r[4]}));
+        l.codigos = e != entidades.end() && o != orgaos.end() && u != unidades.end();
+        if (l.codigos) {
+            l.ug = e->second;
+            l.uo = o->second;
+            l.ue = u->second;
+        }
+        if (!r[0].isNull())
+            if (auto f = porFicha.find(r[0].asInt()); f != porFicha.end()) {
+                l.lancamentos = f->second.first;
+                l.alteracoes = f->second.second;
+            }
+        linhas_.push_back(std::move(l));
+    }
+}
+
+std::map<std::string, std::vector<Acao>> Orcamento::acoes() const {
+    struct Grupo {
+        std::vector<Value> chave;  // program first, then the action's key
+        Money dotacao;
+        bool temDotacao = false;  // a line in use: the group exists
+    };
+    std::map<std::string, Grupo> grupos;
+    std::map<std::string, Money> alteracoes;
+    for (const Linha& l : linhas_) {
+        if (l.extra || !l.codigos) continue;
+        const std::vector<Value> chave = {l.programa, l.ug, l.uo, l.ue, l.funcao, l.subfuncao, l.projativ};
+        const std::string k = CHAVE(chave);
+        if (!k.empty() && !l.alteracoes.isNull()) alteracoes[k] += l.alteracoes.asMoney();
+        if (l.dotac.isNull()) continue;
+        const Money dotac = l.dotac.asMoney();
+        if (dotac != Money() || l.lancamentos > 0) {
+            // Lines with a null part group together as the engine groups them.
+            std::string g;
+            for (const Value& v : chave) g += v.isNull() ? std::string("\x1e") : texto(v) + "\x1f";
+            Grupo& x = grupos[g];
+            if (!x.temDotacao) x.chave = chave;
+            x.temDotacao = true;
+            x.dotacao += dotac;
+        }
+    }
+    std::vector<const Grupo*> ordem;
+    for (const auto& [k, g] : grupos) ordem.push_back(&g);
+    std::sort(ordem.begin(), ordem.end(), [](const Grupo* a, const Grupo* b) { return antes(a->chave, b->chave); });
     std::map<std::string, std::vector<Acao>> porPrograma;
-    for (const auto& r :
-         seleciona(db,
-                   std::string("SELECT A.PROGRAMA, B.CODREZERE, C.CODREZERE, D.CODREZERE, A.FUNCAO, A.SUBFUNCAO, "
-                               "A.PROJATIV, SUM(A.DOTAC) FROM DESDIS A") +
-                       kUnidades +
-                       "WHERE A.EXTRA = 'N' AND (A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD "
-                       "Z WHERE Z.FICHA = A.FICHA AND Z.DTLAN <= ?))) GROUP BY 1,2,3,4,5,6,7 ORDER BY 1,2,3,4,5,6,7",
-                   {data}, comandos)
-             .rows) {
-        Acao a{r[1], r[2], r[3], r[4], r[5], r[6], quantia(r[7])};
-        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+    for (const Grupo* g : ordem) {
+        const auto& c = g->chave;
+        Acao a{c[1], c[2], c[3], c[4], c[5], c[6], g->dotacao};
+        const std::string k = CHAVE(c);
         if (auto it = alteracoes.find(k); !k.empty() && it != alteracoes.end()) a.saldo += it->second;
-        porPrograma[r[0].isNull() ? std::string() : r[0].asString()].push_back(std::move(a));
+        porPrograma[c[0].isNull() ? std::string() : c[0].asString()].push_back(std::move(a));
     }
     return porPrograma;
+}
+
+std::vector<Programa> Orcamento::programas(const std::string& tipo) const {
+    struct Soma {
+        Value empresa, codlo;  // of the program's first line of all
+        bool primeira = false;
+        Money dotacao, alteracoes;
+        bool emUso = false;
+    };
+    std::map<std::string, Soma> porPrograma;
+    for (const Linha& l : linhas_) {
+        if (l.programa.isNull()) continue;
+        Soma& s = porPrograma[texto(l.programa)];
+        if (!s.primeira) {
+            s.primeira = true;
+            s.empresa = l.empresa;
+            s.codlo = l.codlo;
+        }
+        if (l.extra) continue;
+        if (!l.alteracoes.isNull()) s.alteracoes += l.alteracoes.asMoney();
+        const bool dotacaoNaoZero = !l.dotac.isNull() && l.dotac.asMoney() != Money();
+        if (dotacaoNaoZero || l.lancamentos > 0) {
+            s.emUso = true;
+            if (!l.dotac.isNull()) s.dotacao += l.dotac.asMoney();
+        }
+    }
+    std::vector<Programa> lista;
+    for (const auto& [numero, s] : porPrograma) {
+        if (!s.emUso) continue;
+        auto p = tabprograma_.find(numero);
+        if (p == tabprograma_.end() || p->second.second.isNull() || texto(p->second.second) != tipo) continue;
+        Money saldo = s.dotacao;
+        // The alterations count only where the first line names its entity and unit.
+        if (!s.empresa.isNull() && !s.codlo.isNull()) saldo += s.alteracoes;
+        lista.push_back({s.empresa, Value(numero), p->second.first, p->second.second, s.codlo, saldo});
+    }
+    return lista;
 }
 
 std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,

@@ -25,8 +25,43 @@ struct Acao {
     plat::Value ug, uo, ue, funcao, subfuncao, projativ;
     plat::Money saldo;
 };
-// By program, each program's actions in the order of their key.
-std::map<std::string, std::vector<Acao>> ACOES(plat::Database& db, const plat::Date& fechamento, int* comandos = nullptr);
+// A program of the budget of one type, as of the closing date: the entity
+// and unit of its first budget line, its name and type, the appropriation
+// of its lines in use plus the alterations of all its lines.
+struct Programa {
+    plat::Value empresa, programa, nome, tipo, codlo;
+    plat::Money saldo;
+};
+
+// The budget lines, the sums of their alterations up to the closing date
+// and the codes of their entities and units, read once (a few plain
+// statements: joining and grouping in the engine cost it most of the time)
+// and put together here.
+class Orcamento {
+public:
+    Orcamento(plat::Database& db, const plat::Date& fechamento, int* comandos = nullptr);
+    // By program, each program's actions in the order of their key.
+    std::map<std::string, std::vector<Acao>> acoes() const;
+    // The programs of type `tipo` ("P" or "A") with lines in use, by number.
+    std::vector<Programa> programas(const std::string& tipo) const;
+
+    struct Linha {
+        plat::Value programa, ug, uo, ue, funcao, subfuncao, projativ, codlo, empresa, dotac;
+        bool extra = false;   // EXTRA other than 'N'
+        bool codigos = false;  // its entity, organ and unit are registered
+        int lancamentos = 0;   // entries up to the closing date
+        plat::Value alteracoes;  // their sum
+    };
+
+private:
+    std::vector<Linha> linhas_;  // in the table's own order
+    std::map<std::string, std::pair<plat::Value, plat::Value>> tabprograma_;  // name, type
+};
+
+inline std::map<std::string, std::vector<Acao>> ACOES(plat::Database& db, const plat::Date& fechamento,
+                                                      int* comandos = nullptr) {
+    return Orcamento(db, fechamento, comandos).acoes();
+}
 
 // The physical target of the LDO's year (`meta`: "META1" to "META4") of
 // every key the plan's actions in force hold, with the alterations of laws

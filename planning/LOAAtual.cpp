@@ -72,17 +72,6 @@ const char* const S4 =
 const char* const S5 =
     "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS "
     "NUMERIC(14,2)) AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
-const char* const S6 =
-    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
-    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + "
-    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA "
-    "W ON W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = "
-    "(SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J "
-    "WHERE J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND "
-    "Y.PROGRAMA = A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO "
-    "FROM DESDIS A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND "
-    "(A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY "
-    "1,2,3,4,5 ORDER BY A.PROGRAMA";
 Money dinheiroDe(const plat::ResultSet& rs, size_t linha, const char* coluna) {
     return quantia(rs.at(linha, coluna));
 }
@@ -204,7 +193,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             EstadoLinha(IMAGEM_GERADO);
         }
 
-        // S6 to S8: programs, continued then not continued.
+        // Programs, continued then not continued, with their actions and targets.
         TDM::abre(dm_.QrCliente);
         const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
         const std::string corte = [&] {
@@ -220,29 +209,29 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         else recente = "ANO3", futuro = "ANO4";
         // The actions of every program and the targets of every key, read at
         // once and looked up per program and per action.
-        std::map<std::string, std::vector<consultas_loa::Acao>> acoesPorPrograma =
-            consultas_loa::ACOES(db, fechamento);
+        const consultas_loa::Orcamento orcamento(db, fechamento);
+        std::map<std::string, std::vector<consultas_loa::Acao>> acoesPorPrograma = orcamento.acoes();
         const std::map<std::string, Money> metasPorChave =
             consultas_loa::METAS(db, fechamento, campoMeta);
 
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};
             PartsComplete(1);
-            const plat::ResultSet rs = sel(S6, {{'T', Value(tipo)}});
-            TotalParts(int(rs.rows.size()));
+            const std::vector<consultas_loa::Programa> rs = orcamento.programas(tipo);
+            TotalParts(int(rs.size()));
             Insere(secao);
             EstadoLinha(IMAGEM_PREENCHENDO);
-            for (size_t k = 0; k < rs.rows.size(); ++k) {
-                const std::string programa = texto(rs.at(k, "PROGRAMA"));
+            for (size_t k = 0; k < rs.size(); ++k) {
+                const std::string programa = texto(rs[k].programa);
                 auto* p = novo();
                 p->Set_CodigoPrograma(programa);
-                const std::string prefixo = "MODULO LOA: PROGRAMA:" + programa + "-" + texto(rs.at(k, "NOME"));
-                const std::string codlo = texto(rs.at(k, "CODLO"));
+                const std::string prefixo = "MODULO LOA: PROGRAMA:" + programa + "-" + texto(rs[k].nome);
+                const std::string codlo = texto(rs[k].codlo);
                 auto* e = p->Get_EntidadeOrcamentaria();
-                e->Set_Orgao(RETORNA_ENTIDADE(texto(rs.at(k, "EMPRESA")), prefixo));
+                e->Set_Orgao(RETORNA_ENTIDADE(texto(rs[k].empresa), prefixo));
                 e->Set_UO(RETORNA_UO(codlo.substr(0, 4), prefixo));
                 e->Set_UE(RETORNA_UE(codlo.substr(0, 6), prefixo));
-                p->Set_CustoAnualPrograma(dinheiroDe(rs, k, "SALDO"));
+                p->Set_CustoAnualPrograma(rs[k].saldo);
 
                 funcoes_.CARREGA_METAS_PROGRAMA(programa, corte);
                 plat::ClientDataSet& metas = dm_.CdsMetasPPA;

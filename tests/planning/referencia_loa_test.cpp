@@ -19,18 +19,37 @@ namespace loa = consultas_loa;
 using Linhas = std::vector<std::string>;
 using plat::Money;
 
-// "@D" marks the closing date, bound once per mark; "?" the other values.
-plat::ResultSet roda(plat::Database& db, std::string sql, const plat::Date& data, plat::Params depois = {}) {
+// "@D" marks the closing date; "@T" and "?" take `valores` in order of
+// appearance.
+plat::ResultSet roda(plat::Database& db, const std::string& texto, const plat::Date& data,
+                     const plat::Params& valores = {}) {
+    std::string sql;
     plat::Params p;
-    for (size_t k; (k = sql.find("@D")) != std::string::npos;) {
-        sql.replace(k, 2, "?");
-        p.push_back(Value(data));
+    size_t proximo = 0;
+    for (size_t k = 0; k < texto.size(); ++k) {
+        if (texto[k] == '@' && k + 1 < texto.size() && (texto[k + 1] == 'D' || texto[k + 1] == 'T')) {
+            p.push_back(texto[k + 1] == 'D' ? Value(data) : valores.at(proximo++));
+            sql += '?';
+            ++k;
+        } else {
+            if (texto[k] == '?') p.push_back(valores.at(proximo++));
+            sql += texto[k];
+        }
     }
-    // Every date mark of these statements comes before their other values.
-    for (auto& v : depois) p.push_back(v);
     return db.select(sql, p);
 }
 
+const char* const S6 =
+    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
+    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA "
+    "W ON W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = "
+    "(SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J "
+    "WHERE J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND "
+    "Y.PROGRAMA = A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO "
+    "FROM DESDIS A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND "
+    "(A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY "
+    "1,2,3,4,5 ORDER BY A.PROGRAMA";
 const char* const S7 =
     "SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, "
     "SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER "
@@ -144,6 +163,11 @@ struct ReferenciaLoa : ::testing::TestWithParam<Caso> {
         ficha(16, 1, "0006", "04", "1003", Value(), Value("OR"));  // no appropriation at all
         ficha(17, 1, "0001", "04", "2001", Value(70), semCredito, "S");
         ficha(18, 1, "0007", "04", "2001", Value(0), Value("ES"));
+        ficha(19, 1, "0009", "04", "2999", Value(40), semCredito);  // a program the register lacks
+        // The programs' first lines decide their entity and unit; 0006's
+        // first line names no unit, so its alterations are left out.
+        db.execute("UPDATE DESDIS SET CODLO = NULL WHERE FICHA = 15");
+        db.execute("UPDATE TABPROGRAMA SET TIPO = 'P' WHERE PROGRAMA IN ('0001', '0006', '0007')");
         lancamento(11, Value("1001"), 1, "100", d(2013, 2, 10));
         lancamento(10, Value("1001"), 1, "40", d(2013, 2, 10));
         lancamento(11, Value("1002"), 2, "25.5", d(2013, 3, 15));
@@ -180,21 +204,9 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     for (const auto& p : db.select("SELECT DISTINCT PROGRAMA FROM DESDIS ORDER BY 1").rows) {
         const std::string programa = p[0].asString();
         for (const auto& r : roda(db, S7, c.fechamento, {p[0]}).rows) {
-            plat::Params chave = {Value(t(r[1])), Value(t(r[2])), Value(t(r[3])), r[4], r[5], Value(programa), r[6]};
-            // S8 takes the key's values before its two dates.
-            std::string s8 = S8(c.meta);
-            plat::Params ps;
-            size_t marca = 0;
-            for (size_t k = 0; k < s8.size(); ++k)
-                if (s8[k] == '?' || (s8[k] == '@' && s8[k + 1] == 'D')) {
-                    if (s8[k] == '?') {
-                        ps.push_back(chave[marca++]);
-                    } else {
-                        s8.replace(k, 2, "?");
-                        ps.push_back(Value(c.fechamento));
-                    }
-                }
-            const plat::ResultSet m = db.select(s8, ps);
+            const plat::ResultSet m = roda(
+                db, S8(c.meta), c.fechamento,
+                {Value(t(r[1])), Value(t(r[2])), Value(t(r[3])), r[4], r[5], Value(programa), r[6]});
             const std::string meta = m.empty() ? "0.00" : t(m.rows[0][0]);
             esperado.push_back(programa + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
                                t(r[5]) + "|" + t(r[6]) + "|" + t(r[7]) + "|" + meta);
@@ -210,6 +222,21 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     }
     EXPECT_FALSE(esperado.empty());
     EXPECT_EQ(obtido, esperado);
+}
+
+TEST_P(ReferenciaLoa, ProgramsOfEachTypeAsTheirStatement) {
+    const loa::Orcamento o(db, GetParam().fechamento);
+    for (const char* tipo : {"P", "A"}) {
+        Linhas esperado, obtido;
+        for (const auto& r : roda(db, S6, GetParam().fechamento, {Value(tipo)}).rows)
+            esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
+                               t(r[5]));
+        for (const loa::Programa& p : o.programas(tipo))
+            obtido.push_back(t(p.empresa) + "|" + t(p.programa) + "|" + t(p.nome) + "|" + t(p.tipo) + "|" +
+                             t(p.codlo) + "|" + t(p.saldo));
+        EXPECT_FALSE(esperado.empty()) << tipo;
+        EXPECT_EQ(obtido, esperado) << tipo;
+    }
 }
 
 TEST_P(ReferenciaLoa, DecreesAndTotalsAsPerDecree) {
