@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace consultas_loa {
 
@@ -313,6 +314,36 @@ Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos) 
     for (const auto& r : seleciona(db, entradas(false, "AND Z.DTLAN <= ?"), {Value(fechamento)}, comandos).rows)
         soma(c, grupo(r, 0), true);
     return c;
+}
+
+std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO(plat::Database& db, int* comandos) {
+    std::set<std::string> acoes;
+    for (const auto& r : seleciona(db,
+                                   "SELECT Z.EMPRESA, Z.PODER, Z.ORGAO, Z.UNIDADE, Z.PROJATIV, Y.PROGRAMA, Z.FUNCAO, "
+                                   "Z.SUBFUNCAO FROM PPA_ACOES Z INNER JOIN PPA_PROGRAMA Y ON Y.CODPROG = Z.CODPROG "
+                                   "WHERE Y.LDO = 'S'",
+                                   {}, comandos)
+                             .rows) {
+        const std::string k = CHAVE(r);
+        if (!k.empty()) acoes.insert(k);
+    }
+    std::vector<std::pair<Value, FichaForaDaLDO>> fora;
+    for (const auto& r : seleciona(db,
+                                   "SELECT FICHA, EMPRESA, CODLO, CFPRO, PODER, ORGAO, UNIDADE, PROJATIV, PROGRAMA, "
+                                   "FUNCAO, SUBFUNCAO FROM DESORC",
+                                   {}, comandos)
+                             .rows) {
+        // A key with an empty part matches no action, as in the statement.
+        const std::string k = CHAVE({r[1], r[4], r[5], r[6], r[7], r[8], r[9], r[10]});
+        if (k.empty() || !acoes.count(k)) fora.push_back({r[0], {r[0], r[1], r[2], r[3]}});
+    }
+    std::stable_sort(fora.begin(), fora.end(), [](const auto& a, const auto& b) {
+        if (a.first.isNull() != b.first.isNull()) return a.first.isNull();
+        return !a.first.isNull() && a.first.asInt() < b.first.asInt();
+    });
+    std::vector<FichaForaDaLDO> lista;
+    for (auto& f : fora) lista.push_back(std::move(f.second));
+    return lista;
 }
 
 }  // namespace consultas_loa

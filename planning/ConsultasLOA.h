@@ -89,4 +89,12 @@ void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credi
 // The annex's totals: every entry up to the closing date.
 Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos = nullptr);
 
+// The initial LOA's check: the budget lines (DESORC) whose entity, unit,
+// action, program, function and subfunction are those of no action of a
+// program the LDO takes, by sheet (lines of one sheet as stored).
+struct FichaForaDaLDO {
+    plat::Value ficha, empresa, codlo, cfpro;
+};
+std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO(plat::Database& db, int* comandos = nullptr);
+
 }  // namespace consultas_loa

@@ -9,6 +9,7 @@
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "model/planning/REZERE_LOA_INICIAL_2011_A.h"
+#include "planning/ConsultasLOA.h"
 #include "planning/EscritorComum.h"
 
 using namespace REZERE_LOA_INICIAL_2011_A;
@@ -278,15 +279,9 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         s.termina();
 
         // Budget lines outside the LDO's actions.
-        for (const auto& r :
-             db.select("select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists (select "
-                       "z.codacao from ppa_acoes z inner join ppa_programa y on y.codprog = z.codprog where z.empresa "
-                       "= a.empresa and z.poder = a.poder and z.orgao = a.orgao and z.unidade = a.unidade and "
-                       "z.projativ = a.projativ and y.programa = a.programa and z.funcao = a.funcao and z.subfuncao = "
-                       "a.subfuncao and y.ldo = 'S') ORDER BY A.FICHA ")
-                 .rows)
-            AcrescentaErro("ERRO: Funcional da Ficha: " + texto(r[0]) + " (Empresa: " + texto(r[1]) + ", " +
-                           "CODLO: " + texto(r[2]) + ", CFPRO: " + texto(r[3]) +
+        for (const consultas_loa::FichaForaDaLDO& f : consultas_loa::FICHAS_FORA_DA_LDO(db))
+            AcrescentaErro("ERRO: Funcional da Ficha: " + texto(f.ficha) + " (Empresa: " + texto(f.empresa) + ", " +
+                           "CODLO: " + texto(f.codlo) + ", CFPRO: " + texto(f.cfpro) +
                            ") não consta na LDO do exercício!!! ");
 
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);

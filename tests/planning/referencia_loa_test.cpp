@@ -258,6 +258,41 @@ TEST_P(ReferenciaLoa, DecreesAndTotalsAsPerDecree) {
     EXPECT_EQ(colunas(loa::TOTAIS(db, f)), e);
 }
 
+// The initial LOA's check of the budget lines against the LDO's actions:
+// lines on an LDO action's key, on a key the LDO lacks, on a program the LDO
+// leaves out, with an empty part, without a sheet, two of one sheet.
+TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
+    Ambiente amb;
+    plat::Database& db = amb.db();
+    orcamento(db);
+    auto linha = [&](int codigo, Value ficha, const char* funcao, const char* programa, Value projativ,
+                     const char* cfpro) {
+        db.execute("INSERT INTO DESORC (CODIGO, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
+                   "PROGRAMA, PROJATIV, CFPRO, DOTAC) VALUES (?, ?, 1, '01', '02', '03', '010203', ?, '122', ?, ?, "
+                   "?, 10)",
+                   {codigo, ficha, funcao, programa, projativ, cfpro});
+    };
+    linha(10, Value(7), "04", "0001", Value("2002"), "04.122.0001.2002");
+    linha(11, Value(7), "04", "0005", Value("1002"), "04.122.0005.1002");  // program 0005 is not the LDO's
+    linha(12, Value(), "04", "0001", Value("2001"), "sem ficha");
+    linha(13, Value(3), "04", "0001", Value(), "sem ação");
+    linha(14, Value(2), "10", "0001", Value("2001"), "outra função");
+    db.execute("UPDATE DESORC SET FICHA = CODIGO + 20 WHERE FICHA IS NULL AND CODIGO < 10");
+    const std::string sql =
+        "select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists (select z.codacao "
+        "from ppa_acoes z inner join ppa_programa y on y.codprog = z.codprog where z.empresa = a.empresa and "
+        "z.poder = a.poder and z.orgao = a.orgao and z.unidade = a.unidade and z.projativ = a.projativ and "
+        "y.programa = a.programa and z.funcao = a.funcao and z.subfuncao = a.subfuncao and y.ldo = 'S') ORDER BY "
+        "A.FICHA ";
+    Linhas esperado, obtido;
+    for (const auto& r : db.select(sql).rows)
+        esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]));
+    for (const loa::FichaForaDaLDO& f : loa::FICHAS_FORA_DA_LDO(db))
+        obtido.push_back(t(f.ficha) + "|" + t(f.empresa) + "|" + t(f.codlo) + "|" + t(f.cfpro));
+    EXPECT_GE(esperado.size(), 4u) << ::testing::PrintToString(esperado);
+    EXPECT_EQ(obtido, esperado);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Quadrimestres, ReferenciaLoa,
     ::testing::Values(Caso{"FirstQuadrimesterFourthYear", plat::Date{2013, 4, 30}, "META4"},
