@@ -190,6 +190,28 @@ TEST_F(CcReforco, SemContasColunaQueFaltaNoDiarioAindaEErroDeEstrutura) {
     EXPECT_EQ(linhas(kReforco, "NUMEROEMPENHO"), (std::vector<std::string>{"9|0.00 D|0.00|999.00|999.00 D"}));
 }
 
+// The final closing reads each kind once: the year up to the closing opens
+// a group and the closing entry moves it; an account the closing leaves out
+// ("522%") opens groups but never gives a row.
+TEST_F(CcReforco, Mes14AberturaEMovimentoNumaLeitura) {
+    const std::map<std::string, plat::Value> d{{"FONGRUPO", "1"}, {"VINGRUPO", "110"}, {"VINCODIGO", "000"}};
+    lanca(1, "111110100", Date{2013, 1, 1}, 1, "100", "0", d);
+    lanca(1, "111110100", Date{2013, 3, 5}, 4, "50", "0", d);
+    lanca(1, "111110100", Date{2013, 12, 31}, 32, "0", "20", d);
+    lanca(1, "111110100", Date{2013, 12, 31}, 34, "0", "130", d);
+    // Another entity's closing is not this run's.
+    lanca(2, "111110100", Date{2013, 12, 31}, 34, "0", "7", d);
+    empenho(1, "522920101", Date{2013, 3, 7}, "40", "0", "15");
+    lanca(1, "522920101", Date{2013, 12, 31}, 34, "0", "40",
+          {{"NDOC", "15"}, {"ANO_DOC", "2013"}, {"DATA_XML", Date{2013, 2, 10}}, {"CODLO", "010101"}});
+    prepara(14);
+    gera(1);
+    gera(10);
+    EXPECT_EQ(linhas("ADP_CCR_DISPONIBILIDADE", "FONTERECURSOS", "14"),
+              (std::vector<std::string>{"01|130.00 D|130.00|0.00|0.00 D"}));
+    EXPECT_TRUE(linhas(kReforco, "NUMEROEMPENHO", "14").empty());
+}
+
 struct Guardado {
     const char* mes;
     const char* exerc;
