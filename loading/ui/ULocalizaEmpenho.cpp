@@ -235,6 +235,19 @@ TfrmlocalizaEmpenho::~TfrmlocalizaEmpenho() {
 
 void TfrmlocalizaEmpenho::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    mostrando_ = true;
+    GUARDA([this] { FormActivate(); });
+}
+
+// Every later activation, returning from the entity or vínculo lookup
+// included; the one that follows showing was just served.
+void TfrmlocalizaEmpenho::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (mostrando_) {
+        mostrando_ = false;
+        return;
+    }
     GUARDA([this] { FormActivate(); });
 }
 

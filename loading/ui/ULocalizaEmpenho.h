@@ -49,11 +49,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void totais();
     TDM* dm_;
+    bool mostrando_ = false;
 };
 
 extern TfrmlocalizaEmpenho* frmlocalizaEmpenho;

@@ -275,6 +275,21 @@ TEST_F(JanelaEmpenho, EmpenhoSoComTracoAvisaESemPesquisa) {
     EXPECT_EQ(w.edemp->text(), "12");
 }
 
+TEST_F(JanelaEmpenho, FornecedorDigitadoPesquisaACadaAtivacao) {
+    TfrmlocalizaEmpenho w(nullptr, dm());
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.QUERY1.active());  // opened empty: nothing searched
+    w.edcodif->setText("1");
+    QEvent ativa(QEvent::ActivationChange);  // back from another window
+    QApplication::sendEvent(&w, &ativa);
+    ASSERT_TRUE(w.QUERY1.active());
+    EXPECT_EQ(w.QUERY1.recordCount(), 5);
+    EXPECT_EQ(w.edcodif->text(), "1");  // kept, so the next activation searches again
+    w.close();
+}
+
 TEST_F(JanelaEmpenho, CoresDasLinhasNaPrecedencia) {
     TfrmlocalizaEmpenho w(nullptr, dm());
     ASSERT_TRUE(w.btnprocuraClick());
