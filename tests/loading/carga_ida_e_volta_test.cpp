@@ -174,6 +174,21 @@ TEST_F(CargaIdaEVolta, EntidadeGeradaECarregadaDaoOMesmoPacoteConjunto) {
         db().execute("DELETE FROM " + t[0].asString() + " WHERE ENTIDADE_ZORV = ?", {e});
     db().execute("UPDATE TABEMPRESA SET GERA_REZERE = NULL WHERE EMPRESA = ?", {e});
 
+    // What the convênio-number rule forces: read as an integer without the
+    // joint journal's conversion, B's "CV50" refuses its conta-corrente file.
+    for (const fs::path& f : deB) {
+        if (tipoDe(f) != Correntes) continue;
+        TParametrosCargaXml p;
+        p.tipo = TTipoArquivoXml::ContasCorrentes;
+        p.mes = kMes;
+        p.entidade = entidade;
+        TCarregaXML carga(*dm_, p);
+        EXPECT_EQ(carga.INSERE(f.string()), TResultadoCargaXml::Recusado);
+        EXPECT_NE(prompts_.last().text.find("\rELEMENTO: gen:Numero\rCAUSA DO ERRO: valor não numérico"),
+                  std::string::npos)
+            << prompts_.last().text;
+    }
+
     for (const fs::path& f : deB) {
         SCOPED_TRACE(f.filename().string());
         TParametrosCargaXml p;
