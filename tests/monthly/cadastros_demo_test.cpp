@@ -125,8 +125,16 @@ TEST_F(CadastrosDemo, CadaFornecedorNoMesDoPrimeiroUsoEOsArquivosValidos) {
 TEST_F(CadastrosDemo, ConjuntoReenvioEEncerramento) {
     prompts_.answers = {plat::Answer::No};
     const std::string junho = gera(6, 1);
-    EXPECT_NE(junho.find("PRESTADORA DE SERVICOS DO RPPS 6"), std::string::npos);
-    EXPECT_NE(junho.find("PAGAMENTO DE APOSENTADORIAS E PENSOES DO MES"), std::string::npos);
+    // The institute's registers of the month, as its loaded file left them.
+    const plat::ResultSet nomes = db().select(
+        "SELECT NOME FROM ADP_CAD_FORNECEDOR WHERE ENTIDADE_ZORV = 3 AND MES = '06' AND EXERC = '2013'");
+    EXPECT_FALSE(nomes.empty());
+    for (const auto& l : nomes.rows)
+        EXPECT_NE(junho.find("<Nome>" + l[0].asString() + "</Nome>"), std::string::npos) << l[0].asString();
+    for (const auto& l : db().select("SELECT HISTORICO FROM ADP_CAD_HISTORICO WHERE ENTIDADE_ZORV = 3 AND MES = '06' "
+                                     "AND EXERC = '2013'")
+                             .rows)
+        EXPECT_NE(junho.find(l[0].asString()), std::string::npos) << l[0].asString();
     const std::string reenvio = gera(6, 0, "S");
     EXPECT_NE(reenvio.find("<OperacaoCadastro>ALTERACAO</OperacaoCadastro>"), std::string::npos);
     EXPECT_NE(reenvio.find("<ContratoInicial>"), std::string::npos);

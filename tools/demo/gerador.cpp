@@ -6,6 +6,7 @@
 #include "tools/demo/contas_correntes_6.h"
 #include "tools/demo/contas_correntes_2.h"
 #include "tools/demo/contas_correntes_5.h"
+#include "tools/demo/entidades.h"
 #include "tools/demo/mensal.h"
 #include "tools/demo/cadastros.h"
 #include "tools/demo/planejamento.h"
@@ -1326,6 +1327,11 @@ Resumo Gerador::executa() {
     log_ << "Writing January's XML files and the collector...\n" << std::flush;
     const fs::path testes = op_.schemas.empty() ? op_.scripts.parent_path() / "tests" : op_.schemas;
     r_.arquivosXml = gravaArquivosXml(r_.raiz, r_.base, r_.pastaXml, r_.coletor, testes, op_.ano, kSiafi).arquivos;
+    for (const auto& [k, n] : arquivosDasEntidades({r_.raiz, r_.base, r_.basePcasp, r_.coletor, testes, op_.ano,
+                                                    op_.linhasDiario, op_.semente},
+                                                   log_)
+                                  .linhas)
+        r_.linhas[k + " (loaded from the entities' files)"] += n;
     for (const auto& [tabela, n] : marcasReenvioMarco(r_.base)) r_.linhas[tabela + " (re-send marks of March)"] += n;
     r_.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return r_;

@@ -1,0 +1,149 @@
+// The demo's institute sends its files: each month's registers, trial
+// balance and conta-corrente detail written by the program's writers lie in
+// ENTIDADES/ and are loaded, so the rows of the institute are those of its
+// files, and a file loaded again leaves one set.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/configuracao.h"
+#include "app/dm.h"
+#include "loading/CarregaXML.h"
+#include "monthly/UGeracaoMensal.h"
+#include "platform/win1252.h"
+#include "platform/xmlschema.h"
+#include "support/demo.h"
+#include "support/qtapp.h"
+#include "support/scripted_prompts.h"
+#include "support/testdb.h"
+
+namespace demo_entidades_teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t ocorrencias(const std::string& texto, const std::string& trecho) {
+    size_t n = 0;
+    for (size_t p = 0; (p = texto.find(trecho, p)) != std::string::npos; p += trecho.size()) ++n;
+    return n;
+}
+
+class DemoEntidades : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        raiz_ = new testsupport::TempDir;
+        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 11");
+    }
+    static void TearDownTestSuite() {
+        delete raiz_;
+        raiz_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(gerou_) << "gera_demo failed";
+        testsupport::qtApp();
+        DEFINE_DIRETORIO_PROGRAMA(pasta().string() + "/");
+        dm_ = std::make_unique<TDM>();
+        dm_->QrCliente.open();
+        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
+        dm_->QrCliente.close();
+    }
+    void TearDown() override {
+        if (dm_) {
+            dm_->Conexao.close();
+            dm_->ConexaoPCASP.close();
+            dm_.reset();
+        }
+        DEFINE_DIRETORIO_PROGRAMA("");
+        CGC_MUNICIPIO.clear();
+    }
+
+    static fs::path pasta() { return *raiz_ / "demo"; }
+    plat::Database& db() { return dm_->Conexao.database(); }
+    int64_t conta(const std::string& sql) { return db().scalar(sql).asInt(); }
+
+    static fs::path arquivo(const std::string& mes, const std::string& nome, const std::string& tipo) {
+        return pasta() / "ENTIDADES" / ("BALANCETE-ISOLADO_2013_" + mes + "_" + nome + "_" + tipo + "_A.XML");
+    }
+    // The rows of the institute's month in the 34 conta-corrente tables.
+    int64_t linhasCorrentes(const std::string& mes) {
+        int64_t n = 0;
+        for (const char* t : TABELAS_DETALHE)
+            n += db().scalar(std::string("SELECT COUNT(*) FROM ") + t + " WHERE ENTIDADE_ZORV = 3 AND MES = ?", {mes})
+                     .asInt();
+        return n;
+    }
+
+    static testsupport::TempDir* raiz_;
+    static bool gerou_;
+    std::unique_ptr<TDM> dm_;
+};
+testsupport::TempDir* DemoEntidades::raiz_ = nullptr;
+bool DemoEntidades::gerou_ = false;
+
+TEST_F(DemoEntidades, CadaMesDoInstitutoTemSeusTresArquivosCarregados) {
+    const std::vector<std::string> nomes{"Janeiro", "Fevereiro", "Março",    "Abril",    "Maio",     "Junho",
+                                         "Julho",   "Agosto",    "Setembro", "Outubro",  "Novembro", "Dezembro"};
+    for (size_t i = 0; i < nomes.size(); ++i) {
+        const std::string mm = (i < 9 ? "0" : "") + std::to_string(i + 1);
+        SCOPED_TRACE(mm);
+        for (const char* tipo : {"Cadastros-Contabeis", "CONTA-CONTABIL", "CONTAS-CORRENTES"})
+            EXPECT_TRUE(fs::exists(arquivo(mm, nomes[i], tipo))) << tipo;
+        for (const char* tipo : {"CADASTRO", "CONTABIL", "CORRENTE"})
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM DESCRITOR WHERE ENTIDADE_ZORV = 3 AND EXERC = '2013' AND MES = '" +
+                            mm + "' AND TIPO = '" + tipo + "'"),
+                      1)
+                << tipo;
+    }
+    // The institute's rows are its files' records, one per item.
+    const std::string balancete =
+        plat::win1252::toUtf8(testsupport::readFile(arquivo("03", "Março", "CONTA-CONTABIL")));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE UG = 3 AND MES = 3"),
+              int64_t(ocorrencias(balancete, "<MovimentoMensal>")));
+    const std::string correntes =
+        plat::win1252::toUtf8(testsupport::readFile(arquivo("03", "Março", "CONTAS-CORRENTES")));
+    EXPECT_GT(ocorrencias(correntes, "<ContaContabil>"), 0u);
+    EXPECT_EQ(linhasCorrentes("03"), int64_t(ocorrencias(correntes, "<ContaContabil>")));
+    EXPECT_GT(conta("SELECT COUNT(*) FROM ADP_CAD_FORNECEDOR WHERE ENTIDADE_ZORV = 3 AND EXERC = '2013'"), 0);
+}
+
+TEST_F(DemoEntidades, ArquivoCarregadoDeNovoDeixaUmConjunto) {
+    testsupport::ScriptedPrompts usuario;
+    const int64_t linhas = linhasCorrentes("05");
+    ASSERT_GT(linhas, 0);
+    TParametrosCargaXml p;
+    p.tipo = TTipoArquivoXml::ContasCorrentes;
+    p.mes = 5;
+    p.entidade = "3";
+    TCarregaXML carga(*dm_, p);
+    EXPECT_EQ(carga.INSERE(arquivo("05", "Maio", "CONTAS-CORRENTES").string()), TResultadoCargaXml::Gravado)
+        << (usuario.shown.empty() ? "" : usuario.shown.back().text);
+    EXPECT_EQ(linhasCorrentes("05"), linhas);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DESCRITOR WHERE ENTIDADE_ZORV = 3 AND EXERC = '2013' AND MES = '05' AND "
+                    "TIPO = 'CORRENTE'"),
+              1);
+}
+
+TEST_F(DemoEntidades, ColetorTemOsSchemasQueACargaEscolhe) {
+    const fs::path xsd = pasta() / "Rezere" / "Coletor" / "cfg" / "Parametros" / "xsd";
+    for (const fs::path& f :
+         {xsd / "dadoscontabeis" / "REZERE_CONTASCORRENTES_2012_A.XSD",
+          xsd / "dadoscontabeis" / "REZERE_CONTASCORRENTES_13_2012_A.XSD",
+          xsd / "dadoscontabeis" / "REZERE_CONTASCORRENTES_14_2012_A.XSD",
+          xsd / "dadoscontabeis" / "REZERE_CONTASCONTABEIS_13_2012_A.XSD",
+          xsd / "dadoscontabeis" / "REZERE_CONTASCONTABEIS_14_2012_A.XSD",
+          xsd / "pecasplanejamento" / "REZERE_CADASTRO_PLANEJAMENTO_2013_A.XSD",
+          xsd / "pecasplanejamento" / "REZERE_PPA_INICIAL_2013_A.XSD",
+          xsd / "pecasplanejamento" / "REZERE_LOA_ATUALIZADA_2013_A.XSD"}) {
+        ASSERT_TRUE(fs::exists(f)) << f;
+        const plat::XmlSchema s(f);
+        EXPECT_TRUE(s.usable()) << f << "\n" << s.status().report();
+    }
+}
+
+}  // namespace
+}  // namespace demo_entidades_teste
