@@ -129,6 +129,7 @@ void TfrmReenvio::cdsQueryAfterOpen() {
 }
 
 void TfrmReenvio::RzBitBtn3Click() {
+    if (!motor_) return;  // no data module: nothing to mark
     const std::string mes = mesTexto();
     if (mes.empty()) {
         plat::prompts().message("Atenção", MSG_SEM_MES, plat::Icon::Warning);
@@ -161,6 +162,7 @@ void TfrmReenvio::RzBitBtn3Click() {
 }
 
 void TfrmReenvio::RzBitBtn1Click() {
+    if (!motor_) return;
     const int tipo = COMBOTIPO->currentIndex();
     if (tipo < 0) {
         plat::prompts().message("Atenção", MSG_REMOVER_SEM_TIPO, plat::Icon::Warning);
