@@ -37,16 +37,6 @@ struct Grupo {
     Money valor;
 };
 
-Grupo grupo(const std::vector<Value>& r, size_t de) {
-    Grupo g;
-    g.ie = int(r[de].asInt());
-    g.sinal = int(r[de + 1].asInt());
-    if (!r[de + 2].isNull()) g.dotacaoNaoZero = r[de + 2].asInt() != 0;
-    if (!r[de + 3].isNull()) g.credito = semBrancosFinais(r[de + 3].asString());
-    g.valor = quantia(r[de + 4]);
-    return g;
-}
-
 void soma(Colunas& c, const Grupo& g, bool credito) {
     const bool supl = (g.dotacaoNaoZero && *g.dotacaoNaoZero) || (credito && g.credito && *g.credito == "OR");
     const bool esp = g.dotacaoNaoZero && !*g.dotacaoNaoZero &&
@@ -60,16 +50,6 @@ void soma(Colunas& c, const Grupo& g, bool credito) {
     };
     aplica(supl, c.suplAnulacao, c.suplExcesso, c.suplSuperavit);
     aplica(esp, c.espAnulacao, c.espExcesso, c.espSuperavit);
-}
-
-// The entries summed by kind, sign, kind of line and credit; `porDecreto`
-// adds the decree in front.
-std::string entradas(bool porDecreto, const std::string& filtro) {
-    return std::string("SELECT ") + (porDecreto ? "Z.DECRETO, " : "") +
-           "Z.IE, CASE WHEN Z.VALOR > 0 THEN 1 ELSE -1 END, CASE WHEN Y.DOTAC <> 0 THEN 1 WHEN Y.DOTAC = 0 THEN 0 "
-           "END, Y.CREDITO, SUM(Z.VALOR) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN "
-           "(1,2,3) AND Z.VALOR <> 0 " +
-           filtro + " GROUP BY " + (porDecreto ? "1,2,3,4,5" : "1,2,3,4");
 }
 
 }  // namespace
@@ -106,7 +86,8 @@ std::string texto(const Value& v) { return v.isNull() ? std::string() : semBranc
 
 }  // namespace
 
-Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* comandos) {
+Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* comandos)
+    : db_(&db), fechamento_(fechamento), comandos_(comandos) {
     std::map<int64_t, Value> entidades;
     for (const auto& r : seleciona(db, "SELECT EMPRESA, CODREZERE FROM TABEMPRESA", {}, comandos).rows)
         if (!r[0].isNull()) entidades[r[0].asInt()] = r[1];
@@ -127,7 +108,7 @@ Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* coma
     // program is found.
     const plat::ResultSet d = seleciona(db,
                                         "SELECT FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
-                                        "PROGRAMA, PROJATIV, DOTAC, EXTRA FROM DESDIS",
+                                        "PROGRAMA, PROJATIV, DOTAC, EXTRA, CREDITO FROM DESDIS",
                                         {}, comandos);
     linhas_.reserve(d.rows.size());
     for (const auto& r : d.rows) {
@@ -140,6 +121,7 @@ Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* coma
         l.empresa = r[1];
         l.dotac = r[10];
         l.extra = r[11].isNull() || semBrancosFinais(r[11].asString()) != "N";
+        l.credito = r[12];
         auto e = r[1].isNull() ? entidades.end() : entidades.find(r[1].asInt());
         auto o = r[2].isNull() || r[3].isNull() ? orgaos.end() : orgaos.find(CHAVE({r[2], r[3]}));
         auto u = r[2].isNull() || r[3].isNull() || r[4].isNull() ? unidades.end()
@@ -150,6 +132,7 @@ Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* coma
             l.uo = o->second;
             l.ue = u->second;
         }
+        l.ficha = r[0];
         if (!r[0].isNull())
             if (auto f = porFicha.find(r[0].asInt()); f != porFicha.end()) {
                 l.lancamentos = f->second.first;
@@ -279,28 +262,85 @@ std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechame
     return metas;
 }
 
-std::vector<Decreto> DECRETOS(plat::Database& db, const plat::Date& fechamento, bool credito, bool colunas,
-                              int* comandos) {
-    std::vector<Decreto> lista;
+void Orcamento::leEntradas() {
+    if (entradasLidas_) return;
+    entradasLidas_ = true;
+    std::map<int64_t, const Linha*> porFicha;
+    for (const Linha& l : linhas_)
+        if (!l.ficha.isNull()) porFicha.emplace(l.ficha.asInt(), &l);
     for (const auto& r :
-         seleciona(db,
-                   "SELECT A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico FROM DESALD A INNER JOIN CADDECRETO B "
-                   "ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or "
-                   "C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE IN (2,3))) AND A.DTLAN <= ? GROUP BY "
-                   "A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico",
-                   {Value(fechamento)}, comandos)
-             .rows)
-        lista.push_back({r[0], r[1], r[2], {}});
-    if (colunas) SOMA_COLUNAS(db, lista, credito, comandos);
+         seleciona(*db_,
+                   "SELECT DECRETO, FICHA, IE, CASE WHEN VALOR > 0 THEN 1 WHEN VALOR < 0 THEN -1 ELSE 0 END, "
+                   "EXTRACT(YEAR FROM DTLAN), CASE WHEN DTLAN <= ? THEN 1 ELSE 0 END, SUM(VALOR) FROM DESALD WHERE "
+                   "IE IN (1,2,3) GROUP BY 1,2,3,4,5,6",
+                   {Value(fechamento_)}, comandos_)
+             .rows) {
+        // An entry of no budget line is in no statement's join.
+        auto f = r[1].isNull() ? porFicha.end() : porFicha.find(r[1].asInt());
+        if (f == porFicha.end()) continue;
+        Entrada e;
+        e.decreto = r[0];
+        e.linha = f->second;
+        e.ie = int(r[2].asInt());
+        e.sinal = int(r[3].asInt());
+        e.ano = r[4];
+        e.ateFechamento = r[5].asInt() == 1;
+        e.valor = quantia(r[6]);
+        entradas_.push_back(std::move(e));
+    }
+    for (const auto& r : seleciona(*db_, "SELECT DECRETO, HISTORICO FROM CADDECRETO", {}, comandos_).rows)
+        historicos_[semBrancosFinais(r[0].asString())] = r[1];
+}
+
+namespace {
+
+Grupo grupoDe(int ie, int sinal, const Orcamento::Linha& l, const Money& valor) {
+    Grupo g;
+    g.ie = ie;
+    g.sinal = sinal;
+    if (!l.dotac.isNull()) g.dotacaoNaoZero = l.dotac.asMoney() != Money();
+    if (!l.credito.isNull()) g.credito = semBrancosFinais(l.credito.asString());
+    g.valor = valor;
+    return g;
+}
+
+}  // namespace
+
+std::vector<Decreto> Orcamento::decretos() {
+    leEntradas();
+    // The decrees of the entries up to the closing date that supplement (kind
+    // 1, positive) or draw on excess or surplus (kinds 2 and 3), on lines not
+    // excluded; one row per decree and year.
+    std::map<std::string, Decreto> vistos;
+    std::vector<std::pair<std::vector<Value>, std::string>> ordem;
+    for (const Entrada& e : entradas_) {
+        if (e.decreto.isNull() || !e.ateFechamento) continue;
+        if (!((e.ie == 1 && e.sinal > 0) || e.ie == 2 || e.ie == 3)) continue;
+        const Value& credito = e.linha->credito;
+        if (!credito.isNull() && semBrancosFinais(credito.asString()) == "EX") continue;
+        auto h = historicos_.find(semBrancosFinais(e.decreto.asString()));
+        if (h == historicos_.end()) continue;
+        const std::string k = semBrancosFinais(e.decreto.asString()) + '\x1f' +
+                              (e.ano.isNull() ? std::string("\x1e") : e.ano.asString());
+        if (vistos.count(k)) continue;
+        vistos[k] = Decreto{e.decreto, e.ano, h->second, {}};
+        ordem.push_back({{e.decreto, e.ano, h->second}, k});
+    }
+    std::sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return antes(a.first, b.first); });
+    std::vector<Decreto> lista;
+    for (const auto& o : ordem) lista.push_back(vistos[o.second]);
     return lista;
 }
 
-void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credito, int* comandos) {
+void Orcamento::somaColunas(std::vector<Decreto>& decretos, bool credito) {
     if (decretos.empty()) return;
+    leEntradas();
     // Every entry of a decree counts, whatever its date or line.
     std::map<std::string, Colunas> porDecreto;
-    for (const auto& r : seleciona(db, entradas(true, "AND Z.DECRETO IS NOT NULL"), {}, comandos).rows)
-        soma(porDecreto[semBrancosFinais(r[0].asString())], grupo(r, 1), credito);
+    for (const Entrada& e : entradas_)
+        if (!e.decreto.isNull() && e.sinal != 0)
+            soma(porDecreto[semBrancosFinais(e.decreto.asString())], grupoDe(e.ie, e.sinal, *e.linha, e.valor),
+                 credito);
     for (Decreto& d : decretos) {
         d.colunas = {};
         if (!d.numero.isNull())
@@ -309,11 +349,28 @@ void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credi
     }
 }
 
-Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos) {
+Colunas Orcamento::totais() {
+    leEntradas();
     Colunas c;
-    for (const auto& r : seleciona(db, entradas(false, "AND Z.DTLAN <= ?"), {Value(fechamento)}, comandos).rows)
-        soma(c, grupo(r, 0), true);
+    for (const Entrada& e : entradas_)
+        if (e.ateFechamento && e.sinal != 0) soma(c, grupoDe(e.ie, e.sinal, *e.linha, e.valor), true);
     return c;
+}
+
+std::vector<Decreto> DECRETOS(plat::Database& db, const plat::Date& fechamento, bool credito, bool colunas,
+                              int* comandos) {
+    Orcamento o(db, fechamento, comandos);
+    std::vector<Decreto> lista = o.decretos();
+    if (colunas) o.somaColunas(lista, credito);
+    return lista;
+}
+
+void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credito, int* comandos) {
+    Orcamento(db, plat::Date{}, comandos).somaColunas(decretos, credito);
+}
+
+Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos) {
+    return Orcamento(db, fechamento, comandos).totais();
 }
 
 std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO(plat::Database& db, int* comandos) {

@@ -25,6 +25,14 @@ struct Acao {
     plat::Value ug, uo, ue, funcao, subfuncao, projativ;
     plat::Money saldo;
 };
+// The six columns of Annex 18.
+struct Colunas {
+    plat::Money suplAnulacao, suplExcesso, suplSuperavit, espAnulacao, espExcesso, espSuperavit;
+};
+struct Decreto {
+    plat::Value numero, ano, finalidade;
+    Colunas colunas;
+};
 // A program of the budget of one type, as of the closing date: the entity
 // and unit of its first budget line, its name and type, the appropriation
 // of its lines in use plus the alterations of all its lines.
@@ -44,9 +52,16 @@ public:
     std::map<std::string, std::vector<Acao>> acoes() const;
     // The programs of type `tipo` ("P" or "A") with lines in use, by number.
     std::vector<Programa> programas(const std::string& tipo) const;
+    // Annex 18 from the same lines and the budget alterations summed by
+    // decree, line, kind, sign, year and whether up to the closing date
+    // (read on the first call): see DECRETOS, SOMA_COLUNAS and TOTAIS.
+    std::vector<Decreto> decretos();
+    void somaColunas(std::vector<Decreto>& decretos, bool credito);
+    Colunas totais();
 
     struct Linha {
-        plat::Value programa, ug, uo, ue, funcao, subfuncao, projativ, codlo, empresa, dotac;
+        plat::Value credito;
+        plat::Value ficha, programa, ug, uo, ue, funcao, subfuncao, projativ, codlo, empresa, dotac;
         bool extra = false;   // EXTRA other than 'N'
         bool codigos = false;  // its entity, organ and unit are registered
         int lancamentos = 0;   // entries up to the closing date
@@ -54,6 +69,20 @@ public:
     };
 
 private:
+    struct Entrada {
+        plat::Value decreto, ano;
+        int ie = 0, sinal = 0;  // sinal 0: a zero or empty amount
+        bool ateFechamento = false;
+        const Linha* linha = nullptr;  // its budget line
+        plat::Money valor;
+    };
+    void leEntradas();
+    plat::Database* db_;
+    plat::Date fechamento_;
+    int* comandos_;
+    bool entradasLidas_ = false;
+    std::vector<Entrada> entradas_;
+    std::map<std::string, plat::Value> historicos_;  // by decree
     std::vector<Linha> linhas_;  // in the table's own order
     std::map<std::string, std::pair<plat::Value, plat::Value>> tabprograma_;  // name, type
 };
@@ -69,14 +98,6 @@ inline std::map<std::string, std::vector<Acao>> ACOES(plat::Database& db, const 
 std::map<std::string, plat::Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,
                                          int* comandos = nullptr);
 
-// The six columns of Annex 18.
-struct Colunas {
-    plat::Money suplAnulacao, suplExcesso, suplSuperavit, espAnulacao, espExcesso, espSuperavit;
-};
-struct Decreto {
-    plat::Value numero, ano, finalidade;
-    Colunas colunas;
-};
 // The decrees that altered the budget up to the closing date, in the order
 // of number, year and purpose; `colunas` false leaves their columns zero
 // (when only their presence matters). `credito` chooses the line rules of

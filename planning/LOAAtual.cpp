@@ -209,7 +209,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         else recente = "ANO3", futuro = "ANO4";
         // The actions of every program and the targets of every key, read at
         // once and looked up per program and per action.
-        const consultas_loa::Orcamento orcamento(db, fechamento);
+        consultas_loa::Orcamento orcamento(db, fechamento);
         std::map<std::string, std::vector<consultas_loa::Acao>> acoesPorPrograma = orcamento.acoes();
         const std::map<std::string, Money> metasPorChave =
             consultas_loa::METAS(db, fechamento, campoMeta);
@@ -276,7 +276,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         // S9 to S13: Annex 18 when decrees altered the budget.
         // S9 and S12 select the same decrees; S12's columns are read only
         // when there are any.
-        std::vector<consultas_loa::Decreto> dem = consultas_loa::DECRETOS(db, fechamento, true, false);
+        std::vector<consultas_loa::Decreto> dem = orcamento.decretos();
         if (!dem.empty()) {
             auto* q = conteudo->Get_QuadroAnexo18();
             TotalParts(1);
@@ -307,7 +307,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 s.termina();
             }
 
-            consultas_loa::SOMA_COLUNAS(db, dem, true);
+            orcamento.somaColunas(dem, true);
             PartsComplete(0);
             TotalParts(int(dem.size()));
             Insere("Quadro18-DemonstrativoAltOrc");
@@ -336,7 +336,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             }
             TDM::abre(dm_.QrCliente);
             if (!dm_.QrCliente.isEmpty()) {
-                const consultas_loa::Colunas tot = consultas_loa::TOTAIS(db, fechamento);
+                const consultas_loa::Colunas tot = orcamento.totais();
                 q->Set_TotalSuplementacaoAnulacao(tot.suplAnulacao);
                 q->Set_TotalSuplementacaoExcesso(tot.suplExcesso);
                 q->Set_TotalSuplementacaoSuperavit(tot.suplSuperavit);

@@ -184,6 +184,8 @@ struct ReferenciaLoa : ::testing::TestWithParam<Caso> {
         lancamento(18, Value(), 1, "5", d(2013, 2, 1));  // an entry of no decree
         lancamento(14, Value("1001"), 1, "8", d(2014, 1, 5));
         lancamento(11, Value("1001"), 4, "1", d(2013, 2, 10));  // a kind the annex ignores
+        lancamento(11, Value("9999"), 2, "5", d(2013, 2, 12));  // a decree never registered
+        lancamento(13, Value("1001"), 2, "0", d(2013, 2, 10));  // a zero amount
         // The plan: an action of the second entity on 101's key, an
         // alteration of law 12 (second quadrimester) and 13 (third), a
         // removal by law 12, an action of no budget line.
