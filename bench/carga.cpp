@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -81,8 +81,7 @@ int escreve(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
     TDM dm;
     plat::Database& db = dm.Conexao.database();
     const std::string ano = db.scalar("SELECT MEXER FROM CADCLI").asString();
-    const std::string codigo =
-        db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {p.entidade}).asString();
+    const std::string codigo = db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {p.entidade}).asString();
     DEFINE_NOMES_XSD(ano);
     carga::Preenchimento preenche;
     preenche.leSchemas(inst / "Rezere" / "Coletor");
@@ -108,10 +107,10 @@ int escreve(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
             preenche.item(lista, "ListaContasCorrentes_t", tags[k]);
         }
     }
-    SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string&&)>& linha) { doc.WriteLines(linha); }),
+    SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string &&)>& linha) { doc.WriteLines(linha); }),
               arquivo.string(), "");
-    std::cout << "  kinds " << tags.size() << ", items " << p.itens << ", "
-              << std::fixed << std::setprecision(1) << double(fs::file_size(arquivo)) / (1024.0 * 1024.0) << " MB\n";
+    std::cout << "  kinds " << tags.size() << ", items " << p.itens << ", " << std::fixed << std::setprecision(1)
+              << double(fs::file_size(arquivo)) / (1024.0 * 1024.0) << " MB\n";
     return 0;
 }
 
@@ -160,8 +159,8 @@ int carrega(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
     if (r != TResultadoCargaXml::Gravado) return 1;
     std::cout << std::fixed << std::setprecision(2) << "  validation " << segundos(t0, m.validado) << " s, pass one "
               << segundos(m.primeira, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim) << " s, load "
-              << segundos(t0, t1) << " s, " << std::setprecision(0) << double(motor.registrosGravados()) / segundos(t0, t1)
-              << " rows/s\n";
+              << segundos(t0, t1) << " s, " << std::setprecision(0)
+              << double(motor.registrosGravados()) / segundos(t0, t1) << " rows/s\n";
     std::ofstream(arquivo.string() + ".carga") << segundos(t0, t1) << " " << motor.registrosGravados();
     return 0;
 }
@@ -188,9 +187,9 @@ int insere(const Parametros& p, const fs::path& inst, const fs::path& limpo, con
     std::vector<Lote> lotes;
     int64_t total = 0;
     for (const TBlocoCarga& b : REGRAS_CONTAS_CORRENTES()) {
-        plat::ResultSet rs = origem.select(std::string("SELECT * FROM ") + b.tabela +
-                                               " WHERE ENTIDADE_ZORV = ? AND MES = ? ORDER BY CODIGO",
-                                           {p.entidade, mm});
+        plat::ResultSet rs = origem.select(
+            std::string("SELECT * FROM ") + b.tabela + " WHERE ENTIDADE_ZORV = ? AND MES = ? ORDER BY CODIGO",
+            {p.entidade, mm});
         std::string cols, marcas;
         int codigo = -1;
         for (size_t i = 0; i < rs.columns.size(); ++i) {
@@ -201,8 +200,8 @@ int insere(const Parametros& p, const fs::path& inst, const fs::path& limpo, con
         for (auto& l : rs.rows)
             if (codigo >= 0) l[size_t(codigo)] = plat::Value(0);
         total += int64_t(rs.rows.size());
-        lotes.push_back({std::string("INSERT INTO ") + b.tabela + " (" + cols + ") VALUES (" + marcas + ")",
-                         std::move(rs.rows)});
+        lotes.push_back(
+            {std::string("INSERT INTO ") + b.tabela + " (" + cols + ") VALUES (" + marcas + ")", std::move(rs.rows)});
     }
     const Clock::time_point t0 = Clock::now();
     plat::Transaction tx = destino.startTransaction();
@@ -237,11 +236,16 @@ int main(int argc, char** argv) {
     Parametros p;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--items" && i + 1 < argc) p.itens = std::atoi(argv[++i]);
-        else if (a == "--entity" && i + 1 < argc) p.entidade = std::atoi(argv[++i]);
-        else if (a == "--month" && i + 1 < argc) p.mes = std::atoi(argv[++i]);
-        else if (!a.empty() && a[0] != '-' && p.dir.empty()) p.dir = a;
-        else p.dir.clear(), i = argc;
+        if (a == "--items" && i + 1 < argc)
+            p.itens = std::atoi(argv[++i]);
+        else if (a == "--entity" && i + 1 < argc)
+            p.entidade = std::atoi(argv[++i]);
+        else if (a == "--month" && i + 1 < argc)
+            p.mes = std::atoi(argv[++i]);
+        else if (!a.empty() && a[0] != '-' && p.dir.empty())
+            p.dir = a;
+        else
+            p.dir.clear(), i = argc;
     }
     if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.itens < 34 || p.mes < 1 || p.mes > 12) {
         std::cerr << "usage: bench_carga DIR [--items N] [--entity E] [--month M]\n"
@@ -273,12 +277,15 @@ int main(int argc, char** argv) {
               << w.peakMiB << " MiB\n";
     std::cout << "load (engine: validation, pass one, pass two in one transaction):\n";
     std::cout.flush();
-    const bench::Run l = w.ok ? bench::inChild([&] { return protegido([&] { return carrega(p, inst, arquivo); }); }) : bench::Run{};
+    const bench::Run l =
+        w.ok ? bench::inChild([&] { return protegido([&] { return carrega(p, inst, arquivo); }); }) : bench::Run{};
     std::cout << std::fixed << std::setprecision(2) << "  process " << l.seconds << " s, peak " << std::setprecision(0)
               << l.peakMiB << " MiB\n";
     std::cout << "bulk insert (read back, one prepared INSERT per table, one transaction):\n";
     std::cout.flush();
-    const bench::Run b = l.ok ? bench::inChild([&] { return protegido([&] { return insere(p, inst, limpo, arquivo); }); }) : bench::Run{};
+    const bench::Run b =
+        l.ok ? bench::inChild([&] { return protegido([&] { return insere(p, inst, limpo, arquivo); }); })
+             : bench::Run{};
     std::cout << std::fixed << std::setprecision(2) << "  process " << b.seconds << " s, peak " << std::setprecision(0)
               << b.peakMiB << " MiB\n";
     if (w.ok && l.ok && b.ok) {

@@ -138,10 +138,10 @@ Tabela leTabela(plat::Database& db, const std::string& nome, plat::Transaction* 
                     c.inteiros = p - escala;
                 } else {
                     c.tipo = TipoColuna::Inteiro;
-                    c.minimo = tipo == 7 ? std::numeric_limits<int16_t>::min()
+                    c.minimo = tipo == 7   ? std::numeric_limits<int16_t>::min()
                                : tipo == 8 ? std::numeric_limits<int32_t>::min()
                                            : std::numeric_limits<int64_t>::min();
-                    c.maximo = tipo == 7 ? std::numeric_limits<int16_t>::max()
+                    c.maximo = tipo == 7   ? std::numeric_limits<int16_t>::max()
                                : tipo == 8 ? std::numeric_limits<int32_t>::max()
                                            : std::numeric_limits<int64_t>::max();
                 }
@@ -151,8 +151,11 @@ Tabela leTabela(plat::Database& db, const std::string& nome, plat::Transaction* 
                 c.tipo = TipoColuna::Texto;
                 c.tamanho = row[4].isNull() ? 32765 : int(row[4].asInt());
                 break;
-            case 12: c.tipo = TipoColuna::Data; break;
-            default: c.tipo = TipoColuna::Outro;
+            case 12:
+                c.tipo = TipoColuna::Data;
+                break;
+            default:
+                c.tipo = TipoColuna::Outro;
         }
         t.indice[c.nome] = int(t.colunas.size());
         t.colunas.push_back(std::move(c));
@@ -177,8 +180,10 @@ std::string confere(const Coluna& c, const std::string& valor) {
             if (t.find(',') != std::string::npos) throw Recusa{"número com vírgula"};
             size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
             const size_t ponto = t.find('.', i);
-            const std::string_view inteira = std::string_view(t).substr(i, ponto == std::string::npos ? t.npos : ponto - i);
-            const std::string_view fracao = ponto == std::string::npos ? std::string_view() : std::string_view(t).substr(ponto + 1);
+            const std::string_view inteira =
+                std::string_view(t).substr(i, ponto == std::string::npos ? t.npos : ponto - i);
+            const std::string_view fracao =
+                ponto == std::string::npos ? std::string_view() : std::string_view(t).substr(ponto + 1);
             if ((inteira.empty() && fracao.empty()) || !E_NUMERICO(inteira) || !E_NUMERICO(fracao) ||
                 (ponto != std::string::npos && fracao.empty()))
                 throw Recusa{"valor não numérico"};
@@ -204,12 +209,13 @@ std::string confere(const Coluna& c, const std::string& valor) {
             const std::string t = apara(valor);
             int a = 0, m = 0, d = 0;
             char resto = 0;
-            if (t.size() != 10 || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &a, &m, &d, &resto) != 3 || m < 1 ||
-                m > 12 || d < 1 || d > plat::Date::daysInMonth(a, m))
+            if (t.size() != 10 || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &a, &m, &d, &resto) != 3 || m < 1 || m > 12 ||
+                d < 1 || d > plat::Date::daysInMonth(a, m))
                 throw Recusa{"data inválida"};
             return t;
         }
-        case TipoColuna::Outro: return valor;
+        case TipoColuna::Outro:
+            return valor;
     }
     return valor;
 }
@@ -217,9 +223,9 @@ std::string confere(const Coluna& c, const std::string& valor) {
 // ---- a record held while it is mapped ------------------------------------------
 
 struct No {
-    std::string nome;     // as written
-    std::string maiusc;   // upper-cased
-    int pai = -1;         // index in the record, -1 for the record element
+    std::string nome;    // as written
+    std::string maiusc;  // upper-cased
+    int pai = -1;        // index in the record, -1 for the record element
     std::vector<std::pair<std::string, std::string>> atributos;
     std::string texto;
     bool filhos = false;
@@ -313,10 +319,14 @@ struct TCarregaXML::Impl {
     std::string converte(TConversao conv, const std::string& texto) const {
         const bool textoSempre = p.modo == 2 || p.conversaoDiarioConjunto;
         switch (conv) {
-            case TConversao::Texto: return texto;
-            case TConversao::Corte255: return primeiros(texto, 255);
-            case TConversao::Corte18: return primeiros(texto, 18);
-            case TConversao::Valor: return TCarregaXML::AJUSTA_VALOR(texto);
+            case TConversao::Texto:
+                return texto;
+            case TConversao::Corte255:
+                return primeiros(texto, 255);
+            case TConversao::Corte18:
+                return primeiros(texto, 18);
+            case TConversao::Valor:
+                return TCarregaXML::AJUSTA_VALOR(texto);
             case TConversao::Aplicacao:
                 try {
                     return TCarregaXML::RETORNA_APLICACAO(texto);
@@ -374,10 +384,14 @@ struct TCarregaXML::Impl {
 
     bool paiConfere(const TRegraCarga& r, const std::string& pai) const {
         switch (r.pai) {
-            case TPaiRegra::Qualquer: return true;
-            case TPaiRegra::Sob: return pai == r.nomePai;
-            case TPaiRegra::NaoSob: return pai != r.nomePai;
-            case TPaiRegra::Identificacoes: return identificacao(pai);
+            case TPaiRegra::Qualquer:
+                return true;
+            case TPaiRegra::Sob:
+                return pai == r.nomePai;
+            case TPaiRegra::NaoSob:
+                return pai != r.nomePai;
+            case TPaiRegra::Identificacoes:
+                return identificacao(pai);
         }
         return false;
     }
@@ -419,7 +433,9 @@ struct TCarregaXML::Impl {
                         if (reg.bloco == &b || (b.abridor && no.nome == b.abridor)) aplicaBloco(b, reg, no, l);
                     break;
                 case Familia::Balancete:
-                case Familia::ContasCorrentes: aplicaBloco(*reg.bloco, reg, no, l); break;
+                case Familia::ContasCorrentes:
+                    aplicaBloco(*reg.bloco, reg, no, l);
+                    break;
             }
         }
     }
@@ -447,9 +463,9 @@ struct TCarregaXML::Impl {
                 return i >= 0 && l.valores[size_t(i)] ? *l.valores[size_t(i)] : std::string();
             };
             // GRAVAR: the row is whole only with its five values and both natures.
-            const bool GRAVAR = !valor("BALCO").empty() && !valor("SALDO_INICIAL").empty() &&
-                                !valor("CREDI").empty() && !valor("DEBIT").empty() &&
-                                !valor("SALDO_FINAL").empty() && !apara(l.nati).empty() && !apara(l.natf).empty();
+            const bool GRAVAR = !valor("BALCO").empty() && !valor("SALDO_INICIAL").empty() && !valor("CREDI").empty() &&
+                                !valor("DEBIT").empty() && !valor("SALDO_FINAL").empty() && !apara(l.nati).empty() &&
+                                !apara(l.natf).empty();
             if (!GRAVAR) throw RecusaValor{raiz.linha, raiz.nome, "registro MovimentoMensal incompleto"};
             poe("UG", std::to_string(ENTIDADEZORV));
             poe("MES", std::to_string(p.mes));
@@ -523,7 +539,7 @@ public:
     PERCORRE_XML(TCarregaXML::Impl& d, bool grava, int64_t total) : d_(d), grava_(grava), total_(total) {}
 
     Fim fim = Fim::Nenhum;
-    std::string mensagem;   // the refusal's or the database's text
+    std::string mensagem;  // the refusal's or the database's text
     bool valorRecusado = false;
     int linhaErro = 0;
     int64_t registros = 0;
@@ -632,7 +648,9 @@ private:
         d_.progresso.setText("Verificando Arquivo...");
         bool nome = false;
         switch (d_.p.tipo) {
-            case TTipoArquivoXml::CadastrosContabeis: nome = maiusc == "CADASTROSCONTABEIS"; break;
+            case TTipoArquivoXml::CadastrosContabeis:
+                nome = maiusc == "CADASTROSCONTABEIS";
+                break;
             case TTipoArquivoXml::ContasContabeis:
                 nome = maiusc == "BALANCETECONTABILGERAL" || maiusc == "BALANCETECONTABILGERAL_13" ||
                        maiusc == "BALANCETECONTABILGERAL_14";
@@ -645,7 +663,7 @@ private:
         // Other programs write the court's host: only the path is the kind's.
         const std::string ns = maiusculas(TCarregaXML::NAME(d_.copia->caminho()));
         const std::string fimNs = d_.p.tipo == TTipoArquivoXml::CadastrosContabeis ? "/REZERE/XML/CADASTROSCONTABEIS"
-                                                                                    : "/REZERE/XML/DADOSCONTABEIS";
+                                                                                   : "/REZERE/XML/DADOSCONTABEIS";
         const bool espaco = ns.size() >= fimNs.size() && ns.compare(ns.size() - fimNs.size(), fimNs.size(), fimNs) == 0;
         if (!nome || !espaco) recusa(kRaizErrada);
     }
@@ -726,8 +744,8 @@ private:
             fim = Fim::Recusado;
             valorRecusado = true;
             linhaErro = r.linha;
-            mensagem = "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(r.linha) + "\rELEMENTO: " +
-                       r.elemento + "\rCAUSA DO ERRO: " + r.causa;
+            mensagem = "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(r.linha) +
+                       "\rELEMENTO: " + r.elemento + "\rCAUSA DO ERRO: " + r.causa;
             return;
         } catch (const plat::DbError& e) {
             fim = Fim::ErroBanco;
@@ -762,18 +780,31 @@ const std::vector<std::string>& TIPOS_ARQUIVO_XML() {
 }
 
 const std::vector<std::string>& MESES_CARGA_XML() {
-    static const std::vector<std::string> m{"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
-                                            "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
-                                            "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO",
-                                            "13º ENCERRAMENTO PARCIAL", "14º ENCERRAMENTO FINAL"};
+    static const std::vector<std::string> m{"JANEIRO",
+                                            "FEVEREIRO",
+                                            "MARÇO",
+                                            "ABRIL",
+                                            "MAIO",
+                                            "JUNHO",
+                                            "JULHO",
+                                            "AGOSTO",
+                                            "SETEMBRO",
+                                            "OUTUBRO",
+                                            "NOVEMBRO",
+                                            "DEZEMBRO",
+                                            "13º ENCERRAMENTO PARCIAL",
+                                            "14º ENCERRAMENTO FINAL"};
     return m;
 }
 
 std::string TIPO_DESCRITOR(TTipoArquivoXml tipo) {
     switch (tipo) {
-        case TTipoArquivoXml::CadastrosContabeis: return "CADASTRO";
-        case TTipoArquivoXml::ContasContabeis: return "CONTABIL";
-        case TTipoArquivoXml::ContasCorrentes: return "CORRENTE";
+        case TTipoArquivoXml::CadastrosContabeis:
+            return "CADASTRO";
+        case TTipoArquivoXml::ContasContabeis:
+            return "CONTABIL";
+        case TTipoArquivoXml::ContasCorrentes:
+            return "CORRENTE";
     }
     return "";
 }
@@ -887,7 +918,8 @@ bool TCarregaXML::Valida_xml(const std::string& Caminho) {
     const plat::XmlSchema xsd(fs::path(plat::localPath(schema)));
     if (!xsd.usable()) {
         const auto& issues = xsd.status().issues;
-        const plat::XmlIssue erro = issues.empty() ? plat::XmlIssue{0, 0, "o arquivo não é um schema XSD"} : issues.front();
+        const plat::XmlIssue erro =
+            issues.empty() ? plat::XmlIssue{0, 0, "o arquivo não é um schema XSD"} : issues.front();
         pr.message(kAtencao, TEditorXml::MENSAGEM_SCHEMA_INUTIL(schema, erro), plat::Icon::Warning);
         d_->copia.reset();
         return false;
@@ -919,8 +951,9 @@ void TCarregaXML::Impl::APAGA_TABELA() {
             break;
         case TTipoArquivoXml::ContasCorrentes:
             for (const TBlocoCarga& b : REGRAS_CONTAS_CORRENTES())
-                db().execute("DELETE FROM " + std::string(b.tabela) + " WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ?",
-                             {p.entidade, mm, exercicio}, tx);
+                db().execute(
+                    "DELETE FROM " + std::string(b.tabela) + " WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ?",
+                    {p.entidade, mm, exercicio}, tx);
             break;
     }
 }
@@ -951,8 +984,7 @@ TResultadoCargaXml TCarregaXML::EXCLUI() {
     const std::string pergunta = "Deseja realmente excluir os registros de " + d_->textoTipo() +
                                  " referente ao mês de " + d_->textoMes() + " pertencente a entidade " +
                                  d_->nomeEntidade() + "?";
-    if (pr.ask(kAtencao, pergunta, plat::Icon::Question, plat::Buttons::YesNo, plat::Answer::No) !=
-        plat::Answer::Yes)
+    if (pr.ask(kAtencao, pergunta, plat::Icon::Question, plat::Buttons::YesNo, plat::Answer::No) != plat::Answer::Yes)
         return TResultadoCargaXml::Desistiu;
     try {
         d_->APAGA_TABELA();
@@ -976,8 +1008,7 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
     const std::string pergunta = "O dados já incluidos de " + d_->textoTipo() + " do mês de " + d_->textoMes() +
                                  " pertencente a entidade " + d_->nomeEntidade() +
                                  " serão excluídos para a Importação!!!\rDeseja realmente continuar?";
-    if (pr.ask(kAtencao, pergunta, plat::Icon::Question, plat::Buttons::YesNo, plat::Answer::No) !=
-        plat::Answer::Yes)
+    if (pr.ask(kAtencao, pergunta, plat::Icon::Question, plat::Buttons::YesNo, plat::Answer::No) != plat::Answer::Yes)
         return TResultadoCargaXml::Desistiu;
 
     if (d_->p.tipo == TTipoArquivoXml::CadastrosContabeis) {
@@ -985,8 +1016,10 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
         for (const std::string_view cedilha : {"\xC3\xA7", "\xC3\x87"})
             for (size_t i = c.find(cedilha); i != std::string::npos; i = c.find(cedilha, i)) c.replace(i, 2, "C");
         std::string mes = maiusculas(d_->textoMes());
-        for (size_t i = mes.find("\xC3\x87"); i != std::string::npos; i = mes.find("\xC3\x87", i)) mes.replace(i, 2, "C");
-        const bool confere = d_->p.mes == 13 ? c.find("ENCERRAMENTO") != std::string::npos : c.find(mes) != std::string::npos;
+        for (size_t i = mes.find("\xC3\x87"); i != std::string::npos; i = mes.find("\xC3\x87", i))
+            mes.replace(i, 2, "C");
+        const bool confere =
+            d_->p.mes == 13 ? c.find("ENCERRAMENTO") != std::string::npos : c.find(mes) != std::string::npos;
         if (!confere) {
             pr.message(kAtencao, kMesErrado, plat::Icon::Warning);
             return TResultadoCargaXml::Recusado;
@@ -1011,7 +1044,8 @@ TResultadoCargaXml TCarregaXML::Impl::carrega() {
     // Pass one: nothing is written.
     PERCORRE_XML um(*this, false, 0);
     um.exercicio_ = esperado;
-    if (const std::optional<plat::XmlIssue> erro = plat::streamXmlFile(copia->caminho(), um); erro && um.fim == Fim::Nenhum) {
+    if (const std::optional<plat::XmlIssue> erro = plat::streamXmlFile(copia->caminho(), um);
+        erro && um.fim == Fim::Nenhum) {
         const TErroValidacao e = ERRO_VALIDACAO(*erro, LINHA_ARQUIVO(copia->caminho(), erro->line, erro->column));
         pr.message(kAtencao, e.mensagem, plat::Icon::Warning);
         return TResultadoCargaXml::Recusado;

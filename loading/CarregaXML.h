@@ -34,9 +34,9 @@ std::string TIPO_DESCRITOR(TTipoArquivoXml tipo);
 struct TParametrosCargaXml {
     int modo = 0;  // the window's Tag: 0 current exercise, 2 previous exercise
     TTipoArquivoXml tipo = TTipoArquivoXml::CadastrosContabeis;
-    int mes = 1;                  // 1 to 14
-    std::string entidade;         // the entity number as typed (compared as text)
-    std::string nomeEntidade;     // for the questions; empty: TABEMPRESA.NOME
+    int mes = 1;                           // 1 to 14
+    std::string entidade;                  // the entity number as typed (compared as text)
+    std::string nomeEntidade;              // for the questions; empty: TABEMPRESA.NOME
     bool conversaoDiarioConjunto = false;  // CADCLI.CONVERSAO_DIARIO_CONJUNTO = 'S'
 };
 
@@ -50,8 +50,7 @@ enum class TResultadoCargaXml {
 
 class TCarregaXML {
 public:
-    TCarregaXML(TDM& dm, const TParametrosCargaXml& parametros,
-                plat::Progress& progresso = plat::silentProgress());
+    TCarregaXML(TDM& dm, const TParametrosCargaXml& parametros, plat::Progress& progresso = plat::silentProgress());
     ~TCarregaXML();
     TCarregaXML(const TCarregaXML&) = delete;
     TCarregaXML& operator=(const TCarregaXML&) = delete;

@@ -16,16 +16,16 @@ enum class TPaiRegra {
 
 enum class TConversao {
     Texto,
-    Corte255,         // the first 255 characters
-    Corte18,          // the first 18 characters
-    Valor,            // AJUSTA_VALOR
-    InteiroSeDigitos, // an integer when every character is a digit, else the text
-    Aplicacao,        // RETORNA_APLICACAO
-    Empenho,          // empenho-number rule
-    Contrato,         // contract-number rule
-    Convenio,         // convênio-number rule
-    Programa,         // program rule
-    Mes,              // month rule
+    Corte255,          // the first 255 characters
+    Corte18,           // the first 18 characters
+    Valor,             // AJUSTA_VALOR
+    InteiroSeDigitos,  // an integer when every character is a digit, else the text
+    Aplicacao,         // RETORNA_APLICACAO
+    Empenho,           // empenho-number rule
+    Contrato,          // contract-number rule
+    Convenio,          // convênio-number rule
+    Programa,          // program rule
+    Mes,               // month rule
 };
 
 struct TRegraCarga {
@@ -55,9 +55,9 @@ struct TBlocoCarga {
     const char* chave;    // the record element's name upper-cased ("_14" removed)
     const char* abridor;  // an element named exactly so also opens the block, or null
     const char* tabela;
-    const char* legenda;  // the wait panel's caption while the kind loads
-    bool soTexto;         // element rules only on text elements
-    bool entidadeDaCarga; // ENTIDADE_REZERE comes from the file's Descritor
+    const char* legenda;   // the wait panel's caption while the kind loads
+    bool soTexto;          // element rules only on text elements
+    bool entidadeDaCarga;  // ENTIDADE_REZERE comes from the file's Descritor
     std::vector<TRegraAtributo> atributos;
     std::vector<TRegraCarga> regras;
 };

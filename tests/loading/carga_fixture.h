@@ -40,8 +40,8 @@ inline std::string descritor(const std::string& exerc, const std::string& entida
 inline std::string cadastros(const std::string& registros, const std::string& exerc = "2013",
                              const std::string& entidade = "30") {
     return "<CadastrosContabeis xmlns=\"" + kNs + "cadastroscontabeis\" xmlns:gen=\"" + kNs +
-           "generico\" xmlns:aux=\"" + kNs + "auxiliar\">\n" + descritor(exerc, entidade, "") +
-           "  <ListaCadastros>\n" + registros + "  </ListaCadastros>\n</CadastrosContabeis>\n";
+           "generico\" xmlns:aux=\"" + kNs + "auxiliar\">\n" + descritor(exerc, entidade, "") + "  <ListaCadastros>\n" +
+           registros + "  </ListaCadastros>\n</CadastrosContabeis>\n";
 }
 
 inline std::string balancete(const std::string& movimentos, const std::string& mes = "3",
@@ -65,8 +65,8 @@ inline std::string contasCorrentes(const std::string& itens, const std::string& 
                                    const std::string& exerc = "2013", const std::string& entidade = "30",
                                    const std::string& raiz = "DetalheMovimentoMensal",
                                    const std::string& lista = "ContasCorrentes") {
-    return "<" + raiz + " xmlns=\"" + kNs + "dadoscontabeis\" xmlns:gen=\"" + kNs + "generico\" xmlns:aux=\"" +
-           kNs + "auxiliar\">\n" + descritor(exerc, entidade, mes) + "  <" + lista + ">\n" + itens + "  </" + lista +
+    return "<" + raiz + " xmlns=\"" + kNs + "dadoscontabeis\" xmlns:gen=\"" + kNs + "generico\" xmlns:aux=\"" + kNs +
+           "auxiliar\">\n" + descritor(exerc, entidade, mes) + "  <" + lista + ">\n" + itens + "  </" + lista +
            ">\n</" + raiz + ">\n";
 }
 
@@ -96,8 +96,7 @@ struct CargaFixture : ::testing::Test {
     plat::Database& db() { return inst.db(); }
 
     // A file under the month's folder (the registers file's month is in its path).
-    std::string arquivo(const std::string& conteudo, const std::string& nome = "MARCO/arquivo.xml",
-                        bool iso = true) {
+    std::string arquivo(const std::string& conteudo, const std::string& nome = "MARCO/arquivo.xml", bool iso = true) {
         const fs::path p = pasta / nome;
         fs::create_directories(p.parent_path());
         testsupport::writeFile(p, iso ? declaracao() + plat::win1252::fromUtf8(conteudo) : conteudo);

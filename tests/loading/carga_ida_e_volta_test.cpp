@@ -126,7 +126,7 @@ std::vector<std::string> registros(const fs::path& f) {
     const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
     const size_t ini = t.find("<ListaCadastros>"), fim = t.find("</ListaCadastros>");
     std::vector<std::string> r;
-    for (size_t p = t.find("\n    <", ini); p != std::string::npos && p < fim; ) {
+    for (size_t p = t.find("\n    <", ini); p != std::string::npos && p < fim;) {
         const size_t nome = p + 6, fimNome = t.find('>', nome);
         const std::string fecha = "\n    </" + t.substr(nome, fimNome - nome) + ">";
         const size_t q = t.find(fecha, nome) + fecha.size();
@@ -146,9 +146,9 @@ Tipo tipoDe(const fs::path& f) {
 
 TEST_F(CargaIdaEVolta, EntidadeGeradaECarregadaDaoOMesmoPacoteConjunto) {
     // B: the entity besides the client whose files this program generates.
-    const plat::ResultSet b = db().select(
-        "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE GERA_REZERE = 'S' AND EMPRESA <> ? ORDER BY EMPRESA",
-        {std::stoll(cliente_)});
+    const plat::ResultSet b =
+        db().select("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE GERA_REZERE = 'S' AND EMPRESA <> ? ORDER BY EMPRESA",
+                    {std::stoll(cliente_)});
     ASSERT_FALSE(b.empty());
     const std::string entidade = b.rows[0][0].asString();
 

@@ -32,8 +32,7 @@ const CasoCadastro kCasosCadastro[] = {
      "<CodigoAplicacao><CodigoAplicacaoFixoFUNDEB>12</CodigoAplicacaoFixoFUNDEB><NomeCodigoAplicacao>F</"
      "NomeCodigoAplicacao></CodigoAplicacao>",
      "SELECT FIXO || '/' || FUNDEB FROM ADP_CAD_APLICACAO", "12/S"},
-    {"FixoForaDoFundeb",
-     "<CodigoAplicacao><CodigoAplicacaoFixo>12</CodigoAplicacaoFixo></CodigoAplicacao>",
+    {"FixoForaDoFundeb", "<CodigoAplicacao><CodigoAplicacaoFixo>12</CodigoAplicacaoFixo></CodigoAplicacao>",
      "SELECT FIXO || '/' || FUNDEB FROM ADP_CAD_APLICACAO", "12/N"},
     {"SoVariavelDeixaFixoEFundebNulos",
      "<CodigoAplicacao><CodigoAplicacaoVariavel>3</CodigoAplicacaoVariavel></CodigoAplicacao>",
@@ -54,11 +53,9 @@ const CasoCadastro kCasosCadastro[] = {
      "</gen:CNPJ></Identificacao><Nome>ACME</Nome><Telefone><gen:DDD>14</gen:DDD><gen:Numero>99999</gen:Numero>"
      "</Telefone></CredorFornecedorDevedor>",
      "SELECT TIPO || '/' || NUMERO || '/' || NOME FROM ADP_CAD_FORNECEDOR", "01/12345678000190/ACME"},
-    {"GenNumeroEmMinusculasCasa",
-     "<InscricaoGenerica><gen:numero>777</gen:numero><Nome>X</Nome></InscricaoGenerica>",
+    {"GenNumeroEmMinusculasCasa", "<InscricaoGenerica><gen:numero>777</gen:numero><Nome>X</Nome></InscricaoGenerica>",
      "SELECT NUMERO FROM ADP_CAD_GENERICA", "777"},
-    {"NumeroSemPrefixoNaoCasa",
-     "<InscricaoGenerica><Numero>777</Numero><Nome>X</Nome></InscricaoGenerica>",
+    {"NumeroSemPrefixoNaoCasa", "<InscricaoGenerica><Numero>777</Numero><Nome>X</Nome></InscricaoGenerica>",
      "SELECT COALESCE(NUMERO, 'nulo') FROM ADP_CAD_GENERICA", "nulo"},
     {"NomeVazioNoCredorNaoEscreve",
      "<CredorFornecedorDevedor><Nome>  </Nome><gen:UF>SP</gen:UF></CredorFornecedorDevedor>",
@@ -105,9 +102,10 @@ TEST_F(CargaFixture, CadastrosLevamChavesDaCargaEDescritor) {
 // The entities' accented names and quotes reach the table as written.
 TEST_F(CargaFixture, AspasESqlNoNomeCarregamVerbatim) {
     const std::string nome = "D'ÁGUA'); DELETE FROM DESCRITOR; --";
-    ASSERT_EQ(cadastro("<InscricaoGenerica><gen:Numero>1</gen:Numero><Nome>" + std::string("D&apos;ÁGUA&apos;); "
-                                                                                              "DELETE FROM "
-                                                                                              "DESCRITOR; --") +
+    ASSERT_EQ(cadastro("<InscricaoGenerica><gen:Numero>1</gen:Numero><Nome>" +
+                       std::string("D&apos;ÁGUA&apos;); "
+                                   "DELETE FROM "
+                                   "DESCRITOR; --") +
                        "</Nome></InscricaoGenerica>"),
               TResultadoCargaXml::Gravado);
     EXPECT_EQ(valor("SELECT NOME FROM ADP_CAD_GENERICA"), nome);
@@ -131,9 +129,8 @@ TEST_F(CargaFixture, BalanceteSinaisCorteDaContaEOrdemDasPartes) {
         "<MovimentoCredito>5.00</MovimentoCredito><MovimentoDebito>5.00</MovimentoDebito><SaldoFinal>0</SaldoFinal>"
         "<NatFinal>C</NatFinal></MovimentoContabil><CodigoContabil><ContaContabil>2</ContaContabil>"
         "</CodigoContabil></MovimentoMensal>\n";
-    const std::string f = arquivo(balancete(movimento("1111101001234567890", "100.00", "C", "20.00", "10.00",
-                                                      "110.00", "D") +
-                                            invertido));
+    const std::string f = arquivo(
+        balancete(movimento("1111101001234567890", "100.00", "C", "20.00", "10.00", "110.00", "D") + invertido));
     ASSERT_EQ(carrega(TTipoArquivoXml::ContasContabeis, f), TResultadoCargaXml::Gravado)
         << ::testing::PrintToString(prompts.texts());
     EXPECT_EQ(valor("SELECT LIST(UG || '/' || MES || '/' || BALCO || '/' || SALDO_INICIAL || '/' || CREDI || '/' || "
@@ -176,7 +173,7 @@ TEST_P(CargaCorrente, GuardaOValorDaRegra) {
     EXPECT_EQ(valor(c.consulta), c.esperado);
 }
 
-#define EMPENHO(n) \
+#define EMPENHO(n)                                                                                       \
     "<EmpenhoEmitido><EntidadeOrcamentaria><gen:Orgao>1</gen:Orgao><gen:UO>2</gen:UO><gen:UE>3</gen:UE>" \
     "</EntidadeOrcamentaria><NumeroEmpenho><gen:Numero>" n "</gen:Numero><gen:Ano>2013</gen:Ano></NumeroEmpenho>"
 
@@ -187,8 +184,7 @@ const CasoCorrente kCasosCorrente[] = {
      "000045"},
     {"EmpenhoDoExercicioAnteriorFicaTexto", 2, false, EMPENHO("000045"),
      "SELECT NUMEROEMPENHO FROM ADP_CCR_EMPENHOEMITIDO", "000045"},
-    {"EmpenhoComBarraFicaTexto", 0, false, EMPENHO("45/A"), "SELECT NUMEROEMPENHO FROM ADP_CCR_EMPENHOEMITIDO",
-     "45/A"},
+    {"EmpenhoComBarraFicaTexto", 0, false, EMPENHO("45/A"), "SELECT NUMEROEMPENHO FROM ADP_CCR_EMPENHOEMITIDO", "45/A"},
     {"EmpenhoLevaEntidadeDaCarga", 0, false, EMPENHO("1"),
      "SELECT ENTIDADE_ZORV || '/' || ENTIDADE_REZERE || '/' || MES || '/' || EXERC || '/' || ORGAO || UO || UE "
      "FROM ADP_CCR_EMPENHOEMITIDO",
@@ -234,9 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Regras, CargaCorrente, ::testing::ValuesIn(kCasosCorren
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(CargaFixture, ItensDoEncerramentoComSufixo14) {
-    const std::string f = arquivo(contasCorrentes("<DisponibilidadeFinanceira_14><FonteRecursos>1</FonteRecursos>" +
-                                                      movimentoContabil() + "</DisponibilidadeFinanceira_14>",
-                                                  "14", "2013", "30", "DetalheMovimentoMensal_14", "ContasCorrentes_14"));
+    const std::string f =
+        arquivo(contasCorrentes("<DisponibilidadeFinanceira_14><FonteRecursos>1</FonteRecursos>" + movimentoContabil() +
+                                    "</DisponibilidadeFinanceira_14>",
+                                "14", "2013", "30", "DetalheMovimentoMensal_14", "ContasCorrentes_14"));
     ASSERT_EQ(carrega(TTipoArquivoXml::ContasCorrentes, f, 14), TResultadoCargaXml::Gravado)
         << ::testing::PrintToString(prompts.texts());
     EXPECT_EQ(valor("SELECT MES || '/' || FONTERECURSOS FROM ADP_CCR_DISPONIBILIDADE"), "14/1");
@@ -244,10 +241,11 @@ TEST_F(CargaFixture, ItensDoEncerramentoComSufixo14) {
 
 // The previous exercise's closing: rows and DESCRITOR carry MEXER - 1 and month 14.
 TEST_F(CargaFixture, ExercicioAnteriorMes14) {
-    const std::string f = arquivo(contasCorrentes("<EmpenhoEmitido_14><NumeroEmpenho><gen:Numero>7</gen:Numero>"
-                                                  "</NumeroEmpenho>" +
-                                                      movimentoContabil() + "</EmpenhoEmitido_14>",
-                                                  "14", "2012", "30", "DetalheMovimentoMensal_14", "ContasCorrentes_14"));
+    const std::string f =
+        arquivo(contasCorrentes("<EmpenhoEmitido_14><NumeroEmpenho><gen:Numero>7</gen:Numero>"
+                                "</NumeroEmpenho>" +
+                                    movimentoContabil() + "</EmpenhoEmitido_14>",
+                                "14", "2012", "30", "DetalheMovimentoMensal_14", "ContasCorrentes_14"));
     ASSERT_EQ(carrega(TTipoArquivoXml::ContasCorrentes, f, 14, 2), TResultadoCargaXml::Gravado)
         << ::testing::PrintToString(prompts.texts());
     EXPECT_EQ(valor("SELECT MES || EXERC FROM ADP_CCR_EMPENHOEMITIDO"), "142012");
@@ -258,8 +256,8 @@ TEST_F(CargaFixture, ExercicioAnteriorMes14) {
 
 TEST(CargaRotinas, RetornaAplicacao) {
     const std::pair<const char*, const char*> casos[] = {
-        {"110", "110000"},       {"1101", "110001"},    {"11001", "110001"},  {"110000", "110000"},
-        {"110.001", "110001"},   {"1100001", "110001"}, {"11000010", "11000010"}, {"   ", ""},
+        {"110", "110000"},     {"1101", "110001"},    {"11001", "110001"},      {"110000", "110000"},
+        {"110.001", "110001"}, {"1100001", "110001"}, {"11000010", "11000010"}, {"   ", ""},
     };
     for (const auto& [codigo, esperado] : casos) EXPECT_EQ(TCarregaXML::RETORNA_APLICACAO(codigo), esperado) << codigo;
     EXPECT_THROW(TCarregaXML::RETORNA_APLICACAO("110AB"), std::invalid_argument);
@@ -289,8 +287,9 @@ namespace {
 // are (the clean-up's byte patterns are not UTF-16's) and the accents arrive.
 TEST_F(CargaFixture, ArquivoUtf16) {
     const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" +
-                             cadastros("<InscricaoGenerica><gen:Numero>1</gen:Numero><Nome>AÇÃO &amp; CIA</Nome>"
-                                       "</InscricaoGenerica>");
+                             cadastros(
+                                 "<InscricaoGenerica><gen:Numero>1</gen:Numero><Nome>AÇÃO &amp; CIA</Nome>"
+                                 "</InscricaoGenerica>");
     std::string bytes = "\xFF\xFE";
     for (size_t p = 0; p < utf8.size();) {
         const char32_t c = plat::win1252::nextCodePoint(utf8, p);

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "model/xmlbinding.h"
 #include "platform/money.h"
@@ -21,17 +21,28 @@ namespace carga {
 struct Preenchimento {
     // Texts and integers by element name; the rest get plain values.
     std::map<std::string, std::string> valores = {
-        {"NatInicial", "D"},         {"NatFinal", "C"},          {"ContaContabil", "111110100"},
-        {"gen:Ano", "2013"},         {"AnoEmissao", "2013"},     {"gen:AnoExercicio", "2013"},
-        {"OperacaoCadastro", "INCLUSAO"}, {"Nome", "NOME"},      {"CodigoAplicacao", "11000"},
-        {"Mes", "3"},                {"gen:MesExercicio", "3"},  {"Programa", "0001"},
-        {"Funcao", "04"},            {"SubFuncao", "122"},       {"Acao", "2001"},
-        {"gen:Municipio", "3550308"}, {"ExercicioCompetencia", "00"}, {"gen:UF", "SP"},
+        {"NatInicial", "D"},
+        {"NatFinal", "C"},
+        {"ContaContabil", "111110100"},
+        {"gen:Ano", "2013"},
+        {"AnoEmissao", "2013"},
+        {"gen:AnoExercicio", "2013"},
+        {"OperacaoCadastro", "INCLUSAO"},
+        {"Nome", "NOME"},
+        {"CodigoAplicacao", "11000"},
+        {"Mes", "3"},
+        {"gen:MesExercicio", "3"},
+        {"Programa", "0001"},
+        {"Funcao", "04"},
+        {"SubFuncao", "122"},
+        {"Acao", "2001"},
+        {"gen:Municipio", "3550308"},
+        {"ExercicioCompetencia", "00"},
+        {"gen:UF", "SP"},
     };
     int semente = 1;
     // Left out: the other alternative of a choice the schema allows once.
-    std::set<std::string> pular = {"CodigoAplicacaoFixoFUNDEB", "CodigoAplicacaoVariavelFUNDEB",
-                                   "DespesaComLicitacao"};
+    std::set<std::string> pular = {"CodigoAplicacaoFixoFUNDEB", "CodigoAplicacaoVariavelFUNDEB", "DespesaComLicitacao"};
     // The schema's sequences, by type: (child local name, child type). The
     // elements are set in this order, which is the order they are written.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> tipos;
@@ -64,8 +75,10 @@ struct Preenchimento {
     }
     static void sequencia(plat::XmlElement e, std::vector<std::pair<std::string, std::string>>& saida) {
         for (plat::XmlElement c = e.firstChild(); c; c = c.nextSibling()) {
-            if (c.localName() == "element") saida.emplace_back(c.attribute("name"), local(c.attribute("type")));
-            else if (c.localName() != "annotation") sequencia(c, saida);
+            if (c.localName() == "element")
+                saida.emplace_back(c.attribute("name"), local(c.attribute("type")));
+            else if (c.localName() != "annotation")
+                sequencia(c, saida);
         }
     }
 
@@ -92,8 +105,8 @@ struct Preenchimento {
         std::vector<const xmlbinding::ElementDesc*> elementos;
         // An element the binding declares and the schema lacks is never written.
         for (const auto* e : n->ClassType().allElements())
-            if (!pular.count(e->name) && (seq.empty() || posicao(e->name) < seq.size() ||
-                                          e->kind == ValueKind::Attribute))
+            if (!pular.count(e->name) &&
+                (seq.empty() || posicao(e->name) < seq.size() || e->kind == ValueKind::Attribute))
                 elementos.push_back(e);
         std::stable_sort(elementos.begin(), elementos.end(),
                          [&](const auto* a, const auto* b) { return posicao(a->name) < posicao(b->name); });
@@ -104,14 +117,24 @@ struct Preenchimento {
             escolha = escolha && e->kind == ValueKind::Complex && std::string(e->name).rfind("gen:", 0) == 0;
         for (const auto* e : elementos) {
             switch (e->kind) {
-                case ValueKind::Text: n->SetChildText(e->name, texto(e->name)); break;
-                case ValueKind::Date: n->SetChildDate(e->name, plat::Date{2013, 3, semente % 28 + 1}); break;
+                case ValueKind::Text:
+                    n->SetChildText(e->name, texto(e->name));
+                    break;
+                case ValueKind::Date:
+                    n->SetChildDate(e->name, plat::Date{2013, 3, semente % 28 + 1});
+                    break;
                 case ValueKind::Amount:
                     n->SetChildAmount(e->name, plat::Money::parse(std::to_string(semente) + ".25"));
                     break;
-                case ValueKind::Integer: n->SetChildInt(e->name, std::stoi(texto(e->name))); break;
-                case ValueKind::Attribute: n->SetAttribute(e->name, "01"); break;
-                case ValueKind::Complex: preenche(n->GetChildNode(e->name), tipoDe(e->name)); break;
+                case ValueKind::Integer:
+                    n->SetChildInt(e->name, std::stoi(texto(e->name)));
+                    break;
+                case ValueKind::Attribute:
+                    n->SetAttribute(e->name, "01");
+                    break;
+                case ValueKind::Complex:
+                    preenche(n->GetChildNode(e->name), tipoDe(e->name));
+                    break;
                 case ValueKind::List:
                     preenche(n->CollectionFor(e->registeredAs)->AddItem(-1), tipoDe(e->name));
                     break;

@@ -246,7 +246,9 @@ struct CargaRecusa : CargaFixture, ::testing::WithParamInterface<CasoRecusa> {
         db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '03', '2013', 'CORRENTE')");
         db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '03', '2012', 'CORRENTE')");
         db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '03', '2013', 'CONTABIL')");
-        db().execute("INSERT INTO ADP_CAD_GENERICA (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '03', '2013', 'V')");
+        db().execute(
+            "INSERT INTO ADP_CAD_GENERICA (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '03', '2013', "
+            "'V')");
         db().execute("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_FINAL) VALUES (3, 3, 'VELHA', 1)");
         for (const char* exerc : {"2013", "2012"})
             db().execute(

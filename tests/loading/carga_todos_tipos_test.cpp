@@ -59,14 +59,16 @@ struct CargaTodosTipos : CargaFixture {
 
 TEST_F(CargaTodosTipos, CadastrosNoveTipos) {
     xmlbinding::TXMLDocument doc;
-    preenche.preenche(REZERE_CADASTROSCONTABEIS_2010_A::NewCadastrosContabeis(doc, XSD_CADASTROSCONTABEIS), "#CadastrosContabeis");
+    preenche.preenche(REZERE_CADASTROSCONTABEIS_2010_A::NewCadastrosContabeis(doc, XSD_CADASTROSCONTABEIS),
+                      "#CadastrosContabeis");
     ASSERT_EQ(carrega(TTipoArquivoXml::CadastrosContabeis, salva(doc, "cadastros.xml")), TResultadoCargaXml::Gravado)
         << ::testing::PrintToString(prompts.texts());
     for (const TBlocoCarga& b : REGRAS_CADASTROS()) {
         // A ConvenioInicial's identification is a choice: its InscricaoGenerica
         // alternative alone fills TIPO.
-        const std::set<std::string> alternativas =
-            std::string(b.tabela) == "ADP_CAD_CONVENIOINICIAL" ? std::set<std::string>{"TIPO"} : std::set<std::string>{};
+        const std::set<std::string> alternativas = std::string(b.tabela) == "ADP_CAD_CONVENIOINICIAL"
+                                                       ? std::set<std::string>{"TIPO"}
+                                                       : std::set<std::string>{};
         EXPECT_EQ(nulas(b, alternativas), "") << b.tabela;
     }
 }
@@ -90,10 +92,9 @@ TEST_F(CargaTodosTipos, ContasCorrentesTrintaEQuatroTipos) {
     // A commitment is issued with or without bidding: the bidding's two
     // columns are the other alternative.
     for (const TBlocoCarga& b : REGRAS_CONTAS_CORRENTES()) {
-        const std::set<std::string> alternativas =
-            std::string(b.tabela) == "ADP_CCR_EMISSAOEMPENHO"
-                ? std::set<std::string>{"DESPESACOMLICITACAO", "NUMEROLICITACAO"}
-                : std::set<std::string>{};
+        const std::set<std::string> alternativas = std::string(b.tabela) == "ADP_CCR_EMISSAOEMPENHO"
+                                                       ? std::set<std::string>{"DESPESACOMLICITACAO", "NUMEROLICITACAO"}
+                                                       : std::set<std::string>{};
         EXPECT_EQ(nulas(b, alternativas), "") << b.tabela;
     }
 }

@@ -22,17 +22,21 @@ struct CargaTransacao : CargaFixture {
     void SetUp() override {
         CargaFixture::SetUp();
         // Another entity's and another month's rows, which no load here touches.
-        db().execute("INSERT INTO ADP_CCR_DISPONIBILIDADE (CODIGO, ENTIDADE_ZORV, MES, EXERC, FONTERECURSOS) VALUES "
-                     "(0, 4, '03', '2013', 'C')");
-        db().execute("INSERT INTO ADP_CCR_DISPONIBILIDADE (CODIGO, ENTIDADE_ZORV, MES, EXERC, FONTERECURSOS) VALUES "
-                     "(0, 3, '02', '2013', 'F')");
+        db().execute(
+            "INSERT INTO ADP_CCR_DISPONIBILIDADE (CODIGO, ENTIDADE_ZORV, MES, EXERC, FONTERECURSOS) VALUES "
+            "(0, 4, '03', '2013', 'C')");
+        db().execute(
+            "INSERT INTO ADP_CCR_DISPONIBILIDADE (CODIGO, ENTIDADE_ZORV, MES, EXERC, FONTERECURSOS) VALUES "
+            "(0, 3, '02', '2013', 'F')");
         db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '03', '2013', 'CORRENTE')");
-        db().execute("INSERT INTO ADP_CCR_DISPONIBILIDADE (CODIGO, ENTIDADE_ZORV, MES, EXERC, FONTERECURSOS) VALUES "
-                     "(0, 3, '03', '2013', 'V')");
+        db().execute(
+            "INSERT INTO ADP_CCR_DISPONIBILIDADE (CODIGO, ENTIDADE_ZORV, MES, EXERC, FONTERECURSOS) VALUES "
+            "(0, 3, '03', '2013', 'V')");
     }
     std::string fontes() {
-        return valor("SELECT LIST(ENTIDADE_ZORV || MES || FONTERECURSOS, ',') FROM (SELECT * FROM "
-                     "ADP_CCR_DISPONIBILIDADE ORDER BY ENTIDADE_ZORV, MES, FONTERECURSOS)");
+        return valor(
+            "SELECT LIST(ENTIDADE_ZORV || MES || FONTERECURSOS, ',') FROM (SELECT * FROM "
+            "ADP_CCR_DISPONIBILIDADE ORDER BY ENTIDADE_ZORV, MES, FONTERECURSOS)");
     }
 };
 
@@ -45,8 +49,7 @@ TEST_F(CargaTransacao, CarregaSubstituiOMesDaEntidade) {
 // The database refuses the second record: the first, the deletion and
 // DESCRITOR are rolled back with it.
 TEST_F(CargaTransacao, RecusaDoBancoNoRegistroN) {
-    db().execute(
-        "CREATE EXCEPTION CARGA_RECUSADA 'registro recusado pelo teste'");
+    db().execute("CREATE EXCEPTION CARGA_RECUSADA 'registro recusado pelo teste'");
     db().execute(
         "CREATE TRIGGER CARGA_FALHA FOR ADP_CCR_DISPONIBILIDADE BEFORE INSERT AS BEGIN IF (NEW.FONTERECURSOS = '2') "
         "THEN EXCEPTION CARGA_RECUSADA; END");
@@ -83,8 +86,8 @@ TEST_F(CargaTransacao, CancelarNoRegistroNDeCadaPassagem) {
 
 TEST_F(CargaTransacao, RecargaDeixaUmConjuntoEUmDescritor) {
     const std::string cc = arquivo(tresDisponibilidades());
-    const std::string cad = arquivo(cadastros("<InscricaoGenerica><gen:Numero>1</gen:Numero></InscricaoGenerica>"),
-                                    "MARCO/cad.xml");
+    const std::string cad =
+        arquivo(cadastros("<InscricaoGenerica><gen:Numero>1</gen:Numero></InscricaoGenerica>"), "MARCO/cad.xml");
     const std::string bal = arquivo(balancete(movimento("1", "1.00", "D", "0", "0", "1.00", "D")), "MARCO/bal.xml");
     for (int vez = 0; vez < 2; ++vez) {
         ASSERT_EQ(carrega(TTipoArquivoXml::ContasCorrentes, cc), TResultadoCargaXml::Gravado);
@@ -135,8 +138,8 @@ TEST_F(CargaTransacao, ProgressoComLegendasEContagem) {
 struct CasoExclusao {
     const char* nome;
     TTipoArquivoXml tipo;
-    const char* tabela;   // rows of the month of entity 3 go; the others stay
-    const char* restam;   // query after the deletion
+    const char* tabela;  // rows of the month of entity 3 go; the others stay
+    const char* restam;  // query after the deletion
     const char* esperado;
 };
 void PrintTo(const CasoExclusao& c, std::ostream* os) { *os << c.nome; }
@@ -147,9 +150,12 @@ TEST_P(CargaExclusao, ApagaOMesDaEntidadeDoTipo) {
     const CasoExclusao& c = GetParam();
     db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '03', '2013', 'CADASTRO')");
     db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '03', '2013', 'CONTABIL')");
-    db().execute("INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '03', '2013', 'A')");
-    db().execute("INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '03', NULL, 'N')");
-    db().execute("INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '04', '2013', 'B')");
+    db().execute(
+        "INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '03', '2013', 'A')");
+    db().execute(
+        "INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '03', NULL, 'N')");
+    db().execute(
+        "INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, MES, EXERC, NUMERO) VALUES (0, 3, '04', '2013', 'B')");
     db().execute("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO) VALUES (3, 3, 'A')");
     db().execute("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO) VALUES (3, 4, 'B')");
     TParametrosCargaXml p;
@@ -184,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Tipos, CargaExclusao, ::testing::ValuesIn(kExclusoes),
 
 TEST_F(CargaTransacao, ExclusaoQueFalhaNaoApagaNada) {
     db().execute("CREATE EXCEPTION CARGA_NAO_APAGA 'nao apaga'");
-    db().execute("CREATE TRIGGER CARGA_NAO_APAGA FOR ADP_CCR_BANCARIO BEFORE DELETE AS BEGIN EXCEPTION CARGA_NAO_APAGA; END");
+    db().execute(
+        "CREATE TRIGGER CARGA_NAO_APAGA FOR ADP_CCR_BANCARIO BEFORE DELETE AS BEGIN EXCEPTION CARGA_NAO_APAGA; END");
     db().execute("INSERT INTO ADP_CCR_BANCARIO (CODIGO, ENTIDADE_ZORV, MES, EXERC) VALUES (0, 3, '03', '2013')");
     const std::string antes = retrato();
     TParametrosCargaXml p;

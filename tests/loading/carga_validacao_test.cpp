@@ -146,9 +146,11 @@ TEST_F(CargaValidacao, PastaDoColetorPerguntadaUmaVezEGravada) {
     rezereIni(false);
     prompts.paths = {(coletor / "Coletor.bat").string()};
     ASSERT_EQ(carregaDoEscritor(3), TResultadoCargaXml::Gravado) << ::testing::PrintToString(prompts.texts());
-    EXPECT_EQ(avisos(), std::vector<std::string>{"Indique a pasta onde o arquivo \"coletor.bat\" rezere está instalado!"});
-    EXPECT_EQ(plat::IniFile((fs::path(inst.programa()) / "REZERE.INI").string()).readString("PATH", "FILEPRODUCAO2013", ""),
-              testsupport::pastaDoColetor(coletor));
+    EXPECT_EQ(avisos(),
+              std::vector<std::string>{"Indique a pasta onde o arquivo \"coletor.bat\" rezere está instalado!"});
+    EXPECT_EQ(
+        plat::IniFile((fs::path(inst.programa()) / "REZERE.INI").string()).readString("PATH", "FILEPRODUCAO2013", ""),
+        testsupport::pastaDoColetor(coletor));
     prompts.shown.clear();
     ASSERT_EQ(carregaDoEscritor(3), TResultadoCargaXml::Gravado);
     EXPECT_TRUE(avisos().empty()) << ::testing::PrintToString(avisos());
@@ -159,8 +161,9 @@ TEST_F(CargaValidacao, PastaDoColetorPerguntadaUmaVezEGravada) {
 TEST_F(CargaValidacao, SemRezereIniOUsuarioLocalizaOSchema) {
     prompts.paths = {testsupport::schemaDoColetor(coletor, XSD_CONTASCORRENTES).string()};
     ASSERT_EQ(carregaDoEscritor(3), TResultadoCargaXml::Gravado) << ::testing::PrintToString(prompts.texts());
-    EXPECT_EQ(avisos(), std::vector<std::string>{
-                            "Localize o arquivo cfg\\Parametros\\xsd\\dadoscontabeis\\REZERE_CONTASCORRENTES_2013_A.XSD"});
+    EXPECT_EQ(avisos(),
+              std::vector<std::string>{
+                  "Localize o arquivo cfg\\Parametros\\xsd\\dadoscontabeis\\REZERE_CONTASCORRENTES_2013_A.XSD"});
 }
 
 TEST_F(CargaValidacao, NamespaceDaRaiz) {
