@@ -98,12 +98,20 @@ Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* coma
         if (!r[0].isNull() && !r[1].isNull() && !r[2].isNull()) unidades[CHAVE({r[0], r[1], r[2]})] = r[3];
     for (const auto& r : seleciona(db, "SELECT PROGRAMA, NOME, TIPO FROM TABPROGRAMA", {}, comandos).rows)
         if (!r[0].isNull()) tabprograma_[texto(r[0])] = {r[1], r[2]};
+    // The entries as they are, summed here: grouping them in the engine
+    // costs it a sort of nearly as many groups as rows.
     std::map<int64_t, std::pair<int, Value>> porFicha;
-    for (const auto& r : seleciona(db,
-                                   "SELECT FICHA, COUNT(*), SUM(VALOR) FROM DESALD WHERE DTLAN <= ? GROUP BY FICHA",
-                                   {Value(fechamento)}, comandos)
-                             .rows)
-        if (!r[0].isNull()) porFicha[r[0].asInt()] = {int(r[1].asInt()), r[2]};
+    for (auto& r : seleciona(db, "SELECT FICHA, DECRETO, IE, VALOR, DTLAN FROM DESALD", {}, comandos).rows) {
+        Bruto b{r[0], r[1], r[2], r[3], r[4]};
+        const bool ate = !b.dtlan.isNull() && b.dtlan.asDate() <= fechamento;
+        b.ateFechamento = ate;
+        if (ate && !b.ficha.isNull()) {
+            auto& f = porFicha[b.ficha.asInt()];
+            ++f.first;
+            if (!b.valor.isNull()) f.second = Value(quantia(f.second) + b.valor.asMoney());
+        }
+        brutos_.push_back(std::move(b));
+    }
     // No order asked: the lines come as stored, as the first line of a
     // program is found.
     const plat::ResultSet d = seleciona(db,
@@ -268,24 +276,22 @@ void Orcamento::leEntradas() {
     std::map<int64_t, const Linha*> porFicha;
     for (const Linha& l : linhas_)
         if (!l.ficha.isNull()) porFicha.emplace(l.ficha.asInt(), &l);
-    for (const auto& r :
-         seleciona(*db_,
-                   "SELECT DECRETO, FICHA, IE, CASE WHEN VALOR > 0 THEN 1 WHEN VALOR < 0 THEN -1 ELSE 0 END, "
-                   "EXTRACT(YEAR FROM DTLAN), CASE WHEN DTLAN <= ? THEN 1 ELSE 0 END, SUM(VALOR) FROM DESALD WHERE "
-                   "IE IN (1,2,3) GROUP BY 1,2,3,4,5,6",
-                   {Value(fechamento_)}, comandos_)
-             .rows) {
+    for (const Bruto& b : brutos_) {
+        if (b.ie.isNull()) continue;
+        const int ie = int(b.ie.asInt());
+        if (ie < 1 || ie > 3) continue;
         // An entry of no budget line is in no statement's join.
-        auto f = r[1].isNull() ? porFicha.end() : porFicha.find(r[1].asInt());
+        auto f = b.ficha.isNull() ? porFicha.end() : porFicha.find(b.ficha.asInt());
         if (f == porFicha.end()) continue;
         Entrada e;
-        e.decreto = r[0];
+        e.decreto = b.decreto;
         e.linha = f->second;
-        e.ie = int(r[2].asInt());
-        e.sinal = int(r[3].asInt());
-        e.ano = r[4];
-        e.ateFechamento = r[5].asInt() == 1;
-        e.valor = quantia(r[6]);
+        e.ie = ie;
+        const Money v = quantia(b.valor);
+        e.sinal = v > Money() ? 1 : v < Money() ? -1 : 0;
+        if (!b.dtlan.isNull()) e.ano = Value(int64_t(b.dtlan.asDate().year));
+        e.ateFechamento = b.ateFechamento;
+        e.valor = v;
         entradas_.push_back(std::move(e));
     }
     for (const auto& r : seleciona(*db_, "SELECT DECRETO, HISTORICO FROM CADDECRETO", {}, comandos_).rows)

@@ -76,7 +76,12 @@ private:
         const Linha* linha = nullptr;  // its budget line
         plat::Money valor;
     };
+    struct Bruto {
+        plat::Value ficha, decreto, ie, valor, dtlan;
+        bool ateFechamento = false;
+    };
     void leEntradas();
+    std::vector<Bruto> brutos_;
     plat::Database* db_;
     plat::Date fechamento_;
     int* comandos_;
