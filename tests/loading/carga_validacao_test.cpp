@@ -174,3 +174,25 @@ TEST_F(CargaValidacao, NamespaceDaRaiz) {
 
 }  // namespace
 }  // namespace carga
+
+namespace carga {
+namespace {
+
+// A schema reference that is a URL is never fetched: the file is checked
+// against the collector's schema its name chooses.
+TEST_F(CargaValidacao, ReferenciaUrlUsaOSchemaDoColetor) {
+    rezereIni(true);
+    const std::string escrito = visor_xml::escreveContasCorrentes(pasta.path(), 3);
+    std::string t = testsupport::readFile(escrito);
+    const std::string antes = "../dadoscontabeis/REZERE_CONTASCORRENTES_2013_A.XSD";
+    const size_t i = t.find(antes);
+    ASSERT_NE(i, std::string::npos);
+    t.replace(i, antes.size(), "http://127.0.0.1:9/xsd/REZERE_CONTASCORRENTES_2013_A.XSD");
+    testsupport::writeFile(escrito, t);
+    ASSERT_EQ(carrega(TTipoArquivoXml::ContasCorrentes, escrito, 3, 0, false, "5"), TResultadoCargaXml::Gravado)
+        << ::testing::PrintToString(prompts.texts());
+    EXPECT_TRUE(avisos().empty()) << ::testing::PrintToString(avisos());
+}
+
+}  // namespace
+}  // namespace carga
