@@ -218,7 +218,7 @@ TEST(PedidoInvalido, NumeroComLetraAvisaOCampo) {
 struct CasoFornecedor {
     const char* nome;
     int opcao, filtro;
-    const char* texto;
+    std::string texto;
     std::vector<std::string> codigos;  // in order of name
 };
 void PrintTo(const CasoFornecedor& c, std::ostream* os) { *os << c.nome; }
@@ -237,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFornecedor{"VazioListaTodos", OPC_RAZAO_SOCIAL, FILTRO_COMECA, "  ", {"4", "1", "2", "3", "12"}},
         CasoFornecedor{"CodigoExatoSemCoringa", OPC_CODIGO, FILTRO_CONTEM, "2", {"2"}},
         CasoFornecedor{"CodigoComPorcentoDigitado", OPC_CODIGO, FILTRO_COMECA, "1%", {"1", "12"}},
+        CasoFornecedor{"CodigoComLetrasEAspa", OPC_CODIGO, FILTRO_COMECA, "1' OR 'a'='a", {}},
+        CasoFornecedor{"DocumentoLongoDemais", OPC_CNPJ_CPF, FILTRO_COMECA, std::string(300, '1'), {}},
         CasoFornecedor{"RazaoSocialComeca", OPC_RAZAO_SOCIAL, FILTRO_COMECA, "alfa", {"4", "1"}},
         CasoFornecedor{"RazaoSocialContem", OPC_RAZAO_SOCIAL, FILTRO_CONTEM, "beta", {"4", "2"}},
         CasoFornecedor{"RazaoSocialComAspa", OPC_RAZAO_SOCIAL, FILTRO_COMECA, "D'Á", {"3"}},
@@ -349,6 +351,14 @@ TEST_F(PesquisaContas, FiltrosDosCampos) {
     EXPECT_EQ(acha(f), (V{"9102"}));
     f.situacao = 1;
     EXPECT_EQ(acha(f), (V{"12'3", "9101", "9201"}));
+    // Quotes and long texts in any field find what they match, never an error.
+    f = {};
+    f.empresa = "1'";
+    f.banco = "0010000000000000000000000000000000000000";
+    EXPECT_EQ(acha(f), V{});
+    f = {};
+    f.conta = "12'";
+    EXPECT_EQ(acha(f), (V{"12'3"}));
 }
 
 // ---- the shared filters -----------------------------------------------------------------------
