@@ -1,7 +1,8 @@
 // The demo's institute sends its files: each month's registers, trial
 // balance and conta-corrente detail written by the program's writers lie in
 // ENTIDADES/ and are loaded, so the rows of the institute are those of its
-// files, and a file loaded again leaves one set.
+// files, and a file loaded again leaves one set. The prefecture's final
+// closing of the year before lies beside them for the previous-exercise mode.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,35 @@ TEST_F(DemoEntidades, ArquivoCarregadoDeNovoDeixaUmConjunto) {
         << (usuario.shown.empty() ? "" : usuario.shown.back().text);
     EXPECT_EQ(linhasCorrentes("05"), linhas);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DESCRITOR WHERE ENTIDADE_ZORV = 3 AND EXERC = '2013' AND MES = '05' AND "
+                    "TIPO = 'CORRENTE'"),
+              1);
+}
+
+TEST_F(DemoEntidades, EncerramentoDoExercicioAnteriorCarregaNoSegundoModo) {
+    testsupport::ScriptedPrompts usuario;
+    std::vector<fs::path> arquivos;
+    for (const auto& e : fs::directory_iterator(pasta() / "ENTIDADES" / "2012")) arquivos.push_back(e.path());
+    ASSERT_EQ(arquivos.size(), 1u);
+    const std::string texto = plat::win1252::toUtf8(testsupport::readFile(arquivos[0]));
+    EXPECT_NE(texto.find("<DetalheMovimentoMensal_14 "), std::string::npos);
+    EXPECT_NE(texto.find("<gen:AnoExercicio>2012</gen:AnoExercicio>"), std::string::npos);
+    const size_t itens = ocorrencias(texto, "<ContaContabil>");
+    ASSERT_GT(itens, 0u);
+
+    TParametrosCargaXml p;
+    p.modo = 2;
+    p.tipo = TTipoArquivoXml::ContasCorrentes;
+    p.mes = 14;
+    p.entidade = "1";
+    TCarregaXML carga(*dm_, p);
+    ASSERT_EQ(carga.INSERE(arquivos[0].string()), TResultadoCargaXml::Gravado)
+        << (usuario.shown.empty() ? "" : usuario.shown.back().text);
+    int64_t linhas = 0;
+    for (const char* t : TABELAS_DETALHE)
+        linhas += conta(std::string("SELECT COUNT(*) FROM ") + t +
+                        " WHERE ENTIDADE_ZORV = 1 AND MES = '14' AND EXERC = '2012'");
+    EXPECT_EQ(linhas, int64_t(itens));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DESCRITOR WHERE ENTIDADE_ZORV = 1 AND MES = '14' AND EXERC = '2012' AND "
                     "TIPO = 'CORRENTE'"),
               1);
 }

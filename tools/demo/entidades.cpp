@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <ostream>
 #include <random>
 #include <set>
@@ -275,6 +276,68 @@ fs::path guarda(const Arquivo& a, const fs::path& destino) {
     return alvo;
 }
 
+// The previous exercise's final closing of the prefecture, from a database of
+// that year made by the same generator; every month's detail is written in
+// order, since each opens from the one before.
+fs::path encerramentoAnterior(const InstalacaoDemo& demo, const fs::path& destino, std::ostream& log) {
+    PastaTemporaria pasta("rezere-demo-anterior");
+    Opcoes o;
+    o.dir = pasta.path() / "demo";
+    o.ano = demo.ano - 1;
+    o.linhasDiario = std::min<int64_t>(demo.linhasDiario, Opcoes{}.linhasDiario);
+    o.semente = demo.semente;
+    o.scripts = demo.scripts;
+    o.schemas = demo.testes;
+    log << "Writing the prefecture's final closing of " << o.ano << "...\n" << std::flush;
+    std::ostringstream silencio;
+    const Resumo r = gerar(o, silencio);
+
+    const fs::path saida = pasta.path() / "saida";
+    fs::create_directories(saida);
+    std::string empresa, cgc;
+    {
+        plat::Database db = plat::Database::attach(PARAMETROS_CONEXAO(r.base.string()));
+        empresa = db.scalar("SELECT EMPRESA FROM CADCLI").asString();
+        cgc = db.scalar("SELECT CGC FROM CADCLI").asString();
+        // What the demo leaves for the checks to find, put right as that
+        // year's installation would have before sending its closing.
+        plat::Transaction tx = db.startTransaction();
+        db.execute("UPDATE CONDIA_TCE SET VINGRUPO = '110', VINCODIGO = '000' WHERE EVENTO = '9.2.0.1' AND "
+                   "(VINGRUPO IS NULL OR VINGRUPO = '')",
+                   {}, &tx);
+        db.execute("UPDATE CONDIA_TCE SET FORN_IDENT = REPLACE(REPLACE(REPLACE(FORN_IDENT, '.', ''), '/', ''), '-', '') "
+                   "WHERE FORN_IDENT CONTAINING '/'",
+                   {}, &tx);
+        db.execute("UPDATE CONDIA_TCE SET FORN_IDENT = LPAD(CODIF, 14, '0'), FORN_TIPO = '01' "
+                   "WHERE (FORN_IDENT IS NULL OR FORN_IDENT = '') AND CODIF IS NOT NULL AND IE = 4",
+                   {}, &tx);
+        tx.commit();
+        db.detach();
+    }
+    const std::string a = std::to_string(o.ano);
+    gravaIni(r.raiz / "REZERE.INI", "[" + cgc + "]\r\nDIR" + a + "=" + comBarra(saida) + "\r\nSIAFI_CODIGO=" +
+                                        siafiDaDemo(r.raiz) + "\r\nSIAFI_ITEM=0\r\n\r\n[PATH]\r\nFILETESTE" + a +
+                                        "=\r\nFILEPRODUCAO" + a + "=" + comBarra(r.coletor) + "\r\n");
+    Programa programa(r.raiz, o.ano);
+    UsuarioDemo usuario;
+    std::vector<Arquivo> arquivos;
+    {
+        TGeracaoMensal::LIMPA_GLOBAIS();
+        TDM dm;
+        CGC_MUNICIPIO = cgc;
+        for (int mes = 1; mes <= 14; ++mes) {
+            arquivos = geraMes(dm, usuario, empresa, mes, {false, false, true, false}, saida);
+        }
+        dm.Conexao.close();
+        dm.ConexaoPCASP.close();
+    }
+    if (arquivos.size() != 1) throw std::runtime_error("the previous exercise's closing file was not written");
+    fs::create_directories(destino);
+    const fs::path alvo = destino / arquivos[0].caminho.filename();
+    fs::copy_file(arquivos[0].caminho, alvo, fs::copy_options::overwrite_existing);
+    return alvo;
+}
+
 }  // namespace
 
 std::vector<int> mesesDasEntidades(int64_t linhasDiario) {
@@ -285,6 +348,14 @@ std::vector<int> mesesDasEntidades(int64_t linhasDiario) {
 }
 
 ArquivosEntidades arquivosDasEntidades(const InstalacaoDemo& demo, std::ostream& log) {
+    // The previous year's demo runs this too: it sends no files of its own.
+    static bool dentro = false;
+    if (dentro) return {};
+    dentro = true;
+    struct Sai {
+        ~Sai() { dentro = false; }
+    } sai;
+
     ArquivosEntidades r;
     const fs::path pastaEntidades = demo.raiz / "ENTIDADES";
     fs::create_directories(pastaEntidades);
@@ -377,6 +448,7 @@ ArquivosEntidades arquivosDasEntidades(const InstalacaoDemo& demo, std::ostream&
         dm.ConexaoPCASP.close();
     }
 
+    r.anterior = encerramentoAnterior(demo, pastaEntidades / std::to_string(demo.ano - 1), log);
     return r;
 }
 

@@ -1327,8 +1327,8 @@ Resumo Gerador::executa() {
     log_ << "Writing January's XML files and the collector...\n" << std::flush;
     const fs::path testes = op_.schemas.empty() ? op_.scripts.parent_path() / "tests" : op_.schemas;
     r_.arquivosXml = gravaArquivosXml(r_.raiz, r_.base, r_.pastaXml, r_.coletor, testes, op_.ano, kSiafi).arquivos;
-    for (const auto& [k, n] : arquivosDasEntidades({r_.raiz, r_.base, r_.basePcasp, r_.coletor, testes, op_.ano,
-                                                    op_.linhasDiario, op_.semente},
+    for (const auto& [k, n] : arquivosDasEntidades({r_.raiz, r_.base, r_.basePcasp, r_.coletor, testes, op_.scripts,
+                                                    op_.ano, op_.linhasDiario, op_.semente},
                                                    log_)
                                   .linhas)
         r_.linhas[k + " (loaded from the entities' files)"] += n;
