@@ -32,7 +32,6 @@ struct TContextoContasCorrentes {
     TFiltroSql FILTRO_PERIODO;       // the month's query
     TFiltroSql FILTRO_IE_ANTERIOR;   // the opening balances, entity condition included
     TFiltroSql FILTRO_IE_MOVIMENTO;  // the month's query, entity condition included
-    TFiltroSql FILTRO_ENTIDADE;      // the entity condition alone
     // The window's filters with their values (the window holds the texts).
     TFiltroSql FILTRO_VERIFIC;
     TFiltroSql FILTRO_CONTA;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -390,82 +389,23 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             }
             if (tipo.cancelamento == PontoCancelamento::DentroS3AntesAbertura && !g.CONTINUA()) throw Cancelado{};
 
+            // Opening balances by group.
             struct Saldo {
                 plat::Money credito, debito;
             };
-            // Opening balances by group, and the month's groups. When every
-            // group column is in the opening key, one read gives both: each
-            // entry counts before the month or in it by the two statements'
-            // own conditions, so the journal is read once.
-            std::set<std::string> nomes, chave;
-            for (const TColunaGrupo& c : grupo) nomes.insert(c.nome);
-            for (const std::string& c : tipo.chaveAbertura)
-                if (nomes.count(c)) chave.insert(c);
-            const bool umaLeitura = chave == nomes;
-            const TFiltroSql anterior = semIndiceIe(ctx.FILTRO_IE_ANTERIOR);
-            const TFiltroSql movimento = semIndiceIe(ctx.FILTRO_IE_MOVIMENTO);
-            plat::ResultSet lido;
-            if (umaLeitura) {
-                plat::Params pa{ctx.DATA_INICIAL}, pm;
-                pa.insert(pa.end(), anterior.params.begin(), anterior.params.end());
-                for (const TFiltroSql* f :
-                     std::initializer_list<const TFiltroSql*>{&ctx.FILTRO_PERIODO, &movimento, &ctx.FILTRO_CONTA})
-                    pm.insert(pm.end(), f->params.begin(), f->params.end());
-                const std::string antes = "(CONDIA_TCE.DATAE<? " + anterior.sql + ")";
-                const std::string mes =
-                    "(1=1 " + ctx.FILTRO_PERIODO.sql + movimento.sql + ctx.FILTRO_CONTA.sql + ")";
-                plat::Params p;
-                std::string sql = "SELECT " + colunas;
-                auto soma = [&](const std::string& cond, const plat::Params& pc, const char* valor, const char* nome) {
-                    sql += std::string(nome == std::string("CREDI") ? "" : ", ") + "SUM(CASE WHEN " + cond + " THEN " +
-                           valor + " END) " + nome;
-                    p.insert(p.end(), pc.begin(), pc.end());
-                };
-                soma(mes, pm, "CONDIA_TCE.CREDI", "CREDI");
-                soma(mes, pm, "CONDIA_TCE.DEBIT", "DEBIT");
-                soma(mes, pm, "1", "N_MES");
-                soma(antes, pa, "CONDIA_TCE.CREDI", "ABERTURA_CREDI");
-                soma(antes, pa, "CONDIA_TCE.DEBIT", "ABERTURA_DEBIT");
-                soma(antes, pa, "1", "N_ABERTURA");
-                sql += " FROM CONDIA_TCE " + juncoes + "WHERE 1=1 ";
-                sql += listaContas(contas, p);
-                junta(sql, p, ctx.FILTRO_ENTIDADE);
-                // Both conditions end by the month's last day.
-                sql += " AND CONDIA_TCE.DATAE<=? AND (" + antes + " OR " + mes + ") ";
-                p.push_back(ctx.DATA_FINAL);
-                p.insert(p.end(), pa.begin(), pa.end());
-                p.insert(p.end(), pm.begin(), pm.end());
-                sql += agrupa + ordena;
-                Passo m{tipo.numero, "S3 openings and month groups"};
-                lido = le(sql, p);
-            }
             std::unordered_map<std::string, Saldo> abertura;
             {
-                plat::ResultSet rs;
-                if (umaLeitura) {
-                    rs.columns = lido.columns;
-                    const int n = lido.indexOf("N_ABERTURA"), ac = lido.indexOf("ABERTURA_CREDI"),
-                              ad = lido.indexOf("ABERTURA_DEBIT"), ic = lido.indexOf("CREDI"),
-                              id = lido.indexOf("DEBIT");
-                    for (const auto& l : lido.rows) {
-                        if (l[size_t(n)].isNull() || l[size_t(n)].asInt() == 0) continue;
-                        rs.rows.push_back(l);
-                        rs.rows.back()[size_t(ic)] = l[size_t(ac)];
-                        rs.rows.back()[size_t(id)] = l[size_t(ad)];
-                    }
-                } else {
-                    plat::Params p;
-                    std::string sql = "SELECT " + colunas +
-                                      "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " +
-                                      juncoes + "WHERE 1=1 ";
-                    sql += listaContas(contas, p);
-                    sql += " AND CONDIA_TCE.DATAE<? ";
-                    p.emplace_back(ctx.DATA_INICIAL);
-                    junta(sql, p, anterior);
-                    sql += " " + agrupa;
-                    Passo m{tipo.numero, "S3 openings"};
-                    rs = le(sql, p);
-                }
+                plat::Params p;
+                std::string sql = "SELECT " + colunas +
+                                  "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " +
+                                  juncoes + "WHERE 1=1 ";
+                sql += listaContas(contas, p);
+                sql += " AND CONDIA_TCE.DATAE<? ";
+                p.emplace_back(ctx.DATA_INICIAL);
+                junta(sql, p, semIndiceIe(ctx.FILTRO_IE_ANTERIOR));
+                sql += " " + agrupa;
+                Passo m{tipo.numero, "S3 openings"};
+                const plat::ResultSet rs = le(sql, p);
                 std::vector<int> idx;
                 for (const std::string& c : tipo.chaveAbertura)
                     if (rs.indexOf(c) >= 0) idx.push_back(rs.indexOf(c));  // a flag's columns may be absent
@@ -479,24 +419,16 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             if (tipo.cancelamento == PontoCancelamento::DentroS3 && !g.CONTINUA()) throw Cancelado{};
 
             // The month's groups.
+            plat::Params p;
+            std::string sql = "SELECT " + colunas +
+                              "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " + juncoes +
+                              "WHERE 1=1 ";
+            sql += listaContas(contas, p);
+            junta(sql, p, ctx.FILTRO_PERIODO);
+            junta(sql, p, semIndiceIe(ctx.FILTRO_IE_MOVIMENTO));
+            junta(sql, p, ctx.FILTRO_CONTA);
+            sql += " " + agrupa + ordena;
             const plat::ResultSet rs = [&] {
-                if (umaLeitura) {
-                    plat::ResultSet r;
-                    r.columns = lido.columns;
-                    const int n = lido.indexOf("N_MES");
-                    for (auto& l : lido.rows)
-                        if (!l[size_t(n)].isNull() && l[size_t(n)].asInt() > 0) r.rows.push_back(std::move(l));
-                    return r;
-                }
-                plat::Params p;
-                std::string sql = "SELECT " + colunas +
-                                  "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " + juncoes +
-                                  "WHERE 1=1 ";
-                sql += listaContas(contas, p);
-                junta(sql, p, ctx.FILTRO_PERIODO);
-                junta(sql, p, movimento);
-                junta(sql, p, ctx.FILTRO_CONTA);
-                sql += " " + agrupa + ordena;
                 Passo m{tipo.numero, "S3 month groups"};
                 return le(sql, p);
             }();

@@ -349,7 +349,6 @@ bool MONTA_PERIODO(TContextoContasCorrentes& ctx, TGeracaoMensal& g, plat::Datab
         f.params.insert(f.params.end(), mais.params.begin(), mais.params.end());
     };
 
-    ctx.FILTRO_ENTIDADE = entidade;
     ctx.FILTRO_VERIFIC = {m == 13   ? " AND CONDIA_TCE.IE IN ('32','33') "
                           : m == 14 ? " AND CONDIA_TCE.IE IN ('34') "
                                     : " AND CONDIA_TCE.IE NOT IN ('32','33','34') ",
