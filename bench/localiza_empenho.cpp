@@ -54,12 +54,15 @@ int main(int argc, char** argv) {
     int vezes = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--runs" && i + 1 < argc) vezes = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--nome" && i + 1 < argc) nome = argv[++i];
+        if (a == "--runs" && i + 1 < argc)
+            vezes = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--nome" && i + 1 < argc)
+            nome = argv[++i];
         else if (a == "-h" || a == "--help") {
             std::cout << "Usage: bench_localiza_empenho [DATABASE] [--runs N] [--nome TEXT]\n";
             return 0;
-        } else arquivo = a;
+        } else
+            arquivo = a;
     }
     if (!plat::isServerLocation(arquivo) && !std::filesystem::exists(arquivo)) {
         std::cerr << "No database at " << arquivo << "\nCreate one with: gera_demo --journal-rows 1000000\n";

@@ -1,12 +1,12 @@
 #include "loading/Pesquisas.h"
 
-#include "app/configuracao.h"
-#include "platform/inifile.h"
-
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+
+#include "app/configuracao.h"
+#include "platform/inifile.h"
 
 // A typed text bound as a long text of its own: compared with a short
 // column it neither takes the column's length nor fails on a longer value.
@@ -267,8 +267,7 @@ TCondicao CONDICAO_EMPENHO(const TFiltroEmpenho& f) {
     if (tem(f.codif)) com("DESPES.CODIF = ?", numero(f.codif, "Cod. F"));
     if (tem(f.tpem)) com("DESPES.TPEM = " TEXTO_PARAM, apara(f.tpem));
     if (f.pagos != f.aPagar)
-        partes.push_back(f.pagos ? "DESPES.VAPAG<>0"
-                                 : "DESPES.VADEM-(DESPES.VAPAG+DESPES.ANULA)>0 AND DESPES.VADEM>0");
+        partes.push_back(f.pagos ? "DESPES.VAPAG<>0" : "DESPES.VADEM-(DESPES.VAPAG+DESPES.ANULA)>0 AND DESPES.VADEM>0");
     std::vector<std::string> alocacao;
     if (f.orcamentaria) alocacao.push_back("DESDIS.EXTRA='N' ");
     if (f.restos) alocacao.push_back("(DESDIS.BALCO LIKE '3211%' AND DESDIS.EXTRA='S' )");

@@ -75,8 +75,8 @@ extern const char* const ORIGEM_EMPENHO;  // its joins
 
 struct TFiltroEmpenho {
     std::vector<ItemChecklist> tipos;  // LISTAEMP
-    std::string nemp, pedido, reserva, produ, balco, processo, vinccod, vincpre, data, empresa, ficha, local,
-        funcional, categoria, nome, codif, tpem;
+    std::string nemp, pedido, reserva, produ, balco, processo, vinccod, vincpre, data, empresa, ficha, local, funcional,
+        categoria, nome, codif, tpem;
     bool orcamentaria = false, extras = false, restos = false;
     bool pagos = false, aPagar = false;
 };

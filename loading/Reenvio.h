@@ -28,14 +28,14 @@ enum TTipoCadastro {
 };
 
 struct TTipoReenvio {
-    const char* item;         // the type list's text
+    const char* item;  // the type list's text
     const char* tabela;
     const char* confirmacao;  // the whole-table question, before the status
 };
 extern const std::array<TTipoReenvio, 8> TIPOS_REENVIO;
 
 // The status list's items and what they store.
-extern const std::array<const char*, 2> ITENS_STATUS;     // "INCLUSÃO", "ALTERAÇÃO"
+extern const std::array<const char*, 2> ITENS_STATUS;    // "INCLUSÃO", "ALTERAÇÃO"
 extern const std::array<const char*, 2> STATUS_REENVIO;  // "INCLUSAO", "ALTERACAO"
 
 // One row of a type: its key column (CODIF, CODIGO, CONVENIO, VINGRUPO,

@@ -73,8 +73,8 @@ TFrmpesqconta::TFrmpesqconta(QWidget* owner, TDM* dm) : QDialog(owner), dm_(dm ?
     }
     GrSituacao->button(0)->setChecked(true);
 
-    auto* painel = new QGroupBox(
-        QString::fromUtf8("PREENCHA O CAMPO DESEJADO E PRESSIONE <ENTER> PARA LOCALIZAR OU CLIQUE NO BOTÃO <PROCURAR>"));
+    auto* painel = new QGroupBox(QString::fromUtf8(
+        "PREENCHA O CAMPO DESEJADO E PRESSIONE <ENTER> PARA LOCALIZAR OU CLIQUE NO BOTÃO <PROCURAR>"));
     auto* g = new QGridLayout(painel);
     int col = 0;
     auto campo = [&](const char* rotulo, QWidget* w) {
@@ -266,10 +266,10 @@ void TFrmpesqconta::edVinCodigoExit() {
                     "CAST(? AS VARCHAR(100))",
                     {g + "%", t + "%"})
             .empty()) {
-        plat::prompts().message("Atenção",
-                                "Não existem vinculos iniciando com grupo \"" + g + "\" and subgrupo iniciando com \"" +
-                                    t + "\"",
-                                plat::Icon::Warning);
+        plat::prompts().message(
+            "Atenção",
+            "Não existem vinculos iniciando com grupo \"" + g + "\" and subgrupo iniciando com \"" + t + "\"",
+            plat::Icon::Warning);
         btnconsultaPreClick();
     }
 }

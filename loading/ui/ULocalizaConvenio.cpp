@@ -59,38 +59,37 @@ void TLocalizaTabela::FormShow() {
 }
 
 TFrmlocalizaConvenio::TFrmlocalizaConvenio(QWidget* owner, TDM* dm)
-    : TLocalizaTabela(owner, dm, "FrmlocalizaConvenio",
-                      "Pesquisa de Convênios (Auxilios, Subvenções e Contribuições)",
-                      "select cadconv.*,desfor.nome nomefor from cadconv\r\nleft join desfor on desfor.codif=cadconv.codif",
-                      {{"EMPRESA", "EMPRESA"},
-                       {"CONVENIO", "COD. CONVENIO"},
-                       {"NUMCONV", "NUMERO CONV"},
-                       {"TIPO_R_C", "TIPO CONVENIO"},
-                       {"NOME", "NOME"},
-                       {"VALOR", "VALOR"},
-                       {"CODIF", "FORNECEDOR"},
-                       {"NOMEFOR", "NOMEFOR"},
-                       {"FONGRUPO", "FONGRUPO"},
-                       {"FONCODIGO", "FONCODIGO"},
-                       {"VINGRUPO", "VINGRUPO"},
-                       {"VINCODIGO", "VINCODIGO"},
-                       {"BALCO", "BALCO"},
-                       {"TIPO", "TIPO"},
-                       {"ESPECIF", "ESPECIF"},
-                       {"DATA", "DATA"},
-                       {"PRAZO", "PRAZO"},
-                       {"TPEM", "TPEM"},
-                       {"AGENTE", "AGENTE"},
-                       {"DTVENC", "DTVENC"},
-                       {"DTPUB", "DTPUB"},
-                       {"TIPOPRES", "TIPOPRES"},
-                       {"LEGISLACAOTIPO", "LEGISLACAOTIPO"},
-                       {"LEGISLACAONUM", "LEGISLACAONUM"},
-                       {"PROCESSO", "PROCESSO"}}) {
+    : TLocalizaTabela(
+          owner, dm, "FrmlocalizaConvenio", "Pesquisa de Convênios (Auxilios, Subvenções e Contribuições)",
+          "select cadconv.*,desfor.nome nomefor from cadconv\r\nleft join desfor on desfor.codif=cadconv.codif",
+          {{"EMPRESA", "EMPRESA"},
+           {"CONVENIO", "COD. CONVENIO"},
+           {"NUMCONV", "NUMERO CONV"},
+           {"TIPO_R_C", "TIPO CONVENIO"},
+           {"NOME", "NOME"},
+           {"VALOR", "VALOR"},
+           {"CODIF", "FORNECEDOR"},
+           {"NOMEFOR", "NOMEFOR"},
+           {"FONGRUPO", "FONGRUPO"},
+           {"FONCODIGO", "FONCODIGO"},
+           {"VINGRUPO", "VINGRUPO"},
+           {"VINCODIGO", "VINCODIGO"},
+           {"BALCO", "BALCO"},
+           {"TIPO", "TIPO"},
+           {"ESPECIF", "ESPECIF"},
+           {"DATA", "DATA"},
+           {"PRAZO", "PRAZO"},
+           {"TPEM", "TPEM"},
+           {"AGENTE", "AGENTE"},
+           {"DTVENC", "DTVENC"},
+           {"DTPUB", "DTPUB"},
+           {"TIPOPRES", "TIPOPRES"},
+           {"LEGISLACAOTIPO", "LEGISLACAOTIPO"},
+           {"LEGISLACAONUM", "LEGISLACAONUM"},
+           {"PROCESSO", "PROCESSO"}}) {
     DBGrid1->modelo->calculado("TIPO_R_C", [this](int linha) {
         const int f = query1.fieldIndex("TIPO");
-        return QString::fromStdString(
-            TIPO_R_C(f < 0 ? std::string() : query1.rowValues(linha)[size_t(f)].asString()));
+        return QString::fromStdString(TIPO_R_C(f < 0 ? std::string() : query1.rowValues(linha)[size_t(f)].asString()));
     });
 }
 
@@ -99,11 +98,12 @@ TFrmlocalizaConvenio::~TFrmlocalizaConvenio() {
 }
 
 TFrmlocalizaConvenioAditamento::TFrmlocalizaConvenioAditamento(QWidget* owner, TDM* dm)
-    : TLocalizaTabela(owner, dm, "FrmlocalizaConvenioAditamento",
-                      "Pesquisa de Aditamentos de Convênios (Auxilios, Subvenções e Contribuições)",
-                      "SELECT\r\nCONVENIO, DTLAN, CAST(SUBSTRING(DESCRICAO FROM 1 FOR 60) AS VARCHAR(60)) AS DESCRICAO, "
-                      "VALOR, REENVIO\r\n     FROM CADCONVADITAMENTO\r\nORDER BY CONVENIO\r\n",
-                      {{"CONVENIO", "CONVENIO"}, {"DTLAN", "DTLAN"}, {"DESCRICAO", "DESCRICAO"}, {"VALOR", "VALOR"}}) {}
+    : TLocalizaTabela(
+          owner, dm, "FrmlocalizaConvenioAditamento",
+          "Pesquisa de Aditamentos de Convênios (Auxilios, Subvenções e Contribuições)",
+          "SELECT\r\nCONVENIO, DTLAN, CAST(SUBSTRING(DESCRICAO FROM 1 FOR 60) AS VARCHAR(60)) AS DESCRICAO, "
+          "VALOR, REENVIO\r\n     FROM CADCONVADITAMENTO\r\nORDER BY CONVENIO\r\n",
+          {{"CONVENIO", "CONVENIO"}, {"DTLAN", "DTLAN"}, {"DESCRICAO", "DESCRICAO"}, {"VALOR", "VALOR"}}) {}
 
 TFrmlocalizaConvenioAditamento::~TFrmlocalizaConvenioAditamento() {
     if (FrmlocalizaConvenioAditamento == this) FrmlocalizaConvenioAditamento = nullptr;

@@ -40,8 +40,10 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
     auto edit = [this](const char* nome, const char* mascara = nullptr, int max = 60, bool maiusculas = false) {
         auto* e = new QLineEdit;
         e->setObjectName(nome);
-        if (mascara) e->setInputMask(mascara);
-        else e->setMaxLength(max);
+        if (mascara)
+            e->setInputMask(mascara);
+        else
+            e->setMaxLength(max);
         if (maiusculas)
             connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
                 const int p = e->cursorPosition();
@@ -99,8 +101,8 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
     btnok = botao("btnok", "&Seleciona");
     btncancel = botao("btncancel", "&Cancela");
 
-    auto* painel = new QGroupBox(
-        QString::fromUtf8("PREENCHA O CAMPO DESEJADO E PRESSIONE <ENTER> PARA LOCALIZAR OU CLIQUE NO BOTÃO <PROCURAR>"));
+    auto* painel = new QGroupBox(QString::fromUtf8(
+        "PREENCHA O CAMPO DESEJADO E PRESSIONE <ENTER> PARA LOCALIZAR OU CLIQUE NO BOTÃO <PROCURAR>"));
     auto* g = new QGridLayout(painel);
     int n = 0;
     auto campo = [&](const char* rotulo, QWidget* w) {
@@ -140,14 +142,13 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
 
     gridpesquisa = new TGradeLocaliza(&QUERY1, TGradeLocaliza::Ordem::SoCrescente);
     gridpesquisa->setObjectName("gridpesquisa");
-    gridpesquisa->modelo->colunas({{"NEMPG", "NEMPG"},     {"TPEM", "TPEM"},           {"EMPRESA", "ENTIDADE"},
-                                   {"PROC", "PROC"},       {"NUMPED", "PEDIDO"},       {"FICHA", "FICHA"},
-                                   {"DATAE", "DATAE"},     {"NOME", "NOME"},           {"VADEM", "VALOR EMP"},
-                                   {"VAPAG", "VALOR PAG"}, {"ANULA", "ANULADO"},       {"DTPAG", "DTPAG"},
-                                   {"DESCO", "DESCO"},     {"CODLO", "CODLO"},         {"CFPRO", "CFPRO"},
-                                   {"CATEC", "CATEC"},     {"ORDCRE", "ORDCRE"},       {"PKEMP", "PKEMP"},
-                                   {"CODIF", "CODIF"},     {"BALCO", "BALCO"},         {"HISTORICO", "HISTORICO"},
-                                   {"VINGRUPO", "VINGRUPO"}, {"VINCODIGO", "VINCODIGO"}});
+    gridpesquisa->modelo->colunas(
+        {{"NEMPG", "NEMPG"},         {"TPEM", "TPEM"},         {"EMPRESA", "ENTIDADE"},   {"PROC", "PROC"},
+         {"NUMPED", "PEDIDO"},       {"FICHA", "FICHA"},       {"DATAE", "DATAE"},        {"NOME", "NOME"},
+         {"VADEM", "VALOR EMP"},     {"VAPAG", "VALOR PAG"},   {"ANULA", "ANULADO"},      {"DTPAG", "DTPAG"},
+         {"DESCO", "DESCO"},         {"CODLO", "CODLO"},       {"CFPRO", "CFPRO"},        {"CATEC", "CATEC"},
+         {"ORDCRE", "ORDCRE"},       {"PKEMP", "PKEMP"},       {"CODIF", "CODIF"},        {"BALCO", "BALCO"},
+         {"HISTORICO", "HISTORICO"}, {"VINGRUPO", "VINGRUPO"}, {"VINCODIGO", "VINCODIGO"}});
     gridpesquisa->enterEscolhe = true;
     gridpesquisa->aoEscolher = [this] { btnok->click(); };
     // Later rules override earlier ones: extra-budgetary red (restos a

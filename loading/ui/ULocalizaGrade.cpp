@@ -41,8 +41,7 @@ QVariant TModeloLocaliza::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         const std::string campo = fieldAt(index.column());
         const int f = campo.empty() ? -1 : ds_->fieldIndex(campo);
-        if (f >= 0 && ds_->rowValues(index.row())[size_t(f)].isMoney())
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (f >= 0 && ds_->rowValues(index.row())[size_t(f)].isMoney()) return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     return plat::DataSetModel::data(index, role);
 }
@@ -163,8 +162,8 @@ void TGradeLocaliza::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
-QHBoxLayout* BOTOES_PAGINA(TGradeLocaliza* grade, QPushButton*& primeiro, QPushButton*& anterior,
-                           QPushButton*& proximo, QPushButton*& ultimo, const char* nomes[4]) {
+QHBoxLayout* BOTOES_PAGINA(TGradeLocaliza* grade, QPushButton*& primeiro, QPushButton*& anterior, QPushButton*& proximo,
+                           QPushButton*& ultimo, const char* nomes[4]) {
     auto* l = new QHBoxLayout;
     QPushButton** botoes[4] = {&primeiro, &anterior, &proximo, &ultimo};
     const char* textos[4] = {"|<", "<", ">", ">|"};

@@ -66,8 +66,8 @@ public:
     TModeloLocaliza* modelo;
     TPintaLocaliza* pinta;
     bool enterEscolhe = false;
-    std::function<void()> aoEscolher;   // double click, and Enter when asked
-    std::function<void()> aoMover;      // the current row changed
+    std::function<void()> aoEscolher;  // double click, and Enter when asked
+    std::function<void()> aoMover;     // the current row changed
 
     // After the dataset was opened, closed or sorted: rows re-read, the
     // dataset's current row selected.
@@ -86,8 +86,8 @@ private:
 };
 
 // The four paging buttons (first, previous, next, last) for a grid.
-QHBoxLayout* BOTOES_PAGINA(TGradeLocaliza* grade, QPushButton*& primeiro, QPushButton*& anterior,
-                           QPushButton*& proximo, QPushButton*& ultimo, const char* nomes[4]);
+QHBoxLayout* BOTOES_PAGINA(TGradeLocaliza* grade, QPushButton*& primeiro, QPushButton*& anterior, QPushButton*& proximo,
+                           QPushButton*& ultimo, const char* nomes[4]);
 
 // "#,##0.00" with the run's formats: point for decimals, comma for thousands.
 QString FORMATA_VALOR(const plat::Money& v);

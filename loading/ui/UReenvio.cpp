@@ -218,24 +218,29 @@ std::optional<TChaveReenvio> seHouver(TChaveReenvio k) {
 std::optional<TChaveReenvio> TfrmReenvio::ESCOLHE_NA_PESQUISA(int tipo) {
     switch (tipo) {
         case TC_FORNECEDORES:
-            return escolheCom(dm_, FrmPesqFornecedor,
-                              [](TFrmPesqFornecedor& j) { return seHouver({campo(j.Query1, "CODIGO"), "", {}}); });
+            return escolheCom(dm_, FrmPesqFornecedor, [](TFrmPesqFornecedor& j) {
+                return seHouver({campo(j.Query1, "CODIGO"), "", {}});
+            });
         case TC_CONTRATOS:
-            return escolheCom(dm_, frmPesqContratos,
-                              [](TfrmPesqContratos& j) { return seHouver({campo(j.cdsContratos, "CODIGO"), "", {}}); });
+            return escolheCom(dm_, frmPesqContratos, [](TfrmPesqContratos& j) {
+                return seHouver({campo(j.cdsContratos, "CODIGO"), "", {}});
+            });
         case TC_CONVENIOS:
-            return escolheCom(dm_, FrmlocalizaConvenio,
-                              [](TFrmlocalizaConvenio& j) { return seHouver({campo(j.query1, "CONVENIO"), "", {}}); });
+            return escolheCom(dm_, FrmlocalizaConvenio, [](TFrmlocalizaConvenio& j) {
+                return seHouver({campo(j.query1, "CONVENIO"), "", {}});
+            });
         case TC_APLICACAO:
             return escolheCom(dm_, FrmPesquisaVinculo, [](TFrmPesquisaVinculo& j) {
                 return seHouver({campo(j.cdsLocVinculo, "VINGRUPO"), campo(j.cdsLocVinculo, "VINCODIGO"), {}});
             });
         case TC_BANCARIO:
-            return escolheCom(dm_, Frmpesqconta,
-                              [](TFrmpesqconta& j) { return seHouver({campo(j.cdsLocDescon, "CONTA"), "", {}}); });
+            return escolheCom(dm_, Frmpesqconta, [](TFrmpesqconta& j) {
+                return seHouver({campo(j.cdsLocDescon, "CONTA"), "", {}});
+            });
         case TC_EMPENHOS:
-            return escolheCom(dm_, frmlocalizaEmpenho,
-                              [](TfrmlocalizaEmpenho& j) { return seHouver({campo(j.QUERY1, "PKEMP"), "", {}}); });
+            return escolheCom(dm_, frmlocalizaEmpenho, [](TfrmlocalizaEmpenho& j) {
+                return seHouver({campo(j.QUERY1, "PKEMP"), "", {}});
+            });
         case TC_ADITAMENTO_CONTRATO:
             return escolheCom(dm_, FrmLocalizaContratoAditamento, [](TFrmLocalizaContratoAditamento& j) {
                 return seHouver({campo(j.query1, "CONTRATO"), "", dataDaLinha(j.query1)});

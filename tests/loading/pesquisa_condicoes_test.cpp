@@ -1,5 +1,3 @@
-#include "loading/Pesquisas.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "app/dm.h"
+#include "loading/Pesquisas.h"
 #include "support/instalacao.h"
 
 namespace pesquisa_condicoes_teste {
@@ -34,17 +33,20 @@ struct CondicoesPesquisa : ::testing::Test {
             const char* fantasia;
             const char* insmf;
         };
-        for (F f : {F{1, "ALFA COMERCIO LTDA", "ALFA", "11222333000144"}, F{2, "BETA SERVICOS", "SERVBETA", "98765432100"},
-                    F{3, "D'ÁVILA OBRAS", "DAVILA", "11222333000225"}, F{4, "ALFA BETA PRODUTOS", NULL, "55666777000188"},
-                    F{12, "ZETA", "ZZ", "12312312312"}})
+        for (F f : {F{1, "ALFA COMERCIO LTDA", "ALFA", "11222333000144"},
+                    F{2, "BETA SERVICOS", "SERVBETA", "98765432100"}, F{3, "D'ÁVILA OBRAS", "DAVILA", "11222333000225"},
+                    F{4, "ALFA BETA PRODUTOS", NULL, "55666777000188"}, F{12, "ZETA", "ZZ", "12312312312"}})
             db().execute("INSERT INTO DESFOR (CODIF, NOME, NOM_FANT, INSMF) VALUES (?, ?, ?, ?)",
                          {f.codif, f.nome, f.fantasia ? Value(f.fantasia) : Value(), f.insmf});
-        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, CFPRO) VALUES "
-                     "(1, 1, 'N', '333903000', '020101', '04.122.0002.2001.0000')");
-        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, CFPRO) VALUES "
-                     "(2, 1, 'S', '321110000', '020102', '10.301.0003.2002.0000')");
-        db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, CFPRO) VALUES "
-                     "(3, 2, 'S', '218810000', '010101', '01.031.0001.2001.0000')");
+        db().execute(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, CFPRO) VALUES "
+            "(1, 1, 'N', '333903000', '020101', '04.122.0002.2001.0000')");
+        db().execute(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, CFPRO) VALUES "
+            "(2, 1, 'S', '321110000', '020102', '10.301.0003.2002.0000')");
+        db().execute(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, CFPRO) VALUES "
+            "(3, 2, 'S', '218810000', '010101', '01.031.0001.2001.0000')");
         struct E {
             int pkemp, ficha, codif;
             const char *vadem, *vapag, *anula, *tpem, *datae, *produ;
@@ -55,11 +57,12 @@ struct CondicoesPesquisa : ::testing::Test {
                     E{3, 2, 3, "30", "10", "0", "OR", "2013-01-10", "RESTO DE 2012", NULL},
                     E{4, 3, 4, "20", "20", "0", "AD", "2013-02-01", "ADIANTAMENTO", "PE"},
                     E{5, 1, 4, "40", "0", "40", "OR", "2013-02-02", "ANULADO", "CE"}})
-            db().execute("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, VADEM, VAPAG, ANULA, TPEM, DATAE, PRODU, TIPO, "
-                         "CATEC, VINGRUPO, VINCODIGO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '3.3.90.30.00', '110', "
-                         "'000')",
-                         {e.pkemp, e.pkemp, e.ficha, e.codif, Money::parse(e.vadem), Money::parse(e.vapag),
-                          Money::parse(e.anula), e.tpem, e.datae, e.produ, e.tipo ? Value(e.tipo) : Value()});
+            db().execute(
+                "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, VADEM, VAPAG, ANULA, TPEM, DATAE, PRODU, TIPO, "
+                "CATEC, VINGRUPO, VINCODIGO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '3.3.90.30.00', '110', "
+                "'000')",
+                {e.pkemp, e.pkemp, e.ficha, e.codif, Money::parse(e.vadem), Money::parse(e.vapag),
+                 Money::parse(e.anula), e.tpem, e.datae, e.produ, e.tipo ? Value(e.tipo) : Value()});
         db().execute("UPDATE DESPES SET NUMPED = '00123/13', PROC = '10/2013', RESERVA = 7 WHERE PKEMP = 1");
         db().execute("UPDATE DESPES SET VINGRUPO = '220', VINCODIGO = '001' WHERE PKEMP = 2");
         db().execute("INSERT INTO DESPESAD (PKEMP) VALUES (4)");
@@ -114,11 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
     Criterios, PesquisaEmpenhos,
     ::testing::Values(
         CasoEmpenho{"SemCriterio", {}, {"1", "2", "3", "4", "5"}},
-        CasoEmpenho{"PagosEAPagarJuntosNaoFiltram", com([](auto& f) { f.pagos = f.aPagar = true; }),
-                    {"1", "2", "3", "4", "5"}},
+        CasoEmpenho{
+            "PagosEAPagarJuntosNaoFiltram", com([](auto& f) { f.pagos = f.aPagar = true; }), {"1", "2", "3", "4", "5"}},
         CasoEmpenho{"Pagos", com([](auto& f) { f.pagos = true; }), {"1", "3", "4"}},
         CasoEmpenho{"APagarSemOsAnulados", com([](auto& f) { f.aPagar = true; }), {"2", "3"}},
-        CasoEmpenho{"OrcamentariaMaisRestosAPagar", com([](auto& f) { f.orcamentaria = f.restos = true; }),
+        CasoEmpenho{"OrcamentariaMaisRestosAPagar",
+                    com([](auto& f) { f.orcamentaria = f.restos = true; }),
                     {"1", "2", "3", "5"}},
         CasoEmpenho{"SoExtras", com([](auto& f) { f.extras = true; }), {"4"}},
         CasoEmpenho{"RestosEPagos", com([](auto& f) { f.restos = f.pagos = true; }), {"3"}},
@@ -134,20 +138,41 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEmpenho{"Reserva", com([](auto& f) { f.reserva = "7"; }), {"1"}},
         CasoEmpenho{"PlanoDeConta", com([](auto& f) { f.balco = "3211"; }), {"3"}},
         CasoEmpenho{"Processo", com([](auto& f) { f.processo = "10/2013"; }), {"1"}},
-        CasoEmpenho{"VinculoGrupoECodigo", com([](auto& f) { f.vincpre = "2"; f.vinccod = "001"; }), {"2"}},
+        CasoEmpenho{"VinculoGrupoECodigo",
+                    com(
+                        [](auto& f) {
+                            f.vincpre = "2";
+                            f.vinccod = "001";
+                        }),
+                    {"2"}},
         CasoEmpenho{"DataDoEmpenho", com([](auto& f) { f.data = "05/03/2013"; }), {"1"}},
         CasoEmpenho{"DataEmBrancoNaoFiltra", com([](auto& f) { f.data = "  /  /    "; }), {"1", "2", "3", "4", "5"}},
         CasoEmpenho{"Entidade", com([](auto& f) { f.empresa = "2"; }), {"4"}},
         CasoEmpenho{"Ficha", com([](auto& f) { f.ficha = "2"; }), {"3"}},
         CasoEmpenho{"LocalComBrancosDaMascara", com([](auto& f) { f.local = "02    "; }), {"1", "2", "3", "5"}},
         CasoEmpenho{"FuncionalEmParte", com([](auto& f) { f.funcional = "04.122.    .    .    "; }), {"1", "2", "5"}},
-        CasoEmpenho{"FuncionalEmBrancoNaoFiltra", com([](auto& f) { f.funcional = "  .   .    .    .    "; }),
+        CasoEmpenho{"FuncionalEmBrancoNaoFiltra",
+                    com([](auto& f) { f.funcional = "  .   .    .    .    "; }),
                     {"1", "2", "3", "4", "5"}},
         CasoEmpenho{"CategoriaEmParte", com([](auto& f) { f.categoria = "3.3.90.  .  "; }), {"1", "2", "3", "4", "5"}},
-        CasoEmpenho{"FornecedorETipo", com([](auto& f) { f.codif = "4"; f.tpem = "AD"; }), {"4"}},
-        CasoEmpenho{"TiposMarcados", com([](auto& f) { f.tipos = {{"PE", true}, {"DJ", false}, {"CE", true}}; }),
+        CasoEmpenho{"FornecedorETipo",
+                    com(
+                        [](auto& f) {
+                            f.codif = "4";
+                            f.tpem = "AD";
+                        }),
+                    {"4"}},
+        CasoEmpenho{"TiposMarcados",
+                    com(
+                        [](auto& f) {
+                            f.tipos = {{"PE", true}, {"DJ", false}, {"CE", true}};
+                        }),
                     {"1", "4", "5"}},
-        CasoEmpenho{"TipoVazioMarcadoPegaOsNulos", com([](auto& f) { f.tipos = {{"", true}, {"DJ", true}}; }),
+        CasoEmpenho{"TipoVazioMarcadoPegaOsNulos",
+                    com(
+                        [](auto& f) {
+                            f.tipos = {{"", true}, {"DJ", true}};
+                        }),
                     {"2", "3"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -254,12 +279,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct PesquisaContratos : CondicoesPesquisa {
     void SetUp() override {
         CondicoesPesquisa::SetUp();
-        db().execute("INSERT INTO CONTRATOS (CODIGO, DTASSI, DTPUBL, OBJETO, VALCON) VALUES "
-                     "('0001/13', '2013-03-01', '2013-03-05', 'PONTE', 10)");
-        db().execute("INSERT INTO CONTRATOS (CODIGO, DTASSI, DTPUBL, OBJETO, VALCON) VALUES "
-                     "('12  /13', '2013-04-01', '2013-04-05', 'REFORMA;PONTE', 20)");
-        db().execute("INSERT INTO CONTRATOS (CODIGO, DTASSI, OBJETO, VALCON) VALUES ('0003/13', '2013-03-01', "
-                     "'O''HARA', 30)");
+        db().execute(
+            "INSERT INTO CONTRATOS (CODIGO, DTASSI, DTPUBL, OBJETO, VALCON) VALUES "
+            "('0001/13', '2013-03-01', '2013-03-05', 'PONTE', 10)");
+        db().execute(
+            "INSERT INTO CONTRATOS (CODIGO, DTASSI, DTPUBL, OBJETO, VALCON) VALUES "
+            "('12  /13', '2013-04-01', '2013-04-05', 'REFORMA;PONTE', 20)");
+        db().execute(
+            "INSERT INTO CONTRATOS (CODIGO, DTASSI, OBJETO, VALCON) VALUES ('0003/13', '2013-03-01', "
+            "'O''HARA', 30)");
     }
     std::vector<std::string> acha(const TFiltroContratos& f) {
         const TCondicao c = CONDICAO_CONTRATOS(f);
@@ -308,10 +336,11 @@ struct PesquisaContas : CondicoesPesquisa {
                     C{"9102", "9102-3", "FUNDO", "104", "V", "264", "111111900", 1, "2013-02-28"},
                     C{"9201", "9201-0", "SAUDE", "001", "A", "120", "111115000", 2, nullptr},
                     C{"12'3", "X'Y", "APLIC", "237", nullptr, "110", "111115000", 12, nullptr}})
-            db().execute("INSERT INTO DESCON (CONTA, CONTAC, RECUR, BANCO, TIPO, VINGRUPO, VINCODIGO, BALCO, EMPRESA, "
-                         "DATA_ENCERRA) VALUES (?, ?, ?, ?, ?, ?, '000', ?, ?, ?)",
-                         {c.conta, c.contac, c.recur, c.banco, c.tipo ? Value(c.tipo) : Value(), c.vingrupo, c.balco,
-                          c.empresa, c.encerra ? Value(c.encerra) : Value()});
+            db().execute(
+                "INSERT INTO DESCON (CONTA, CONTAC, RECUR, BANCO, TIPO, VINGRUPO, VINCODIGO, BALCO, EMPRESA, "
+                "DATA_ENCERRA) VALUES (?, ?, ?, ?, ?, ?, '000', ?, ?, ?)",
+                {c.conta, c.contac, c.recur, c.banco, c.tipo ? Value(c.tipo) : Value(), c.vingrupo, c.balco, c.empresa,
+                 c.encerra ? Value(c.encerra) : Value()});
     }
     std::vector<std::string> acha(const TFiltroContas& f) {
         const TCondicao c = CONDICAO_CONTAS(f);
@@ -369,7 +398,8 @@ TEST(FiltrosVinculados, TextoEValores) {
     EXPECT_EQ(FILTRO_LIKE_PARAM("NOME", "ab ; c'd;e ", v), like + " AND " + like + " AND " + like);
     EXPECT_EQ(v, (plat::Params{"AB%", "%C'D%", "%E %"}));
     v.clear();
-    EXPECT_EQ(FILTRO_CHECKLIST_PARAM({{"A", true}, {"B", false}, {"", true}}, "T", v), "(  T = CAST(? AS VARCHAR(1000)) or   T IS NULL)");
+    EXPECT_EQ(FILTRO_CHECKLIST_PARAM({{"A", true}, {"B", false}, {"", true}}, "T", v),
+              "(  T = CAST(? AS VARCHAR(1000)) or   T IS NULL)");
     EXPECT_EQ(v, plat::Params{"A"});
     v.clear();
     EXPECT_EQ(FILTRO_CHECKLIST_PARAM({{"A", false}}, "T", v), "");

@@ -82,7 +82,8 @@ TEST_F(JanelasPesquisa, FornecedorLembraAOpcaoEntreDuasAberturas) {
 }
 
 TEST_F(JanelasPesquisa, FornecedorComVoruvozIlegivelFicaNoCodigo) {
-    for (const char* conteudo : {"[FrmPesqFornecedor]\r\nOPC=abc\r\n", "[FrmPesqFornecedor]\r\nOPC=9\r\n", "lixo\x01\x02"}) {
+    for (const char* conteudo :
+         {"[FrmPesqFornecedor]\r\nOPC=abc\r\n", "[FrmPesqFornecedor]\r\nOPC=9\r\n", "lixo\x01\x02"}) {
         testsupport::writeFile(ARQUIVO_VORUVOZ(), conteudo);
         EXPECT_EQ(LE_OPCAO_FORNECEDOR(), OPC_CODIGO) << conteudo;
     }
@@ -132,10 +133,12 @@ TEST_F(JanelasPesquisa, ConvenioRecebidoOuConcedidoPeloTipo) {
 }
 
 TEST_F(JanelasPesquisa, AditamentosListadosAoMostrarEOrdenadosPeloTitulo) {
-    db().execute("INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0002/13', "
-                 "'2013-04-01', 'T2', 'B')");
-    db().execute("INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0001/13', "
-                 "'2013-05-01', 'T1', 'A')");
+    db().execute(
+        "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0002/13', "
+        "'2013-04-01', 'T2', 'B')");
+    db().execute(
+        "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, TERMO, DESCRICAO) VALUES ('0001/13', "
+        "'2013-05-01', 'T1', 'A')");
     TFrmLocalizaContratoAditamento w(nullptr, dm());
     EXPECT_EQ(w.windowTitle(), "Pesquisa de Aditamentos de Contrato");
     w.FormShow();
@@ -157,8 +160,9 @@ TEST_F(JanelasPesquisa, AditamentosListadosAoMostrarEOrdenadosPeloTitulo) {
 struct JanelaContas : JanelasPesquisa {
     void SetUp() override {
         JanelasPesquisa::SetUp();
-        db().execute("INSERT INTO DESCON (CONTA, EMPRESA, RECUR, TIPO, DATA_ENCERRA) VALUES ('9102', 1, 'B', 'V', "
-                     "'2013-02-28')");
+        db().execute(
+            "INSERT INTO DESCON (CONTA, EMPRESA, RECUR, TIPO, DATA_ENCERRA) VALUES ('9102', 1, 'B', 'V', "
+            "'2013-02-28')");
         db().execute("INSERT INTO DESCON (CONTA, EMPRESA, RECUR, TIPO) VALUES ('9101', 1, 'A', 'M')");
     }
 };
@@ -229,10 +233,11 @@ struct JanelaEmpenho : JanelasPesquisa {
         };
         for (E e : {E{1, 1, "OR", "PE", nullptr}, E{2, 2, "OR", "XX", nullptr}, E{3, 3, "OR", "DJ", nullptr},
                     E{4, 3, "RD", nullptr, nullptr}, E{5, 1, "AD", "PE", "S"}})
-            db().execute("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, VADEM, VAPAG, TPEM, TIPO, REFORCO, NUMPED, "
-                         "DATAE) VALUES (?, ?, ?, 1, 10, 4, ?, ?, ?, '00123/13', '2013-03-01')",
-                         {e.pkemp, e.pkemp, e.ficha, e.tpem, e.tipo ? Value(e.tipo) : Value(),
-                          e.reforco ? Value(e.reforco) : Value()});
+            db().execute(
+                "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, VADEM, VAPAG, TPEM, TIPO, REFORCO, NUMPED, "
+                "DATAE) VALUES (?, ?, ?, 1, 10, 4, ?, ?, ?, '00123/13', '2013-03-01')",
+                {e.pkemp, e.pkemp, e.ficha, e.tpem, e.tipo ? Value(e.tipo) : Value(),
+                 e.reforco ? Value(e.reforco) : Value()});
         db().execute("INSERT INTO DESPESAD (PKEMP) VALUES (5)");
     }
 };
@@ -299,12 +304,12 @@ TEST_F(JanelaEmpenho, CoresDasLinhasNaPrecedencia) {
         w.gridpesquisa->pinta->estilo(r, false, e);
         estilos[w.QUERY1.rowValues(r)[size_t(w.QUERY1.fieldIndex("PKEMP"))].asString()] = e;
     }
-    EXPECT_FALSE(estilos["1"].fonte);                              // budgetary: the shared black
-    EXPECT_EQ(estilos["2"].fonte, QColor(Qt::red));                // restos a pagar
-    EXPECT_EQ(estilos["3"].fonte, QColor(0x00, 0x00, 0x80));       // other extra-budgetary: navy
-    EXPECT_EQ(estilos["4"].fonte, QColor(0x80, 0x00, 0x80));       // RD over extra-budgetary
-    EXPECT_EQ(estilos["5"].fonte, QColor(0x00, 0x80, 0x00));       // accounted advance
-    EXPECT_TRUE(estilos["5"].negrito);                             // reinforcement
+    EXPECT_FALSE(estilos["1"].fonte);                         // budgetary: the shared black
+    EXPECT_EQ(estilos["2"].fonte, QColor(Qt::red));           // restos a pagar
+    EXPECT_EQ(estilos["3"].fonte, QColor(0x00, 0x00, 0x80));  // other extra-budgetary: navy
+    EXPECT_EQ(estilos["4"].fonte, QColor(0x80, 0x00, 0x80));  // RD over extra-budgetary
+    EXPECT_EQ(estilos["5"].fonte, QColor(0x00, 0x80, 0x00));  // accounted advance
+    EXPECT_TRUE(estilos["5"].negrito);                        // reinforcement
     EXPECT_FALSE(estilos["1"].negrito);
 }
 

@@ -1,13 +1,11 @@
-#include "loading/ui/UReenvio.h"
-
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/dm.h"
@@ -15,6 +13,7 @@
 #include "loading/ui/ULocalizaConvenio.h"
 #include "loading/ui/ULocalizaGrade.h"
 #include "loading/ui/UPesqFornecedor.h"
+#include "loading/ui/UReenvio.h"
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/ui/Umensais.h"
 #include "support/instalacao.h"
@@ -212,9 +211,9 @@ TEST_F(JanelaReenvioMunicipio, AditamentoEFornecedorPelasPesquisasDeVerdade) {
         w->RzBitBtn3->click();
         EXPECT_TRUE(r.respondida());
     }
-    EXPECT_EQ(inst.db().scalar("SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE REENVIO = 4 AND DTLAN = '2013-04-01'")
-                  .asInt(),
-              1);
+    EXPECT_EQ(
+        inst.db().scalar("SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE REENVIO = 4 AND DTLAN = '2013-04-01'").asInt(),
+        1);
     EXPECT_EQ(inst.db().scalar("SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE REENVIO IS NOT NULL").asInt(), 1);
     EXPECT_EQ(w->StatusBar1->text(), "1 Registro Selecionado para Reenvio");
 

@@ -1,5 +1,3 @@
-#include "loading/Reenvio.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "app/dm.h"
+#include "loading/Reenvio.h"
 #include "support/instalacao.h"
 
 namespace reenvio_marcas_teste {
@@ -50,14 +49,16 @@ struct MarcasReenvio : ::testing::Test {
         };
         for (E e : {E{1, 1, "100", "OR"}, E{2, 1, "0", "OR"}, E{3, 2, "50", "OR"}, E{4, 1, "10", "RD"},
                     E{5, 1, "-5", "GL"}, E{6, 1, "20", "GL"}})
-            db().execute("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, VADEM, TPEM, CODIF, DATAE, PRODU) "
-                         "VALUES (?, ?, ?, ?, ?, 1, '2013-03-05', 'MATERIAL')",
-                         {e.pkemp, e.pkemp * 10, e.ficha, plat::Money::parse(e.vadem), e.tpem});
+            db().execute(
+                "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, VADEM, TPEM, CODIF, DATAE, PRODU) "
+                "VALUES (?, ?, ?, ?, ?, 1, '2013-03-05', 'MATERIAL')",
+                {e.pkemp, e.pkemp * 10, e.ficha, plat::Money::parse(e.vadem), e.tpem});
         db().execute("UPDATE DESPES SET REENVIO = 2, TIPOREENVIO = 'INCLUSAO' WHERE PKEMP = 3");
         for (const char* d : {"2013-03-01", "2013-04-01"})
-            db().execute("INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, DESCRICAO, VALOR) VALUES "
-                         "('0001/13', ?, 'PRAZO', 10)",
-                         {d});
+            db().execute(
+                "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, DTLAN, DESCRICAO, VALOR) VALUES "
+                "('0001/13', ?, 'PRAZO', 10)",
+                {d});
         for (const char* d : {"2013-03-01", "2013-05-02"})
             db().execute("INSERT INTO CADCONVADITAMENTO (CONVENIO, DTLAN, DESCRICAO, VALOR) VALUES (1, ?, 'VALOR', 5)",
                          {d});
@@ -92,8 +93,8 @@ TEST_P(MarcaUmaLinha, MarcaRemarcaNoutroMesELimpaPelaLinhaDaLista) {
     const CasoTipo& c = GetParam();
     TReenvio m = motor();
     EXPECT_EQ(m.MARCA(c.tipo, 3, "INCLUSAO", c.chave), 1);
-    EXPECT_EQ(listados(c.tipo, 3, c.colunaLista), (std::vector<std::pair<std::string, std::string>>{
-                                                      {c.chaveListada, "INCLUSAO"}}));
+    EXPECT_EQ(listados(c.tipo, 3, c.colunaLista),
+              (std::vector<std::pair<std::string, std::string>>{{c.chaveListada, "INCLUSAO"}}));
     EXPECT_EQ(TReenvio::TEXTO_STATUS(lista.recordCount()), "1 Registro Selecionado para Reenvio");
     // The monthly registers writer reads the month as a quoted number.
     EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM ") + c.linhaMarcada + " REENVIO = '3'"), 1);
@@ -101,8 +102,8 @@ TEST_P(MarcaUmaLinha, MarcaRemarcaNoutroMesELimpaPelaLinhaDaLista) {
     // Marked again for May: gone from March, in May with the new status.
     EXPECT_EQ(m.MARCA(c.tipo, 5, "ALTERACAO", c.chave), 1);
     EXPECT_TRUE(listados(c.tipo, 3, c.colunaLista).empty());
-    EXPECT_EQ(listados(c.tipo, 5, c.colunaLista), (std::vector<std::pair<std::string, std::string>>{
-                                                      {c.chaveListada, "ALTERACAO"}}));
+    EXPECT_EQ(listados(c.tipo, 5, c.colunaLista),
+              (std::vector<std::pair<std::string, std::string>>{{c.chaveListada, "ALTERACAO"}}));
 
     // "Remover &Seleção" reads the key from the list's current row.
     const auto k = TReenvio::CHAVE_DA_LISTA(c.tipo, lista);
@@ -119,25 +120,45 @@ INSTANTIATE_TEST_SUITE_P(
     Tipos, MarcaUmaLinha,
     ::testing::Values(
         CasoTipo{"FornecedorPeloNumero", TC_FORNECEDORES, {"2", "", {}}, "CODIGO", "2", "DESFOR WHERE CODIF = 2 AND"},
-        CasoTipo{"Contrato", TC_CONTRATOS, {"0002/13", "", {}}, "CODIGO", "0002/13",
+        CasoTipo{"Contrato",
+                 TC_CONTRATOS,
+                 {"0002/13", "", {}},
+                 "CODIGO",
+                 "0002/13",
                  "CONTRATOS WHERE CODIGO = '0002/13' AND"},
         CasoTipo{"Convenio", TC_CONVENIOS, {"2", "", {}}, "CONVENIO", "2", "CADCONV WHERE CONVENIO = 2 AND"},
-        CasoTipo{"CodigoDeAplicacaoPorGrupoECodigo", TC_APLICACAO, {"001", "110", {}}, "CODIGO", "110",
+        CasoTipo{"CodigoDeAplicacaoPorGrupoECodigo",
+                 TC_APLICACAO,
+                 {"001", "110", {}},
+                 "CODIGO",
+                 "110",
                  "VINCODIGO WHERE VINCODIGO = '110' AND"},
         CasoTipo{"ContaBancaria", TC_BANCARIO, {"9102", "", {}}, "CONTA", "9102", "DESCON WHERE CONTA = '9102' AND"},
-        CasoTipo{"EmpenhoExtraorcamentarioEscolhidoUmAUm", TC_EMPENHOS, {"5", "", {}}, "PKEMP", "5",
+        CasoTipo{"EmpenhoExtraorcamentarioEscolhidoUmAUm",
+                 TC_EMPENHOS,
+                 {"5", "", {}},
+                 "PKEMP",
+                 "5",
                  "DESPES WHERE PKEMP = 5 AND"},
-        CasoTipo{"AditamentoDeContratoPorContratoEData", TC_ADITAMENTO_CONTRATO, {"0001/13", "", Date{2013, 4, 1}},
-                 "CONTRATO", "0001/13", "CONTRATOSADITAMENTO WHERE DTLAN = '2013-04-01' AND"},
-        CasoTipo{"AditamentoDeConvenioPorConvenioEData", TC_ADITAMENTO_CONVENIO, {"1", "", Date{2013, 5, 2}},
-                 "CONVENIO", "1", "CADCONVADITAMENTO WHERE DTLAN = '2013-05-02' AND"}),
+        CasoTipo{"AditamentoDeContratoPorContratoEData",
+                 TC_ADITAMENTO_CONTRATO,
+                 {"0001/13", "", Date{2013, 4, 1}},
+                 "CONTRATO",
+                 "0001/13",
+                 "CONTRATOSADITAMENTO WHERE DTLAN = '2013-04-01' AND"},
+        CasoTipo{"AditamentoDeConvenioPorConvenioEData",
+                 TC_ADITAMENTO_CONVENIO,
+                 {"1", "", Date{2013, 5, 2}},
+                 "CONVENIO",
+                 "1",
+                 "CADCONVADITAMENTO WHERE DTLAN = '2013-05-02' AND"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- whole tables ---------------------------------------------------------------------------
 
 TEST_F(MarcasReenvio, TabelaInteiraMarcaTodasAsLinhas) {
-    const std::pair<int, int> esperado[] = {{TC_FORNECEDORES, 3}, {TC_CONTRATOS, 2},          {TC_CONVENIOS, 2},
-                                            {TC_APLICACAO, 2},    {TC_BANCARIO, 2},           {TC_ADITAMENTO_CONTRATO, 2},
+    const std::pair<int, int> esperado[] = {{TC_FORNECEDORES, 3},       {TC_CONTRATOS, 2}, {TC_CONVENIOS, 2},
+                                            {TC_APLICACAO, 2},          {TC_BANCARIO, 2},  {TC_ADITAMENTO_CONTRATO, 2},
                                             {TC_ADITAMENTO_CONVENIO, 2}};
     for (auto [tipo, linhas] : esperado) {
         SCOPED_TRACE(TIPOS_REENVIO[tipo].item);
