@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -75,9 +76,13 @@ const Correcoes& correcoes() {
 
 std::string corrigeLinha(std::string linha, const std::string& suffix) {
     const Correcoes& c = correcoes();
-    trocaTodos(linha, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-    trocaTodos(linha, " xmlns=\"\"", "");
-    for (const Troca& t : c.uris) trocaTodos(linha, t.de, t.para);
+    // The declaration, the empty namespaces and the two URIs all hold "xml":
+    // most lines, values and plain tags, are searched once, not four times.
+    if (linha.find("xml") != std::string::npos) {
+        trocaTodos(linha, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+        trocaTodos(linha, " xmlns=\"\"", "");
+        for (const Troca& t : c.uris) trocaTodos(linha, t.de, t.para);
+    }
     // Decimal commas become points wherever they stand, values included.
     for (size_t i = 0; i + 1 < linha.size(); ++i)
         if (linha[i] == ',' && linha[i + 1] >= '0' && linha[i + 1] <= '9') linha[i] = '.';
@@ -91,6 +96,16 @@ std::string corrigeLinha(std::string linha, const std::string& suffix) {
         for (const Troca& t : c.tipos14) trocaTodos(linha, t.de, t.para);
     }
     return linha;
+}
+
+// One line in the file's code page and line end. Lines of ASCII alone,
+// nearly all of them, are their own bytes.
+void poeLinha(std::string& bytes, const std::string& linha) {
+    if (std::all_of(linha.begin(), linha.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        bytes += linha;
+    else
+        bytes += plat::win1252::fromUtf8(linha, '?');
+    bytes += "\r\n";
 }
 
 std::function<void(const std::string&)>& registroRecentes() {
@@ -200,10 +215,7 @@ void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileNam
     size_t tamanho = 0;
     for (const std::string& linha : lines) tamanho += linha.size() + 2;
     bytes.reserve(tamanho + 512);
-    for (const std::string& linha : LINHAS_ARQUIVO_REZERE(lines, suffix)) {
-        bytes += plat::win1252::fromUtf8(linha, '?');
-        bytes += "\r\n";
-    }
+    for (const std::string& linha : LINHAS_ARQUIVO_REZERE(lines, suffix)) poeLinha(bytes, linha);
     gravaInteiro(fileName, bytes);
     registraRecente(fileName);
 }
@@ -212,10 +224,7 @@ void SALVA_XML(const ProdutorLinhas& linhas, const std::string& fileName, const 
     ArquivoTemporario arquivo(fileName);
     std::string bytes;
     size_t n = 0;
-    auto poe = [&](const std::string& linha) {
-        bytes += plat::win1252::fromUtf8(linha, '?');
-        bytes += "\r\n";
-    };
+    auto poe = [&](const std::string& linha) { poeLinha(bytes, linha); };
     linhas.produz([&](std::string&& linha) {
         if (n++ == 1)
             for (const std::string& b : banner()) poe(b);
