@@ -56,6 +56,7 @@ TFrmpesqconta::TFrmpesqconta(QWidget* owner, TDM* dm) : QDialog(owner), dm_(dm ?
     btnprocura = new QPushButton("&Procurar");
     btnprocura->setObjectName("btnprocura");
     for (QPushButton* b : {btnconsultaEmpresa, btnconsultaPre, btnprocura}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnconsultaEmpresa, btnconsultaPre}) b->setFixedWidth(28);
 
     ENS = new QListWidget;
     ENS->setObjectName("ENS");
@@ -133,14 +134,17 @@ TFrmpesqconta::TFrmpesqconta(QWidget* owner, TDM* dm) : QDialog(owner), dm_(dm ?
     };
     const char* nomes[4] = {"BtnPrimeiro", "BtnAnterior", "BtnProximo", "BtnUltimo"};
     QHBoxLayout* rodape = BOTOES_PAGINA(DBGrid1, BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo, nomes);
-    auto legenda = [](const char* texto, const char* cor) {
+    auto legenda = [&rodape](const char* texto, const char* cor) {
+        auto* caixa = new QLabel;
+        caixa->setFixedSize(14, 14);
+        caixa->setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid gray; }").arg(cor));
         auto* l = new QLabel(QString::fromUtf8(texto));
-        l->setStyleSheet(QString("QLabel { border-left: 14px solid %1; padding-left: 4px; }").arg(cor));
-        return l;
+        rodape->addWidget(caixa);
+        rodape->addWidget(l);
     };
     rodape->addWidget(new QLabel("Legenda:"));
-    rodape->addWidget(legenda("Contas Encerradas", "#FF0000"));
-    rodape->addWidget(legenda("Contas em Aberto", "#EFEFE6"));
+    legenda("Contas Encerradas", "#FF0000");
+    legenda("Contas em Aberto", "#EFEFE6");
     btnok = new QPushButton("&OK");
     btnok->setObjectName("btnok");
     btnok->setAutoDefault(false);

@@ -62,6 +62,7 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
     edFicha->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), edFicha));
     edlocal = edit("edlocal", "000000;_");
     EdFuncional = edit("EdFuncional", "00.000.0000.0000.0000;_");
+    EdFuncional->setMinimumWidth(170);
     EdCategoria = edit("EdCategoria", "0.0.00.00.00;_");
     edcodif = edit("edcodif", nullptr, 11, true);
     EdNome = edit("EdNome", nullptr, 100, true);
@@ -96,6 +97,7 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
     btnconsultaEmpresa->setToolTip("Consulta tabela da Receita");
     btnconsultaPre = botao("btnconsultaPre", "...");
     btnconsultaPre->setToolTip("Consulta tabela de Vinculos");
+    for (QPushButton* b : {btnconsultaEmpresa, btnconsultaPre}) b->setFixedWidth(28);
     btnprocura = botao("btnprocura", "&Procurar");
     BitBtn1 = botao("BitBtn1", "&Procurar");
     btnok = botao("btnok", "&Seleciona");
@@ -184,6 +186,7 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
     lblEmpenhado->setObjectName("lblEmpenhado");
     lblPago = new QLabel;
     lblPago->setObjectName("lblPago");
+    totais();
     rodape->addWidget(new QLabel("Encontrados"));
     rodape->addWidget(lblEncontrados);
     rodape->addWidget(new QLabel("Valor Empenhado:"));
