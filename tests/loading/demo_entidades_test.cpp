@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -15,6 +21,7 @@
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "loading/CarregaXML.h"
+#include "loading/ui/UCarregaXML.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
 #include "platform/xmlschema.h"
@@ -156,6 +163,61 @@ TEST_F(DemoEntidades, EncerramentoDoExercicioAnteriorCarregaNoSegundoModo) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM DESCRITOR WHERE ENTIDADE_ZORV = 1 AND MES = '14' AND EXERC = '2012' AND "
                     "TIPO = 'CORRENTE'"),
               1);
+}
+
+TEST_F(DemoEntidades, CancelarNoPainelDaJanelaDesfazACargaInteira) {
+    testsupport::ScriptedPrompts usuario;
+    std::vector<fs::path> arquivos;
+    for (const auto& e : fs::directory_iterator(pasta() / "ENTIDADES" / "2012")) arquivos.push_back(e.path());
+    ASSERT_EQ(arquivos.size(), 1u);
+    auto linhas = [&] {
+        int64_t n = 0;
+        for (const char* t : TABELAS_DETALHE)
+            n += conta(std::string("SELECT COUNT(*) FROM ") + t +
+                       " WHERE ENTIDADE_ZORV = 1 AND MES = '14' AND EXERC = '2012'");
+        return n;
+    };
+    const int64_t antes = linhas();
+    const int64_t descritor = conta("SELECT COUNT(*) FROM DESCRITOR");
+
+    TFrmCarregaXML w(nullptr, dm_.get());
+    FrmCarregaXML = &w;
+    w.Tag = 2;
+    w.XMLANTERIOR = true;
+    w.show();
+    w.BtnInserir->click();
+    w.MesRef->setCurrentIndex(13);
+    w.EdtEntidade->setText("1");
+    w.LblEntidade->setText("PREFEITURA");
+    w.EdtLocal->setText(QString::fromStdString(arquivos[0].string()));
+    // The user presses the panel's "Cancelar" once the load itself runs.
+    bool contou = false;
+    QTimer vigia;
+    vigia.setInterval(1);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        TFrmAguarde* painel = w.progresso.painel();
+        if (painel && w.progresso.BtnCancelar() && painel->Label1->text() != "Carregando Arquivo..." &&
+            painel->Label1->text() != "Validando...") {
+            contou = true;
+            EXPECT_FALSE(w.BtnOk->isEnabled());
+            EXPECT_FALSE(w.BtnCancel->isEnabled());
+            w.progresso.BtnCancelar()->click();
+        }
+    });
+    vigia.start();
+    w.BtnOk->click();
+    vigia.stop();
+    EXPECT_TRUE(contou);
+    ASSERT_FALSE(usuario.shown.empty());
+    EXPECT_EQ(usuario.shown.back().text, "Operação Cancelada pelo Usuário!");
+    EXPECT_EQ(linhas(), antes);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DESCRITOR"), descritor);
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    EXPECT_EQ(w.progresso.painel(), nullptr);
+    // The mode stays for another try.
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Cancela&r");
+    w.close();
 }
 
 TEST_F(DemoEntidades, ColetorTemOsSchemasQueACargaEscolhe) {
