@@ -146,13 +146,19 @@ int gera(const Parametros& p, int mes, bool mede) {
         const auto it = passos.find(std::atoi(nome.c_str() + 1));
         if (it == passos.end()) continue;
         std::vector<std::pair<double, std::string>> v;
-        for (const auto& [passo, t] : it->second) v.emplace_back(t, passo);
+        double medido = 0;
+        for (const auto& [passo, t] : it->second) {
+            v.emplace_back(t, passo);
+            medido += t;
+        }
         std::sort(v.rbegin(), v.rend());
         std::cout << "     ";
         for (size_t k = 0; k < v.size() && k < 3 && v[k].first >= 0.01; ++k)
             std::cout << (k ? "; " : " ") << v[k].second << " " << std::setprecision(2) << v[k].first
                       << std::setprecision(3);
-        std::cout << "\n";
+        // The unit of work's commit (forced writes) and the log are the rest.
+        std::cout << std::setprecision(2) << " | rest " << segundos(relogio.fim[i - 1], relogio.fim[i]) - medido
+                  << std::setprecision(3) << "\n";
     }
     const double salvar = segundos(relogio.fim.back(), t1);
     std::cout << "  save                                      " << salvar << " s\n";
