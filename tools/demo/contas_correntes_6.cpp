@@ -29,6 +29,43 @@ int64_t contasCorrentes6(plat::Database& db) {
         db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = COALESCE(ESPECIFIC, '') || ? WHERE BALCO = ? AND "
                    "COALESCE(ESPECIFIC, '') NOT LIKE ?",
                    {marca, balco, std::string("%") + marca + "%"}, &tx);
+    // Bank domicile (2): a transfer between the applications of an account
+    // the register keeps without its number is posted under the register's
+    // account code; the closing's reclassification of the applications
+    // moves the balance of the bank account that holds most.
+    n += db.execute("UPDATE CONDIA_TCE C SET C.CONTA_XML = (SELECT FIRST 1 D.CONTA FROM DESCON D WHERE D.BALCO = "
+                        "C.BALCO AND D.EMPRESA = C.UG AND D.CONTA_XML IS NULL) WHERE " + contas(2) +
+                        " AND C.CONTA_XML IS NULL AND C.BANCO IS NOT NULL",
+                    {}, &tx);
+    const plat::ResultSet fechamentos =
+        db.select("SELECT DISTINCT C.UG, C.BALCO FROM CONDIA_TCE C WHERE " + contas(2) +
+                      " AND C.IE IN (32, 33) AND C.CONTA_XML IS NULL",
+                  {}, &tx);
+    for (const auto& l : fechamentos.rows) {
+        const plat::ResultSet maior = db.select(
+            "SELECT FIRST 1 C.BANCO, C.AGENCIA, C.DVAGENCIA, C.CONTA_XML, C.DVCONTA_XML FROM CONDIA_TCE C WHERE "
+            "C.UG = ? AND C.BALCO = ? AND C.IE < 32 AND C.CONTA_XML IS NOT NULL GROUP BY 1, 2, 3, 4, 5 ORDER BY "
+            "SUM(C.DEBIT) - SUM(C.CREDI) DESC",
+            {l[0], l[1]}, &tx);
+        if (maior.empty()) continue;
+        const auto& b = maior.rows[0];
+        n += db.execute("UPDATE CONDIA_TCE C SET C.BANCO = ?, C.AGENCIA = ?, C.DVAGENCIA = ?, C.CONTA_XML = ?, "
+                        "C.DVCONTA_XML = ? WHERE C.UG = ? AND C.BALCO = ? AND C.IE IN (32, 33) AND C.CONTA_XML IS NULL",
+                        {b[0], b[1], b[2], b[3], b[4], l[0], l[1]}, &tx);
+    }
+    // Creditor (3): the consignments paid over are owed to the creditor the
+    // payment withheld them for, written as the payment wrote its number.
+    const plat::ResultSet formatados =
+        db.select("SELECT DISTINCT C.UG, C.BALCO, C.FORN_IDENT FROM CONDIA_TCE C WHERE " + contas(3) +
+                      " AND (C.FORN_IDENT LIKE '%.%' OR C.FORN_IDENT LIKE '%/%' OR C.FORN_IDENT LIKE '%-%')",
+                  {}, &tx);
+    for (const auto& l : formatados.rows) {
+        std::string digitos;
+        for (char c : l[2].asString())
+            if (c >= '0' && c <= '9') digitos += c;
+        n += db.execute("UPDATE CONDIA_TCE C SET C.FORN_IDENT = ? WHERE C.UG = ? AND C.BALCO = ? AND C.FORN_IDENT = ?",
+                        {l[2], l[0], l[1], digitos}, &tx);
+    }
     tx.commit();
     return n;
 }

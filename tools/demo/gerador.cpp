@@ -6,6 +6,7 @@
 #include "tools/demo/contas_correntes_6.h"
 #include "tools/demo/contas_correntes_2.h"
 #include "tools/demo/contas_correntes_5.h"
+#include "tools/demo/fechamento_contas_correntes.h"
 #include "tools/demo/entidades.h"
 #include "tools/demo/mensal.h"
 #include "tools/demo/cadastros.h"
@@ -1234,6 +1235,7 @@ void Gerador::criaBaseEntidade() {
     r_.linhas["CONDIA_TCE (bodies of the transfers between entities)"] = contasCorrentes6(db);
     r_.linhas["CONDIA_TCE (details of the budget kinds)"] = contasCorrentes2(db, op_.ano);
     r_.linhas["CONDIA_TCE (details of Parte 5)"] = contasCorrentes5(db);
+    r_.linhas["CONDIA_TCE (final closing by conta-corrente group)"] = fechaGruposContasCorrentes(db);
     r_.linhas["DESFOR (state of a supplier first used in January)"] = estadosDoPrimeiroMes(db);
     r_.linhas["CONPLA_TCE_MES"] = balancetesCarregados(db);
     db.detach();
