@@ -148,10 +148,9 @@ bool TProgressoCarga::cancelRequested() {
 }
 
 void TProgressoCarga::beginStep(const std::string& text) {
-    if (profundidade_ == 0) {
-        cancel_ = false;
-        if (!painel_) cria();
-    }
+    // A request made while an earlier step of the same confirmation ran
+    // (the validation) stands: the window clears it when a confirmation starts.
+    if (profundidade_ == 0 && !painel_) cria();
     ++profundidade_;
     if (painel_) painel_->beginStep(text);
     bombeia(true);
@@ -514,6 +513,7 @@ void TFrmCarregaXML::travaBotoes(bool travar) {
 
 void TFrmCarregaXML::BtnOkClick() {
     if (carregando_) return;
+    progresso.clearCancel();
     CONVERSAO_DIARIO_CONJUNTO = TCarregaXML::LE_CONVERSAO_DIARIO_CONJUNTO(*dm_);
     const int tipo = ArqRef->currentIndex();
     const int mes = MesRef->currentIndex();

@@ -307,8 +307,14 @@ TEST_F(JanelaCarga, PainelDaCargaMostraPassoContagemECancelar) {
         p.BtnCancelar()->click();
     }
     EXPECT_EQ(p.painel(), nullptr) << "the panel goes with its step";
-    // A new load starts without the old request.
-    plat::ProgressStep outro(p, "Carregando XML...");
+    // A request made during the validation's step still stops the load's.
+    {
+        plat::ProgressStep outro(p, "Carregando XML...");
+        EXPECT_TRUE(p.cancelRequested());
+    }
+    // A new confirmation starts without it.
+    w.BtnInserir->click();
+    w.BtnOk->click();
     EXPECT_FALSE(p.cancelRequested());
 }
 
