@@ -134,7 +134,9 @@ int gera(const Parametros& p, int mes, bool mede) {
     std::cout << std::fixed << std::setprecision(3);
     const int64_t linhas = db.scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE UG = ?", {ug}).asInt();
     std::cout << "Journal: " << db.scalar("SELECT COUNT(*) FROM CONDIA_TCE").asInt() << " rows, " << linhas
-              << " of entity " << entidade << "; month " << mes << " of " << ano << "\n";
+              << " of entity " << entidade << "; month " << mes << " of " << ano << "; forced writes "
+              << (db.scalar("SELECT MON$FORCED_WRITES FROM MON$DATABASE").asInt() ? "on" : "off")
+              << "\n";
     const double reparos = segundos(t0, relogio.primeiraLinha);
     std::cout << "  repairs and checks before the descriptor  " << reparos << " s\n";
     for (size_t i = 1; i < relogio.nomes.size(); ++i) {
