@@ -1,7 +1,8 @@
 // The commitment lookup's search on years of commitments: the list fully
-// fetched through the client dataset plus its totals, as the window runs
-// them, against the engine's own COUNT/SUM over the same joins and
-// conditions (the totals statement alone).
+// fetched through the client dataset plus its totals read off the list, as
+// the window runs them, against the engine's own COUNT/SUM over the same
+// joins and conditions (the totals statement alone, whose figures the
+// window's must equal).
 //
 //   bench_localiza_empenho [DATABASE] [--runs N] [--nome TEXT]
 //
@@ -86,44 +87,41 @@ int main(int argc, char** argv) {
         const Caso casos[] = {{"none", {}}, {"supplier name", porNome}};
         for (const Caso& c : casos) {
             const TCondicao cond = CONDICAO_EMPENHO(c.filtro);
-            plat::ClientDataSet lista("QUERY1"), totais("Query2");
-            lista.connection = totais.connection = &conexao;
+            plat::ClientDataSet lista("QUERY1");
+            lista.connection = &conexao;
             int linhas = 0;
-            // What the window does: the list, every row fetched, then its totals.
+            TTotaisEmpenho t;
+            // What the window does: the list, every row fetched, and its
+            // totals read off the list.
             const double janela = segundos(
                 [&] {
                     lista.close();
                     lista.commandText = SQL_LISTA_EMPENHO(cond);
                     lista.params = cond.valores;
                     lista.open();
-                    totais.close();
-                    totais.commandText = SQL_TOTAIS_EMPENHO(cond);
-                    totais.params = cond.valores;
-                    totais.open();
+                    t = TOTAIS_EMPENHO(lista);
                     linhas = lista.recordCount();
-                    if (totais.fieldByName("QUANT").asInteger() != linhas) {
-                        std::cerr << "totals disagree with the list\n";
-                        std::exit(2);
-                    }
                 },
                 vezes);
-            // The two halves apart.
             const double soLista = segundos(
                 [&] {
                     lista.close();
                     lista.open();
                 },
                 vezes);
-            const double soTotais = segundos(
-                [&] {
-                    totais.close();
-                    totais.open();
-                },
-                vezes);
+            const double soTotais = segundos([&] { t = TOTAIS_EMPENHO(lista); }, vezes);
             lista.close();
-            totais.close();
-            // The engine's own work over the same joins and conditions.
-            const double agregado = segundos([&] { db.select(SQL_TOTAIS_EMPENHO(cond), cond.valores); }, vezes);
+            // The engine's own work over the same joins and conditions: the
+            // totals statement, which must give the window's figures.
+            plat::ResultSet agregadoRs;
+            const double agregado =
+                segundos([&] { agregadoRs = db.select(SQL_TOTAIS_EMPENHO(cond), cond.valores); }, vezes);
+            const auto& a = agregadoRs.rows.at(0);
+            if (a[0].asInt() != t.quant || (a[1].isNull() ? plat::Money() : a[1].asMoney()) != t.vadem ||
+                (a[2].isNull() ? plat::Money() : a[2].asMoney()) != t.vapag) {
+                std::cerr << "the totals read off the list disagree with the totals statement\n";
+                return 2;
+            }
             std::printf("%-22s %9d %9.3f %9.3f %9.3f %11.3f %6.1fx %9.1f\n",
                         (std::string(c.nome) + (c.filtro.nome.empty() ? "" : " \"" + c.filtro.nome + "\"")).c_str(),
                         linhas, janela, soLista, soTotais, agregado, agregado > 0 ? janela / agregado : 0.0, picoMiB());

@@ -286,6 +286,19 @@ std::string SQL_TOTAIS_EMPENHO(const TCondicao& c) {
            ORIGEM_EMPENHO + c.sql;
 }
 
+TTotaisEmpenho TOTAIS_EMPENHO(const plat::ClientDataSet& lista) {
+    TTotaisEmpenho t;
+    if (!lista.active()) return t;
+    const int nempg = lista.fieldIndex("NEMPG"), vadem = lista.fieldIndex("VADEM"), vapag = lista.fieldIndex("VAPAG");
+    for (int i = 0; i < lista.recordCount(); ++i) {
+        const std::vector<plat::Value>& v = lista.rowValues(i);
+        if (nempg >= 0 && !v[size_t(nempg)].isNull()) ++t.quant;
+        if (vadem >= 0 && !v[size_t(vadem)].isNull()) t.vadem += v[size_t(vadem)].asMoney();
+        if (vapag >= 0 && !v[size_t(vapag)].isNull()) t.vapag += v[size_t(vapag)].asMoney();
+    }
+    return t;
+}
+
 // ---- what the lookups remember and compute ------------------------------------------------
 
 std::string ARQUIVO_VORUVOZ() { return DIRETORIO_PROGRAMA() + "Voruvoz.ini"; }

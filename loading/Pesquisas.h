@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/rotinas.h"
+#include "platform/clientdataset.h"
 #include "platform/database.h"
 
 struct TCondicao {
@@ -93,6 +94,17 @@ std::string NORMALIZA_PEDIDO(const std::string& pedido, const std::string& mexer
 TCondicao CONDICAO_EMPENHO(const TFiltroEmpenho& f);
 std::string SQL_LISTA_EMPENHO(const TCondicao& c);
 std::string SQL_TOTAIS_EMPENHO(const TCondicao& c);
+
+// The totals statement's figures read off the fetched list instead of a
+// second pass over the commitments: the list keeps every row of the same
+// joins and conditions (no grouping, no DISTINCT), so its numbered rows
+// are COUNT(NEMPG) and its exact sums are the statement's sums (0 where
+// the statement gives null).
+struct TTotaisEmpenho {
+    int64_t quant = 0;
+    plat::Money vadem, vapag;
+};
+TTotaisEmpenho TOTAIS_EMPENHO(const plat::ClientDataSet& lista);
 
 // ---- what the lookups remember and compute ------------------------------------------------
 

@@ -32,10 +32,8 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
     resize(1000, 640);
     if (dm_) {
         QUERY1.connection = &dm_->Conexao;
-        Query2.connection = &dm_->Conexao;
     }
     QUERY1.packetRecords = 100;
-    Query2.packetRecords = 1;
 
     auto edit = [this](const char* nome, const char* mascara = nullptr, int max = 60, bool maiusculas = false) {
         auto* e = new QLineEdit;
@@ -233,7 +231,6 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
 
 TfrmlocalizaEmpenho::~TfrmlocalizaEmpenho() {
     QUERY1.close();
-    Query2.close();
     if (frmlocalizaEmpenho == this) frmlocalizaEmpenho = nullptr;
 }
 
@@ -312,10 +309,6 @@ bool TfrmlocalizaEmpenho::btnprocuraClick() {
     QUERY1.commandText = SQL_LISTA_EMPENHO(c);
     QUERY1.params = c.valores;
     QUERY1.open();
-    Query2.close();
-    Query2.commandText = SQL_TOTAIS_EMPENHO(c);
-    Query2.params = c.valores;
-    Query2.open();
     gridpesquisa->recarrega();
     totais();
     for (QLineEdit* e : {edemp, editprocesso, edData, edFicha, EdFuncional, EdCategoria, EdNome, edlocal}) e->clear();
@@ -324,10 +317,10 @@ bool TfrmlocalizaEmpenho::btnprocuraClick() {
 }
 
 void TfrmlocalizaEmpenho::totais() {
-    const bool ha = Query2.active() && !Query2.isEmpty();
-    lblEncontrados->setText(ha ? QString::number(Query2.fieldByName("QUANT").asInteger()) : QString("0"));
-    lblEmpenhado->setText(FORMATA_VALOR(ha ? Query2.fieldByName("VADEM").asMoney() : plat::Money()));
-    lblPago->setText(FORMATA_VALOR(ha ? Query2.fieldByName("VAPAG").asMoney() : plat::Money()));
+    const TTotaisEmpenho t = TOTAIS_EMPENHO(QUERY1);
+    lblEncontrados->setText(QString::number(t.quant));
+    lblEmpenhado->setText(FORMATA_VALOR(t.vadem));
+    lblPago->setText(FORMATA_VALOR(t.vapag));
 }
 
 void TfrmlocalizaEmpenho::edempresaExit() {

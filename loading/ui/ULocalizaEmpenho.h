@@ -25,7 +25,6 @@ public:
     ~TfrmlocalizaEmpenho() override;
 
     plat::ClientDataSet QUERY1{"QUERY1"};
-    plat::ClientDataSet Query2{"Query2"};
     QLineEdit *edemp, *editprocesso, *EDPEDIDO, *edData, *edFicha, *edlocal, *EdFuncional, *EdCategoria, *edcodif,
         *EdNome, *edTPEM, *edempresa, *editvincpre, *editvinccod, *edbalco, *edreserva, *edprodu;
     QListWidget* LISTAEMP;

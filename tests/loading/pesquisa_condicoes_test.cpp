@@ -106,11 +106,37 @@ TEST_P(PesquisaEmpenhos, ListaETotaisComAsMesmasCondicoes) {
         vadem += cds.fieldByName("VADEM").asMoney();
         vapag += cds.fieldByName("VAPAG").asMoney();
     }
+    // What the window shows, read off the list.
+    const TTotaisEmpenho daLista = TOTAIS_EMPENHO(cds);
+    EXPECT_EQ(daLista.quant, int64_t(GetParam().pkemps.size()));
+    EXPECT_EQ(daLista.vadem, vadem);
+    EXPECT_EQ(daLista.vapag, vapag);
     const std::vector<std::string> quant = abre(SQL_TOTAIS_EMPENHO(c), c, "QUANT");
     ASSERT_EQ(quant.size(), 1u);
     EXPECT_EQ(quant[0], std::to_string(GetParam().pkemps.size()));
     EXPECT_EQ(cds.fieldByName("VADEM").asMoney(), vadem);
     EXPECT_EQ(cds.fieldByName("VAPAG").asMoney(), vapag);
+}
+
+// The totals statement counts numbered rows and sums what is not null;
+// the figures read off the list must do the same, and give 0 for nothing.
+TEST_F(CondicoesPesquisa, TotaisDaListaIguaisAosDaConsultaComNulosESemLinhas) {
+    db().execute("UPDATE DESPES SET NEMPG = NULL, VAPAG = NULL WHERE PKEMP = 2");
+    db().execute("UPDATE DESPES SET VADEM = NULL WHERE PKEMP = 3");
+    for (const char* nome : {"", "BETA", "NINGUEM"}) {
+        SCOPED_TRACE(nome);
+        TFiltroEmpenho f;
+        f.nome = nome;
+        const TCondicao c = CONDICAO_EMPENHO(f);
+        abre(SQL_LISTA_EMPENHO(c), c, "PKEMP");
+        const TTotaisEmpenho t = TOTAIS_EMPENHO(cds);
+        abre(SQL_TOTAIS_EMPENHO(c), c, "QUANT");
+        EXPECT_EQ(t.quant, cds.fieldByName("QUANT").value().asInt());
+        EXPECT_EQ(t.vadem, cds.fieldByName("VADEM").isNull() ? Money() : cds.fieldByName("VADEM").asMoney());
+        EXPECT_EQ(t.vapag, cds.fieldByName("VAPAG").isNull() ? Money() : cds.fieldByName("VAPAG").asMoney());
+    }
+    cds.close();
+    EXPECT_EQ(TOTAIS_EMPENHO(cds).quant, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
