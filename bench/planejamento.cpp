@@ -12,8 +12,9 @@
 // register of that plan is written by the engine in modes "I", "A" (third
 // quadrimester) and "R", the updated PPA, both LDOs, the updated LOA and the
 // initial LOA (on a copy of the installation, as it writes the revenue
-// deductions), each in a process of its own: its data routines timed apart
-// from the rest, every statement it prepared counted, then each file
+// deductions), each in a process of its own: the time of every statement it
+// ran (the data) apart from the rest (the document and its save), the
+// statements counted, the data routines' share shown, then each file
 // validated by the platform and by xmllint. The goals: the three registers
 // written within 2x of xmllint's validation of them, every file within 2x
 // of xmllint's validation of all, and the largest file's writing peak
@@ -145,6 +146,7 @@ struct Cadastro {
     double total = 0, dados = 0;
     int comandos = 0;         // of the data routines
     long long todos = 0;      // every statement the writer prepared, its own included
+    double sql = 0;           // the time of all of them: the data part of the writing
     bool ok = false;
 };
 
@@ -224,7 +226,7 @@ int cadastroDemo(const std::string& dirArg) {
     bool tudoValido = true;
     struct Linha {
         std::string nome;
-        double kB, escrita, dados, plataforma, lint, pico, picoLint;
+        double kB, escrita, sql, plataforma, lint, pico, picoLint;
         long long comandos;
     };
     std::vector<Linha> tabela;
@@ -249,11 +251,14 @@ int cadastroDemo(const std::string& dirArg) {
                 TGeracaoPlanejamento::CODIGO_MUNICIPIO_SIAFI = "6101";
                 TGeracaoPlanejamento::ENTIDADE_REZERE_PLANEJAMENTO =
                     std::to_string(g.RETORNA_ENTIDADE(dm.QrCliente.fieldByName("EMPRESA").asString(), "BENCH:"));
-                const uint64_t antes = dm.Conexao.database().statementsPrepared();
+                plat::Database& db = dm.Conexao.database();
+                const uint64_t antes = db.statementsPrepared();
+                const double sqlAntes = db.statementSeconds();
                 const auto t0 = Clock::now();
                 m.escreve(g, ano);
                 c.total = desde(t0);
-                c.todos = (long long)(dm.Conexao.database().statementsPrepared() - antes);
+                c.todos = (long long)(db.statementsPrepared() - antes);
+                c.sql = db.statementSeconds() - sqlAntes;
                 std::printf("%s: %zu problem lines\n", m.nome, g.Memo1().size());
                 for (const auto& [rotina, med] : g.Funcoes().medidas()) {
                     std::printf("    %-30s %3d call(s), %3d statement(s), %.3f s\n", rotina.c_str(), med.chamadas,
@@ -294,9 +299,10 @@ int cadastroDemo(const std::string& dirArg) {
         bench::Run lint = bench::xmllint({"--noout", "--schema", xsd.string(), arquivo.string()});
         tudoValido = tudoValido && plataforma.ok && lint.ok;
         std::printf("  file %s: %.1f kB\n", nomeArquivo, double(fs::file_size(arquivo)) / 1e3);
-        std::printf("  writing %.3f s: data routines %.3f s (%d statements), the rest %.3f s; %lld statements "
-                    "in all; writer's process %.3f s, peak %.1f MiB\n",
-                    c.total, c.dados, c.comandos, c.total - c.dados, c.todos, processo.seconds, processo.peakMiB);
+        std::printf("  writing %.3f s: data %.3f s (%lld statements, %d of them in the data routines, %.3f s), "
+                    "document and the rest %.3f s; writer's process %.3f s, peak %.1f MiB\n",
+                    c.total, c.sql, c.todos, c.comandos, c.dados, c.total - c.sql, processo.seconds,
+                    processo.peakMiB);
         std::printf("  validation: platform %.3f s, peak %.1f MiB (%s); xmllint %.3f s, peak %.1f MiB (%s)\n",
                     plataforma.seconds, plataforma.peakMiB, plataforma.ok ? "valid" : "INVALID", lint.seconds,
                     lint.peakMiB, lint.ok ? "valid" : "INVALID");
@@ -304,7 +310,7 @@ int cadastroDemo(const std::string& dirArg) {
         lintTotal += lint.seconds;
         plataformaTotal += plataforma.seconds;
         const double kB = double(fs::file_size(arquivo)) / 1e3;
-        tabela.push_back({m.nome, kB, c.total, c.dados, plataforma.seconds, lint.seconds, processo.peakMiB,
+        tabela.push_back({m.nome, kB, c.total, c.sql, plataforma.seconds, lint.seconds, processo.peakMiB,
                           lint.peakMiB, c.todos});
         if (kB > maiorArquivo) {
             maiorArquivo = kB;
@@ -313,11 +319,11 @@ int cadastroDemo(const std::string& dirArg) {
             picoLintMaior = lint.peakMiB;
         }
     }
-    std::printf("\n%-26s %9s %8s %8s %8s %6s %9s %9s %9s %9s %7s\n", "file", "kB", "write s", "data s", "rest s",
+    std::printf("\n%-26s %9s %8s %8s %8s %6s %9s %9s %9s %9s %7s\n", "file", "kB", "write s", "data s", "doc s",
                 "stmts", "platf. s", "xmllint s", "peak MiB", "lint MiB", "ratio");
     for (const Linha& l : tabela)
         std::printf("%-26s %9.1f %8.3f %8.3f %8.3f %6lld %9.3f %9.3f %9.1f %9.1f %6.2fx\n", l.nome.c_str(), l.kB,
-                    l.escrita, l.dados, l.escrita - l.dados, l.comandos, l.plataforma, l.lint, l.pico, l.picoLint,
+                    l.escrita, l.sql, l.escrita - l.sql, l.comandos, l.plataforma, l.lint, l.pico, l.picoLint,
                     l.escrita / l.lint);
     if (tabela.size() >= 3) {
         const double registros = tabela[0].escrita + tabela[1].escrita + tabela[2].escrita;

@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include <chrono>
+
 #include <dlfcn.h>
 #include <firebird/Interface.h>
 #include <sys/stat.h>
@@ -270,6 +272,7 @@ struct DbImpl {
     TxImpl* current = nullptr;
     std::vector<std::weak_ptr<TxImpl>> live;
     uint64_t prepared = 0;
+    double seconds = 0;  // spent preparing, executing and fetching
 
     ~DbImpl() { detach(); }
     void detach();
@@ -656,6 +659,13 @@ struct TxChoice {
     std::shared_ptr<TxImpl> own;
 };
 
+// Adds the time of one call to its attachment's statement time.
+struct Cronometro {
+    DbImpl* db;
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    ~Cronometro() { db->seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
+};
+
 TxChoice chooseTransaction(const std::shared_ptr<DbImpl>& db, Transaction* explicitTx,
                            const std::shared_ptr<TxImpl>& explicitImpl) {
     db->requireAttached();
@@ -720,6 +730,7 @@ int64_t Statement::execute(const Params& params, Transaction* tx) {
 
 std::vector<Value> Statement::executeReturning(const Params& params, Transaction* tx) {
     StmtImpl& st = *impl_;
+    Cronometro cronometro{st.db.get()};
     TxChoice choice = chooseTransaction(st.db, tx, tx ? tx->impl_ : nullptr);
     try {
         detail::Message in;
@@ -743,6 +754,7 @@ std::vector<Value> Statement::executeReturning(const Params& params, Transaction
 }
 
 ResultSet Statement::select(const Params& params, Transaction* tx) {
+    Cronometro cronometro{impl_->db.get()};
     ResultSet rs;
     rs.columns = impl_->columns;
     Cursor c = open(params, tx);
@@ -969,11 +981,13 @@ Transaction Database::startSideTransaction() {
 bool Database::inTransaction() const { return impl_ && impl_->current && impl_->current->tra; }
 
 uint64_t Database::statementsPrepared() const { return impl_ ? impl_->prepared : 0; }
+double Database::statementSeconds() const { return impl_ ? impl_->seconds : 0; }
 
 Statement Database::prepare(const std::string& sql) {
     if (!impl_) throw std::logic_error("Database is not attached");
     impl_->requireAttached();
     ++impl_->prepared;
+    Cronometro cronometro{impl_.get()};
     auto st = std::make_shared<StmtImpl>();
     st->db = impl_;
     std::string bytes = win1252::fromUtf8(sql);

@@ -209,6 +209,8 @@ public:
     // Statements prepared on this attachment so far: what a routine costs in
     // round trips, for the benchmarks.
     uint64_t statementsPrepared() const;
+    // Seconds spent in them: preparing, executing and fetching rows.
+    double statementSeconds() const;
     int64_t execute(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);
     ResultSet select(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);
     Cursor open(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);
