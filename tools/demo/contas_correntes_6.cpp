@@ -23,12 +23,32 @@ int64_t contasCorrentes6(plat::Database& db) {
     // its unit and the date; the employer's contribution to the institute
     // (31) on its expense account, by classification, source and
     // application code. The accounts keep their balances.
+    // The prefecture's monthly share to the chamber and contribution to the
+    // institute are also their transfer schedules (33) and (34), month by
+    // month: each row carries the receiving body, the grantor's source and
+    // application code as its bank row wrote them, and the document's year.
     for (const auto& [balco, marca] : {std::pair<const char*, const char*>{"622130100", "(28)"},
                                        {"622130300", "(29)"},
-                                       {"311210100", "(31)"}})
+                                       {"311210100", "(31)"},
+                                       {"351120100", "(33)"},
+                                       {"351120200", "(34)"}})
         db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = COALESCE(ESPECIFIC, '') || ? WHERE BALCO = ? AND "
                    "COALESCE(ESPECIFIC, '') NOT LIKE ?",
                    {marca, balco, std::string("%") + marca + "%"}, &tx);
+    for (const auto& [balco, recebedor] :
+         {std::pair<const char*, int>{"351120100", 2}, std::pair<const char*, int>{"351120200", 3}})
+        n += db.execute(
+            "UPDATE CONDIA_TCE C SET C.ORGAORECEBEDOR = COALESCE(C.ORGAORECEBEDOR, (SELECT CAST(E.CODREZERE AS "
+            "VARCHAR(10)) FROM TABEMPRESA E WHERE E.EMPRESA = ?)), C.ANO_DOC = COALESCE(C.ANO_DOC, CAST(EXTRACT(YEAR "
+            "FROM C.DATAE) AS VARCHAR(4))), C.FONGRUPO = COALESCE(C.FONGRUPO, (SELECT FIRST 1 B.FONGRUPO FROM "
+            "CONDIA_TCE B WHERE B.UG = C.UG AND B.SEQUENCIA = C.SEQUENCIA AND B.DATAE = C.DATAE AND B.BALCO <> "
+            "C.BALCO AND B.FONGRUPO IS NOT NULL)), C.VINGRUPO = COALESCE(C.VINGRUPO, (SELECT FIRST 1 B.VINGRUPO FROM "
+            "CONDIA_TCE B WHERE B.UG = C.UG AND B.SEQUENCIA = C.SEQUENCIA AND B.DATAE = C.DATAE AND B.BALCO <> "
+            "C.BALCO AND B.VINGRUPO IS NOT NULL)), C.VINCODIGO = COALESCE(C.VINCODIGO, (SELECT FIRST 1 B.VINCODIGO "
+            "FROM CONDIA_TCE B WHERE B.UG = C.UG AND B.SEQUENCIA = C.SEQUENCIA AND B.DATAE = C.DATAE AND B.BALCO <> "
+            "C.BALCO AND B.VINCODIGO IS NOT NULL)) WHERE C.BALCO = ? AND C.IE < 34",
+            {recebedor, balco}, &tx);
+
     // Bank domicile (2): a transfer between the applications of an account
     // the register keeps without its number is posted under the register's
     // account code; the closing's reclassification of the applications

@@ -95,7 +95,8 @@ TEST_F(CcDemo, PrefeituraDeJaneiroAMarcoSemErros) {
         ASSERT_TRUE(fs::exists(f));
         const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
         for (const char* item : {"<DisponibilidadeFinanceira>", "<DomicilioBancario>", "<CredorFornecedor>",
-                                 "<EmissaoEmpenho>", "<EmpenhoEmitido>", "<LiquidacaoEmpenho>"})
+                                 "<EmissaoEmpenho>", "<EmpenhoEmitido>", "<LiquidacaoEmpenho>",
+                                 "<CronogramaTransferenciasFinanceiras>", "<CronogramaTransferenciasPrevidenciarias>"})
             EXPECT_NE(t.find(item), std::string::npos) << item;
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
     }
