@@ -111,9 +111,11 @@ std::string decodifica(std::string_view bytes, bool w1252) {
 
 const std::vector<TLinhaSchema>& TABELA_SCHEMAS() { return kTabela; }
 
-const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia) {
+const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia) { return LINHA_SCHEMA(referencia, kTabela); }
+
+const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia, const std::vector<TLinhaSchema>& tabela) {
     const std::string maiuscula = MAIUSCULAS(referencia);
-    for (const TLinhaSchema& l : kTabela)
+    for (const TLinhaSchema& l : tabela)
         if (maiuscula.find(l.texto) != std::string::npos) return &l;
     return nullptr;
 }

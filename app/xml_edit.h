@@ -45,6 +45,8 @@ struct TLinhaSchema {
 };
 const std::vector<TLinhaSchema>& TABELA_SCHEMAS();
 const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia);
+// The same over another table (the loader's accepts other kinds and names).
+const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia, const std::vector<TLinhaSchema>& tabela);
 // pasta + "cfg\Parametros\xsd\" + subfolder + "\" + base name + ".XSD"; with
 // "/" in place of "\" when the folder is in local form (ends with "/").
 std::string CAMINHO_SCHEMA(const std::string& pasta, const TLinhaSchema& linha);

@@ -5,6 +5,18 @@ using P = TPaiRegra;
 using C = TConversao;
 using A = TQuandoAtributo;
 
+// Both kinds of amendment land in columns of the same names: the contract's
+// number goes to NUMEROCONVENIO too.
+const std::vector<TRegraCarga> kAditivo = {
+    {"NUMEROTERMO", P::Qualquer, nullptr, "NUMEROTERMO"},
+    {"ANOEMISSAO", P::Qualquer, nullptr, "ANOEMISSAO"},
+    {"GEN:NUMERO", P::Qualquer, nullptr, "NUMEROCONVENIO"},
+    {"GEN:ANO", P::Qualquer, nullptr, "ANOCONVENIO"},
+    {"DESCRICAOALTERACAO", P::Qualquer, nullptr, "DESCRICAOALTERACAO", C::Corte255},
+    {"DATAASSINATURA", P::Qualquer, nullptr, "DATAASSINATURA"},
+    {"OPERACAOCADASTRO", P::Qualquer, nullptr, "OPERACAO"},
+};
+
 // Supplier, generic-registration and contract blocks share the identification parents.
 const std::vector<TBlocoCarga> kCadastros = {
     {"CODIGOAPLICACAO", nullptr, "ADP_CAD_APLICACAO", "Código de Aplicação...", true, true, {},
@@ -92,26 +104,8 @@ const std::vector<TBlocoCarga> kCadastros = {
          {"DATATERMINO", P::Qualquer, nullptr, "DATATERMINIO"},
          {"OPERACAOCADASTRO", P::Qualquer, nullptr, "OPERACAO"},
      }},
-    {"TERMOSADITIVOSCONVENIO", nullptr, "ADP_CAD_ADCONVENIO", "Aditivo Convênio...", false, true, {},
-     {
-         {"NUMEROTERMO", P::Qualquer, nullptr, "NUMEROTERMO"},
-         {"ANOEMISSAO", P::Qualquer, nullptr, "ANOEMISSAO"},
-         {"GEN:NUMERO", P::Qualquer, nullptr, "NUMEROCONVENIO"},
-         {"GEN:ANO", P::Qualquer, nullptr, "ANOCONVENIO"},
-         {"DESCRICAOALTERACAO", P::Qualquer, nullptr, "DESCRICAOALTERACAO", C::Corte255},
-         {"DATAASSINATURA", P::Qualquer, nullptr, "DATAASSINATURA"},
-         {"OPERACAOCADASTRO", P::Qualquer, nullptr, "OPERACAO"},
-     }},
-    {"TERMOSADITIVOSCONTRATO", nullptr, "ADP_CAD_ADCONTRATO", "Aditivo Contrato...", false, true, {},
-     {
-         {"NUMEROTERMO", P::Qualquer, nullptr, "NUMEROTERMO"},
-         {"ANOEMISSAO", P::Qualquer, nullptr, "ANOEMISSAO"},
-         {"GEN:NUMERO", P::Qualquer, nullptr, "NUMEROCONVENIO"},
-         {"GEN:ANO", P::Qualquer, nullptr, "ANOCONVENIO"},
-         {"DESCRICAOALTERACAO", P::Qualquer, nullptr, "DESCRICAOALTERACAO", C::Corte255},
-         {"DATAASSINATURA", P::Qualquer, nullptr, "DATAASSINATURA"},
-         {"OPERACAOCADASTRO", P::Qualquer, nullptr, "OPERACAO"},
-     }},
+    {"TERMOSADITIVOSCONVENIO", nullptr, "ADP_CAD_ADCONVENIO", "Aditivo Convênio...", false, true, {}, kAditivo},
+    {"TERMOSADITIVOSCONTRATO", nullptr, "ADP_CAD_ADCONTRATO", "Aditivo Contrato...", false, true, {}, kAditivo},
 };
 
 }  // namespace

@@ -158,17 +158,12 @@ bool temAnoNoModo2(const std::string& texto) {
 
 std::string SCHEMA_DA_REFERENCIA(const std::string& pasta, std::string_view referencia, int modo,
                                  const std::string& exercicioAnterior) {
-    std::string maiuscula(referencia);
-    for (char& c : maiuscula)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    for (const TLinhaSchema& l : kTabelaCarga) {
-        if (maiuscula.find(l.texto) == std::string::npos) continue;
-        if (modo == 2 && temAnoNoModo2(l.texto)) {
-            const std::string base = "REZERE_" + std::string(l.texto) + "_" + exercicioAnterior + "_A";
-            const TLinhaSchema ano{l.texto, l.subpasta, &base};
-            return CAMINHO_SCHEMA(pasta, ano);
-        }
-        return CAMINHO_SCHEMA(pasta, l);
+    const TLinhaSchema* l = LINHA_SCHEMA(referencia, kTabelaCarga);
+    if (!l) return "";
+    if (modo == 2 && temAnoNoModo2(l->texto)) {
+        const std::string base = "REZERE_" + std::string(l->texto) + "_" + exercicioAnterior + "_A";
+        const TLinhaSchema ano{l->texto, l->subpasta, &base};
+        return CAMINHO_SCHEMA(pasta, ano);
     }
-    return "";
+    return CAMINHO_SCHEMA(pasta, *l);
 }

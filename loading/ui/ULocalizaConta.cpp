@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 
 #include "app/dm.h"
-#include "app/ui/LocalizaEmpresa.h"
-#include "app/ui/LocalizaVinculo.h"
 #include "app/ui/guarda.h"
 #include "loading/Pesquisas.h"
 #include "loading/ui/ULocalizaGrade.h"
@@ -244,19 +242,13 @@ void TFrmpesqconta::btnokClick() {
 void TFrmpesqconta::edempresaExit() {
     const std::string t = edempresa->text().trimmed().toStdString();
     if (t.empty() || !dm_) return;
-    int64_t n = 0;
-    bool numero = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() < 10;
-    if (numero) n = std::stoll(t);
-    if (!numero || dm_->Conexao.database().select("select nome from TABEMPRESA where empresa = ?", {n}).empty())
-        btnconsultaEmpresaClick();
+    if (!EMPRESA_EXISTE(*dm_, t)) btnconsultaEmpresaClick();
 }
 
 void TFrmpesqconta::edVingrupoExit() {
     const std::string t = edVingrupo->text().toStdString();
     if (edVingrupo->text().trimmed().isEmpty() || !dm_) return;
-    if (dm_->Conexao.database()
-            .select("select * FROM VINGRUPO WHERE VINGRUPO LIKE CAST(? AS VARCHAR(100))", {t + "%"})
-            .empty()) {
+    if (!VINCULO_EXISTE(*dm_, t)) {
         plat::prompts().message("Atenção", "Não existem vinculos iniciando com " + t, plat::Icon::Warning);
         btnconsultaPreClick();
     }
@@ -265,11 +257,7 @@ void TFrmpesqconta::edVingrupoExit() {
 void TFrmpesqconta::edVinCodigoExit() {
     const std::string g = edVingrupo->text().toStdString(), t = edVinCodigo->text().toStdString();
     if (edVinCodigo->text().trimmed().isEmpty() || !dm_) return;
-    if (dm_->Conexao.database()
-            .select("select * FROM VINCODIGO WHERE VINGRUPO LIKE CAST(? AS VARCHAR(100)) and VINCODIGO like "
-                    "CAST(? AS VARCHAR(100))",
-                    {g + "%", t + "%"})
-            .empty()) {
+    if (!VINCULO_EXISTE(*dm_, g, t)) {
         plat::prompts().message(
             "Atenção",
             "Não existem vinculos iniciando com grupo \"" + g + "\" and subgrupo iniciando com \"" + t + "\"",
@@ -279,24 +267,18 @@ void TFrmpesqconta::edVinCodigoExit() {
 }
 
 void TFrmpesqconta::btnconsultaPreClick() {
-    TFrmPesquisaVinculo v(this, dm_);
-    FrmPesquisaVinculo = &v;
-    if (v.exec() == 1 && v.cdsLocVinculo.active() && !v.cdsLocVinculo.isEmpty()) {
-        edVingrupo->setText(QString::fromStdString(v.cdsLocVinculo.fieldByName("VINGRUPO").asString()));
-        edVinCodigo->setText(QString::fromStdString(v.cdsLocVinculo.fieldByName("VINCODIGO").asString()));
-        LGRUPO->setText(QString::fromStdString(v.cdsLocVinculo.fieldByName("VINGRUPONOME").asString()));
-        LCODIGO->setText(QString::fromStdString(v.cdsLocVinculo.fieldByName("VINCODIGONOME").asString()));
+    if (const auto v = ESCOLHE_VINCULO(this, dm_)) {
+        edVingrupo->setText(QString::fromStdString(v->grupo));
+        edVinCodigo->setText(QString::fromStdString(v->codigo));
+        LGRUPO->setText(QString::fromStdString(v->nomeGrupo));
+        LCODIGO->setText(QString::fromStdString(v->nomeCodigo));
     }
     edVingrupo->setFocus();
 }
 
 void TFrmpesqconta::btnconsultaEmpresaClick() {
-    TFrmPesquisaEmpresa e(this, dm_);
-    FrmPesquisaEmpresa = &e;
-    if (e.exec() == 1 && e.cdsLocEmpresa.active() && !e.cdsLocEmpresa.isEmpty())
-        edempresa->setText(QString::fromStdString(e.cdsLocEmpresa.fieldByName("EMPRESA").asString()));
+    if (const auto e = ESCOLHE_EMPRESA(this, dm_)) edempresa->setText(QString::fromStdString(*e));
     edempresa->setFocus();
-    FrmPesquisaEmpresa = nullptr;
 }
 
 bool TFrmpesqconta::eventFilter(QObject* o, QEvent* e) {

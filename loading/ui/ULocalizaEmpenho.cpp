@@ -15,8 +15,6 @@
 #include <QVBoxLayout>
 
 #include "app/dm.h"
-#include "app/ui/LocalizaEmpresa.h"
-#include "app/ui/LocalizaVinculo.h"
 #include "app/ui/guarda.h"
 #include "loading/ui/ULocalizaGrade.h"
 #include "loading/ui/UPesqContratos.h"
@@ -326,18 +324,13 @@ void TfrmlocalizaEmpenho::totais() {
 void TfrmlocalizaEmpenho::edempresaExit() {
     const std::string t = edempresa->text().trimmed().toStdString();
     if (t.empty() || !dm_) return;
-    const bool numero = t.find_first_not_of("0123456789") == std::string::npos && t.size() < 10;
-    if (!numero ||
-        dm_->Conexao.database().select("select nome from TABEMPRESA where empresa = ?", {std::stoll(t)}).empty())
-        btnconsultaEmpresaClick();
+    if (!EMPRESA_EXISTE(*dm_, t)) btnconsultaEmpresaClick();
 }
 
 void TfrmlocalizaEmpenho::editvincpreExit() {
     const std::string t = editvincpre->text().toStdString();
     if (editvincpre->text().trimmed().isEmpty() || !dm_) return;
-    if (dm_->Conexao.database()
-            .select("select vingruponome from vingrupo where vingrupo LIKE CAST(? AS VARCHAR(100))", {t + "%"})
-            .empty()) {
+    if (!VINCULO_EXISTE(*dm_, t)) {
         editvincpre->clear();
         btnconsultaPreClick();
     }
@@ -351,33 +344,23 @@ void TfrmlocalizaEmpenho::editvinccodExit() {
     char b[8] = "";
     if (numero) std::snprintf(b, sizeof b, "%03d", std::stoi(t));
     if (numero) editvinccod->setText(b);
-    if (!numero || dm_->Conexao.database()
-                       .select("select vincodigonome from vincodigo where vingrupo LIKE CAST(? AS VARCHAR(100)) and "
-                               "vincodigo LIKE CAST(? AS VARCHAR(100))",
-                               {editvincpre->text().toStdString() + "%", std::string(b) + "%"})
-                       .empty()) {
+    if (!numero || !VINCULO_EXISTE(*dm_, editvincpre->text().toStdString(), std::string(b))) {
         editvinccod->clear();
         btnconsultaPreClick();
     }
 }
 
 void TfrmlocalizaEmpenho::btnconsultaPreClick() {
-    TFrmPesquisaVinculo v(this, dm_);
-    FrmPesquisaVinculo = &v;
-    if (v.exec() == 1 && v.cdsLocVinculo.active() && !v.cdsLocVinculo.isEmpty()) {
-        editvincpre->setText(QString::fromStdString(v.cdsLocVinculo.fieldByName("VINGRUPO").asString()));
-        editvinccod->setText(QString::fromStdString(v.cdsLocVinculo.fieldByName("VINCODIGO").asString()));
+    if (const auto v = ESCOLHE_VINCULO(this, dm_)) {
+        editvincpre->setText(QString::fromStdString(v->grupo));
+        editvinccod->setText(QString::fromStdString(v->codigo));
     }
     editvincpre->setFocus();
 }
 
 void TfrmlocalizaEmpenho::btnconsultaEmpresaClick() {
-    TFrmPesquisaEmpresa e(this, dm_);
-    FrmPesquisaEmpresa = &e;
-    if (e.exec() == 1 && e.cdsLocEmpresa.active() && !e.cdsLocEmpresa.isEmpty())
-        edempresa->setText(QString::fromStdString(e.cdsLocEmpresa.fieldByName("EMPRESA").asString()));
+    if (const auto e = ESCOLHE_EMPRESA(this, dm_)) edempresa->setText(QString::fromStdString(*e));
     edempresa->setFocus();
-    FrmPesquisaEmpresa = nullptr;
 }
 
 bool TfrmlocalizaEmpenho::eventFilter(QObject* o, QEvent* e) {

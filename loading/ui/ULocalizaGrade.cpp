@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/dm.h"
 #include "app/rotinas.h"
+#include "app/ui/LocalizaEmpresa.h"
+#include "app/ui/LocalizaVinculo.h"
 #include "app/ui/guarda.h"
 
 // ---- the model -------------------------------------------------------------------------
@@ -185,4 +188,45 @@ QHBoxLayout* BOTOES_PAGINA(TGradeLocaliza* grade, QPushButton*& primeiro, QPushB
     }
     l->addStretch();
     return l;
+}
+
+// ---- the entity and vínculo fields ------------------------------------------------------
+
+bool EMPRESA_EXISTE(TDM& dm, const std::string& texto) {
+    if (texto.empty() || texto.size() >= 10 || texto.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return !dm.Conexao.database()
+                .select("select nome from TABEMPRESA where empresa = ?", {int64_t(std::stoll(texto))})
+                .empty();
+}
+
+bool VINCULO_EXISTE(TDM& dm, const std::string& grupo, const std::optional<std::string>& codigo) {
+    plat::Database& db = dm.Conexao.database();
+    if (!codigo)
+        return !db.select("select vingrupo from VINGRUPO where vingrupo LIKE CAST(? AS VARCHAR(100))", {grupo + "%"})
+                    .empty();
+    return !db.select("select vincodigo from VINCODIGO where vingrupo LIKE CAST(? AS VARCHAR(100)) and "
+                      "vincodigo LIKE CAST(? AS VARCHAR(100))",
+                      {grupo + "%", *codigo + "%"})
+                .empty();
+}
+
+std::optional<std::string> ESCOLHE_EMPRESA(QWidget* pai, TDM* dm) {
+    TFrmPesquisaEmpresa e(pai, dm);
+    FrmPesquisaEmpresa = &e;
+    std::optional<std::string> r;
+    if (e.exec() == 1 && e.cdsLocEmpresa.active() && !e.cdsLocEmpresa.isEmpty())
+        r = e.cdsLocEmpresa.fieldByName("EMPRESA").asString();
+    FrmPesquisaEmpresa = nullptr;
+    return r;
+}
+
+std::optional<TVinculoEscolhido> ESCOLHE_VINCULO(QWidget* pai, TDM* dm) {
+    TFrmPesquisaVinculo v(pai, dm);
+    FrmPesquisaVinculo = &v;
+    if (v.exec() != 1 || !v.cdsLocVinculo.active() || v.cdsLocVinculo.isEmpty()) return std::nullopt;
+    return TVinculoEscolhido{v.cdsLocVinculo.fieldByName("VINGRUPO").asString(),
+                             v.cdsLocVinculo.fieldByName("VINCODIGO").asString(),
+                             v.cdsLocVinculo.fieldByName("VINGRUPONOME").asString(),
+                             v.cdsLocVinculo.fieldByName("VINCODIGONOME").asString()};
 }

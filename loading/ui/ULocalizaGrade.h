@@ -18,6 +18,7 @@
 
 class QPushButton;
 class QHBoxLayout;
+class TDM;
 
 // The dataset's rows with calculated columns and amounts "#,##0.00".
 class TModeloLocaliza : public plat::DataSetModel {
@@ -91,3 +92,19 @@ QHBoxLayout* BOTOES_PAGINA(TGradeLocaliza* grade, QPushButton*& primeiro, QPushB
 
 // "#,##0.00" with the run's formats: point for decimals, comma for thousands.
 QString FORMATA_VALOR(const plat::Money& v);
+
+// ---- the entity and vínculo fields of the lookups ---------------------------------------
+
+// True when the text names an existing entity (a number of under ten digits).
+bool EMPRESA_EXISTE(TDM& dm, const std::string& texto);
+// True when some vínculo group begins with `grupo`; with `codigo`, when
+// one of its codes begins with `codigo` as well. The texts are bound.
+bool VINCULO_EXISTE(TDM& dm, const std::string& grupo, const std::optional<std::string>& codigo = std::nullopt);
+
+// The entity lookup, modal over `pai`: the chosen EMPRESA; none when cancelled.
+std::optional<std::string> ESCOLHE_EMPRESA(QWidget* pai, TDM* dm);
+struct TVinculoEscolhido {
+    std::string grupo, codigo, nomeGrupo, nomeCodigo;
+};
+// The vínculo lookup likewise.
+std::optional<TVinculoEscolhido> ESCOLHE_VINCULO(QWidget* pai, TDM* dm);

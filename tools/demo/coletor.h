@@ -108,6 +108,25 @@ inline std::filesystem::path SCHEMA_NO_COLETOR(const std::filesystem::path& past
     return pasta / "cfg" / "Parametros" / "xsd" / s.subpasta / (*s.base + ".XSD");
 }
 
+// The project's schema `origem` at `destino`, renamed for a closing period
+// (empty for none), with the files it imports or includes, followed
+// through, beside it.
+inline void GRAVA_SCHEMA(const std::filesystem::path& destino, const std::filesystem::path& origem,
+                         const std::string& periodo) {
+    using namespace coletor_detalhe;
+    grava(destino, comHostDoBuild(RENOMEIA_SCHEMA_PERIODO(le(origem), periodo)));
+    std::vector<std::string> pendentes = referencias(le(origem));
+    std::set<std::string> feitos;
+    while (!pendentes.empty()) {
+        const std::string nome = pendentes.back();
+        pendentes.pop_back();
+        if (!feitos.insert(nome).second) continue;
+        const std::string texto = le(origem.parent_path() / nome);
+        grava(destino.parent_path() / nome, comHostDoBuild(texto));
+        for (const std::string& r : referencias(texto)) pendentes.push_back(r);
+    }
+}
+
 // Lays the collector out in `pasta` from the schemas under `testes` (the
 // project's tests/ folder). Returns the schema files written.
 inline std::vector<std::filesystem::path> MONTA_COLETOR(const std::filesystem::path& pasta,
@@ -119,21 +138,9 @@ inline std::vector<std::filesystem::path> MONTA_COLETOR(const std::filesystem::p
     std::vector<fs::path> escritos;
     for (const SchemaColetor& s : SCHEMAS_COLETOR()) {
         if (s.base->empty()) continue;
-        const fs::path origem = testes / s.origem;
         const fs::path destino = SCHEMA_NO_COLETOR(pasta, s);
-        grava(destino, comHostDoBuild(RENOMEIA_SCHEMA_PERIODO(le(origem), s.periodo)));
+        GRAVA_SCHEMA(destino, testes / s.origem, s.periodo);
         escritos.push_back(destino);
-        // The imports and includes, followed through, beside the schema.
-        std::vector<std::string> pendentes = referencias(le(origem));
-        std::set<std::string> feitos;
-        while (!pendentes.empty()) {
-            const std::string nome = pendentes.back();
-            pendentes.pop_back();
-            if (!feitos.insert(nome).second) continue;
-            const std::string texto = le(origem.parent_path() / nome);
-            grava(destino.parent_path() / nome, comHostDoBuild(texto));
-            for (const std::string& r : referencias(texto)) pendentes.push_back(r);
-        }
     }
     return escritos;
 }

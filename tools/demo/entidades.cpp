@@ -42,23 +42,6 @@ void gravaIni(const fs::path& arquivo, const std::string& texto) {
 
 // ---- the collector ----------------------------------------------------------------
 
-// A schema of the project under `destino`, renamed for a closing period, with
-// the files it imports or includes beside it.
-void gravaSchema(const fs::path& destino, const fs::path& origem, const std::string& periodo) {
-    using namespace coletor_detalhe;
-    grava(destino, comHostDoBuild(RENOMEIA_SCHEMA_PERIODO(le(origem), periodo)));
-    std::vector<std::string> pendentes = referencias(le(origem));
-    std::set<std::string> feitos;
-    while (!pendentes.empty()) {
-        const std::string nome = pendentes.back();
-        pendentes.pop_back();
-        if (!feitos.insert(nome).second) continue;
-        const std::string texto = le(origem.parent_path() / nome);
-        grava(destino.parent_path() / nome, comHostDoBuild(texto));
-        for (const std::string& r : referencias(texto)) pendentes.push_back(r);
-    }
-}
-
 // The planning documents' schemas, and the previous exercise's conta-corrente
 // and closing trial-balance bases that the loader's previous-exercise mode
 // names literally.
@@ -93,7 +76,7 @@ std::vector<fs::path> completaColetor(const fs::path& coletor, const fs::path& t
         if (s.base.empty()) continue;
         const fs::path destino = coletor / "cfg" / "Parametros" / "xsd" / s.subpasta / (s.base + ".XSD");
         if (fs::exists(destino)) continue;
-        gravaSchema(destino, testes / s.origem, s.periodo);
+        GRAVA_SCHEMA(destino, testes / s.origem, s.periodo);
         escritos.push_back(destino);
     }
     return escritos;
