@@ -19,7 +19,7 @@
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/win1252.h"
-#include "support/demo.h"
+#include "support/demo_suite.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
@@ -33,45 +33,20 @@ namespace fs = std::filesystem;
 
 constexpr int kMes = 1;
 
-class CargaIdaEVolta : public ::testing::Test {
+class CargaIdaEVolta : public testsupport::DemoSuite<CargaIdaEVolta> {
 protected:
-    static void SetUpTestSuite() {
-        raiz_ = new testsupport::TempDir;
-        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 11");
-    }
-    static void TearDownTestSuite() {
-        delete raiz_;
-        raiz_ = nullptr;
-    }
+    static void SetUpTestSuite() { preparaDemo(GERA_DEMO, "--journal-rows 3000 --seed 11"); }
     void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
-        testsupport::qtApp();
-        TGeracaoMensal::LIMPA_GLOBAIS();
+        ASSERT_NO_FATAL_FAILURE(DemoSuite::SetUp());
         TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(contas_correntes::GERA_CONTAS_CORRENTES);
-        DEFINE_DIRETORIO_PROGRAMA(pasta().string() + "/");
-        dm_ = std::make_unique<TDM>();
-        dm_->QrCliente.open();
-        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
-        cliente_ = dm_->QrCliente.fieldByName("EMPRESA").asString();
-        dm_->QrCliente.close();
         DEFINE_NOMES_XSD(db().scalar("SELECT MEXER FROM CADCLI").asString());
         saida_ = pasta() / "XML" / "2013";
         fs::create_directories(saida_);
     }
     void TearDown() override {
-        if (dm_) {
-            dm_->Conexao.close();
-            dm_->ConexaoPCASP.close();
-            dm_.reset();
-        }
         TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(nullptr);
-        DEFINE_DIRETORIO_PROGRAMA("");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        CGC_MUNICIPIO.clear();
+        DemoSuite::TearDown();
     }
-
-    static fs::path pasta() { return *raiz_ / "demo"; }
-    plat::Database& db() { return dm_->Conexao.database(); }
 
     // One run of the monthly window; the files it wrote, moved into `destino`.
     // The registers file is written with the data problems it lists (the
@@ -112,13 +87,7 @@ protected:
     }
 
     testsupport::ScriptedPrompts prompts_;
-    std::unique_ptr<TDM> dm_;
-    std::string cliente_;
     fs::path saida_;
-
-private:
-    static inline testsupport::TempDir* raiz_ = nullptr;
-    static inline bool gerou_ = false;
 };
 
 // The records of a registers file as written, one text each.
@@ -148,7 +117,7 @@ TEST_F(CargaIdaEVolta, EntidadeGeradaECarregadaDaoOMesmoPacoteConjunto) {
     // B: the entity besides the client whose files this program generates.
     const plat::ResultSet b =
         db().select("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE GERA_REZERE = 'S' AND EMPRESA <> ? ORDER BY EMPRESA",
-                    {std::stoll(cliente_)});
+                    {std::stoll(empresaCliente_)});
     ASSERT_FALSE(b.empty());
     const std::string entidade = b.rows[0][0].asString();
 
@@ -160,7 +129,7 @@ TEST_F(CargaIdaEVolta, EntidadeGeradaECarregadaDaoOMesmoPacoteConjunto) {
     };
     const std::vector<fs::path> deB = tresArquivos(0, entidade, pasta() / "B");
     ASSERT_EQ(deB.size(), 3u) << ::testing::PrintToString(prompts_.texts());
-    const std::vector<fs::path> j1 = tresArquivos(1, cliente_, pasta() / "J1");
+    const std::vector<fs::path> j1 = tresArquivos(1, empresaCliente_, pasta() / "J1");
     ASSERT_EQ(j1.size(), 3u);
 
     // B stops being generated here: its rows and its journal go.
@@ -207,7 +176,7 @@ TEST_F(CargaIdaEVolta, EntidadeGeradaECarregadaDaoOMesmoPacoteConjunto) {
         ASSERT_EQ(carga.INSERE(noMes.string()), TResultadoCargaXml::Gravado) << prompts_.last().text;
     }
 
-    const std::vector<fs::path> j2 = tresArquivos(1, cliente_, pasta() / "J2");
+    const std::vector<fs::path> j2 = tresArquivos(1, empresaCliente_, pasta() / "J2");
     ASSERT_EQ(j2.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(j1[i].filename().string());

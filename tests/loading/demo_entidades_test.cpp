@@ -25,53 +25,23 @@
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
 #include "platform/xmlschema.h"
-#include "support/demo.h"
+#include "support/demo_suite.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "support/texto_salvo.h"
 
 namespace demo_entidades_teste {
 namespace {
 
 namespace fs = std::filesystem;
 
-size_t ocorrencias(const std::string& texto, const std::string& trecho) {
-    size_t n = 0;
-    for (size_t p = 0; (p = texto.find(trecho, p)) != std::string::npos; p += trecho.size()) ++n;
-    return n;
-}
+using testsupport::ocorrencias;
 
-class DemoEntidades : public ::testing::Test {
+class DemoEntidades : public testsupport::DemoSuite<DemoEntidades> {
 protected:
-    static void SetUpTestSuite() {
-        raiz_ = new testsupport::TempDir;
-        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 11");
-    }
-    static void TearDownTestSuite() {
-        delete raiz_;
-        raiz_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
-        testsupport::qtApp();
-        DEFINE_DIRETORIO_PROGRAMA(pasta().string() + "/");
-        dm_ = std::make_unique<TDM>();
-        dm_->QrCliente.open();
-        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
-        dm_->QrCliente.close();
-    }
-    void TearDown() override {
-        if (dm_) {
-            dm_->Conexao.close();
-            dm_->ConexaoPCASP.close();
-            dm_.reset();
-        }
-        DEFINE_DIRETORIO_PROGRAMA("");
-        CGC_MUNICIPIO.clear();
-    }
+    static void SetUpTestSuite() { preparaDemo(GERA_DEMO, "--journal-rows 3000 --seed 11"); }
 
-    static fs::path pasta() { return *raiz_ / "demo"; }
-    plat::Database& db() { return dm_->Conexao.database(); }
     int64_t conta(const std::string& sql) { return db().scalar(sql).asInt(); }
 
     static fs::path arquivo(const std::string& mes, const std::string& nome, const std::string& tipo) {
@@ -85,13 +55,7 @@ protected:
                      .asInt();
         return n;
     }
-
-    static testsupport::TempDir* raiz_;
-    static bool gerou_;
-    std::unique_ptr<TDM> dm_;
 };
-testsupport::TempDir* DemoEntidades::raiz_ = nullptr;
-bool DemoEntidades::gerou_ = false;
 
 TEST_F(DemoEntidades, CadaMesDoInstitutoTemSeusTresArquivosCarregados) {
     const std::vector<std::string> nomes{"Janeiro", "Fevereiro", "Março",    "Abril",    "Maio",     "Junho",

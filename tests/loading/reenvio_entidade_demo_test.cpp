@@ -17,9 +17,10 @@
 #include "monthly/UGeracaoMensal.h"
 #include "platform/progress.h"
 #include "platform/win1252.h"
-#include "support/demo.h"
+#include "support/demo_suite.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "support/texto_salvo.h"
 #include "support/xsd.h"
 
 namespace reenvio_demo_teste {
@@ -27,52 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t conta(const std::string& t, const std::string& marca) {
-    size_t n = 0;
-    for (size_t p = 0; (p = t.find(marca, p)) != std::string::npos; p += marca.size()) ++n;
-    return n;
-}
+using testsupport::ocorrencias;
 
-class ReenvioEntidadeDemo : public ::testing::Test {
+class ReenvioEntidadeDemo : public testsupport::DemoSuite<ReenvioEntidadeDemo> {
 protected:
-    static void SetUpTestSuite() {
-        raiz_ = new testsupport::TempDir;
-        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 7");
-    }
-    static void TearDownTestSuite() {
-        delete raiz_;
-        raiz_ = nullptr;
-    }
+    static void SetUpTestSuite() { preparaDemo(GERA_DEMO, "--journal-rows 3000 --seed 7"); }
     void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        DEFINE_DIRETORIO_PROGRAMA((*raiz_ / "demo").string() + "/");
-        dm_ = std::make_unique<TDM>();
-        dm_->QrCliente.open();
-        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
-        dm_->QrCliente.close();
+        ASSERT_NO_FATAL_FAILURE(DemoSuite::SetUp());
         DEFINE_NOMES_XSD("2013");
     }
-    void TearDown() override {
-        if (dm_) {
-            dm_->Conexao.close();
-            dm_->ConexaoPCASP.close();
-            dm_.reset();
-        }
-        DEFINE_DIRETORIO_PROGRAMA("");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        CGC_MUNICIPIO.clear();
-    }
-    plat::Database& db() { return dm_->Conexao.database(); }
 
-    static testsupport::TempDir* raiz_;
-    static bool gerou_;
     testsupport::ScriptedPrompts prompts_;
-    std::unique_ptr<TDM> dm_;
 };
-
-testsupport::TempDir* ReenvioEntidadeDemo::raiz_ = nullptr;
-bool ReenvioEntidadeDemo::gerou_ = false;
 
 TEST_F(ReenvioEntidadeDemo, TresLinhasDoInstitutoListadasEGravadasNaPastaDaDemo) {
     int listadas = 0;
@@ -104,7 +71,7 @@ TEST_F(ReenvioEntidadeDemo, TresLinhasDoInstitutoListadasEGravadasNaPastaDaDemo)
                                                  "model/monthly/xsd/cadastroscontabeis_reenvio.xsd")),
               "");
     const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
-    EXPECT_EQ(conta(t, "<OperacaoCadastro>"), 3u) << t;
+    EXPECT_EQ(ocorrencias(t, "<OperacaoCadastro>"), 3u) << t;
 }
 
 TEST_F(ReenvioEntidadeDemo, PrefeituraMarcaDoisFornecedoresEUmEmpenhoParaMarco) {

@@ -15,6 +15,7 @@
 #include "platform/win1252.h"
 #include "support/instalacao.h"
 #include "support/scripted_prompts.h"
+#include "support/texto_salvo.h"
 #include "support/xsd.h"
 
 namespace reenvio_entidade_teste {
@@ -33,21 +34,7 @@ fs::path esquema() {
     return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis_reenvio.xsd");
 }
 
-// The saved file in UTF-8 with plain line ends; today's date, the program's
-// version and the namespace host replaced by markers.
-std::string textoSalvo(const fs::path& arquivo) {
-    std::string t = plat::win1252::toUtf8(testsupport::readFile(arquivo));
-    for (size_t at; (at = t.find("\r\n")) != std::string::npos;) t.replace(at, 2, "\n");
-    const std::string hoje = Date::today().toIso();
-    for (size_t at; (at = t.find(hoje)) != std::string::npos;) t.replace(at, hoje.size(), "AAAA-MM-DD");
-    const std::string host = URI_REZERE("/rezere/");
-    const std::string padrao = "http://www.rezere.example/rezere/";
-    for (size_t at = 0; (at = t.find(host, at)) != std::string::npos; at += padrao.size())
-        t.replace(at, host.size(), padrao);
-    const size_t v = t.find("VERSAO(");
-    if (v != std::string::npos) t.replace(v + 7, t.find(')', v) - v - 7, "V");
-    return t;
-}
+using testsupport::textoSalvo;
 
 // The wait panel's steps, as a list of texts.
 struct EsperaGravada : plat::Progress {

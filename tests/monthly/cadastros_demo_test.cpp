@@ -13,10 +13,11 @@
 #include "app/dm.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
-#include "support/demo.h"
+#include "support/demo_suite.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "support/texto_salvo.h"
 #include "support/xsd.h"
 
 namespace cadastros_demo_teste {
@@ -28,50 +29,20 @@ fs::path esquema() {
     return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis.xsd");
 }
 
-size_t conta(const std::string& t, const std::string& marca) {
-    size_t n = 0;
-    for (size_t p = 0; (p = t.find(marca, p)) != std::string::npos; p += marca.size()) ++n;
-    return n;
-}
+using testsupport::ocorrencias;
 
-class CadastrosDemo : public ::testing::Test {
+class CadastrosDemo : public testsupport::DemoSuite<CadastrosDemo> {
 protected:
-    static void SetUpTestSuite() {
-        raiz_ = new testsupport::TempDir;
-        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 7");
-    }
-    static void TearDownTestSuite() {
-        delete raiz_;
-        raiz_ = nullptr;
-    }
+    static void SetUpTestSuite() { preparaDemo(GERA_DEMO, "--journal-rows 3000 --seed 7"); }
 
     void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
-        testsupport::qtApp();
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        DEFINE_DIRETORIO_PROGRAMA((*raiz_ / "demo").string() + "/");
-        dm_ = std::make_unique<TDM>();
-        dm_->QrCliente.open();
-        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
-        dm_->QrCliente.close();
+        ASSERT_NO_FATAL_FAILURE(DemoSuite::SetUp());
         DEFINE_NOMES_XSD("2013");
         TGeracaoMensal::DIRETORIO_XML = saida_.str() + "/";
         TGeracaoMensal::CODIGO_MUNICIPIO = "6801";
         TGeracaoMensal::EMPRESA_SELECIONADA = "1";
         TGeracaoMensal::ENTIDADE_DESCRITOR = "45101";
     }
-    void TearDown() override {
-        if (dm_) {
-            dm_->Conexao.close();
-            dm_->ConexaoPCASP.close();
-            dm_.reset();
-        }
-        DEFINE_DIRETORIO_PROGRAMA("");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        CGC_MUNICIPIO.clear();
-    }
-
-    plat::Database& db() { return dm_->Conexao.database(); }
 
     // The month's file of a package, in UTF-8; empty when none was written.
     std::string gera(int mes, int tipo, const std::string& reenvio = "N") {
@@ -90,25 +61,19 @@ protected:
         return plat::win1252::toUtf8(testsupport::readFile(f));
     }
 
-    static testsupport::TempDir* raiz_;
-    static bool gerou_;
     testsupport::TempDir saida_;
     testsupport::ScriptedPrompts prompts_;
-    std::unique_ptr<TDM> dm_;
 };
-
-testsupport::TempDir* CadastrosDemo::raiz_ = nullptr;
-bool CadastrosDemo::gerou_ = false;
 
 TEST_F(CadastrosDemo, CadaFornecedorNoMesDoPrimeiroUsoEOsArquivosValidos) {
     prompts_.answers = {plat::Answer::Yes};  // the nameless suppliers go at the first month
     size_t fornecedores = 0, contratos = 0, historicos = 0, codigos = 0;
     for (int mes = 1; mes <= 12; ++mes) {
         const std::string t = gera(mes, 0);
-        fornecedores += conta(t, "<CredorFornecedorDevedor>") + conta(t, "<InscricaoGenerica>\n");
-        contratos += conta(t, "<ContratoInicial>");
-        historicos += conta(t, "<HistoricoEmpenho>");
-        codigos += conta(t, "<CodigoAplicacao>");
+        fornecedores += ocorrencias(t, "<CredorFornecedorDevedor>") + ocorrencias(t, "<InscricaoGenerica>\n");
+        contratos += ocorrencias(t, "<ContratoInicial>");
+        historicos += ocorrencias(t, "<HistoricoEmpenho>");
+        codigos += ocorrencias(t, "<CodigoAplicacao>");
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESFOR WHERE NOME IS NULL OR NOME = ''").asInt(), 0);
     EXPECT_EQ(

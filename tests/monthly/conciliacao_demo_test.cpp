@@ -20,10 +20,11 @@
 #include "app/dm.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
-#include "support/demo.h"
+#include "support/demo_suite.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "support/texto_salvo.h"
 #include "support/xsd.h"
 
 namespace conciliacao_demo_teste {
@@ -35,49 +36,13 @@ fs::path esquema() {
     return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/conciliacoes.xsd");
 }
 
-size_t conta(const std::string& t, const std::string& marca) {
-    size_t n = 0;
-    for (size_t p = 0; (p = t.find(marca, p)) != std::string::npos; p += marca.size()) ++n;
-    return n;
-}
+using testsupport::ocorrencias;
 
 std::string mm(int mes) { return std::string(mes < 10 ? "0" : "") + std::to_string(mes); }
 
-class ConciliacaoDemo : public ::testing::Test {
+class ConciliacaoDemo : public testsupport::DemoSuite<ConciliacaoDemo> {
 protected:
-    // One demo for the suite: generating it is the slow part.
-    static void SetUpTestSuite() {
-        raiz_ = new testsupport::TempDir;
-        gerou_ = testsupport::copiaDemo(GERA_DEMO, pasta().string(), "--journal-rows 3000 --seed 7");
-    }
-    static void TearDownTestSuite() {
-        delete raiz_;
-        raiz_ = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
-        testsupport::qtApp();
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        DEFINE_DIRETORIO_PROGRAMA(pasta().string() + "/");
-        dm_ = std::make_unique<TDM>();
-        dm_->QrCliente.open();
-        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
-        dm_->QrCliente.close();
-    }
-    void TearDown() override {
-        if (dm_) {
-            dm_->Conexao.close();
-            dm_->ConexaoPCASP.close();
-            dm_.reset();
-        }
-        DEFINE_DIRETORIO_PROGRAMA("");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        CGC_MUNICIPIO.clear();
-    }
-
-    static fs::path pasta() { return *raiz_ / "demo"; }
-    plat::Database& db() { return dm_->Conexao.database(); }
+    static void SetUpTestSuite() { preparaDemo(GERA_DEMO, "--journal-rows 3000 --seed 7"); }
 
     struct Execucao {
         std::vector<std::string> erros;  // the error log
@@ -119,11 +84,6 @@ protected:
     }
 
     testsupport::ScriptedPrompts prompts_;
-    std::unique_ptr<TDM> dm_;
-
-private:
-    static inline testsupport::TempDir* raiz_ = nullptr;
-    static inline bool gerou_ = false;
 };
 
 // The prefecture's and the chamber's January: a clean, valid file, every
@@ -141,8 +101,10 @@ TEST_F(ConciliacaoDemo, JaneiroConciliaTodasAsContasEscolhidasEAsMarca) {
         EXPECT_NE(r.arquivo.find("Conciliações Bancárias Mensais"), std::string::npos);
         EXPECT_EQ(r.arquivo.find("DeclaracaoNegativa"), std::string::npos);
         // The demo's accounts have bank identifications of their own.
-        EXPECT_EQ(conta(r.arquivo, "<Conciliacao>"), contas.size());
-        EXPECT_GT(conta(r.arquivo, "<ValoresDebBancoNaoContab>") + conta(r.arquivo, "<ValoresCredBancoNaoContab>"), 0u);
+        EXPECT_EQ(ocorrencias(r.arquivo, "<Conciliacao>"), contas.size());
+        EXPECT_GT(ocorrencias(r.arquivo, "<ValoresDebBancoNaoContab>") +
+                      ocorrencias(r.arquivo, "<ValoresCredBancoNaoContab>"),
+                  0u);
 
         EXPECT_EQ(escolhidas(1, empresa, "E"), contas);
         EXPECT_EQ(escolhidas(1, empresa, "S"), std::vector<std::string>{});
@@ -178,7 +140,7 @@ TEST_F(ConciliacaoDemo, FevereiroDaContaComDiferenca) {
               std::vector<std::string>{"Erro: Existe uma diferença de -7.3 na Conciliação Bancária da Conta: 10."});
     EXPECT_NE(std::find(r.avisos.begin(), r.avisos.end(), TGeracaoMensal::MSG_COM_ERROS), r.avisos.end());
     ASSERT_FALSE(r.arquivo.empty());
-    EXPECT_EQ(conta(r.arquivo, "<Conciliacao>"), contas.size());
+    EXPECT_EQ(ocorrencias(r.arquivo, "<Conciliacao>"), contas.size());
 
     EXPECT_EQ(escolhidas(2, empresa, "S"), contas);
     for (const std::string& c : contas)
@@ -197,7 +159,7 @@ TEST_F(ConciliacaoDemo, FevereiroDaPrefeituraConcilia) {
     ASSERT_NE(std::find(contas.begin(), contas.end(), "60078-4"), contas.end());
     const Execucao r = gera(2, "1");
     EXPECT_EQ(r.erros, std::vector<std::string>{});
-    EXPECT_EQ(conta(r.arquivo, "<Conciliacao>"), contas.size());
+    EXPECT_EQ(ocorrencias(r.arquivo, "<Conciliacao>"), contas.size());
     // Its bank identification, with the layout's white space taken out.
     const size_t c = r.arquivo.find("<gen:ContaCorrente>60078<");
     ASSERT_NE(c, std::string::npos);
@@ -218,7 +180,7 @@ TEST_F(ConciliacaoDemo, MesSemContasEscolhidasDeclaraNada) {
     EXPECT_EQ(r.erros, std::vector<std::string>{});
     ASSERT_FALSE(r.arquivo.empty());
     EXPECT_NE(r.arquivo.find("<DeclaracaoNegativa>Nenhum dado a declarar</DeclaracaoNegativa>"), std::string::npos);
-    EXPECT_EQ(conta(r.arquivo, "<Conciliacao>"), 0u);
+    EXPECT_EQ(ocorrencias(r.arquivo, "<Conciliacao>"), 0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/instalacao.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/texto_salvo.h"
 #include "support/xsd.h"
 
 namespace contas_contabeis_teste {
@@ -32,23 +33,7 @@ fs::path esquema(const std::string& sufixo = "") {
                                        ("model/monthly/xsd/contascontabeis" + sufixo + ".xsd"));
 }
 
-// The saved file in UTF-8 with plain line ends; the creation date and the
-// program's version, which change from run to run, replaced by markers,
-// and the namespaces under the default host.
-std::string textoSalvo(const fs::path& arquivo) {
-    std::string t = plat::win1252::toUtf8(testsupport::readFile(arquivo));
-    for (size_t at; (at = t.find("\r\n")) != std::string::npos;) t.replace(at, 2, "\n");
-    const std::string hoje = Date::today().toIso();
-    for (size_t at; (at = t.find(hoje)) != std::string::npos;) t.replace(at, hoje.size(), "AAAA-MM-DD");
-    // A build may name another host for the court's namespaces.
-    const std::string host = URI_REZERE("/rezere/");
-    const std::string padrao = "http://www.rezere.example/rezere/";
-    for (size_t at = 0; (at = t.find(host, at)) != std::string::npos; at += padrao.size())
-        t.replace(at, host.size(), padrao);
-    const size_t v = t.find("VERSAO(");
-    if (v != std::string::npos) t.replace(v + 7, t.find(')', v) - v - 7, "V");
-    return t;
-}
+using testsupport::textoSalvo;
 
 // ---- the nature of a balance ---------------------------------------------------
 

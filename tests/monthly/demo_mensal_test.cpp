@@ -22,7 +22,7 @@
 #include "monthly/UGeracaoMensal.h"
 #include "platform/money.h"
 #include "platform/win1252.h"
-#include "support/demo.h"
+#include "support/demo_suite.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
@@ -71,43 +71,9 @@ fs::path esquema() {
     return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascontabeis.xsd");
 }
 
-class DemoMensal : public ::testing::Test {
+class DemoMensal : public testsupport::DemoSuite<DemoMensal> {
 protected:
-    // One demo for the suite: generating it is the slow part.
-    static void SetUpTestSuite() {
-        raiz_ = new testsupport::TempDir;
-        const std::string pasta = (*raiz_ / "demo").string();
-        gerou_ = testsupport::copiaDemo(GERA_DEMO, pasta, "--journal-rows 3000 --seed 11");
-    }
-    static void TearDownTestSuite() {
-        delete raiz_;
-        raiz_ = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
-        testsupport::qtApp();
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        DEFINE_DIRETORIO_PROGRAMA(pasta().string() + "/");
-        dm_ = std::make_unique<TDM>();
-        dm_->QrCliente.open();
-        CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
-        empresaCliente_ = dm_->QrCliente.fieldByName("EMPRESA").asString();
-        dm_->QrCliente.close();
-    }
-    void TearDown() override {
-        if (dm_) {
-            dm_->Conexao.close();
-            dm_->ConexaoPCASP.close();
-            dm_.reset();
-        }
-        DEFINE_DIRETORIO_PROGRAMA("");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        CGC_MUNICIPIO.clear();
-    }
-
-    static fs::path pasta() { return *raiz_ / "demo"; }
-    plat::Database& db() { return dm_->Conexao.database(); }
+    static void SetUpTestSuite() { preparaDemo(GERA_DEMO, "--journal-rows 3000 --seed 11"); }
 
     // The window's run of the trial balance alone, for one package.
     void gera(int mes, int tipo, const std::string& empresa) {
@@ -144,12 +110,6 @@ protected:
     }
 
     testsupport::ScriptedPrompts prompts_;
-    std::unique_ptr<TDM> dm_;
-    std::string empresaCliente_;
-
-private:
-    static inline testsupport::TempDir* raiz_ = nullptr;
-    static inline bool gerou_ = false;
 };
 
 TEST_F(DemoMensal, IsolatedFilesOfTheGeneratingEntitiesThenTheJointFileWithTheInstitute) {
