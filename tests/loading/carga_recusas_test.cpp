@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "carga_fixture.h"
@@ -170,6 +171,9 @@ const CasoRecusa kCasos[] = {
     {"OutroMes", T::ContasContabeis, texto(balancete(movimento("1", "1", "D", "0", "0", "1", "D"), "4")), {kMes}},
     {"MesPorExtenso", T::ContasCorrentes, texto(contasCorrentes(disponibilidade("1.00"), "três")), {kMes}},
     {"CadastrosSemOMesNoCaminho", T::CadastrosContabeis, texto(kCadastro, "ABRIL/cadastros.xml"), {kMes}},
+    // No to the question ends the load before the path's month is looked at.
+    {"NaoAntesDoMesNoCaminho", T::CadastrosContabeis, texto(kCadastro, "ABRIL/cadastros.xml"), {}, nullptr, 0,
+     {plat::Answer::No}},
 
     {"NumeroComVirgula", T::ContasCorrentes, texto(cc(disponibilidade("1500,25"))),
      {valorRecusado("SaldoInicial", "número com vírgula")}, "<SaldoInicial>"},
@@ -273,13 +277,28 @@ TEST_P(CargaRecusa, MensagensExatasENadaMuda) {
     const std::string antes = retrato();
     for (plat::Answer a : c.respostas) prompts.answers.push_back(a);
 
+    const auto inicio = std::chrono::steady_clock::now();
     const TResultadoCargaXml r = carrega(c.tipo, caminho, 3, c.modo, false, c.entidade);
+    const auto duracao = std::chrono::steady_clock::now() - inicio;
     EXPECT_NE(r, TResultadoCargaXml::Gravado);
+    // An entity bomb is refused before any entity is expanded.
+    if (std::string_view(c.nome) == "BombaDeEntidades") {
+        EXPECT_LT(duracao, std::chrono::seconds(1));
+    }
 
-    std::vector<std::string> vistos;
-    for (const std::string& t : prompts.texts())
-        if (!casa(kPerguntaCarga, t)) vistos.push_back(t);
-    std::vector<std::string> esperados = c.mensagens;
+    const std::vector<std::string> vistos = prompts.texts();
+    for (const auto& s : prompts.shown) {
+        EXPECT_EQ(s.caption, "Atenção") << s.text;
+        if (s.defaultAnswer) {
+            EXPECT_EQ(*s.defaultAnswer, plat::Answer::No) << s.text;
+        }
+    }
+    // A file its validation refuses is refused before the question; every
+    // other refusal comes after it.
+    const bool naValidacao = !c.mensagens.empty() && c.mensagens.back() == kOperacaoCancelada;
+    std::vector<std::string> esperados;
+    if (!naValidacao) esperados.push_back(kPerguntaCarga);
+    esperados.insert(esperados.end(), c.mensagens.begin(), c.mensagens.end());
     if (c.marca) {
         const size_t pos = original.find(c.marca);
         ASSERT_NE(pos, std::string::npos);
@@ -292,7 +311,9 @@ TEST_P(CargaRecusa, MensagensExatasENadaMuda) {
 
     EXPECT_EQ(retrato(), antes);
     EXPECT_FALSE(TRANSACAO_CARGA.active());
-    if (existe) EXPECT_EQ(testsupport::readFile(caminho), original);
+    if (existe) {
+        EXPECT_EQ(testsupport::readFile(caminho), original);
+    }
     // What an external entity names never reaches a message.
     for (const std::string& t : vistos) EXPECT_EQ(t.find("root:"), std::string::npos);
 }
