@@ -107,8 +107,14 @@ std::string TReenvio::TEXTO_STATUS(int registros) {
     return std::to_string(registros) + " Registros Selecionados para Reenvio";
 }
 
+// Each mark stands by itself, committed as it runs, even while the
+// connection has a unit of work of its own open.
 int64_t TReenvio::executa(const std::string& sql, const plat::Params& valores) {
-    return conexao_.database().execute(sql, valores);
+    plat::Database& db = conexao_.database();
+    plat::Transaction tx = db.startSideTransaction();
+    const int64_t linhas = db.execute(sql, valores, &tx);
+    tx.commit();
+    return linhas;
 }
 
 int64_t TReenvio::MARCA_TODOS(int tipo, int mes, const std::string& status) {

@@ -201,6 +201,26 @@ TEST_F(MarcasReenvio, RemoverTodosLimpaTodosOsMesesDaTabelaEMaisNenhuma) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CONTRATOS WHERE REENVIO = 3"), 1);
 }
 
+// A mark and its clearing stand by themselves: a unit of work the
+// connection has open and then rolls back takes neither with it.
+TEST_F(MarcasReenvio, MarcaELimpezaGravadasComUmaTransacaoDaConexaoAberta) {
+    TReenvio m = motor();
+    {
+        plat::Transaction aberta = db().startTransaction();
+        EXPECT_EQ(m.MARCA(TC_CONTRATOS, 3, "INCLUSAO", {"0001/13", "", {}}), 1);
+        EXPECT_EQ(m.MARCA_TODOS(TC_FORNECEDORES, 4, "ALTERACAO"), 3);
+        aberta.rollback();
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CONTRATOS WHERE REENVIO = 3 AND TIPOREENVIO = 'INCLUSAO'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DESFOR WHERE REENVIO = 4"), 3);
+    {
+        plat::Transaction aberta = db().startTransaction();
+        EXPECT_EQ(m.LIMPA_TODOS(TC_FORNECEDORES), 3);
+        aberta.rollback();
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM DESFOR WHERE REENVIO IS NOT NULL"), 0);
+}
+
 // ---- keys that find nothing ----------------------------------------------------------------
 
 TEST_F(MarcasReenvio, ChavesComAspasOuQueNaoSaoNumeroNaoMarcamNada) {
