@@ -283,6 +283,27 @@ INSTANTIATE_TEST_SUITE_P(Quadrimestres, LeisQuad,
                                            CasoLeis{2, {"0041/2013", "200/2012"}}),
                          [](const auto& i) { return "Quadrimester" + std::to_string(i.param.mes + 1); });
 
+// The first quadrimester's amendments run from the LDO's start, or from 1
+// January when it has none: a law in force on 15 January.
+TEST_F(Ldo, FirstQuadrimesterStartsWithTheLdoOrOnTheFirstOfJanuary) {
+    metas();
+    dividas();
+    lei(amb.db(), 14, "5", d(2013, 1, 10), d(2013, 1, 12), Value(), d(2013, 1, 15), "AL", "ALT");
+    const std::pair<Value, Linhas> casos[] = {{d(2013, 2, 1), {"0015/2013", "200/2012"}},
+                                              {Value(), {"0005/2013", "0015/2013", "200/2012"}}};
+    for (const auto& [vigini, numeros] : casos) {
+        amb.db().execute("UPDATE PPA_CADASTRO SET VIGINI = ? WHERE MODULO = 'LDO'", {vigini});
+        roda(1, 0);
+        EXPECT_TRUE(g->Memo1().empty()) << ::testing::PrintToString(g->Memo1());
+        const std::string x = valido(1, 0);
+        Linhas achados;
+        for (size_t p = x.find("<aux:Numero>"); p != std::string::npos; p = x.find("<aux:Numero>", p + 1))
+            achados.push_back(x.substr(p + 12, x.find('<', p + 1) - p - 12));
+        std::sort(achados.begin(), achados.end());
+        EXPECT_EQ(achados, numeros) << (vigini.isNull() ? "empty start" : "start 01/02/2013");
+    }
+}
+
 TEST_F(Ldo, InitialWithoutLaw) {
     metas();
     dividas();
