@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/clientdataset.h"
@@ -74,6 +75,26 @@ void executaSozinho(plat::Database& db, const std::string& sql, const plat::Para
     tx.commit();
 }
 
+// The searched column is read as a text of at most this many characters.
+constexpr size_t TAMANHO_BUSCA = 8000;
+
+// The "%text%" pattern of a search, with every run of "%" made one (the same
+// meaning); none when the text holds more characters besides "%" than any
+// value can have, so that it matches nothing.
+std::optional<std::string> padrao(const std::string& texto) {
+    std::string p = "%";
+    size_t caracteres = 0;
+    for (const char c : texto + "%") {
+        if (c == '%' && p.back() == '%') continue;
+        p += c;
+        // One character per UTF-8 lead byte: the connection's code page has
+        // one byte each.
+        if (c != '%' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++caracteres;
+    }
+    if (caracteres > TAMANHO_BUSCA) return std::nullopt;
+    return p;
+}
+
 }  // namespace
 
 void LISTA(plat::ClientDataSet& ds, const std::string& tabela, const std::string& mes) {
@@ -102,11 +123,14 @@ void PESQUISA(plat::ClientDataSet& ds, const std::string& tabela, const std::vec
     const bool comTexto = texto.find_first_not_of(" \t") != std::string::npos;
     if (listada && comTexto) {
         // Numbers and dates are searched in their text, as typed columns
-        // would show them.
+        // would show them; the pattern, at most twice as long, is a text of
+        // its own.
+        const std::optional<std::string> p = padrao(texto);
         abre(ds,
-             "SELECT * FROM " + tabela + " WHERE CAST(\"" + coluna +
-                 "\" AS VARCHAR(8000)) LIKE ? ORDER BY EXERC, MES, CODIGO",
-             {Value("%" + texto + "%")});
+             "SELECT * FROM " + tabela + " WHERE CAST(\"" + coluna + "\" AS VARCHAR(" +
+                 std::to_string(TAMANHO_BUSCA) + ")) LIKE CAST(? AS VARCHAR(" + std::to_string(2 * TAMANHO_BUSCA + 1) +
+                 "))" + (p ? "" : " AND 1 = 0") + " ORDER BY EXERC, MES, CODIGO",
+             {Value(p.value_or(""))});
     } else {
         abre(ds, "SELECT * FROM " + tabela + " ORDER BY EXERC, MES, CODIGO", {});
     }

@@ -169,6 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPesquisa{"ColunaComSql", "CODIGO\" = 0 OR \"CODIGO", "1", {0, 1, 2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A search text longer than any column's value finds nothing, as any
+// other text that matches nothing, and never fails.
+TEST_F(Relaciona, TextoMaisLongoQueQualquerValorNaoEncontraNada) {
+    aditamento(3, "01", "12", "PRORROGACAO");
+    const auto colunas = rr::COLUNAS(db(), "ADP_CAD_ADCONVENIO");
+    for (size_t n : {8000u, 9000u, 40000u}) {
+        SCOPED_TRACE(n);
+        EXPECT_NO_THROW(rr::PESQUISA(ds, "ADP_CAD_ADCONVENIO", colunas, "DESCRICAOALTERACAO", std::string(n, 'A')));
+        EXPECT_TRUE(codigos().empty());
+    }
+    // However many "%" are typed, they mean what one means.
+    const int64_t k = aditamento(3, "02", "01", "ACRESCIMO");
+    rr::PESQUISA(ds, "ADP_CAD_ADCONVENIO", colunas, "DESCRICAOALTERACAO",
+                 std::string(9000, '%') + "CRESC" + std::string(9000, '%'));
+    EXPECT_EQ(codigos(), std::vector<int64_t>{k});
+}
+
 TEST_F(Relaciona, TabelaForaDaListaDeTiposNaoEAceita) {
     EXPECT_THROW(rr::MARCA(db(), "CADCLI", Value(1), "03"), std::invalid_argument);
     EXPECT_THROW(rr::LISTA(ds, "ADP_CAD_FORNECEDOR; DELETE FROM CADCLI", "03"), std::invalid_argument);
