@@ -620,8 +620,22 @@ TEST_F(CcEncerramento, JanelaParteSeteDoEncerramentoFinal) {
                                                           "/\r\nSIAFI_CODIGO=SAO PAULO DO TESTE - SP       7107\r\n");
     db().execute("UPDATE CADCLI SET CONSIDERA_ANOANT = 'N'");
     db().execute("UPDATE TABEMPRESA SET GERA_REZERE = 'N'");
-    lanca(1, "522920128", Date{2013, 5, 4}, 4, "5", "0", empenhoDe("7"));
-    lanca(1, "522920128", Date{2013, 12, 31}, 34, "0", "5", empenhoDe("7"));
+    // A detail of every kind of Partes 6 and 7 in May, closed on 31 December.
+    const std::vector<std::pair<std::string, Detalhe>> detalhes{
+        {"522920128", empenhoDe("7")},
+        {"522920129", empenhoDe("7")},
+        {"711110130", {{"ORGAORECEBEDOR", "4"}}},
+        {"711110131",
+         {{"CDFUNCAO", "09"}, {"CDSUBFUNCAO", "272"}, {"CDPROGRAMA", "0001"}, {"CDPROJATIV", "2001"},
+          {"FONGRUPO", "01"}, {"VINGRUPO", "110"}, {"VINCODIGO", "000"}}},
+        {"711110132", {{"ORGAOCONCESSOR", "2"}}},
+        {"111110135",
+         {{"FORN_TIPO", "1"}, {"FORN_IDENT", "12345678000190"}, {"FONGRUPO", "01"}, {"VINGRUPO", "110"},
+          {"VINCODIGO", "000"}, {"NUMCONTRATO", "55"}, {"ANO_CONTRATO", "2013"}, {"DATA_XML", Date{2013, 1, 15}}}}};
+    for (const auto& [balco, d] : detalhes) {
+        lanca(1, balco, Date{2013, 5, 4}, 4, "5", "0", d);
+        lanca(1, balco, Date{2013, 12, 31}, 34, "0", "5", d);
+    }
     TGeracaoMensal::LIMPA_GLOBAIS();
     TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(GERA_CONTAS_CORRENTES);
     {
@@ -638,11 +652,18 @@ TEST_F(CcEncerramento, JanelaParteSeteDoEncerramentoFinal) {
         for (const auto& e : fs::directory_iterator(pasta))
             if (e.path().filename().string().ends_with("_CONTAS-CORRENTES_A.XML_Parte7")) f = e.path();
         ASSERT_FALSE(f.empty()) << w.Memo1->toPlainText().toStdString();
+        EXPECT_NE(f.filename().string().find("_14_"), std::string::npos) << f;
         const std::string t = testsupport::readFile(f);
-        EXPECT_NE(t.find("<CronogramaTransferenciasFinanceiras_14>"), std::string::npos);
-        EXPECT_NE(t.find("<CronogramaTransferenciasPrevidenciarias_14>"), std::string::npos);
-        EXPECT_EQ(t.find("<EmpenhoEmitido"), std::string::npos);
-        EXPECT_EQ(t.find("<CronogramaTransferenciasFinanceiras>"), std::string::npos);
+        // Every kind of Parte 7 has its items, each named for the month, but
+        // (29), whose 5.2.2 account the final closing leaves out; no other
+        // kind is in the file.
+        for (const TTipoContaCorrente& k : TIPOS()) {
+            SCOPED_TRACE(k.item);
+            EXPECT_EQ(t.find("<" + k.item + ">"), std::string::npos);
+            EXPECT_EQ(t.find("<" + k.item + "_14>") != std::string::npos, k.parte == 7 && k.numero != 29);
+        }
+        testsupport::TempDir esquemas;
+        EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaDoMes(esquemas, 14)), "");
     }
     TGeracaoMensal::REGISTRA_CONTAS_CORRENTES(nullptr);
     CGC_MUNICIPIO.clear();
