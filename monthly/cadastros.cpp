@@ -101,6 +101,24 @@ void inscricaoGenerica(TXMLIdentificacao_t_gen* id, const std::string& tipo, con
     id->Get_InscricaoGenerica()->Set_Numero(numero);
 }
 
+// An agreement's or a contract's party by its document: ten digits or more
+// are a CNPJ (over 13) or a CPF. A shorter one is the special
+// identification `especial`; under loaded files it is the loaded document
+// (`carregado`, `especial` when empty) for type "03", the generic
+// registration `generica` for any other type.
+void identificaParte(TXMLIdentificacao_t_gen* id, const std::string& documento, const std::string& codtip,
+                     const std::string& carregado, const std::string& especial, const std::string& generica) {
+    const std::string d = SO_NUMEROS(documento);
+    if (d.size() >= 10)
+        identifica(id, d.size() > 13 ? "01" : "02", d);
+    else if (!TGeracaoMensal::USA_CARREGA_XML)
+        identifica(id, "03", especial);
+    else if (codtip == "03")
+        identifica(id, codtip, apara(carregado).empty() ? especial : carregado);
+    else
+        inscricaoGenerica(id, codtip, generica);
+}
+
 class Escritor {
 public:
     Escritor(TGeracaoMensal& g, TDM& dm, plat::Prompts& prompts, plat::Progress& progresso)
@@ -128,6 +146,24 @@ private:
     Filtro filtro(const std::string& coluna) const;
     bool consulta(const char* descricao, const std::string& texto, const plat::Params& params);
     void fimDoTipo();
+    // The other entities' rows of the kind after this entity's, each a step
+    // of the progress (a code the municipality already wrote is left out),
+    // then the kind's state in the log.
+    template <class Escreve>
+    bool fechaTipo(const std::vector<LinhaConjunto>& outros, Escreve escreve) {
+        for (const LinhaConjunto& l : outros) {
+            if (l.removida) continue;
+            escreve(l);
+            g_.AVANCA_PROGRESSO();
+        }
+        fimDoTipo();
+        return true;
+    }
+    // An amendment's values in their order, `numero` setting the number of
+    // what it amends; a missing term number or description is an error line
+    // after `erro`, naming the amended register `de`.
+    template <class T, class Numero>
+    void aditivo(T* a, const std::string& erro, const char* de, Numero numero);
     std::vector<LinhaConjunto> conjunto(const char* tabela);
     template <class T>
     T* novo(const char* tag) {
@@ -393,13 +429,9 @@ bool Escritor::codigoAplicacao() {
         }
         g_.Progresso(total, r.recNo());
     }
-    for (const LinhaConjunto& l : outros) {
-        if (l.removida) continue;
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         ESCREVE_CODIGO_APLICACAO(novo<TXMLCodigoAplicacao_t>("CodigoAplicacao"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 // ---- DomicilioBancario ------------------------------------------------------------
@@ -536,12 +568,9 @@ bool Escritor::domicilioBancario() {
         linha("     Solução:ENTRE NO MÓDULO CONTAS \"CONTA CORRENTE\" E ALTERE A CONTA :" + chave.first);
         problema_ = true;
     }
-    for (const LinhaConjunto& l : outros) {
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         ESCREVE_DOMICILIO_BANCARIO(novo<TXMLDomicilioBancario_t>("DomicilioBancario"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 // ---- nameless suppliers ------------------------------------------------------------
@@ -670,15 +699,12 @@ bool Escritor::fornecedores() {
         if (!bom) problema_ = true;
         g_.Progresso(total, r.recNo());
     }
-    for (const LinhaConjunto& l : outros) {
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         if (apara(l["TIPO"]) == "09")
             ESCREVE_INSCRICAO_GENERICA(novo<TXMLInscricaoGenerica_t>("InscricaoGenerica"), l);
         else
             ESCREVE_CREDOR(novo<TXMLCredor_t>("CredorFornecedorDevedor"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 // ---- HistoricoEmpenho -----------------------------------------------------------------------
@@ -830,12 +856,9 @@ bool Escritor::historicoEmpenho() {
         h->Set_OperacaoCadastro(operacao());
         g_.Progresso(total, r.recNo());
     }
-    for (const LinhaConjunto& l : outros) {
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         ESCREVE_HISTORICO(novo<TXMLHistoricoEmpenho_t>("HistoricoEmpenho"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 // ---- ConvenioInicial ------------------------------------------------------------------------
@@ -918,22 +941,10 @@ bool Escritor::convenioInicial() {
         const std::string grupo = campo("VINGRUPO");
         c->Set_CodigoAplicacao(grupo == "001" ? TGeracaoMensal::CODIGO_APLICACAO_GRUPO_001
                                               : grupo + campo("VINCODIGO"));
-        auto* id = c->Get_IdentificacaoFavorecido();
-        const std::string insmf = campo("INSMF_FAVORECIDO");
-        const std::string codtip = apara(campo("CODTIP"));
         const std::string xmlFav = campo("XML_FAVORECIDO");
         const std::string codif = campo("CODIF");
-        if (SO_NUMEROS(insmf).size() < 10) {
-            if (!TGeracaoMensal::USA_CARREGA_XML)
-                identifica(id, "03", SO_NUMEROS(codif));
-            else if (codtip == "03")
-                identifica(id, codtip, apara(xmlFav).empty() ? SO_NUMEROS(codif) : xmlFav);
-            else
-                inscricaoGenerica(id, codtip, apara(xmlFav).empty() ? codif : xmlFav);
-        } else {
-            const std::string d = SO_NUMEROS(insmf);
-            identifica(id, d.size() > 13 ? "01" : "02", d);
-        }
+        identificaParte(c->Get_IdentificacaoFavorecido(), campo("INSMF_FAVORECIDO"), apara(campo("CODTIP")), xmlFav,
+                        SO_NUMEROS(codif), apara(xmlFav).empty() ? codif : xmlFav);
         auto* leg = c->Get_Legislacao();
         leg->Set_Tipo(numeroOuZero(campo("LEGISLACAOTIPO"), registro, "LEGISLACAOTIPO"));
         leg->Set_Numero(cadastros::FORMATA(campo("LEGISLACAONUM"), g_.Ano));
@@ -944,12 +955,9 @@ bool Escritor::convenioInicial() {
         c->Set_OperacaoCadastro(operacao());
         g_.Progresso(total, r.recNo());
     }
-    for (const LinhaConjunto& l : outros) {
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         ESCREVE_CONVENIO(novo<TXMLConvenioInicial_t>("ConvenioInicial"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 // ---- ContratoInicial ---------------------------------------------------------------------------
@@ -993,21 +1001,10 @@ bool Escritor::contratoInicial() {
         c->Get_Numero()->Set_Numero(xml && !apara(contratoXml).empty() ? contratoXml : numeroContrato);
         c->Get_Numero()->Set_Ano(apara(anoContrato));
         c->Set_TipoContratacao(numeroOuZero(campo("TIPOCONTRATACAO"), registro, "TIPOCONTRATACAO"));
-        auto* id = c->Get_IdentificacaoContratado();
         const std::string documento = campo("NUMERODOCUMENTO");
-        const std::string codtip = apara(campo("CODTIP"));
         const std::string docXml = campo("DOC_XML");
-        if (SO_NUMEROS(documento).size() < 10) {
-            if (!xml)
-                identifica(id, "03", SO_NUMEROS(documento));
-            else if (codtip == "03")
-                identifica(id, codtip, apara(docXml).empty() ? SO_NUMEROS(documento) : docXml);
-            else
-                inscricaoGenerica(id, codtip, docXml);
-        } else {
-            const std::string d = SO_NUMEROS(documento);
-            identifica(id, d.size() > 13 ? "01" : "02", d);
-        }
+        identificaParte(c->Get_IdentificacaoContratado(), documento, apara(campo("CODTIP")), docXml,
+                        SO_NUMEROS(documento), docXml);
         if (xml) {
             c->Set_NumeroProcessoNoOrgao(numeroContrato + "/" + anoContrato);
         } else {
@@ -1020,15 +1017,32 @@ bool Escritor::contratoInicial() {
         c->Set_OperacaoCadastro("INCLUSAO");
         g_.Progresso(total, r.recNo());
     }
-    for (const LinhaConjunto& l : outros) {
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         ESCREVE_CONTRATO(novo<TXMLContratoInicial_t>("ContratoInicial"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 // ---- the amendments ------------------------------------------------------------------------------
+
+template <class T, class Numero>
+void Escritor::aditivo(T* a, const std::string& erro, const char* de, Numero numero) {
+    const std::string termo = campo("TERMO");
+    if (apara(termo).empty()) {
+        linha(erro + " SEM O NÚMERO DO TERMO ADITIVO DO " + de + ".");
+        problema_ = true;
+    }
+    a->Set_NumeroTermo(termo);
+    a->Set_AnoEmissao(campo("ANO"));
+    numero();
+    const std::string descricao = campo("DESCRICAO");
+    if (apara(descricao).empty()) {
+        linha(erro + " SEM DESCRIÇÃO DO TERMO ADITIVO DO " + de + ".");
+        problema_ = true;
+    }
+    a->Set_DescricaoAlteracao(TIRA_ACENTOS(descricao));
+    a->Set_DataAssinatura(dataIso(valor("DATAASSINATURA")));
+    a->Set_OperacaoCadastro("INCLUSAO");
+}
 
 bool Escritor::aditivosConvenio() {
     std::vector<LinhaConjunto> outros = conjunto("ADP_CAD_ADCONVENIO");
@@ -1058,33 +1072,16 @@ bool Escritor::aditivosConvenio() {
     for (r.first(); !r.eof(); r.next()) {
         const std::string numeroConvenio = campo("NUMEROCONVENIO");
         auto* a = novo<TXMLTermosAditivosConvenio_t>("TermosAditivosConvenio");
-        const std::string termo = campo("TERMO");
-        if (apara(termo).empty()) {
-            linha("ERRO:CADASTRO DE CONVÊNIOS - COD:" + numeroConvenio + " SEM O NÚMERO DO TERMO ADITIVO DO CONVENIO.");
-            problema_ = true;
-        }
-        a->Set_NumeroTermo(termo);
-        a->Set_AnoEmissao(campo("ANO"));
-        const std::string digitos = SO_NUMEROS(numeroConvenio);
-        a->Get_NumeroConvenio()->Set_Numero(numeroComoGuardado || digitos.empty() ? numeroConvenio : digitos);
-        a->Get_NumeroConvenio()->Set_Ano(campo("ANOCONVENIO"));
-        const std::string descricao = campo("DESCRICAO");
-        if (apara(descricao).empty()) {
-            linha("ERRO:CADASTRO DE CONVÊNIOS - COD:" + numeroConvenio +
-                  " SEM DESCRIÇÃO DO TERMO ADITIVO DO CONVENIO.");
-            problema_ = true;
-        }
-        a->Set_DescricaoAlteracao(TIRA_ACENTOS(descricao));
-        a->Set_DataAssinatura(dataIso(valor("DATAASSINATURA")));
-        a->Set_OperacaoCadastro("INCLUSAO");
+        aditivo(a, "ERRO:CADASTRO DE CONVÊNIOS - COD:" + numeroConvenio, "CONVENIO", [&] {
+            const std::string digitos = SO_NUMEROS(numeroConvenio);
+            a->Get_NumeroConvenio()->Set_Numero(numeroComoGuardado || digitos.empty() ? numeroConvenio : digitos);
+            a->Get_NumeroConvenio()->Set_Ano(campo("ANOCONVENIO"));
+        });
         g_.Progresso(total, r.recNo());
     }
-    for (const LinhaConjunto& l : outros) {
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         ESCREVE_ADITIVO_CONVENIO(novo<TXMLTermosAditivosConvenio_t>("TermosAditivosConvenio"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 bool Escritor::aditivosContrato() {
@@ -1114,33 +1111,17 @@ bool Escritor::aditivosContrato() {
     for (r.first(); !r.eof(); r.next()) {
         const std::string contrato = campo("CONTRATO");
         auto* a = novo<TXMLTermosAditivosContrato_t>("TermosAditivosContrato");
-        const std::string termo = campo("TERMO");
-        if (apara(termo).empty()) {
-            linha("ERRO:CADASTRO DE CONTRATOS - COD:" + contrato + " SEM O NÚMERO DO TERMO ADITIVO DO CONTRATO.");
-            problema_ = true;
-        }
-        a->Set_NumeroTermo(termo);
-        a->Set_AnoEmissao(campo("ANO"));
-        const std::string contratoXml = campo("CONTRATO_XML");
-        a->Get_NumeroContrato()->Set_Numero(xml && !apara(contratoXml).empty() ? contratoXml
-                                                                               : apara(campo("NUMEROCONTRATO")));
-        a->Get_NumeroContrato()->Set_Ano(campo("ANOCONTRATO"));
-        const std::string descricao = campo("DESCRICAO");
-        if (apara(descricao).empty()) {
-            linha("ERRO:CADASTRO DE CONTRATOS - COD:" + contrato + " SEM DESCRIÇÃO DO TERMO ADITIVO DO CONTRATO.");
-            problema_ = true;
-        }
-        a->Set_DescricaoAlteracao(TIRA_ACENTOS(descricao));
-        a->Set_DataAssinatura(dataIso(valor("DATAASSINATURA")));
-        a->Set_OperacaoCadastro("INCLUSAO");
+        aditivo(a, "ERRO:CADASTRO DE CONTRATOS - COD:" + contrato, "CONTRATO", [&] {
+            const std::string contratoXml = campo("CONTRATO_XML");
+            a->Get_NumeroContrato()->Set_Numero(xml && !apara(contratoXml).empty() ? contratoXml
+                                                                                   : apara(campo("NUMEROCONTRATO")));
+            a->Get_NumeroContrato()->Set_Ano(campo("ANOCONTRATO"));
+        });
         g_.Progresso(total, r.recNo());
     }
-    for (const LinhaConjunto& l : outros) {
+    return fechaTipo(outros, [&](const LinhaConjunto& l) {
         ESCREVE_ADITIVO_CONTRATO(novo<TXMLTermosAditivosContrato_t>("TermosAditivosContrato"), l);
-        g_.AVANCA_PROGRESSO();
-    }
-    fimDoTipo();
-    return true;
+    });
 }
 
 }  // namespace
