@@ -738,6 +738,46 @@ TEST_F(Parte5Falhas, FonteNaoNumericaTerminaComOTipoComoEstava) {
     EXPECT_EQ(mesDo(18), antigoDo(18));
 }
 
+// A journal text read as a whole number that is not one ends the run naming
+// the kind, the column and the value, the kind's month as it was.
+struct Conversao {
+    const char* nome;
+    int tipo;
+    const char* coluna;
+    const char* valor;
+    const char* rotulo;
+};
+void PrintTo(const Conversao& c, std::ostream* os) { *os << c.nome; }
+struct Parte5Conversao : Parte5Falhas, ::testing::WithParamInterface<Conversao> {};
+
+TEST_P(Parte5Conversao, TerminaComOTipoComoEstava) {
+    const Conversao& c = GetParam();
+    antigo(c.tipo);
+    entrada(c.tipo, "10", "0", {{c.coluna, c.valor}});
+    prepara(3);
+    try {
+        gera(c.tipo);
+        FAIL() << "sem erro";
+    } catch (const ErroConversao& e) {
+        const std::string t = e.what();
+        EXPECT_NE(t.find(c.rotulo), std::string::npos) << t;
+        EXPECT_NE(t.find(c.coluna), std::string::npos) << t;
+        EXPECT_NE(t.find(std::string("'") + c.valor + "'"), std::string::npos) << t;
+    }
+    EXPECT_EQ(mesDo(c.tipo), antigoDo(c.tipo));
+    EXPECT_EQ(ocorrencias(xml(), "<MovimentoContabil>"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, Parte5Conversao,
+    ::testing::Values(Conversao{"TipoDoCredorNa19", 19, "FORN_TIPO", "X", "(19)ConcessaoAdiantamento"},
+                      Conversao{"PeriodoNa19", 19, "AD_PERIODO", "1A", "(19)ConcessaoAdiantamento"},
+                      Conversao{"TipoDoCredorNa21", 21, "FORN_TIPO", "F", "(21)DevolucaoAdiantamentos"},
+                      Conversao{"TipoDoCredorNa23", 23, "FORN_TIPO", "J", "(23)"},
+                      Conversao{"TipoDoCredorNa25", 25, "FORN_TIPO", "?", "(25)"},
+                      Conversao{"FonteNa27", 27, "FONGRUPO", "B2", "(27)"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
 TEST_F(Parte5Falhas, FonteEmBrancoNa26NaoEhNumeroNa27EhVazia) {
     antigo(26);
     entrada(26, "10", "0", {{"FONGRUPO", " "}});
