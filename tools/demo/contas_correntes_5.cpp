@@ -54,6 +54,8 @@ int64_t contasCorrentes5(plat::Database& db) {
     // servant (granted, accounted for in part and the rest returned), an
     // agreement (granted, received, settled) or a contract, each posted on
     // a pair of control accounts of its kind on the commitment's day.
+    // (35): the prefecture draws a tranche of its revenue-anticipation
+    // contract of the year, signed with the bank on 10 January.
     struct Evento {
         int tipo;
         const char* titulo;
@@ -61,6 +63,7 @@ int64_t contasCorrentes5(plat::Database& db) {
         const char* detalhe;  // the columns after the common ones
         const char* valores;  // their values from the commitment row C
         const char* historico;
+        const char* filtro = "";  // more conditions on the commitment row C
     };
     const char* const adiantamento = "NDOC, ANO_DOC, CODLO, FORN_TIPO, FORN_IDENT, AD_PERIODO, DATA_XML";
     const char* const servidor =
@@ -81,6 +84,12 @@ int64_t contasCorrentes5(plat::Database& db) {
         {25, "CONTRATOS", "V", "NUMCONTRATO, ANO_CONTRATO, FORN_TIPO, FORN_IDENT",
          "'CT' || C.NDOC, C.ANO_DOC, COALESCE(C.FORN_TIPO, '1'), COALESCE(C.FORN_IDENT, '00000000000191')",
          "CONTRATO DE FORNECIMENTO D'ÁGUA \"PÚBLICO\""},
+        {35, "ANTECIPAÇÃO DA RECEITA ORÇAMENTÁRIA", "CAST(V / 4 AS NUMERIC(15,2))",
+         "NUMCONTRATO, ANO_CONTRATO, FORN_TIPO, FORN_IDENT, FONGRUPO, VINGRUPO, VINCODIGO, DATA_XML",
+         "'ARO-1', CAST(EXTRACT(YEAR FROM C.DATAE) AS VARCHAR(4)), '1', '00000000000191', '01', '110', '000', "
+         "CAST(EXTRACT(YEAR FROM C.DATAE) || '-01-10' AS DATE)",
+         "PARCELA DA OPERAÇÃO DE CRÉDITO POR ANTECIPAÇÃO DA RECEITA",
+         " AND C.UG = (SELECT FIRST 1 K.EMPRESA FROM CADCLI K)"},
     };
     const int64_t base = db.scalar("SELECT COALESCE(MAX(SEQUENCIA), 0) FROM CONDIA_TCE", {}, &tx).asInt();
     const std::string origem = " FROM CONDIA_TCE C WHERE C.BALCO = '622130100' AND C.IE = 4 AND C.CREDI > 0 AND "
@@ -103,7 +112,7 @@ int64_t contasCorrentes5(plat::Database& db) {
                     std::string(e.detalhe) + ") SELECT C.UG, ?, C.DATAE, 4, " + (deb ? valor : "0") + ", " +
                     (deb ? "0" : valor) + ", '9.9.9." + k + "', 1, CAST(? AS INTEGER) + C.SEQUENCIA, CAST(? AS VARCHAR(120)) "
                     "|| ' - EMPENHO ' || C.NDOC, C.MES, " + e.valores +
-                    origem + " AND MOD(C.SEQUENCIA, CAST(? AS INTEGER)) = 0",
+                    origem + e.filtro + " AND MOD(C.SEQUENCIA, CAST(? AS INTEGER)) = 0",
                 {lado, base * (e.tipo - 18), std::string(e.historico), passo}, &tx);
         }
     }

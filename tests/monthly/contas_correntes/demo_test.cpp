@@ -1,8 +1,9 @@
 // The demo's prefecture generates its conta-corrente detail for January to
 // March in order without a line in the error log: January finds the
 // previous exercise's final closing, each later month the one before. Its
-// whole year, closings included, does the same, and again; and the monthly
-// run sends the final closing's detail before the trial balance over it.
+// whole year, closings included, does the same, and again, every month with
+// items of every kind of Partes 5 to 7; and the monthly run sends the final
+// closing's detail before the trial balance over it.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
     const std::string empresa = db.scalar("SELECT EMPRESA FROM CADCLI").asString();
     DEFINE_NOMES_XSD(ano);
     std::map<int, std::string> primeira;
+    int mesesCom31 = 0;
     for (int vez = 1; vez <= 2; ++vez) {
         for (int mes = 1; mes <= 14; ++mes) {
             SCOPED_TRACE("vez " + std::to_string(vez) + ", mes " + std::to_string(mes));
@@ -150,6 +152,16 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
             ASSERT_TRUE(fs::exists(f)) << f;
             if (vez == 1) {
                 primeira[mes] = semDataCriacao(f);
+                // Every kind of Partes 5 to 7 every month; the employer's
+                // contribution (31) only in the months the small journal posts one.
+                if (mes <= 12) {
+                    const std::string t = testsupport::readFile(f);
+                    for (const auto& k : contas_correntes::TIPOS()) {
+                        const bool tem = t.find("<" + k.item + ">") != std::string::npos;
+                        if (k.numero == 31) mesesCom31 += tem;
+                        else if (k.numero >= 18) EXPECT_TRUE(tem) << k.item;
+                    }
+                }
                 testsupport::TempDir esquemas;
                 EXPECT_EQ(testsupport::xsdProblemsOfFile(f, cc_teste::esquemaDoMes(esquemas, mes)), "");
             } else {
@@ -157,6 +169,7 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
             }
         }
     }
+    EXPECT_GT(mesesCom31, 3);
     // The final closing leaves every group of the year at zero.
     for (const char* t : {"ADP_CCR_DISPONIBILIDADE", "ADP_CCR_EMISSAOEMPENHO", "ADP_CCR_EMPENHOEMITIDO",
                           "ADP_CCR_ORGAOCONCESSOR"})
