@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,13 +21,11 @@
 #include <QVBoxLayout>
 
 #include "app/dm.h"
-#include "app/pesquisas.h"
 #include "app/trata_erro.h"
 #include "app/ui/Aguarde.h"
-#include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/execucao.h"
-#include "app/ui/campo_entidade.h"
 #include "app/ui/guarda.h"
+#include "app/ui/janela_geracao.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -41,29 +38,6 @@ const char* const kItensAnuais[] = {
     "MAPA DE PRECATORIOS (INTERAÇÃO DIRETA NO SITE DO REZERE)",
     "RELATÓRIO DE ATIVIDADES (INTERAÇÃO DIRETA NO SITE DO REZERE)",
 };
-
-// The state images of the log, by index: incorrect data, generated, being
-// filled, problems reading the data.
-const QIcon& imagem(int indice) {
-    static const QIcon nenhuma;
-    static std::vector<QIcon> lista;
-    if (lista.empty()) {
-        const QColor cores[] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 180, 20), QColor(120, 120, 120)};
-        for (const QColor& c : cores) {
-            QPixmap p(16, 16);
-            p.fill(Qt::transparent);
-            QPainter pintor(&p);
-            pintor.setRenderHint(QPainter::Antialiasing);
-            pintor.setBrush(c);
-            pintor.setPen(c.darker());
-            pintor.drawEllipse(2, 2, 12, 12);
-            pintor.end();
-            lista.emplace_back(p);
-        }
-    }
-    if (indice < 0 || indice >= int(lista.size())) return nenhuma;
-    return lista[size_t(indice)];
-}
 
 }  // namespace
 
@@ -84,10 +58,7 @@ TFrmAnual::~TFrmAnual() = default;
 void TFrmAnual::montaTela() {
     auto* raiz = new QVBoxLayout(this);
 
-    auto* titulo = new QLabel("Gerar Arquivos XML - Contas Anuais");
-    titulo->setObjectName("LabelTitulo");
-    titulo->setStyleSheet("font-size: 14pt; font-weight: bold; background: #d8d8c8; padding: 4px;");
-    raiz->addWidget(titulo);
+    raiz->addWidget(janela_geracao::faixaTitulo("Gerar Arquivos XML - Contas Anuais"));
 
     auto* escolha = new QHBoxLayout;
     auto* tipo = new QVBoxLayout;
@@ -99,35 +70,15 @@ void TFrmAnual::montaTela() {
     tipo->addWidget(ComboTipo);
     escolha->addLayout(tipo);
 
-    PnEntidade = new QWidget;
-    PnEntidade->setObjectName("PnEntidade");
-    auto* pe = new QHBoxLayout(PnEntidade);
-    pe->addWidget(new QLabel("Entidade"));
-    editempresa = new QLineEdit;
-    editempresa->setObjectName("editempresa");
-    editempresa->setMaximumWidth(80);
-    new TCampoEntidade(
-        editempresa, [this] { return executando_; }, [this] { editempresaExit(); });
-    pe->addWidget(editempresa);
-    btnconsultaPre = new QToolButton;
-    btnconsultaPre->setObjectName("btnconsultaPre");
-    btnconsultaPre->setText("...");
-    btnconsultaPre->setToolTip("Consulta tabela de Vinculos");
-    pe->addWidget(btnconsultaPre);
-    labelempresa = new QLabel;
-    labelempresa->setObjectName("labelempresa");
-    pe->addWidget(labelempresa, 1);
-    PnEntidade->hide();
+    const janela_geracao::PaineisEntidade e =
+        janela_geracao::montaPaineisEntidade([this] { return executando_; }, [this] { editempresaExit(); });
+    PnEntidade = e.PnEntidade;
+    editempresa = e.editempresa;
+    btnconsultaPre = e.btnconsultaPre;
+    labelempresa = e.labelempresa;
+    pnlNENTIDADE = e.pnlNENTIDADE;
+    NENTIDADE = e.NENTIDADE;
     escolha->addWidget(PnEntidade, 1);
-
-    pnlNENTIDADE = new QWidget;
-    pnlNENTIDADE->setObjectName("pnlNENTIDADE");
-    auto* pn = new QHBoxLayout(pnlNENTIDADE);
-    NENTIDADE = new QLabel;
-    NENTIDADE->setObjectName("NENTIDADE");
-    NENTIDADE->setStyleSheet("font-weight: bold;");
-    pn->addWidget(NENTIDADE);
-    pnlNENTIDADE->hide();
     escolha->addWidget(pnlNENTIDADE, 1);
     raiz->addLayout(escolha);
 
@@ -146,12 +97,7 @@ void TFrmAnual::montaTela() {
 
     RzPageControl1 = new QTabWidget;
     RzPageControl1->setObjectName("RzPageControl1");
-    lstArqs = new QTreeWidget;
-    lstArqs->setObjectName("lstArqs");
-    lstArqs->setRootIsDecorated(false);
-    lstArqs->setHeaderLabels({"Nome", "Regs.", "Descrição"});
-    lstArqs->setColumnWidth(0, 320);
-    lstArqs->setColumnWidth(2, 400);
+    lstArqs = janela_geracao::novoLogArquivos();
     RzPageControl1->addTab(lstArqs, "Log Arquivos");
     auto* erros = new QWidget;
     auto* le = new QVBoxLayout(erros);
@@ -168,15 +114,10 @@ void TFrmAnual::montaTela() {
     lblarqatu = new QLabel("Status");
     lblarqatu->setObjectName("lblarqatu");
     raiz->addWidget(lblarqatu);
-    Progresso = new QProgressBar;
-    Progresso->setObjectName("Progresso");
-    Progtotal = new QProgressBar;
-    Progtotal->setObjectName("Progtotal");
-    for (QProgressBar* b : {Progresso, Progtotal}) {
-        b->setRange(0, 1);
-        b->setValue(0);
-        raiz->addWidget(b);
-    }
+    Progresso = janela_geracao::barraProgresso("Progresso");
+    Progtotal = janela_geracao::barraProgresso("Progtotal");
+    raiz->addWidget(Progresso);
+    raiz->addWidget(Progtotal);
 
     auto* rodape = new QHBoxLayout;
     btngerar = new QPushButton("&Gerar Arquivos");
@@ -191,14 +132,7 @@ void TFrmAnual::montaTela() {
     rodape->addWidget(RzBitbtn1);
     rodape->addWidget(BtnImp);
     rodape->addStretch();
-    const char* legendas[] = {"Dados incorretos no arquivo XML", "Arquivo Gerado com Sucesso",
-                              "Arquivo sendo Preenchido", "Problemas ao Recuperar os Dados"};
-    for (int k : {1, 0, 3, 2}) {
-        auto* icone = new QLabel;
-        icone->setPixmap(imagem(k).pixmap(16, 16));
-        rodape->addWidget(icone);
-        rodape->addWidget(new QLabel(legendas[k]));
-    }
+    janela_geracao::legendasEstado(rodape);
     raiz->addLayout(rodape);
 
     CONECTA(ComboTipo, &QComboBox::currentIndexChanged, this, [this] { ComboTipoChange(); });
@@ -286,29 +220,16 @@ void TFrmAnual::editempresaExit() {
 }
 
 void TFrmAnual::btnconsultaPreClick() {
-    // The lookup lives for this one use, on the entities the package may name.
-    std::unique_ptr<TFrmPesquisaEmpresa> pesquisa = std::make_unique<TFrmPesquisaEmpresa>(this);
-    FrmPesquisaEmpresa = pesquisa.get();
-    pesquisa->cdsLocEmpresa.close();
-    pesquisa->cdsLocEmpresa.commandText = SQL_LOC_EMPRESA_REZERE;
-    pesquisa->cdsLocEmpresa.open();
-    if (pesquisa->exec() == QDialog::Accepted) {
-        plat::ClientDataSet& cds = pesquisa->cdsLocEmpresa;
-        const TContasAnuais::Entidade escolhida =
-            cds.active() && !cds.isEmpty()
-                ? TContasAnuais::Entidade{cds.fieldByName("EMPRESA").asString(), cds.fieldByName("NOME").asString()}
-                : TContasAnuais::Entidade{};
-        editempresa->setText(q(escolhida.EMPRESA));
+    janela_geracao::pesquisaEntidade(this, editempresa, [this](const std::string& empresa, const std::string& nome) {
+        editempresa->setText(q(empresa));
         // Confirmar on an empty list gives empty values: no entity.
-        if (escolhida.EMPRESA.empty()) {
+        if (empresa.empty()) {
             limpaEntidade();
             labelempresa->clear();
         } else {
-            mostraEntidade(escolhida);
+            mostraEntidade({empresa, nome});
         }
-    }
-    pesquisa.reset();
-    if (editempresa->isEnabled()) editempresa->setFocus();
+    });
 }
 
 
@@ -328,21 +249,7 @@ void TFrmAnual::btngerarClick() {
     contas_->TIPO_PACOTE = ComboTipo->currentIndex() < 0 ? std::string() : ComboTipo->currentText().toStdString();
     contas_->BALANCOS_MARCADO = CkAnual->item(ITEM_BALANCOS)->checkState() == Qt::Checked;
     TTravaPrincipal trava;
-    executando_ = true;
-    try {
-        contas_->GERAR();
-    } catch (...) {
-        executando_ = false;
-        try {
-            progresso_->refresh();
-        } catch (...) {
-        }
-        throw;
-    }
-    executando_ = false;
-    // The progress shows what it was told on its clock: the last positions
-    // of the run are shown now.
-    progresso_->refresh();
+    janela_geracao::executa(*progresso_, &executando_, [this] { contas_->GERAR(); });
 }
 
 void TFrmAnual::RzBitBtn1Click() { progresso_->requestCancel(); }
@@ -357,11 +264,7 @@ plat::GroupedReport TFrmAnual::Relatorio() {
 
 void TFrmAnual::BtnImpClick() { Relatorio().preview(this); }
 
-int TFrmAnual::imagemDaLinha(int linha) const {
-    QTreeWidgetItem* item = lstArqs->topLevelItem(linha);
-    if (!item || !item->data(0, Qt::UserRole).isValid()) return -1;
-    return item->data(0, Qt::UserRole).toInt();
-}
+int TFrmAnual::imagemDaLinha(int linha) const { return janela_geracao::imagemDaLinhaLog(lstArqs, linha); }
 
 // ---- what the work shows ------------------------------------------------------------
 
@@ -378,17 +281,11 @@ void TFrmAnual::limpaLog() {
 }
 
 int TFrmAnual::insereLinha(const std::string& nome, const std::string& regs, const std::string& descricao) {
-    auto* item = new QTreeWidgetItem({q(nome), q(regs), q(descricao)});
-    lstArqs->addTopLevelItem(item);
-    lstArqs->scrollToItem(item);
-    return lstArqs->indexOfTopLevelItem(item);
+    return janela_geracao::insereLinhaLog(lstArqs, nome, regs, descricao);
 }
 
-void TFrmAnual::imagemLinha(int linha, int imagemIndice) {
-    if (QTreeWidgetItem* item = lstArqs->topLevelItem(linha)) {
-        item->setIcon(0, imagem(imagemIndice));
-        item->setData(0, Qt::UserRole, imagemIndice);
-    }
+void TFrmAnual::imagemLinha(int linha, int imagem) {
+    janela_geracao::imagemLinhaLog(lstArqs, linha, imagem, janela_geracao::imagemEstado(imagem));
 }
 
 void TFrmAnual::mostraGerar(bool visivel) {

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,47 +28,18 @@
 #include <algorithm>
 
 #include "app/dm.h"
-#include "app/pesquisas.h"
 #include "monthly/ui/UContaConciliacao.h"
 #include "app/trata_erro.h"
 #include "app/ui/Aguarde.h"
-#include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/execucao.h"
-#include "app/ui/campo_entidade.h"
 #include "app/ui/guarda.h"
+#include "app/ui/janela_geracao.h"
 #include "platform/prompts.h"
 #include "platform/ui/bandedreport.h"
 
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-const char* const kLegendas[4] = {"Dados incorretos no arquivo XML", "Arquivo Gerado com Sucesso",
-                                  "Arquivo sendo Preenchido", "Problemas ao Recuperar os Dados"};
-
-// The state images of the log, by index: incorrect data, generated, being
-// filled, problems reading the data.
-const QIcon& imagem(int indice) {
-    static const QIcon nenhuma;
-    static std::vector<QIcon> lista;
-    if (lista.empty()) {
-        const QColor cores[] = {QColor(200, 30, 30), QColor(30, 150, 50), QColor(230, 180, 20),
-                                QColor(120, 120, 120)};
-        for (const QColor& c : cores) {
-            QPixmap p(16, 16);
-            p.fill(Qt::transparent);
-            QPainter pintor(&p);
-            pintor.setRenderHint(QPainter::Antialiasing);
-            pintor.setBrush(c);
-            pintor.setPen(c.darker());
-            pintor.drawEllipse(2, 2, 12, 12);
-            pintor.end();
-            lista.emplace_back(p);
-        }
-    }
-    if (indice < 0 || indice >= int(lista.size())) return nenhuma;
-    return lista[size_t(indice)];
-}
 
 QWidget* painelLateral(const char* nome, QPushButton*& botao, const char* nomeBotao, const char* texto) {
     auto* p = new QWidget;
@@ -109,10 +79,7 @@ plat::WidgetProgress& Tfrmmensais::Andamento() { return *progresso_; }
 void Tfrmmensais::montaTela() {
     auto* raiz = new QVBoxLayout(this);
 
-    auto* titulo = new QLabel("Gerar Arquivos XML - Movimentos Contabeis");
-    titulo->setObjectName("LabelTitulo");
-    titulo->setStyleSheet("font-size: 14pt; font-weight: bold; background: #d8d8c8; padding: 4px;");
-    raiz->addWidget(titulo);
+    raiz->addWidget(janela_geracao::faixaTitulo("Gerar Arquivos XML - Movimentos Contabeis"));
 
     // Selection band: month, package type, entity; side panels at the right.
     auto* faixa = new QHBoxLayout;
@@ -139,34 +106,15 @@ void Tfrmmensais::montaTela() {
     selecao->addLayout(escolhas);
 
     auto* entidade = new QHBoxLayout;
-    pnlNENTIDADE = new QWidget;
-    pnlNENTIDADE->setObjectName("pnlNENTIDADE");
-    auto* pn = new QHBoxLayout(pnlNENTIDADE);
-    NENTIDADE = new QLabel;
-    NENTIDADE->setObjectName("NENTIDADE");
-    NENTIDADE->setStyleSheet("font-weight: bold;");
-    pn->addWidget(NENTIDADE);
-    pnlNENTIDADE->hide();
+    const janela_geracao::PaineisEntidade e =
+        janela_geracao::montaPaineisEntidade([this] { return executando_; }, [this] { editempresaExit(); });
+    PnEntidade = e.PnEntidade;
+    editempresa = e.editempresa;
+    btnconsultaPre = e.btnconsultaPre;
+    labelempresa = e.labelempresa;
+    pnlNENTIDADE = e.pnlNENTIDADE;
+    NENTIDADE = e.NENTIDADE;
     entidade->addWidget(pnlNENTIDADE, 1);
-    PnEntidade = new QWidget;
-    PnEntidade->setObjectName("PnEntidade");
-    auto* pe = new QHBoxLayout(PnEntidade);
-    pe->addWidget(new QLabel("Entidade"));
-    editempresa = new QLineEdit;
-    editempresa->setObjectName("editempresa");
-    editempresa->setMaximumWidth(80);
-    new TCampoEntidade(
-        editempresa, [this] { return executando_; }, [this] { editempresaExit(); });
-    pe->addWidget(editempresa);
-    btnconsultaPre = new QToolButton;
-    btnconsultaPre->setObjectName("btnconsultaPre");
-    btnconsultaPre->setText("...");
-    btnconsultaPre->setToolTip("Consulta tabela de Vinculos");
-    pe->addWidget(btnconsultaPre);
-    labelempresa = new QLabel;
-    labelempresa->setObjectName("labelempresa");
-    pe->addWidget(labelempresa, 1);
-    PnEntidade->hide();
     entidade->addWidget(PnEntidade, 1);
     selecao->addLayout(entidade);
     faixa->addLayout(selecao, 1);
@@ -198,12 +146,7 @@ void Tfrmmensais::montaTela() {
     RzPageControl1 = new QTabWidget;
     RzPageControl1->setObjectName("RzPageControl1");
     RzPageControl1->setTabPosition(QTabWidget::South);
-    lstArqs = new QTreeWidget;
-    lstArqs->setObjectName("lstArqs");
-    lstArqs->setRootIsDecorated(false);
-    lstArqs->setHeaderLabels({"Nome", "Regs.", QString::fromUtf8("Descrição")});
-    lstArqs->setColumnWidth(0, 320);
-    lstArqs->setColumnWidth(2, 400);
+    lstArqs = janela_geracao::novoLogArquivos();
     RzPageControl1->addTab(lstArqs, "Log Arquivos");
     auto* erros = new QWidget;
     auto* le = new QVBoxLayout(erros);
@@ -260,22 +203,12 @@ void Tfrmmensais::montaTela() {
     lblarqatu = new QLabel("Status");
     lblarqatu->setObjectName("lblarqatu");
     andamento->addWidget(lblarqatu);
-    Progresso = new QProgressBar;
-    Progresso->setObjectName("Progresso");
-    Progtotal = new QProgressBar;
-    Progtotal->setObjectName("Progtotal");
-    for (QProgressBar* b : {Progresso, Progtotal}) {
-        b->setRange(0, 1);
-        b->setValue(0);
-        andamento->addWidget(b);
-    }
+    Progresso = janela_geracao::barraProgresso("Progresso");
+    Progtotal = janela_geracao::barraProgresso("Progtotal");
+    andamento->addWidget(Progresso);
+    andamento->addWidget(Progtotal);
     auto* legenda = new QHBoxLayout;
-    for (int k : {1, 0, 3, 2}) {
-        auto* icone = new QLabel;
-        icone->setPixmap(imagem(k).pixmap(16, 16));
-        legenda->addWidget(icone);
-        legenda->addWidget(new QLabel(kLegendas[k]));
-    }
+    janela_geracao::legendasEstado(legenda);
     legenda->addStretch();
     andamento->addLayout(legenda);
     rodape->addLayout(andamento, 1);
@@ -411,22 +344,10 @@ void Tfrmmensais::editempresaExit() {
 }
 
 void Tfrmmensais::btnconsultaPreClick() {
-    // The lookup lives for this one use, on the entities the package may name.
-    std::unique_ptr<TFrmPesquisaEmpresa> pesquisa = std::make_unique<TFrmPesquisaEmpresa>(this);
-    FrmPesquisaEmpresa = pesquisa.get();
-    pesquisa->cdsLocEmpresa.close();
-    pesquisa->cdsLocEmpresa.commandText = SQL_LOC_EMPRESA_REZERE;
-    pesquisa->cdsLocEmpresa.open();
-    if (pesquisa->exec() == QDialog::Accepted) {
-        plat::ClientDataSet& cds = pesquisa->cdsLocEmpresa;
-        TEntidadeMensal escolhida;
-        if (cds.active() && !cds.isEmpty())
-            escolhida = {cds.fieldByName("EMPRESA").asString(), cds.fieldByName("NOME").asString()};
-        selecao_->escolheEntidade(escolhida);
+    janela_geracao::pesquisaEntidade(this, editempresa, [this](const std::string& empresa, const std::string& nome) {
+        selecao_->escolheEntidade({empresa, nome});
         mostraSelecao();
-    }
-    pesquisa.reset();
-    if (editempresa->isEnabled()) editempresa->setFocus();
+    });
 }
 
 
@@ -476,43 +397,23 @@ void Tfrmmensais::btngerarClick() {
     g.TipoPacote = COMBOTIPO->currentIndex();
     for (int k = 0; k < 4; ++k) g.Documentos[size_t(k)] = RzCheckList1->item(k)->checkState() == Qt::Checked;
     for (size_t k = 0; k < Partes.size(); ++k) g.Partes[k] = Partes[k]->isChecked();
-    try {
-        g.btngerarClick();
-    } catch (...) {
-        try {
-            progresso_->refresh();
-        } catch (...) {
-        }
-        throw;
-    }
-    // The progress shows what it was told on its clock: the last positions
-    // of the run are shown now.
-    progresso_->refresh();
+    janela_geracao::executa(*progresso_, nullptr, [&g] { g.btngerarClick(); });
 }
 
 void Tfrmmensais::BtnCancelarClick() { progresso_->requestCancel(); }
 
-int Tfrmmensais::imagemDaLinha(int linha) const {
-    QTreeWidgetItem* item = lstArqs->topLevelItem(linha);
-    if (!item || !item->data(0, Qt::UserRole).isValid()) return -1;
-    return item->data(0, Qt::UserRole).toInt();
-}
+int Tfrmmensais::imagemDaLinha(int linha) const { return janela_geracao::imagemDaLinhaLog(lstArqs, linha); }
 
 // ---- what the work shows ------------------------------------------------------------
 
 void Tfrmmensais::insereLinha(int linha, const std::string& nome, const std::string& regs,
                               const std::string& descricao) {
-    auto* item = new QTreeWidgetItem({q(nome), q(regs), q(descricao)});
-    lstArqs->addTopLevelItem(item);
-    lstArqs->scrollToItem(item);
+    janela_geracao::insereLinhaLog(lstArqs, nome, regs, descricao);
     estadoLinha(linha, ESTADO_PREENCHENDO);
 }
 
 void Tfrmmensais::estadoLinha(int linha, int estado) {
-    if (QTreeWidgetItem* item = lstArqs->topLevelItem(linha)) {
-        item->setIcon(0, imagem(estado));
-        item->setData(0, Qt::UserRole, estado);
-    }
+    janela_geracao::imagemLinhaLog(lstArqs, linha, estado, janela_geracao::imagemEstado(estado));
 }
 
 void Tfrmmensais::limpaLog() { lstArqs->clear(); }

@@ -19,6 +19,7 @@
 #include "app/trata_erro.h"
 #include "app/ui/execucao.h"
 #include "app/ui/guarda.h"
+#include "app/ui/janela_geracao.h"
 #include "platform/prompts.h"
 #include "platform/ui/bandedreport.h"
 
@@ -89,10 +90,7 @@ plat::WidgetProgress& Tfrminicial::Andamento() { return *progresso_; }
 
 void Tfrminicial::montaTela() {
     auto* raiz = new QVBoxLayout(this);
-    auto* titulo = new QLabel("Gerar Arquivos XML - Planejamento");
-    titulo->setObjectName("LabelTitulo");
-    titulo->setStyleSheet("font-size: 14pt; font-weight: bold; background: #d8d8c8; padding: 4px;");
-    raiz->addWidget(titulo);
+    raiz->addWidget(janela_geracao::faixaTitulo("Gerar Arquivos XML - Planejamento"));
 
     auto* escolha = new QHBoxLayout;
     auto* tipo = new QVBoxLayout;
@@ -173,10 +171,7 @@ void Tfrminicial::montaTela() {
     lblarqatu->setObjectName("lblarqatu");
     status->addWidget(lblarqatu, 1);
     raiz->addLayout(status);
-    progresso = new QProgressBar;
-    progresso->setObjectName("progresso");
-    progresso->setRange(0, 1);
-    progresso->setValue(0);
+    progresso = janela_geracao::barraProgresso("progresso");
     raiz->addWidget(progresso);
 
     auto* rodape = new QHBoxLayout;
@@ -254,20 +249,8 @@ void Tfrminicial::btngerarClick() {
     RzPageControl1->setCurrentIndex(0);
     passaEscolhas();
     TTravaPrincipal trava;
-    executando_ = true;
     TFimPlanejamento fim;
-    try {
-        fim = geracao_->btngerarClick();
-    } catch (...) {
-        executando_ = false;
-        try {
-            progresso_->refresh();
-        } catch (...) {
-        }
-        throw;
-    }
-    executando_ = false;
-    progresso_->refresh();
+    janela_geracao::executa(*progresso_, &executando_, [&] { fim = geracao_->btngerarClick(); });
     if (fim.logErros) RzPageControl1->setCurrentIndex(1);
     if (fim.foco == TFimPlanejamento::Foco::Documentos) RzCheckList1->setFocus();
     if (fim.foco == TFimPlanejamento::Foco::Quadrimestre) RzMes->setFocus();
@@ -283,11 +266,7 @@ plat::BandedReport Tfrminicial::relatorio_erros() { return relatorioErros_.monta
 
 void Tfrminicial::BitBtn1Click() { relatorio_erros().preview(this); }
 
-int Tfrminicial::imagemDaLinha(int linha) const {
-    QTreeWidgetItem* item = lstArqs->topLevelItem(linha);
-    if (!item || !item->data(0, Qt::UserRole).isValid()) return -1;
-    return item->data(0, Qt::UserRole).toInt();
-}
+int Tfrminicial::imagemDaLinha(int linha) const { return janela_geracao::imagemDaLinhaLog(lstArqs, linha); }
 
 // ---- what the work shows ------------------------------------------------------------
 
@@ -297,17 +276,11 @@ void Tfrminicial::limpaLog() {
 }
 
 int Tfrminicial::insereLinha(const std::string& nome, const std::string& regs, const std::string& descricao) {
-    auto* item = new QTreeWidgetItem({q(nome), q(regs), q(descricao)});
-    lstArqs->addTopLevelItem(item);
-    lstArqs->scrollToItem(item);
-    return lstArqs->indexOfTopLevelItem(item);
+    return janela_geracao::insereLinhaLog(lstArqs, nome, regs, descricao);
 }
 
 void Tfrminicial::imagemLinha(int linha, int imagemIndice) {
-    if (QTreeWidgetItem* item = lstArqs->topLevelItem(linha)) {
-        item->setIcon(0, imagem(imagemIndice));
-        item->setData(0, Qt::UserRole, imagemIndice);
-    }
+    janela_geracao::imagemLinhaLog(lstArqs, linha, imagemIndice, imagem(imagemIndice));
 }
 
 void Tfrminicial::mostraGerar(bool visivel) {

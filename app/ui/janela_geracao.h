@@ -1,0 +1,72 @@
+#pragma once
+// The pieces the generation windows (annual, monthly, planning) build alike:
+// the title band, the entity panels and their lookup, the file log with its
+// state images, the progress bars, and a run under the window's progress.
+
+#include <functional>
+#include <string>
+
+class QBoxLayout;
+class QIcon;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+namespace plat {
+class WidgetProgress;
+}
+
+namespace janela_geracao {
+
+// The bold band over the window's controls.
+QLabel* faixaTitulo(const char* texto);
+
+// PnEntidade: the entity-number field, its lookup button and the entity's
+// name; pnlNENTIDADE: the chosen entity in bold. Both start hidden.
+struct PaineisEntidade {
+    QWidget* PnEntidade;
+    QLineEdit* editempresa;
+    QToolButton* btnconsultaPre;
+    QLabel* labelempresa;
+    QWidget* pnlNENTIDADE;
+    QLabel* NENTIDADE;
+};
+// `executando` and `aoSair` as TCampoEntidade takes them.
+PaineisEntidade montaPaineisEntidade(std::function<bool()> executando, std::function<void()> aoSair);
+
+// "Pesquisa de Entidades" over the entities a package may name. A
+// confirmed choice calls `escolhida` with its EMPRESA and NOME (empty when
+// the list was empty) while the lookup still stands; the field then takes
+// the focus back, unless a run disabled it.
+void pesquisaEntidade(QWidget* pai, QLineEdit* editempresa,
+                      const std::function<void(const std::string& empresa, const std::string& nome)>& escolhida);
+
+// "Log Arquivos": one row a file (name, records, description), its state
+// image in the first column.
+QTreeWidget* novoLogArquivos();
+// The new row's index; the log scrolls to it.
+int insereLinhaLog(QTreeWidget* log, const std::string& nome, const std::string& regs, const std::string& descricao);
+void imagemLinhaLog(QTreeWidget* log, int linha, int indice, const QIcon& imagem);
+// The state image index of a row; -1 when it has none.
+int imagemDaLinhaLog(const QTreeWidget* log, int linha);
+
+// The annual and monthly logs' state images, by index: incorrect data,
+// generated, being filled, problems reading the data; an empty icon for any
+// other index.
+const QIcon& imagemEstado(int indice);
+// Their legend, image and text, in the order the windows show it.
+void legendasEstado(QBoxLayout* l);
+
+// An empty bar, as a run starts from.
+QProgressBar* barraProgresso(const char* nome);
+
+// Runs `trabalho` with `*executando` set meanwhile (when given). The
+// progress shows what it was told on its clock, so its last positions are
+// shown after the run however it ends; a failure to show them never hides
+// the run's own.
+void executa(plat::WidgetProgress& progresso, bool* executando, const std::function<void()>& trabalho);
+
+}  // namespace janela_geracao
