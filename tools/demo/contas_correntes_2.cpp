@@ -25,8 +25,18 @@ int64_t contasCorrentes2(plat::Database& db, int ano) {
                         marca(17) + ") AND (C.NDOC IS NULL OR C.ANO_DOC IS NULL OR C.DATA_XML IS NULL) AND C.IE < 34",
                     {std::to_string(ano)}, &tx);
     // (12): the appropriation account of current expenses also schedules its
-    // disbursement, by expense group (the category's second digit) and month.
-    db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = ESPECIFIC || '(12)' WHERE ESPECIFIC = '(7)'", {}, &tx);
+    // disbursement, by expense group (the category's second digit) and month;
+    // so does the available credit, which every month's commitments draw on.
+    db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = ESPECIFIC || '(12)' WHERE ESPECIFIC = '(7)' OR BALCO = "
+               "'622110100'",
+               {}, &tx);
+    // (11) and (15): the credit committed and not yet liquidated is what an
+    // annulment reverses and what the year's end inscribes as unprocessed
+    // remainders, so its commitments, which carry number, year, date and
+    // budget unit, are detailed by both every month.
+    db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = ESPECIFIC || '(11)(15)' WHERE BALCO = '622130100' AND ESPECIFIC "
+               "NOT LIKE '%(11)%'",
+               {}, &tx);
     n += db.execute("UPDATE CONDIA_TCE C SET C.GRUPO_DES = COALESCE(C.GRUPO_DES, SUBSTRING(C.CDCATEC FROM 3 FOR 1), "
                         "'3'), C.MES = COALESCE(C.MES, LPAD(EXTRACT(MONTH FROM C.DATAE), 2, '0')) WHERE " + contas +
                         marca(12) + ") AND (C.GRUPO_DES IS NULL OR C.MES IS NULL) AND C.IE < 34",
