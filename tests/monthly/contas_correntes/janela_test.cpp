@@ -36,7 +36,10 @@ struct CcJanela : ::testing::Test {
         testsupport::qtApp();
         TGeracaoMensal::LIMPA_GLOBAIS();
         inst.cliente();
-        inst.db().execute("UPDATE CADCLI SET CONSIDERA_ANOANT = 'N', TRAVA = ?", {plat::Date{2013, 12, 31}});
+        inst.db().execute("UPDATE CADCLI SET TRAVA = ?", {plat::Date{2013, 12, 31}});
+        // The previous exercise's final closing, which the step looks for.
+        inst.db().execute(
+            "INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (1, '14', '2012', 'CORRENTE')");
         CGC_MUNICIPIO = kCnpj;
         saida = inst.dir() / "saida";
         fs::create_directories(saida);
