@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "app/codigos_rezere.h"
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/rezere_ini.h"
@@ -266,32 +267,11 @@ bool TGeracaoMensal::verificacoes() {
         return false;
     }
 
-    const std::pair<const char*, const char*> codigos[] = {
-        {"select * from tabempresa where (tabempresa.empresa in (select empresa from desorc) or  tabempresa.empresa "
-         "in (select empresa from desdis) or  tabempresa.empresa in (select empresa from descon)) and  "
-         "tabempresa.codrezere is null",
-         "Existem empresas sem especificação do codigo rezere fornecido pelo TCE. Entre na opção \"Configurações "
-         "Iniciais\" e informe o codigo Rezere de cada uma das entidades existentes!"},
-        {"SELECT PODER||ORGAO UO,NOME,CODREZERE,PODER,ORGAO FROM TABORGAO WHERE (PODER||ORGAO IN (SELECT "
-         "PODER||ORGAO FROM DESORC) OR        PODER||ORGAO IN (SELECT PODER||ORGAO FROM DESDIS WHERE EXTRA='N')) "
-         "AND TABORGAO.CODREZERE IS NULL ORDER BY PODER,ORGAO",
-         "Existem Unidades Orçamentárias sem especificação do codigo rezere fornecido pelo TCE. Entre na opção "
-         "\"Configurações Iniciais\" e informe o codigo Rezere de cada uma das Unidades Orçamentárias existentes!"},
-        {"SELECT * FROM TABUNIDADE WHERE (CODLO IN (SELECT CODLO FROM DESORC) OR CODLO IN (SELECT CODLO FROM DESDIS "
-         "WHERE EXTRA='N')) AND TABUNIDADE.CODREZERE IS NULL ORDER BY PODER,ORGAO,UNIDADE",
-         "Existem Unidades Executoras sem especificação do codigo rezere fornecido pelo TCE. Entre na opção "
-         "\"Configurações Iniciais\" e informe o codigo Rezere de cada uma das Unidades Executoras existentes!"}};
-    for (const auto& [consulta, mensagem] : codigos) {
-        dm_.qrAtualiza.close();
-        dm_.qrAtualiza.params.clear();
-        dm_.qrAtualiza.commandText = consulta;
-        dm_.qrAtualiza.open();
-        const bool encontrou = !dm_.qrAtualiza.isEmpty();
-        dm_.qrAtualiza.close();
-        if (encontrou) {
-            aviso(mensagem);
-            return false;
-        }
+    if (const char* mensagem = CODIGO_REZERE_AUSENTE(
+            dm_, "Existem empresas sem especificação do codigo rezere fornecido pelo TCE. Entre na opção "
+                 "\"Configurações Iniciais\" e informe o codigo Rezere de cada uma das entidades existentes!")) {
+        aviso(mensagem);
+        return false;
     }
 
     DIRETORIO_XML = CAMINHO(CGC_MUNICIPIO, "DIR" + Ano);
