@@ -349,6 +349,23 @@ TEST_F(CcPartes67, CronogramaPrevidenciarioComVinculo) {
     EXPECT_EQ(ocorrencias(compacto(), "<CodigoAplicacao>"), 1u);
 }
 
+TEST_F(CcPartes67, CronogramaPrevidenciarioCamposVaziosComOPrefixoDeDoisBrancos) {
+    Detalhe a = cronograma("1", " ", "5", "3");
+    a.insert({{"ANO_DOC", "2013"}, {"CODCONTRIBUICAO", " "}});
+    lanca(1, "711110134", Date{2013, 3, 4}, 4, "1", "0", a);
+    prepara(3);
+    ctx.USA_VINCULO = false;
+    gera(34);
+    EXPECT_EQ(memo(), (std::vector<std::string>{
+                          "(34)CRONOGRAMATRANSFPREV  - ERRO: CAMPO \"ORGAORECEBEDOR\" DO DIÁRIO RAZÃO NÃO PODE SER "
+                          "VAZIO!!!",
+                          "(34)CRONOGRAMATRANSFPREV  - ERRO: CAMPO \"CODCONTRIBUICAO\" DO DIÁRIO RAZÃO NÃO PODE SER "
+                          "VAZIO!!!"}));
+    EXPECT_EQ(linhas("ADP_CCR_CROTRANPREV", "COALESCE(ORGAORECEBEDOR, -1) || '/' || COALESCE(CODIGOCONTRIBUICAO, '-')"),
+              (std::vector<std::string>{"-1/-|0.00 D|0.00|1.00|1.00 D"}));
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
+}
+
 TEST_F(CcPartes67, CronogramaPrevidenciarioContribuicaoQueNaoENumero) {
     Detalhe a = cronograma("1", "2", "5", "3");
     a.insert({{"ANO_DOC", "2013"}, {"CODCONTRIBUICAO", "X1"}});
