@@ -191,6 +191,7 @@ TEST_F(CcPartes67, OrgaoConcessorPerguntaLogoAposApagar) {
 }
 
 TEST_F(CcPartes67, PerguntaEmCadaLinhaNaoNaoSim) {
+    guardado("ADP_CCR_ORGAORECEBEDOR", 1, "03", "2013", "711110130", "3", {{"ORGAO", 9}});
     for (const char* orgao : {"1", "2", "3"})
         lanca(1, "711110130", Date{2013, 3, 4}, 4, "0", "5", {{"ORGAORECEBEDOR", orgao}});
     prepara(3);
@@ -199,7 +200,8 @@ TEST_F(CcPartes67, PerguntaEmCadaLinhaNaoNaoSim) {
     prompts.answers = {plat::Answer::No, plat::Answer::No, plat::Answer::Yes};
     gera(30);
     EXPECT_EQ(prompts.shown.size(), 3u);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ADP_CCR_ORGAORECEBEDOR").asInt(), 0);
+    // One unit of work: the month stored before is still there, and only it.
+    EXPECT_EQ(linhas("ADP_CCR_ORGAORECEBEDOR", "ORGAO"), (std::vector<std::string>{"9|0.00 D|0.00|3.00|3.00 D"}));
     EXPECT_EQ(compacto().find("<OrgaoRecebedor>"), std::string::npos);
 }
 
