@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível calcular o "
                    "balancete!",
                    false},
+        CasoRecusa{"Mes14SoParte7SemFinalizacao", 14, {false, false, false, false, false, false, true}, false,
+                   "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível calcular o "
+                   "balancete!",
+                   false},
         CasoRecusa{"DuasPartes", 3, {true, true, false, false, false, false, false}, false,
                    "Marcar apenas 1 parte por vez!", true},
         CasoRecusa{"NenhumaParte", 3, {false, false, false, false, false, false, false}, false,
