@@ -14,6 +14,7 @@
 #include "loading/Reenvio.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
+#include "support/geracao_mensal.h"
 #include "support/instalacao.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
@@ -49,27 +50,11 @@ std::vector<std::string> registros(const std::string& t, const std::string& tag,
     return r;
 }
 
-struct MarcasNoArquivoMensal : ::testing::Test {
-    testsupport::ScriptedPrompts prompts;
-    testsupport::ScriptedProgress progresso;
-    testsupport::Instalacao inst;
-    testsupport::TempDir saida;
-    std::optional<TGeracaoMensal> g;
-
-    plat::Database& db() { return inst.db(); }
+struct MarcasNoArquivoMensal : testsupport::GeracaoMensalTeste {
     TReenvio motor() { return TReenvio(inst.dm().Conexao); }
 
     void SetUp() override {
-        inst.cliente();
-        DEFINE_NOMES_XSD("2013");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        g.emplace(inst.dm(), nullptr, nullptr, &progresso);
-        TGeracaoMensal::EMPRESA_SELECIONADA = "1";
-        TGeracaoMensal::ENTIDADE_DESCRITOR = "10";
-        TGeracaoMensal::CODIGO_MUNICIPIO = "3550308";
-        TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-        g->Mes = 3;
-        g->TipoPacote = 0;
+        GeracaoMensalTeste::SetUp();
         g->Ano = "2013";
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (1, 'PREFEITURA', 10, 1)");
         db().execute("INSERT INTO TABORGAO (PODER, ORGAO, NOME, CODREZERE) VALUES ('01', '02', 'EDUCACAO', 7)");
@@ -134,7 +119,6 @@ struct MarcasNoArquivoMensal : ::testing::Test {
                 "INSERT INTO CADCONVADITAMENTO (CONVENIO, DTLAN, TERMO, DESCRICAO) VALUES (1, ?, '01', 'VALOR')",
                 {d});
     }
-    void TearDown() override { TGeracaoMensal::LIMPA_GLOBAIS(); }
 
     // The March re-send file's text, in UTF-8.
     std::string reenvioDeMarco() {

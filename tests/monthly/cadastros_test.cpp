@@ -13,6 +13,7 @@
 #include "app/salva_xml.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
+#include "support/geracao_mensal.h"
 #include "support/instalacao.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
@@ -148,25 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- on a database -------------------------------------------------------------------
 
-struct Cadastros : ::testing::Test {
-    ScriptedPrompts prompts;
-    ScriptedProgress progresso;
-    testsupport::Instalacao inst;
-    testsupport::TempDir saida;
-    std::optional<TGeracaoMensal> g;
+struct Cadastros : testsupport::GeracaoMensalTeste {
     int pkemp = 0;
 
     void SetUp() override {
-        inst.cliente();
-        DEFINE_NOMES_XSD("2013");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        g.emplace(inst.dm(), nullptr, nullptr, &progresso);
-        TGeracaoMensal::EMPRESA_SELECIONADA = "1";
-        TGeracaoMensal::ENTIDADE_DESCRITOR = "10";
-        TGeracaoMensal::CODIGO_MUNICIPIO = "3550308";
-        TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-        g->Mes = 3;
-        g->TipoPacote = 0;
+        GeracaoMensalTeste::SetUp();
         g->Ano = "2013";
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (1, 'PREFEITURA', 10, 1)");
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (2, 'CAMARA', 20, 2)");
@@ -178,9 +165,6 @@ struct Cadastros : ::testing::Test {
         ficha(2, 1, "S", "010203");
         ficha(3, 2, "N", "010203");
     }
-    void TearDown() override { TGeracaoMensal::LIMPA_GLOBAIS(); }
-
-    plat::Database& db() { return inst.db(); }
 
     void ficha(int f, int empresa, const char* extra, const char* codlo) {
         db().execute(

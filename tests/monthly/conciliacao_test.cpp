@@ -10,6 +10,7 @@
 #include "monthly/UGeracaoMensal.h"
 #include "platform/silentabort.h"
 #include "platform/win1252.h"
+#include "support/geracao_mensal.h"
 #include "support/instalacao.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
@@ -74,25 +75,10 @@ std::string literal(const char* s) {
     return r + "'";
 }
 
-struct EscritorConciliacao : ::testing::Test {
-    ScriptedPrompts prompts;
-    ScriptedProgress progresso;
-    testsupport::Instalacao inst;
-    testsupport::TempDir saida;
-    std::optional<TGeracaoMensal> g;
-
+struct EscritorConciliacao : testsupport::GeracaoMensalTeste {
     void SetUp() override {
-        inst.cliente();
-        DEFINE_NOMES_XSD("2013");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        TGeracaoMensal::EMPRESA_SELECIONADA = "1";
-        TGeracaoMensal::ENTIDADE_DESCRITOR = "10";
-        TGeracaoMensal::CODIGO_MUNICIPIO = "3550308";
-        TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-        g.emplace(inst.dm(), nullptr, nullptr, &progresso);
-        g->Mes = 3;
+        GeracaoMensalTeste::SetUp();
         g->Ano = "2013";
-        g->TipoPacote = 0;
         TRANSACAO = plat::Transaction();
         tabelasDoPagamento();
         empresa(1, 10);
@@ -100,10 +86,8 @@ struct EscritorConciliacao : ::testing::Test {
     }
     void TearDown() override {
         TRANSACAO = plat::Transaction();
-        TGeracaoMensal::LIMPA_GLOBAIS();
+        GeracaoMensalTeste::TearDown();
     }
-
-    plat::Database& db() { return inst.db(); }
 
     // The payment orders and transfers the items' descriptions name.
     void tabelasDoPagamento() {

@@ -11,6 +11,7 @@
 #include "app/salva_xml.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
+#include "support/geracao_mensal.h"
 #include "support/instalacao.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
@@ -73,24 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- on a database -------------------------------------------------------------------
 
-struct Escritor : ::testing::Test {
-    ScriptedPrompts prompts;
-    ScriptedProgress progresso;
-    testsupport::Instalacao inst;
-    testsupport::TempDir saida;
-    std::optional<TGeracaoMensal> g;
+struct Escritor : testsupport::GeracaoMensalTeste {
 
     void SetUp() override {
-        inst.cliente();
-        DEFINE_NOMES_XSD("2013");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        g.emplace(inst.dm(), nullptr, nullptr, &progresso);
-        TGeracaoMensal::EMPRESA_SELECIONADA = "1";
-        TGeracaoMensal::ENTIDADE_DESCRITOR = "10";
-        TGeracaoMensal::CODIGO_MUNICIPIO = "3550308";
-        TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-        g->Mes = 3;
-        g->TipoPacote = 0;
+        GeracaoMensalTeste::SetUp();
 
         empresa(1, "PREFEITURA MUNICIPAL DE TESTE", 10);
         empresa(2, "CAMARA MUNICIPAL DE TESTE", 20);
@@ -104,9 +91,6 @@ struct Escritor : ::testing::Test {
         conta("711110101", 'A', "");
         conta("811110101", 'A', "");
     }
-    void TearDown() override { TGeracaoMensal::LIMPA_GLOBAIS(); }
-
-    plat::Database& db() { return inst.db(); }
 
     void empresa(int numero, const std::string& nome, int codrezere, bool comOrcamento = true) {
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (?, ?, ?, 0)",
