@@ -11,6 +11,7 @@
 #include "loading/CadastrosReenvio.h"
 #include "loading/RelacionaReenvio.h"
 #include "platform/progress.h"
+#include "support/texto_salvo.h"
 #include "support/xsd.h"
 #include "carga_fixture.h"
 
@@ -209,8 +210,7 @@ TEST_F(IdaVolta, CadaValorCarregadoVoltaNoArquivoDeReenvio) {
     c.editempresa = c.Entidade = "3";
     ASSERT_TRUE(c.btngerarClick()) << prompts.last().text;
 
-    std::string volta = plat::win1252::toUtf8(testsupport::readFile(c.arquivo));
-    for (size_t at; (at = volta.find("\r\n")) != std::string::npos;) volta.replace(at, 2, "\n");
+    const std::string volta = testsupport::textoDoArquivo(c.arquivo);
     const size_t ini = volta.find("<ListaCadastros>\n") + 17, fim = volta.find("  </ListaCadastros>");
     ASSERT_LT(ini, fim);
 

@@ -6,8 +6,8 @@
 
 #include "app/salva_xml.h"
 #include "model/xmlbinding.h"
-#include "platform/win1252.h"
 #include "support/testdb.h"
+#include "support/texto_salvo.h"
 
 namespace testsupport {
 
@@ -22,9 +22,7 @@ inline std::string textOf(const xmlbinding::TXMLDocument& doc) {
 inline std::string saved(const xmlbinding::TXMLDocument& doc, const std::filesystem::path& file,
                          const std::string& suffix = "") {
     SALVA_XML(doc.XML(), file.string(), suffix);
-    std::string text = plat::win1252::toUtf8(readFile(file));
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-    return text;
+    return textoDoArquivo(file);
 }
 
 }  // namespace testsupport
