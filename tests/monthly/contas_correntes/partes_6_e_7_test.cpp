@@ -205,6 +205,20 @@ TEST_F(CcPartes67, PerguntaEmCadaLinhaNaoNaoSim) {
     EXPECT_EQ(compacto().find("<OrgaoRecebedor>"), std::string::npos);
 }
 
+TEST_F(CcPartes67, ProgressoPorLinhaDoMesEPorItem) {
+    for (const char* orgao : {"1", "2", "3"})
+        lanca(1, "711110130", Date{2013, 3, 4}, 4, "0", "5", {{"ORGAORECEBEDOR", orgao}});
+    prepara(3);
+    gera(30);
+    ASSERT_EQ(ocorrencias(compacto(), "<OrgaoRecebedor>"), 3u);
+    std::vector<std::string> passos;
+    for (const std::string& l : progresso.log)
+        if (l.rfind("step:", 0) == 0) passos.push_back(l);
+    // One step per movement row, then one per item.
+    EXPECT_EQ(passos, (std::vector<std::string>{"step:3/0", "step:3/0", "step:3/1", "step:3/2", "step:3/3", "step:3/1",
+                                                "step:3/2", "step:3/3"}));
+}
+
 // ---- (31) ----------------------------------------------------------------------------
 
 TEST_F(CcPartes67, TransferenciaPrevidenciariaCodigoDeAplicacaoEFontes) {
