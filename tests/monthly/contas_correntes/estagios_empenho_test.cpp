@@ -152,5 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "01", {}}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+TEST_F(Estagios, CronogramaSemGrupoDeDespesaLinhaEZeroNoItem) {
+    lanca(1, "522130100", Date{2013, 3, 5}, 4, "10", "0", {{"FONGRUPO", "01"}, {"GRUPO_DES", " "}, {"MES", "03"}});
+    prepara(3);
+    gera(12);
+    EXPECT_EQ(linhas("ADP_CCR_CRODES", "COALESCE(GRUPODESPESA, -1)"),
+              (std::vector<std::string>{"-1|0.00 D|0.00|10.00|10.00 D"}));
+    EXPECT_EQ(memo(), (std::vector<std::string>{
+                          "(12)CRONOGRAMADESEMBOLSOMENSAL - ERRO: CAMPO \"GRUPO_DES\" DO DIÁRIO RAZÃO NÃO PODE SER "
+                          "VAZIO!!!"}));
+    EXPECT_NE(xml().find("<GrupoDespesa>0</GrupoDespesa>"), std::string::npos) << xml();
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
+}
+
 }  // namespace
 }  // namespace cc_teste
