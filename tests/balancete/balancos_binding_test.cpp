@@ -256,12 +256,7 @@ void zeros(TXMLBalancosEntidadeType* bloco, std::string_view skip = {}) {
 }
 
 TEST(BalancosBindingTest, TheSchemaRejectsWrongOrdersMissingElementsAndBadTotals) {
-    struct WrongCase {
-        const char* name;
-        std::function<void(Balancos&)> build;
-        const char* report;
-    };
-    const WrongCase cases[] = {
+    const testsupport::RefusedCase<Balancos> cases[] = {
         {"the financial statement before the budget one",
          [](Balancos& b) {
              b.bloco(kCamara);
@@ -299,14 +294,7 @@ TEST(BalancosBindingTest, TheSchemaRejectsWrongOrdersMissingElementsAndBadTotals
          "}Balancos': Missing child element(s)"},
     };
     testsupport::TempDir dir;
-    for (const auto& c : cases) {
-        Balancos b;
-        c.build(b);
-        const fs::path file = dir / "b.XML";
-        saved(b.doc, file);
-        const std::string problems = testsupport::xsdProblemsOfFile(file, schema());
-        EXPECT_NE(problems.find(c.report), std::string::npos) << c.name << "\n" << problems << textOf(b.doc);
-    }
+    testsupport::expectRefused(cases, schema(), [] { return Balancos(); }, dir / "b.XML");
 }
 
 }  // namespace

@@ -439,12 +439,7 @@ TEST(CadastrosReenvioTest, TelephoneAndAccountsCarryThePrefixTheBankRegisterDoes
 }
 
 TEST(CadastrosReenvioTest, TheSchemaRejectsWrongOrdersAndMixedCaseOfTheMonthlyForm) {
-    struct WrongCase {
-        const char* name;
-        std::function<void(Reenvio&)> build;
-        const char* report;
-    };
-    const WrongCase cases[] = {
+    const testsupport::RefusedCase<Reenvio> cases[] = {
         {"OperacaoCadastro set first",
          [](Reenvio& r) {
              auto* x = AddRegister<TXMLHistoricoEmpenho_t>(r.lista(), "HistoricoEmpenho");
@@ -513,12 +508,7 @@ TEST(CadastrosReenvioTest, TheSchemaRejectsWrongOrdersAndMixedCaseOfTheMonthlyFo
          },
          "}InscricaoGenerica': This element is not expected"},
     };
-    for (const auto& c : cases) {
-        Reenvio r;
-        c.build(r);
-        const std::string problems = testsupport::xsdProblems(textOf(r.doc), schema());
-        EXPECT_NE(problems.find(c.report), std::string::npos) << c.name << "\n" << problems << textOf(r.doc);
-    }
+    testsupport::expectRefused(cases, schema(), [] { return Reenvio(); });
 }
 
 }  // namespace

@@ -520,12 +520,7 @@ TEST(CadastrosContabeisTest, ATagNotRegisteredUnderListaCadastrosIsNotARecord) {
 // What the written files depend on, each shown failing against the schema
 // with the validator's own words.
 TEST(CadastrosContabeisTest, TheSchemaRejectsWrongOrdersMissingElementsAndBrokenChoices) {
-    struct WrongCase {
-        const char* name;
-        std::function<void(Cadastros&)> build;
-        const char* report;
-    };
-    const WrongCase cases[] = {
+    const testsupport::RefusedCase<Cadastros> cases[] = {
         {"an agreement's amendment before a contract",
          [](Cadastros& c) {
              termo(c, "TermosAditivosConvenio", &TXMLTermosAditivosConvenio_t::Get_NumeroConvenio);
@@ -606,12 +601,7 @@ TEST(CadastrosContabeisTest, TheSchemaRejectsWrongOrdersMissingElementsAndBroken
          },
          "}Legislacao )"},
     };
-    for (const auto& c : cases) {
-        Cadastros d;
-        c.build(d);
-        const std::string problems = testsupport::xsdProblems(textOf(d.doc), schema());
-        EXPECT_NE(problems.find(c.report), std::string::npos) << c.name << "\n" << problems << textOf(d.doc);
-    }
+    testsupport::expectRefused(cases, schema(), [] { return Cadastros(); });
 }
 
 }  // namespace

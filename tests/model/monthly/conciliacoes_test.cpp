@@ -218,12 +218,7 @@ TEST(ConciliacoesTest, TheDescriptorIsTheDerivedClassGenericPartFirst) {
 }
 
 TEST(ConciliacoesTest, TheSchemaRejectsWrongOrdersMissingElementsAndTheDeclarationWithAccounts) {
-    struct WrongCase {
-        const char* name;
-        std::function<void(Conciliacoes&)> build;
-        const char* report;
-    };
-    const WrongCase cases[] = {
+    const testsupport::RefusedCase<Conciliacoes> cases[] = {
         {"an item of kind 1 after one of kind 2",
          [](Conciliacoes& c) {
              c.conta("1", "", {{"ValoresDebContabNaoBanco", "1"}, {"ValoresCredContabNaoBanco", "1"}});
@@ -274,14 +269,7 @@ TEST(ConciliacoesTest, TheSchemaRejectsWrongOrdersMissingElementsAndTheDeclarati
          "'30/12/2013' is not a valid value"},
     };
     testsupport::TempDir dir;
-    for (const auto& c : cases) {
-        Conciliacoes d;
-        c.build(d);
-        const fs::path file = dir / "c.XML";
-        saved(d.doc, file);
-        const std::string problems = testsupport::xsdProblemsOfFile(file, schema());
-        EXPECT_NE(problems.find(c.report), std::string::npos) << c.name << "\n" << problems << textOf(d.doc);
-    }
+    testsupport::expectRefused(cases, schema(), [] { return Conciliacoes(); }, dir / "c.XML");
 }
 
 }  // namespace

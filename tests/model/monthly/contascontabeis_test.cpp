@@ -216,12 +216,7 @@ TEST(ContasContabeisTest, ClosingPeriodsAreSavedWithTheirSuffixAndValidate) {
 }
 
 TEST(ContasContabeisTest, TheSchemaRejectsWrongElementsAndOrders) {
-    struct WrongCase {
-        const char* name;
-        std::function<void(Balancete&)> build;
-        const char* report;  // what the validator must say
-    };
-    const WrongCase cases[] = {
+    const testsupport::RefusedCase<Balancete> cases[] = {
         {"movement before the code",
          [](Balancete& b) {
              auto* item = b.root->Get_MovimentoMensal()->Add();
@@ -257,12 +252,7 @@ TEST(ContasContabeisTest, TheSchemaRejectsWrongElementsAndOrders) {
          },
          "dadoscontabeis}ContaContabil )"},
     };
-    for (const auto& c : cases) {
-        Balancete b(4);
-        c.build(b);
-        const std::string problems = testsupport::xsdProblems(textOf(b.doc), schema());
-        EXPECT_NE(problems.find(c.report), std::string::npos) << c.name << "\n" << problems << textOf(b.doc);
-    }
+    testsupport::expectRefused(cases, schema(), [] { return Balancete(4); });
     // The descriptor must come first.
     TXMLDocument doc;
     auto* root = NewBalanceteContabilGeral(doc, "X");
