@@ -1,6 +1,7 @@
 #include "app/ui/janela_geracao.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,18 @@ QLabel* faixaTitulo(const char* texto) {
     titulo->setObjectName("LabelTitulo");
     titulo->setStyleSheet("font-size: 14pt; font-weight: bold; background: #d8d8c8; padding: 4px;");
     return titulo;
+}
+
+QComboBox* caixaComRotulo(QBoxLayout* onde, const QString& rotulo, const char* nome, const QStringList& itens) {
+    auto* coluna = new QVBoxLayout;
+    coluna->addWidget(new QLabel(rotulo));
+    auto* caixa = new QComboBox;
+    caixa->setObjectName(nome);
+    caixa->addItems(itens);
+    caixa->setCurrentIndex(-1);
+    coluna->addWidget(caixa);
+    onde->addLayout(coluna);
+    return caixa;
 }
 
 PaineisEntidade montaPaineisEntidade(std::function<bool()> executando, std::function<void()> aoSair) {

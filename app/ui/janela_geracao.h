@@ -3,10 +3,12 @@
 // the title band, the entity panels and their lookup, the file log with its
 // state images, the progress bars, and a run under the window's progress.
 
+#include <QStringList>
 #include <functional>
 #include <string>
 
 class QBoxLayout;
+class QComboBox;
 class QIcon;
 class QLabel;
 class QLineEdit;
@@ -24,6 +26,10 @@ namespace janela_geracao {
 // The bold band over the window's controls.
 QLabel* faixaTitulo(const char* texto);
 
+// A combo of `itens` under its caption, in a column of its own added to
+// `onde`; nothing chosen.
+QComboBox* caixaComRotulo(QBoxLayout* onde, const QString& rotulo, const char* nome, const QStringList& itens);
+
 // PnEntidade: the entity-number field, its lookup button and the entity's
 // name; pnlNENTIDADE: the chosen entity in bold. Both start hidden.
 struct PaineisEntidade {
@@ -36,6 +42,17 @@ struct PaineisEntidade {
 };
 // `executando` and `aoSair` as TCampoEntidade takes them.
 PaineisEntidade montaPaineisEntidade(std::function<bool()> executando, std::function<void()> aoSair);
+// The same into the window's members of those names.
+template <class Janela>
+void montaPaineisEntidade(Janela& j, std::function<bool()> executando, std::function<void()> aoSair) {
+    const PaineisEntidade p = montaPaineisEntidade(std::move(executando), std::move(aoSair));
+    j.PnEntidade = p.PnEntidade;
+    j.editempresa = p.editempresa;
+    j.btnconsultaPre = p.btnconsultaPre;
+    j.labelempresa = p.labelempresa;
+    j.pnlNENTIDADE = p.pnlNENTIDADE;
+    j.NENTIDADE = p.NENTIDADE;
+}
 
 // "Pesquisa de Entidades" over the entities a package may name. A
 // confirmed choice calls `escolhida` with its EMPRESA and NOME (empty when

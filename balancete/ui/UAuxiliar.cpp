@@ -61,23 +61,10 @@ void TFrmAnual::montaTela() {
     raiz->addWidget(janela_geracao::faixaTitulo("Gerar Arquivos XML - Contas Anuais"));
 
     auto* escolha = new QHBoxLayout;
-    auto* tipo = new QVBoxLayout;
-    tipo->addWidget(new QLabel("Tipo de Pacote a ser gerado"));
-    ComboTipo = new QComboBox;
-    ComboTipo->setObjectName("ComboTipo");
-    ComboTipo->addItems({PACOTE_ISOLADO, PACOTE_CONJUNTO});
-    ComboTipo->setCurrentIndex(-1);
-    tipo->addWidget(ComboTipo);
-    escolha->addLayout(tipo);
+    ComboTipo = janela_geracao::caixaComRotulo(escolha, "Tipo de Pacote a ser gerado", "ComboTipo",
+                                               {PACOTE_ISOLADO, PACOTE_CONJUNTO});
 
-    const janela_geracao::PaineisEntidade e =
-        janela_geracao::montaPaineisEntidade([this] { return executando_; }, [this] { editempresaExit(); });
-    PnEntidade = e.PnEntidade;
-    editempresa = e.editempresa;
-    btnconsultaPre = e.btnconsultaPre;
-    labelempresa = e.labelempresa;
-    pnlNENTIDADE = e.pnlNENTIDADE;
-    NENTIDADE = e.NENTIDADE;
+    janela_geracao::montaPaineisEntidade(*this, [this] { return executando_; }, [this] { editempresaExit(); });
     escolha->addWidget(PnEntidade, 1);
     escolha->addWidget(pnlNENTIDADE, 1);
     raiz->addLayout(escolha);

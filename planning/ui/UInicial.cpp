@@ -93,14 +93,8 @@ void Tfrminicial::montaTela() {
     raiz->addWidget(janela_geracao::faixaTitulo("Gerar Arquivos XML - Planejamento"));
 
     auto* escolha = new QHBoxLayout;
-    auto* tipo = new QVBoxLayout;
-    tipo->addWidget(new QLabel("Tipo de Pacote"));
-    COMBOTIPO = new QComboBox;
-    COMBOTIPO->setObjectName("COMBOTIPO");
-    COMBOTIPO->addItems({TGeracaoPlanejamento::TIPOS[0], TGeracaoPlanejamento::TIPOS[1]});
-    COMBOTIPO->setCurrentIndex(-1);
-    tipo->addWidget(COMBOTIPO);
-    escolha->addLayout(tipo);
+    COMBOTIPO = janela_geracao::caixaComRotulo(escolha, "Tipo de Pacote", "COMBOTIPO",
+                                               {TGeracaoPlanejamento::TIPOS[0], TGeracaoPlanejamento::TIPOS[1]});
 
     panel_mes = new QWidget;
     panel_mes->setObjectName("panel_mes");
