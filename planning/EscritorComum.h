@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the PPA, LDO and LOA writers share.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -68,5 +69,45 @@ struct Secao {
     }
     void termina() { g.EstadoLinha(problema ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO); }
 };
+
+// An initial document's own law, "number/year" in the first row of `lei`:
+// its log row and its entry under `legislacao`, or `ausente` in the error
+// log when it is not registered.
+template <class Lista>
+void leiPropria(TGeracaoPlanejamento& g, const plat::ResultSet& lei, Lista* legislacao, const char* ausente) {
+    if (!lei.empty()) {
+        g.Insere("Lei: " + texto(lei.rows[0][0]));
+        g.EstadoLinha(IMAGEM_GERADO);
+        auto* l = legislacao->Add();
+        l->Set_Tipo("03");
+        l->Set_Numero(texto(lei.rows[0][0]));
+    } else {
+        g.Insere("Leis/Decretos");
+        g.AcrescentaErro(ausente);
+        g.EstadoLinha(IMAGEM_DADOS_INCORRETOS);
+    }
+}
+
+// A law's number in an updated document: its leading digits padded to four,
+// a slash and its year; the document's own law (`propria`, "digits/year") as
+// it stands. An empty number is an error written "0/<ano>"; one without
+// digits or too long for a whole number an error written as stored.
+inline std::string numeroLei(Secao& s, const std::string& lei, const std::string& anoLei, const std::string& ano,
+                             const std::string& propria = {}) {
+    if (lei.empty()) {
+        s.erro("ERRO: O Numero da Lei de PPA não foi informada! Entre no módulo PPA/LDO no menu PPA > 02 - Lei do "
+               "PPA e informe!");
+        return "0/" + ano;
+    }
+    const std::string digitos = TGeracaoPlanejamento::SO_NUMEROS_INICIAL(lei);
+    if (digitos.empty() || digitos.size() > 9) {
+        s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
+        return lei + "/" + anoLei;
+    }
+    if (digitos + "/" + anoLei == propria) return digitos + "/" + anoLei;
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d", std::stoi(digitos));
+    return std::string(b) + "/" + anoLei;
+}
 
 }  // namespace escritor

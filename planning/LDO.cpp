@@ -227,17 +227,7 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
             "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, "
             "VIGINI FROM PPA_CADASTRO WHERE MODULO = 'LDO' "
             "AND TIPO_LANC = 'NV'");
-        if (!lei.empty()) {
-            Insere("Lei: " + texto(lei.rows[0][0]));
-            EstadoLinha(IMAGEM_GERADO);
-            auto* l = conteudo->Get_Legislacao()->Add();
-            l->Set_Tipo("03");
-            l->Set_Numero(texto(lei.rows[0][0]));
-        } else {
-            Insere("Leis/Decretos");
-            AcrescentaErro("ERRO: Lei da LDO não cadastrada!");
-            EstadoLinha(IMAGEM_DADOS_INCORRETOS);
-        }
+        leiPropria(*this, lei, conteudo->Get_Legislacao(), "ERRO: Lei da LDO não cadastrada!");
 
         plat::ClientDataSet& sumario = dm_.Sumario;
         sumario.close();
@@ -315,27 +305,8 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
             for (const auto& r : leis.rows) {
                 auto* l = conteudo->Get_Legislacao()->Add();
                 l->Set_Tipo("03");
-                const std::string lei = apara(texto(r[0]));
                 const std::string anoLei = r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
-                if (lei.empty()) {
-                    s.erro(
-                        "ERRO: O Numero da Lei de PPA não foi informada! Entre no "
-                        "módulo PPA/LDO no menu PPA > 02 "
-                        "- Lei do PPA e informe!");
-                    l->Set_Numero("0/" + Ano);
-                    continue;
-                }
-                const std::string digitos = SO_NUMEROS_INICIAL(lei);
-                if (digitos.empty() || digitos.size() > 9) {
-                    s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
-                    l->Set_Numero(lei + "/" + anoLei);
-                } else if (digitos + "/" + anoLei == leiLdo) {
-                    l->Set_Numero(digitos + "/" + anoLei);
-                } else {
-                    char b[16];
-                    std::snprintf(b, sizeof b, "%04d", std::stoi(digitos));
-                    l->Set_Numero(std::string(b) + "/" + anoLei);
-                }
+                l->Set_Numero(numeroLei(s, apara(texto(r[0])), anoLei, Ano, leiLdo));
             }
             s.termina();
         }

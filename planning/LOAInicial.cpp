@@ -137,17 +137,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
             TotalParts(1);
             PartsComplete(0);
             const plat::ResultSet lei = db.select("SELECT lei||'/'||extract(year from dtlei) as lei FROM PARAMORC ");
-            if (!lei.empty()) {
-                Insere("Lei: " + texto(lei.rows[0][0]));
-                EstadoLinha(IMAGEM_GERADO);
-                auto* l = conteudo->Get_Legislacao()->Add();
-                l->Set_Tipo("03");
-                l->Set_Numero(texto(lei.rows[0][0]));
-            } else {
-                Insere("Leis/Decretos");
-                AcrescentaErro("ERRO: Lei da LOA não cadastrada!");
-                EstadoLinha(IMAGEM_DADOS_INCORRETOS);
-            }
+            leiPropria(*this, lei, conteudo->Get_Legislacao(), "ERRO: Lei da LOA não cadastrada!");
             PartsComplete(1);
         }
 

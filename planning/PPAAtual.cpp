@@ -79,25 +79,8 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
             for (const auto& r : leis.rows) {
                 auto* l = conteudo->Get_Legislacao()->Add();
                 l->Set_Tipo("03");
-                const std::string lei = apara(texto(r[0]));
                 const std::string anoLei = r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
-                if (lei.empty()) {
-                    s.erro(
-                        "ERRO: O Numero da Lei de PPA não foi informada! Entre no "
-                        "módulo PPA/LDO no menu PPA > 02 - "
-                        "Lei do PPA e informe!");
-                    l->Set_Numero("0/" + Ano);
-                } else {
-                    const std::string digitos = SO_NUMEROS_INICIAL(lei);
-                    if (digitos.empty() || digitos.size() > 9) {
-                        s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
-                        l->Set_Numero(lei + "/" + anoLei);
-                    } else {
-                        char b[16];
-                        std::snprintf(b, sizeof b, "%04d", std::stoi(digitos));
-                        l->Set_Numero(std::string(b) + "/" + anoLei);
-                    }
-                }
+                l->Set_Numero(numeroLei(s, apara(texto(r[0])), anoLei, Ano));
                 AvancaParte();
             }
             s.termina();
