@@ -15,7 +15,8 @@
 // deductions), each in a process of its own: the time of every statement it
 // ran (the data) apart from the rest (the document and its save), the
 // statements counted, the data routines' share shown, then each file
-// validated by the platform and by xmllint. The goals: the three registers
+// validated by the platform and by xmllint; the updated LOA's reads are
+// also timed one by one. The goals: the three registers
 // written within 2x of xmllint's validation of them, every file within 2x
 // of xmllint's validation of all, and the largest file's writing peak
 // within 2x of xmllint's peak over it.
@@ -31,12 +32,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 #include <string>
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/rotinas.h"
 #include "app/salva_xml.h"
+#include "planning/ConsultasLOA.h"
 #include "planning/GeracaoPlanejamento.h"
 #include "bench/processo.h"
 #include "model/planning/REZERE_PPA_ATUALIZADO_2011_A.h"
@@ -164,6 +168,69 @@ std::string copiaInstalacao(const std::string& dir, const fs::path& destino) {
     for (size_t k; (k = ini.find(dir)) != std::string::npos;) ini.replace(k, dir.size(), novo);
     std::ofstream(destino / "ZORV.INI", std::ios::binary) << ini;
     return novo;
+}
+
+// The updated LOA's reads of the third quadrimester one by one, in the
+// writer's order, each with its rows, statements and engine time, and the
+// sizes of the tables they read: where its data part goes. The statements
+// the writer runs as they stand are repeated here as it words them.
+void leiturasLoa(const std::string& dir) {
+    DEFINE_DIRETORIO_PROGRAMA(dir);
+    TDM dm;
+    dm.QrCliente.open();
+    plat::Database& db = dm.Conexao.database();
+    const int ano = std::stoi(dm.QrCliente.fieldByName("MEXER").asString().substr(0, 4));
+    const plat::Date fechamento{ano, 12, 31};
+    std::printf("  the updated LOA's reads (12), one by one:\n");
+    for (const char* t : {"DESDIS", "DESALD", "CADDECRETO", "PPA_ACOES", "PPA_ACAOALT"})
+        std::printf("    %-12s %7lld rows\n", t,
+                    (long long)db.scalar(std::string("SELECT COUNT(*) FROM ") + t).asInt());
+    auto mede = [&](const char* nome, const std::function<size_t()>& f) {
+        const uint64_t n0 = db.statementsPrepared();
+        const double s0 = db.statementSeconds();
+        const auto t0 = Clock::now();
+        const size_t linhas = f();
+        std::printf("    %-36s %6zu row(s) %2llu statement(s) %.3f s (engine %.3f s)\n", nome, linhas,
+                    (unsigned long long)(db.statementsPrepared() - n0), desde(t0), db.statementSeconds() - s0);
+    };
+    // Each "?" is the closing date.
+    auto sql = [&](const char* nome, const char* texto) {
+        plat::Params p;
+        for (const char* c = texto; *c; ++c)
+            if (*c == '?') p.push_back(plat::Value(fechamento));
+        mede(nome, [&] { return db.select(texto, p).rows.size(); });
+    };
+    sql("reserve repair's check (lines)", "SELECT * FROM DESDIS WHERE CATEC='9.9.99.99.99'");
+    sql("decrees up to the date (S2)", "SELECT * FROM CADDECRETO WHERE DTLAN <= ?");
+    sql("programs in use (S4)",
+        "SELECT DISTINCT A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC <> 0 UNION SELECT DISTINCT "
+        "A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC = 0  AND EXISTS (SELECT Z.NLANC FROM DESALD Z "
+        "WHERE Z.DTLAN <= ? AND Z.FICHA = A.FICHA ) ORDER BY 1 ");
+    sql("total appropriation (S5)",
+        "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= ?) AS "
+        "NUMERIC(14,2)) AS SALDO FROM DESDIS A WHERE A.extra = 'N' ");
+    std::optional<consultas_loa::Orcamento> o;
+    mede("budget lines and their alterations", [&] {
+        o.emplace(db, fechamento);
+        return size_t(0);
+    });
+    mede("actions by program", [&] { return o->acoes().size(); });
+    const std::string meta = CAMPO_ANO_LDO(db, "META");
+    mede("targets by key", [&] { return consultas_loa::METAS(db, fechamento, meta).size(); });
+    mede("programs of both types", [&] { return o->programas("P").size() + o->programas("A").size(); });
+    std::vector<consultas_loa::Decreto> d;
+    mede("decrees (S9)", [&] {
+        d = o->decretos();
+        return d.size();
+    });
+    mede("their columns (S12)", [&] {
+        o->somaColunas(d, true);
+        return d.size();
+    });
+    mede("totals (S13)", [&] {
+        o->totais();
+        return size_t(1);
+    });
 }
 
 int cadastroDemo(const std::string& dirArg) {
@@ -312,6 +379,14 @@ int cadastroDemo(const std::string& dirArg) {
         const double kB = double(fs::file_size(arquivo)) / 1e3;
         tabela.push_back({m.nome, kB, c.total, c.sql, plataforma.seconds, lint.seconds, processo.peakMiB,
                           lint.peakMiB, c.todos});
+        if (std::string(m.nome).rfind("updated LOA", 0) == 0) {
+            std::fflush(stdout);
+            bench::inChild([&] {
+                leiturasLoa(dir);
+                std::fflush(stdout);
+                return 0;
+            });
+        }
         if (kB > maiorArquivo) {
             maiorArquivo = kB;
             nomeMaior = m.nome;
@@ -376,7 +451,8 @@ int main(int argc, char** argv) {
             e.gravacao = desde(t0);
             t0 = Clock::now();
             size_t bytes = 0;
-            for (const std::string& l : LINHAS_ARQUIVO_REZERE(linhas, "")) bytes += plat::win1252::fromUtf8(l, '?').size();
+            for (const std::string& l : LINHAS_ARQUIVO_REZERE(linhas, ""))
+                bytes += plat::win1252::fromUtf8(l, '?').size();
             e.correcoes = desde(t0);
             e.ok = bytes > 0;
         } catch (const std::exception& ex) {
