@@ -189,6 +189,20 @@ int quantidade(TDM& dm) {
     return v.isNull() ? 0 : int(v.asInt());
 }
 
+// The fiscal targets, then the prioritised programs, or their empty row
+// when the plan has none.
+template <class Conteudo>
+void metasEPriorizados(TGeracaoPlanejamento& g, TDM& dm, Conteudo* conteudo) {
+    metasFiscais(g, dm, conteudo->Get_MetasFiscais());
+    if (!dm.CdsPrograma.isEmpty())
+        priorizados(g, dm, conteudo->Get_ListaProgramasPriorizados());
+    else {
+        g.TotalParts(0);
+        g.Insere("ListaProgramaPriorizados");
+        g.EstadoLinha(IMAGEM_GERADO);
+    }
+}
+
 }  // namespace
 
 // Checked before a writer changes anything: a plan whose years do not hold
@@ -240,14 +254,7 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
         EstadoLinha(IMAGEM_GERADO);
 
         TotalParts(4);
-        metasFiscais(*this, dm_, conteudo->Get_MetasFiscais());
-        if (!dm_.CdsPrograma.isEmpty())
-            priorizados(*this, dm_, conteudo->Get_ListaProgramasPriorizados());
-        else {
-            TotalParts(0);
-            Insere("ListaProgramaPriorizados");
-            EstadoLinha(IMAGEM_GERADO);
-        }
+        metasEPriorizados(*this, dm_, conteudo);
 
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
@@ -324,14 +331,7 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
         EstadoLinha(IMAGEM_GERADO);
 
         TotalParts(6);
-        metasFiscais(*this, dm_, conteudo->Get_MetasFiscais());
-        if (!dm_.CdsPrograma.isEmpty())
-            priorizados(*this, dm_, conteudo->Get_ListaProgramasPriorizados());
-        else {
-            TotalParts(0);
-            Insere("ListaProgramaPriorizados");
-            EstadoLinha(IMAGEM_GERADO);
-        }
+        metasEPriorizados(*this, dm_, conteudo);
 
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
