@@ -3,6 +3,7 @@
 #include "platform/clientdataset.h"
 #include "platform/text.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +71,14 @@ constexpr Troca kTabela[] = {
 };
 
 const Troca* procura(char32_t c) {
+    // Most characters are ASCII: their entries are looked up once.
+    static const std::array<const Troca*, 128> ascii = [] {
+        std::array<const Troca*, 128> a{};
+        for (const Troca& t : kTabela)
+            if (t.origem < 128 && !a[t.origem]) a[t.origem] = &t;
+        return a;
+    }();
+    if (c < 128) return ascii[c];
     for (const Troca& t : kTabela)
         if (t.origem == c) return &t;
     return nullptr;
