@@ -59,6 +59,16 @@ inline void salvaDocumento(const xmlbinding::TXMLDocument& doc, const std::strin
               arquivo, "");
 }
 
+// The descriptor's values every planning document starts with.
+template <class Descritor, class Ano>
+void descritor(Descritor* d, const Ano& ano, const char* tipoDocumento) {
+    d->Set_AnoExercicio(ano);
+    d->Set_TipoDocumento(tipoDocumento);
+    d->Set_Entidade(std::stoi(TGeracaoPlanejamento::ENTIDADE_REZERE_PLANEJAMENTO));
+    d->Set_Municipio(TGeracaoPlanejamento::CODIGO_MUNICIPIO_SIAFI);
+    d->Set_DataCriacaoXML(plat::Date::today());
+}
+
 // A section's problem flag and the log line that sets it.
 struct Secao {
     TGeracaoPlanejamento& g;
@@ -108,6 +118,26 @@ inline std::string numeroLei(Secao& s, const std::string& lei, const std::string
     char b[16];
     std::snprintf(b, sizeof b, "%04d", std::stoi(digitos));
     return std::string(b) + "/" + anoLei;
+}
+
+// The laws of an updated document from `leis` (number, date), each of type
+// "03" numbered by numeroLei, as one section of the log; a step of the
+// progress a law when `passoPorLei`.
+template <class Lista>
+void leisAtualizadas(TGeracaoPlanejamento& g, const plat::ResultSet& leis, Lista* legislacao, const std::string& ano,
+                     const std::string& propria, bool passoPorLei) {
+    g.TotalParts(int(leis.rows.size()));
+    g.Insere("Legislacao");
+    g.EstadoLinha(IMAGEM_GERADO);
+    Secao s{g};
+    for (const auto& r : leis.rows) {
+        auto* l = legislacao->Add();
+        l->Set_Tipo("03");
+        const std::string anoLei = r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
+        l->Set_Numero(numeroLei(s, apara(texto(r[0])), anoLei, ano, propria));
+        if (passoPorLei) g.AvancaParte();
+    }
+    s.termina();
 }
 
 }  // namespace escritor

@@ -228,11 +228,7 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
         TXMLDocument doc;
         TXMLLDOInicial_t* raiz = NewLDOInicial(doc, XSD_LDO_INICIAL);
         auto* desc = raiz->Get_Descritor();
-        desc->Set_AnoExercicio(std::stoi(Ano));
-        desc->Set_TipoDocumento("PLAN-LDO-INICIAL");
-        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
-        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
-        desc->Set_DataCriacaoXML(plat::Date::today());
+        descritor(desc, std::stoi(Ano), "PLAN-LDO-INICIAL");
         EstadoLinha(IMAGEM_GERADO);
         auto* conteudo = raiz->Get_LDOConteudo();
 
@@ -289,11 +285,7 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
         TXMLDocument doc;
         TXMLLDOAtualizada_t* raiz = NewLDOAtualizada(doc, XSD_LDO_ATUALIZADA);
         auto* desc = raiz->Get_Descritor();
-        desc->Set_AnoExercicio(ano);
-        desc->Set_TipoDocumento("PLAN-LDO-ATUALIZADA");
-        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
-        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
-        desc->Set_DataCriacaoXML(plat::Date::today());
+        descritor(desc, ano, "PLAN-LDO-ATUALIZADA");
         desc->Set_MesExercicio(mes);
         EstadoLinha(IMAGEM_GERADO);
         auto* conteudo = raiz->Get_LDOConteudoAtualizado();
@@ -305,17 +297,7 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
                 "DTINIALT >= ? AND DTINIALT <= ? "
                 "UNION SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'LDO'",
                 {Value(inicio), Value(fechamento)});
-            TotalParts(int(leis.rows.size()));
-            Insere("Legislacao");
-            EstadoLinha(IMAGEM_GERADO);
-            Secao s{*this};
-            for (const auto& r : leis.rows) {
-                auto* l = conteudo->Get_Legislacao()->Add();
-                l->Set_Tipo("03");
-                const std::string anoLei = r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
-                l->Set_Numero(numeroLei(s, apara(texto(r[0])), anoLei, Ano, leiLdo));
-            }
-            s.termina();
+            leisAtualizadas(*this, leis, conteudo->Get_Legislacao(), Ano, leiLdo, false);
         }
 
         // 3. Summary.

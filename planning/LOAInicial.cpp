@@ -123,11 +123,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         TXMLDocument doc;
         TXMLLOAInicial_t* raiz = NewLOAInicial(doc, XSD_LOA_INICIAL);
         auto* desc = raiz->Get_Descritor();
-        desc->Set_AnoExercicio(std::stoi(Ano));
-        desc->Set_TipoDocumento("PLAN-LOA-INICIAL");
-        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
-        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
-        desc->Set_DataCriacaoXML(plat::Date::today());
+        descritor(desc, std::stoi(Ano), "PLAN-LOA-INICIAL");
         PartsComplete(1);
         EstadoLinha(IMAGEM_GERADO);
         auto* conteudo = raiz->Get_LOAConteudo();

@@ -47,11 +47,7 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
         TXMLDocument doc;
         TXMLPPAAtualizado_t* raiz = NewPPAAtualizado(doc, XSD_PPA_ATUALIZADO);
         auto* desc = raiz->Get_Descritor();
-        desc->Set_AnoExercicio(ano);
-        desc->Set_TipoDocumento("PLAN-PPA-ATUALIZADO");
-        desc->Set_Entidade(std::stoi(ENTIDADE_REZERE_PLANEJAMENTO));
-        desc->Set_Municipio(CODIGO_MUNICIPIO_SIAFI);
-        desc->Set_DataCriacaoXML(plat::Date::today());
+        descritor(desc, ano, "PLAN-PPA-ATUALIZADO");
         {
             const plat::ResultSet rs = db.select(
                 "SELECT ANOINI FROM PPA_CADASTRO WHERE MODULO = 'PPA' AND "
@@ -72,18 +68,7 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
                 "DTINIALT <= ? "
                 "UNION SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'PPA'",
                 {Value(fechamento)});
-            TotalParts(int(leis.rows.size()));
-            Insere("Legislacao");
-            EstadoLinha(IMAGEM_GERADO);
-            Secao s{*this};
-            for (const auto& r : leis.rows) {
-                auto* l = conteudo->Get_Legislacao()->Add();
-                l->Set_Tipo("03");
-                const std::string anoLei = r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
-                l->Set_Numero(numeroLei(s, apara(texto(r[0])), anoLei, Ano));
-                AvancaParte();
-            }
-            s.termina();
+            leisAtualizadas(*this, leis, conteudo->Get_Legislacao(), Ano, {}, true);
         }
 
         // 4. Summary.
