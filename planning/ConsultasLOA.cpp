@@ -226,6 +226,35 @@ std::vector<Programa> Orcamento::programas(const std::string& tipo) const {
     return lista;
 }
 
+size_t Orcamento::quantidadeProgramas() const {
+    std::set<std::string> programas;
+    bool vazio = false;
+    for (const Linha& l : linhas_) {
+        if (l.extra || l.dotac.isNull()) continue;
+        if (l.dotac.asMoney() == Money() && l.lancamentos == 0) continue;
+        if (l.programa.isNull())
+            vazio = true;
+        else
+            programas.insert(texto(l.programa));
+    }
+    return programas.size() + (vazio ? 1 : 0);
+}
+
+Money Orcamento::saldoTotal() const {
+    Money dotacao;
+    bool algumaDotacao = false;
+    for (const Linha& l : linhas_) {
+        if (l.extra || l.dotac.isNull()) continue;
+        dotacao += l.dotac.asMoney();
+        algumaDotacao = true;
+    }
+    // An empty sum is null, and so is the total.
+    if (!algumaDotacao) return Money();
+    for (const Bruto& b : brutos_)
+        if (b.ateFechamento && !b.valor.isNull()) dotacao += b.valor.asMoney();
+    return dotacao;
+}
+
 std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,
                                    int* comandos) {
     const Value data(fechamento);

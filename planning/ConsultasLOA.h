@@ -52,6 +52,13 @@ public:
     std::map<std::string, std::vector<Acao>> acoes() const;
     // The programs of type `tipo` ("P" or "A") with lines in use, by number.
     std::vector<Programa> programas(const std::string& tipo) const;
+    // The summary: how many programs have lines in use (appropriation other
+    // than zero, or zero with entries up to the closing date), an empty
+    // program counting once; and the appropriation of every line of the
+    // budget plus every entry up to the closing date (zero without any
+    // appropriation).
+    size_t quantidadeProgramas() const;
+    plat::Money saldoTotal() const;
     // Annex 18 from the same lines and the budget alterations summed by
     // decree, line, kind, sign, year and whether up to the closing date
     // (read on the first call): see DECRETOS, SOMA_COLUNAS and TOTAIS.

@@ -65,13 +65,6 @@ const char* const S3 =
     "paramorc) AND A.dtlan <= @D UNION select paramorc.lei,extract(year from paramorc.dtlei), '03' AS TIPO from "
     "paramorc UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI, '06' AS TIPO FROM CADDECRETO A WHERE "
     "A.dtlan <= @D order by 2,1 ";
-const char* const S4 =
-    "SELECT DISTINCT A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC <> 0 UNION SELECT DISTINCT A.PROGRAMA "
-    "FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC = 0  AND EXISTS (SELECT Z.NLANC FROM DESALD Z WHERE Z.DTLAN <= @D "
-    "AND Z.FICHA = A.FICHA ) ORDER BY 1 ";
-const char* const S5 =
-    "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS "
-    "NUMERIC(14,2)) AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
 Money dinheiroDe(const plat::ResultSet& rs, size_t linha, const char* coluna) {
     return quantia(rs.at(linha, coluna));
 }
@@ -172,16 +165,19 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             s.termina();
         }
 
+        // The budget lines and their alterations, read once for the summary,
+        // the programs and actions and Annex 18.
+        consultas_loa::Orcamento orcamento(db, fechamento);
+
         // S4, S5: summary.
         {
             PartsComplete(0);
             TotalParts(3);
             Insere("SumarioLOA");
             auto* sum = conteudo->Get_SumarioLOA();
-            sum->Set_QuantidadeProgramas(int(sel(S4).rows.size()));
+            sum->Set_QuantidadeProgramas(int(orcamento.quantidadeProgramas()));
             AvancaParte();
-            const plat::ResultSet s5 = sel(S5);
-            const Money saldo = s5.empty() ? Money() : quantia(s5.rows[0][0]);
+            const Money saldo = orcamento.saldoTotal();
             sum->Set_DespesaTotalProgramas(saldo);
             AvancaParte();
             sum->Set_DespesaTotalAcoes(saldo);
@@ -205,7 +201,6 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         else recente = "ANO3", futuro = "ANO4";
         // The actions of every program and the targets of every key, read at
         // once and looked up per program and per action.
-        consultas_loa::Orcamento orcamento(db, fechamento);
         std::map<std::string, std::vector<consultas_loa::Acao>> acoesPorPrograma = orcamento.acoes();
         const std::map<std::string, Money> metasPorChave =
             consultas_loa::METAS(db, fechamento, campoMeta);

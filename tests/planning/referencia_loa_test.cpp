@@ -81,6 +81,14 @@ std::string S8(const std::string& meta) {
            "a.subfuncao, b.programa, a.projativ ";
 }
 
+const char* const S4 =
+    "SELECT DISTINCT A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC <> 0 UNION SELECT DISTINCT A.PROGRAMA "
+    "FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC = 0  AND EXISTS (SELECT Z.NLANC FROM DESALD Z WHERE Z.DTLAN <= @D "
+    "AND Z.FICHA = A.FICHA ) ORDER BY 1 ";
+const char* const S5 =
+    "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS "
+    "NUMERIC(14,2)) AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
+
 // S9 (`credito` false) and S12 (true).
 std::string alteracoes(bool credito) {
     const std::string supl = credito ? "(Y.DOTAC <> 0 or Y.credito = 'OR')" : "Y.DOTAC <> 0";
@@ -239,6 +247,29 @@ TEST_P(ReferenciaLoa, ProgramsOfEachTypeAsTheirStatement) {
         EXPECT_FALSE(esperado.empty()) << tipo;
         EXPECT_EQ(obtido, esperado) << tipo;
     }
+}
+
+// The summary's count and total, also with a line of no program and one
+// whose program differs from another's only by trailing blanks, then with
+// no appropriation left at all.
+TEST_P(ReferenciaLoa, SummaryAsItsStatements) {
+    const plat::Date f = GetParam().fechamento;
+    auto confere = [&](const char* caso) {
+        const loa::Orcamento o(db, f);
+        EXPECT_EQ(o.quantidadeProgramas(), roda(db, S4, f).rows.size()) << caso;
+        const plat::ResultSet s5 = roda(db, S5, f);
+        ASSERT_EQ(s5.rows.size(), 1u) << caso;
+        EXPECT_EQ(t(o.saldoTotal()), s5.rows[0][0].isNull() ? "0.00" : t(s5.rows[0][0])) << caso;
+    };
+    confere("the budget");
+    ficha(30, 1, "0001", "04", "2001", Value(5), Value());
+    db.execute("UPDATE DESDIS SET PROGRAMA = NULL WHERE FICHA = 30");
+    ficha(31, 1, "004 ", "04", "2003", Value(0), Value());
+    ficha(32, 1, "004", "04", "2003", Value(6), Value());
+    lancamento(31, Value("1001"), 1, "2", d(2013, 1, 3));
+    confere("with the odd lines");
+    db.execute("UPDATE DESDIS SET DOTAC = NULL");
+    confere("without appropriation");
 }
 
 TEST_P(ReferenciaLoa, DecreesAndTotalsAsPerDecree) {
