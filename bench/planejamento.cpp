@@ -202,15 +202,8 @@ void leiturasLoa(const std::string& dir) {
     };
     sql("reserve repair's check (lines)", "SELECT * FROM DESDIS WHERE CATEC='9.9.99.99.99'");
     sql("decrees up to the date (S2)", "SELECT * FROM CADDECRETO WHERE DTLAN <= ?");
-    sql("programs in use (S4)",
-        "SELECT DISTINCT A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC <> 0 UNION SELECT DISTINCT "
-        "A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC = 0  AND EXISTS (SELECT Z.NLANC FROM DESALD Z "
-        "WHERE Z.DTLAN <= ? AND Z.FICHA = A.FICHA ) ORDER BY 1 ");
-    sql("total appropriation (S5)",
-        "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= ?) AS "
-        "NUMERIC(14,2)) AS SALDO FROM DESDIS A WHERE A.extra = 'N' ");
     std::optional<consultas_loa::Orcamento> o;
-    mede("budget lines and their alterations", [&] {
+    mede("budget lines, alterations (S4-S8)", [&] {
         o.emplace(db, fechamento);
         return size_t(0);
     });
