@@ -119,6 +119,17 @@ std::string semDataCriacao(const fs::path& f) {
     return t;
 }
 
+// An item of the kind: its element holds elements (a schedule's body of
+// the same name holds a number).
+bool temItem(const std::string& t, const std::string& item) {
+    const std::string abre = "<" + item + ">";
+    for (size_t at = t.find(abre); at != std::string::npos; at = t.find(abre, at + 1)) {
+        const size_t p = t.find_first_not_of(" \r\n\t", at + abre.size());
+        if (p != std::string::npos && t[p] == '<') return true;
+    }
+    return false;
+}
+
 TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
     testsupport::ScriptedPrompts prompts;
     testsupport::TempDir saida;
@@ -153,12 +164,15 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
             if (vez == 1) {
                 primeira[mes] = semDataCriacao(f);
                 // Every kind of Partes 5 to 7 every month; the employer's
-                // contribution (31) only in the months the small journal posts one.
+                // contribution (31) only in the months the small journal posts
+                // one; the transfers received (30) are the chamber's and the
+                // institute's.
                 if (mes <= 12) {
                     const std::string t = testsupport::readFile(f);
                     for (const auto& k : contas_correntes::TIPOS()) {
-                        const bool tem = t.find("<" + k.item + ">") != std::string::npos;
+                        const bool tem = temItem(t, k.item);
                         if (k.numero == 31) mesesCom31 += tem;
+                        else if (k.numero == 30) EXPECT_FALSE(tem);
                         else if (k.numero >= 18) EXPECT_TRUE(tem) << k.item;
                     }
                 }

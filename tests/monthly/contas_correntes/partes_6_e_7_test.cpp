@@ -642,6 +642,17 @@ TEST_F(CcEncerramento, ArquivosDos13E14ValidosNosEsquemasDerivados) {
 namespace cc_teste {
 namespace {
 
+// An item of the kind: its element holds elements (a schedule's body of
+// the same name holds a number).
+bool temItem(const std::string& t, const std::string& item) {
+    const std::string abre = "<" + item + ">";
+    for (size_t at = t.find(abre); at != std::string::npos; at = t.find(abre, at + 1)) {
+        const size_t p = t.find_first_not_of(" \r\n\t", at + abre.size());
+        if (p != std::string::npos && t[p] == '<') return true;
+    }
+    return false;
+}
+
 // The monthly window offscreen: only Parte 7 of the final closing.
 TEST_F(CcEncerramento, JanelaParteSeteDoEncerramentoFinal) {
     testsupport::qtApp();
@@ -693,7 +704,7 @@ TEST_F(CcEncerramento, JanelaParteSeteDoEncerramentoFinal) {
         for (const TTipoContaCorrente& k : TIPOS()) {
             SCOPED_TRACE(k.item);
             EXPECT_EQ(t.find("<" + k.item + ">"), std::string::npos);
-            EXPECT_EQ(t.find("<" + k.item + "_14>") != std::string::npos, k.parte == 7 && k.numero != 29);
+            EXPECT_EQ(temItem(t, k.item + "_14"), k.parte == 7 && k.numero != 29);
         }
         testsupport::TempDir esquemas;
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaDoMes(esquemas, 14)), "");
