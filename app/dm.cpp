@@ -209,11 +209,7 @@ void TDM::organAfterPost(ClientDataSet& ds) {
             qrAtualiza.commandText =
                 semCodigo ? "UPDATE TABUNIDADE SET CODREZERE= NULL  WHERE PODER=? AND  ORGAO=? AND UNIDADE='00' "
                           : "UPDATE TABUNIDADE SET CODREZERE=0  WHERE PODER=? AND  ORGAO=? AND UNIDADE='00' ";
-            qrAtualiza.params = {poder, orgao};
-            struct Limpa {
-                ClientDataSet& q;
-                ~Limpa() { q.params.clear(); }
-            } limpa{qrAtualiza};
+            const plat::ScopedParams valores(qrAtualiza, {poder, orgao});
             qrAtualiza.execSQL();
             return 0;
         });

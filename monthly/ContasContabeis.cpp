@@ -31,11 +31,7 @@ const char* const kLinhaTracos = "----------------------------------------------
 void abre(plat::ClientDataSet& ds, const std::string& texto, const plat::Params& params = {}) {
     ds.close();
     ds.commandText = texto;
-    ds.params = params;
-    struct Limpa {
-        plat::ClientDataSet& ds;
-        ~Limpa() { ds.params.clear(); }
-    } limpa{ds};
+    const plat::ScopedParams valores(ds, params);
     ds.open();
 }
 

@@ -164,13 +164,9 @@ void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto,
     try {
         q.close();
         q.commandText = texto;
-        q.params = params;
         // Rows are held in memory once open: the parameters are not kept for
         // the next user of the shared query.
-        struct Limpa {
-            plat::ClientDataSet& q;
-            ~Limpa() { q.params.clear(); }
-        } limpa{q};
+        const plat::ScopedParams valores(q, params);
         try {
             q.open();
         } catch (...) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/connection.h"
@@ -310,6 +311,19 @@ private:
     std::string indexName_;
     std::vector<SortKey> sortKeys_;
     std::function<bool(const RowView&, const RowView&)> comparator_;
+};
+
+// Values bound to a shared dataset for one use: cleared when the scope ends,
+// however it ends, so that the dataset's next user never runs with them.
+class ScopedParams {
+public:
+    ScopedParams(ClientDataSet& ds, Params params) : ds_(ds) { ds_.params = std::move(params); }
+    ~ScopedParams() { ds_.params.clear(); }
+    ScopedParams(const ScopedParams&) = delete;
+    ScopedParams& operator=(const ScopedParams&) = delete;
+
+private:
+    ClientDataSet& ds_;
 };
 
 }  // namespace plat
