@@ -219,6 +219,20 @@ TEST_F(CcPartes67, ProgressoPorLinhaDoMesEPorItem) {
                                                 "step:3/2", "step:3/3"}));
 }
 
+TEST_F(CcPartes67, SemReescritaOLogTemALinhaDoTipoEOsItensGuardados) {
+    guardado("ADP_CCR_ORGAORECEBEDOR", 1, "03", "2013", "711110130", "3", {{"ORGAO", 9}});
+    lanca(1, "711110130", Date{2013, 3, 4}, 4, "0", "5", {{"ORGAORECEBEDOR", "4"}});
+    g->gravatabela = false;
+    prepara(3);
+    gera(30);
+    EXPECT_EQ(linhas("ADP_CCR_ORGAORECEBEDOR", "ORGAO"), (std::vector<std::string>{"9|0.00 D|0.00|3.00|3.00 D"}));
+    ASSERT_FALSE(g->lstArqs().empty());
+    EXPECT_EQ(g->lstArqs().back().descricao, "(30)OrgaoRecebedor");
+    EXPECT_EQ(g->lstArqs().back().estado, ESTADO_GERADO);
+    EXPECT_NE(compacto().find("<OrgaoRecebedor><Entidade>10</Entidade><Orgao>9</Orgao>"), std::string::npos)
+        << compacto();
+}
+
 // ---- (31) ----------------------------------------------------------------------------
 
 TEST_F(CcPartes67, TransferenciaPrevidenciariaCodigoDeAplicacaoEFontes) {
