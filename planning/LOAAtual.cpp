@@ -65,9 +65,6 @@ const char* const S3 =
     "paramorc) AND A.dtlan <= @D UNION select paramorc.lei,extract(year from paramorc.dtlei), '03' AS TIPO from "
     "paramorc UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI, '06' AS TIPO FROM CADDECRETO A WHERE "
     "A.dtlan <= @D order by 2,1 ";
-Money dinheiroDe(const plat::ResultSet& rs, size_t linha, const char* coluna) {
-    return quantia(rs.at(linha, coluna));
-}
 
 }  // namespace
 
