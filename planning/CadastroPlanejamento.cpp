@@ -3,6 +3,7 @@
 // initial ("I"), quadrimester ("A") and re-send ("R") forms.
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "app/dm.h"
@@ -68,6 +69,10 @@ struct Secao {
 void TGeracaoPlanejamento::CADASTRO_PLANEJAMENTO(const std::string& modo, const std::string& quadrimestre,
                                                  const std::string& ano) {
     plat::Database& db = dm_.Conexao.database();
+    // The register only reads: its statements share one transaction instead
+    // of starting one each, which costs a write of the database's header.
+    std::optional<plat::Transaction> leitura;
+    if (!db.inTransaction()) leitura.emplace(db.startTransaction());
     funcoes_.INICIO();
 
     // 1. File name and period.
@@ -432,6 +437,7 @@ void TGeracaoPlanejamento::CADASTRO_PLANEJAMENTO(const std::string& modo, const 
 
     // 9. Save.
     testaCancelamento();
+    if (leitura) leitura->commit();
     escritor::salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
     ArquivoGerado();
 }
