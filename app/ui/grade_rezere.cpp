@@ -33,7 +33,11 @@ QColor TPintaGrade::COR(int recNo, bool selecionada, bool focada) {
 void TPintaGrade::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
-    const QColor fundo = COR(index.row() + 1, opt.state & QStyle::State_Selected, opt.state & QStyle::State_HasFocus);
+    PINTA_CELULA(painter, opt,
+                 COR(index.row() + 1, opt.state & QStyle::State_Selected, opt.state & QStyle::State_HasFocus));
+}
+
+void TPintaGrade::PINTA_CELULA(QPainter* painter, QStyleOptionViewItem opt, const QColor& fundo) {
     painter->fillRect(opt.rect, fundo);
     // The style draws the text only: no highlight or focus frame over the colour.
     opt.backgroundBrush = QBrush(fundo);

@@ -36,6 +36,10 @@ public:
     // RGB(247,247,239); selected or focused RGB(255,204,102).
     static QColor COR(int recNo, bool selecionada, bool focada);
 
+    // A cell of `opt` drawn over `fundo`, its text black, without the
+    // style's highlight or focus frame over the colour.
+    static void PINTA_CELULA(QPainter* painter, QStyleOptionViewItem opt, const QColor& fundo);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

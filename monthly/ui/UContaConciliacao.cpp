@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "app/dm.h"
+#include "app/ui/grade_rezere.h"
 #include "app/ui/guarda.h"
 #include "platform/ui/datasetmodel.h"
 
@@ -48,16 +49,10 @@ public:
             if (modelo_->fieldAt(c) == "SITUACAO")
                 enviado = modelo_->data(modelo_->index(index.row(), c), Qt::DisplayRole).toString().trimmed() ==
                           "ENVIADO";
-        const QColor fundo = TFrmContaConciliacao::COR(index.row() + 1, enviado, opt.state & QStyle::State_Selected,
-                                                       opt.state & QStyle::State_HasFocus);
-        painter->fillRect(opt.rect, fundo);
-        opt.backgroundBrush = QBrush(fundo);
-        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        opt.palette.setColor(QPalette::Text, Qt::black);
-        opt.palette.setColor(QPalette::HighlightedText, Qt::black);
-        const QWidget* w = opt.widget;
-        QStyle* estilo = w ? w->style() : QApplication::style();
-        estilo->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        TPintaGrade::PINTA_CELULA(painter, opt,
+                                  TFrmContaConciliacao::COR(index.row() + 1, enviado,
+                                                            opt.state & QStyle::State_Selected,
+                                                            opt.state & QStyle::State_HasFocus));
     }
 
 private:
