@@ -120,6 +120,21 @@ TEST_F(LoaAtual, LawsAndDecreesGolden) {
     EXPECT_NE(x.find("<aux:Numero>1001/2013</aux:Numero>"), std::string::npos);
 }
 
+// The year's laws and decrees at the third quadrimester: the budget law as
+// stored, the others padded, a decree's lettered number by its digits, and
+// a law without digits in its plain form with its line; the file is saved.
+TEST_F(LoaAtual, LawsAndDecreesNumberedAsTheRegisterWritesThem) {
+    roda(2);
+    const std::string x = valido(2);
+    Linhas numeros;
+    for (size_t p = x.find("<aux:Numero>"); p != std::string::npos; p = x.find("<aux:Numero>", p + 1))
+        numeros.push_back(x.substr(p + 12, x.find('<', p + 1) - p - 12));
+    // In the statement's order: by year, then by the number as text.
+    EXPECT_EQ(numeros, (Linhas{"0012/2012", "300/2012", "1001/2013", "1002/2013", "2001/2013", "0055/2013",
+                               "0007/2013", "L/A/2013"}));
+    EXPECT_TRUE(temErro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: L/A/2013")) << ::testing::PrintToString(g->Memo1());
+}
+
 TEST_F(LoaAtual, EntriesOnlyOnExcludedLinesGiveNoAnnex) {
     ficha(11, "0001", "2001", 100, "EX");
     lancamento(1, 11, "1001", 1, "100", d(2013, 2, 10));
