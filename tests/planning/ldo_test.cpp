@@ -304,6 +304,19 @@ TEST_F(Ldo, FirstQuadrimesterStartsWithTheLdoOrOnTheFirstOfJanuary) {
     }
 }
 
+// An amending law whose number has no digits: its plain form and its line;
+// the file is still written.
+TEST_F(Ldo, AmendingLawWithoutDigitsInItsPlainForm) {
+    metas();
+    dividas();
+    amb.db().execute("UPDATE PPA_CADASTRO SET LEI = 'A/B' WHERE CODLEI = 13");
+    const TFimPlanejamento fim = roda(1, 2);
+    EXPECT_EQ(fim.arquivos, 1);
+    const std::string x = valido(1, 2);
+    EXPECT_NE(x.find("<aux:Numero>A/B/2013</aux:Numero>"), std::string::npos);
+    EXPECT_EQ(g->Memo1(), Linhas{"ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: A/B/2013"});
+}
+
 TEST_F(Ldo, InitialWithoutLaw) {
     metas();
     dividas();
