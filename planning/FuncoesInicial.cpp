@@ -670,9 +670,12 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
         std::string sql;
         plat::Params params;
         if (modo == "R") {
-            sql = "SELECT DISTINCT A.PROJATIV, B.TIPO, B.NOME, B.INDICADOR, B.UNIDADE, A.CODACAO FROM PPA_ACOES A INNER "
-                  "JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV INNER JOIN PPA_PROGRAMA C ON C.CODPROG = A.CODPROG "
-                  "WHERE A.TIPO_LANC IN ('IN','NV')  AND B.REENVIO = 'S' ORDER BY 1 ASC";
+            // From the few marked codes to their actions: the outer join
+            // keeps the engine from reading every action first, and the
+            // condition on the action makes it the inner join again.
+            sql = "SELECT DISTINCT A.PROJATIV, B.TIPO, B.NOME, B.INDICADOR, B.UNIDADE, A.CODACAO FROM TABPROJATIV B "
+                  "LEFT JOIN PPA_ACOES A ON A.PROJATIV = B.PROJATIV INNER JOIN PPA_PROGRAMA C ON C.CODPROG = "
+                  "A.CODPROG WHERE B.REENVIO = 'S' AND A.TIPO_LANC IN ('IN','NV') ORDER BY 1 ASC";
         } else {
             if (per.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
             const Value de(dataDoTexto(per.inicio)), ate(dataDoTexto(per.fim));
