@@ -55,7 +55,7 @@ std::string siafi(const std::string& codigo) {
 }
 
 const fs::path& schema() {
-    static const fs::path p = testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "balancete/xsd/balancos.xsd");
+    static const fs::path p = testsupport::testSchema("balancete/xsd/balancos.xsd");
     return p;
 }
 

@@ -24,7 +24,7 @@ using testsupport::saved;
 using testsupport::textOf;
 
 const fs::path& schema() {
-    static const fs::path p = testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "balancete/xsd/balancos.xsd");
+    static const fs::path p = testsupport::testSchema("balancete/xsd/balancos.xsd");
     return p;
 }
 

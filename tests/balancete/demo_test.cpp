@@ -48,8 +48,7 @@ TEST(DemoInstallation, JointBalancosOfTheDemoHasEveryStatementFilled) {
 
     const fs::path arquivo = fs::path(pasta) / "XML" / "2013" / "REZERE_BALANCO_CONJUNTO_2013.XML";
     ASSERT_TRUE(fs::exists(arquivo));
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(arquivo, testsupport::schemaForBuild(
-                                                          fs::path(REZERE_TESTS_DIR) / "balancete/xsd/balancos.xsd")),
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(arquivo, testsupport::testSchema("balancete/xsd/balancos.xsd")),
               "");
     const std::string texto = plat::win1252::toUtf8(testsupport::readFile(arquivo));
     // The prefecture's block: the statements the demo's journal feeds.

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis.xsd");
+    return testsupport::testSchema("model/monthly/xsd/cadastroscontabeis.xsd");
 }
 
 using testsupport::ocorrencias;

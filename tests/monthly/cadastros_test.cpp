@@ -33,7 +33,7 @@ using testsupport::ScriptedPrompts;
 const fs::path kGolden = fs::path(REZERE_TESTS_DIR) / "monthly" / "golden";
 
 fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis.xsd");
+    return testsupport::testSchema("model/monthly/xsd/cadastroscontabeis.xsd");
 }
 
 using testsupport::textoSalvo;

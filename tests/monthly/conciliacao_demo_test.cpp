@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/conciliacoes.xsd");
+    return testsupport::testSchema("model/monthly/xsd/conciliacoes.xsd");
 }
 
 using testsupport::ocorrencias;

@@ -26,7 +26,7 @@ using testsupport::ScriptedProgress;
 using testsupport::ScriptedPrompts;
 
 fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/conciliacoes.xsd");
+    return testsupport::testSchema("model/monthly/xsd/conciliacoes.xsd");
 }
 
 std::string textoSalvo(const fs::path& arquivo) {

@@ -30,8 +30,7 @@ using testsupport::ScriptedPrompts;
 const fs::path kGolden = fs::path(REZERE_TESTS_DIR) / "monthly" / "golden";
 
 fs::path esquema(const std::string& sufixo = "") {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) /
-                                       ("model/monthly/xsd/contascontabeis" + sufixo + ".xsd"));
+    return testsupport::testSchema("model/monthly/xsd/contascontabeis" + sufixo + ".xsd");
 }
 
 using testsupport::textoSalvo;

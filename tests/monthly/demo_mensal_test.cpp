@@ -68,7 +68,7 @@ std::vector<Item> itens(const fs::path& arquivo) {
 }
 
 fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascontabeis.xsd");
+    return testsupport::testSchema("model/monthly/xsd/contascontabeis.xsd");
 }
 
 class DemoMensal : public testsupport::DemoSuite<DemoMensal> {

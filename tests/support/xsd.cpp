@@ -51,4 +51,6 @@ fs::path schemaForBuild(const fs::path& xsd) {
     return it->second / xsd.filename();
 }
 
+fs::path testSchema(const std::string& relative) { return schemaForBuild(fs::path(REZERE_TESTS_DIR) / relative); }
+
 }  // namespace testsupport

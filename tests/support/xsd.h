@@ -17,4 +17,7 @@ std::string xsdProblemsOfFile(const std::filesystem::path& file, const std::file
 // host of the build; otherwise the path itself.
 std::filesystem::path schemaForBuild(const std::filesystem::path& xsd);
 
+// The same for a schema of the tests folder, named by its path there.
+std::filesystem::path testSchema(const std::string& relative);
+
 }  // namespace testsupport

@@ -24,7 +24,7 @@ using testsupport::textOf;
 
 const fs::path& schema() {
     static const fs::path p =
-        testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis_reenvio.xsd");
+        testsupport::testSchema("model/monthly/xsd/cadastroscontabeis_reenvio.xsd");
     return p;
 }
 

@@ -23,7 +23,7 @@ using testsupport::textOf;
 
 const fs::path& schema() {
     static const fs::path p =
-        testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis.xsd");
+        testsupport::testSchema("model/monthly/xsd/cadastroscontabeis.xsd");
     return p;
 }
 

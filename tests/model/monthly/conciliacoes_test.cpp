@@ -25,7 +25,7 @@ using testsupport::textOf;
 
 const fs::path& schema() {
     static const fs::path p =
-        testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/conciliacoes.xsd");
+        testsupport::testSchema("model/monthly/xsd/conciliacoes.xsd");
     return p;
 }
 

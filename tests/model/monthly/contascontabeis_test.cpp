@@ -24,7 +24,7 @@ using testsupport::saved;
 using testsupport::textOf;
 
 fs::path schema(const std::string& suffix = "") {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / ("model/monthly/xsd/contascontabeis" + suffix + ".xsd"));
+    return testsupport::testSchema("model/monthly/xsd/contascontabeis" + suffix + ".xsd");
 }
 
 struct Row {
