@@ -44,11 +44,7 @@ struct Balancos {
     TXMLBalancosType* root = NewBalancos(doc, "REZERE_BALANCOS_2014_A");
 
     explicit Balancos(const char* tipo = "Dados de Balanços Isolados") {
-        root->Get_Descritor()->Set_AnoExercicio(2014);
-        root->Get_Descritor()->Set_TipoDocumento(tipo);
-        root->Get_Descritor()->Set_Entidade(5);
-        root->Get_Descritor()->Set_Municipio("6291");
-        root->Get_Descritor()->Set_DataCriacaoXML(Date{2014, 3, 10});
+        testsupport::fillDescriptor(root->Get_Descritor(), 2014, tipo, 5, "6291", Date{2014, 3, 10});
         root->Get_Descritor()->Set_AnoReferencia(2013);
     }
 

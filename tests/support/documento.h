@@ -29,6 +29,17 @@ inline std::string saved(const xmlbinding::TXMLDocument& doc, const std::filesys
     return textoDoArquivo(file);
 }
 
+// A descriptor's first five values, in the order the writers set them.
+template <class Descritor, class Ano>
+void fillDescriptor(Descritor* d, const Ano& ano, const char* tipo, int entidade, const char* municipio,
+                    plat::Date criacao) {
+    d->Set_AnoExercicio(ano);
+    d->Set_TipoDocumento(tipo);
+    d->Set_Entidade(entidade);
+    d->Set_Municipio(municipio);
+    d->Set_DataCriacaoXML(criacao);
+}
+
 // A document the schema must refuse: `build` fills a fresh one, and
 // `report` is a part of what the validator says.
 template <class Doc>

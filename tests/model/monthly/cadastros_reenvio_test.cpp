@@ -33,12 +33,9 @@ struct Reenvio {
     TXMLCadastrosContabeis_t* root = NewCadastrosContabeis(doc, "REZERE_CADASTROSCONTABEIS_2013_A");
 
     Reenvio() {
-        auto* d = root->Get_Descritor();
-        d->Set_AnoExercicio("2013");
-        d->Set_TipoDocumento("CADASTROS-CONTABEIS");
-        d->Set_Entidade(5);
-        d->Set_Municipio("3550308 ");  // untrimmed, as the settings give it
-        d->Set_DataCriacaoXML(Date{2013, 7, 1});
+        // The municipality untrimmed, as the settings give it.
+        testsupport::fillDescriptor(root->Get_Descritor(), "2013", "CADASTROS-CONTABEIS", 5, "3550308 ",
+                                    Date{2013, 7, 1});
     }
     TXMLListaCadastros_t* lista() { return root->Get_ListaCadastros(); }
 };

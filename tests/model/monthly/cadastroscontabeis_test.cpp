@@ -33,12 +33,8 @@ struct Cadastros {
     TXMLCadastrosContabeis_t* root = NewCadastrosContabeis(doc, "REZERE_CADASTROSCONTABEIS_2013_A");
 
     Cadastros() {
-        auto* d = root->Get_Descritor();
-        d->Set_AnoExercicio("2013");
-        d->Set_TipoDocumento("CADASTROS-CONTABEIS");
-        d->Set_Entidade(3);
-        d->Set_Municipio("3550308");
-        d->Set_DataCriacaoXML(Date{2013, 6, 3});
+        testsupport::fillDescriptor(root->Get_Descritor(), "2013", "CADASTROS-CONTABEIS", 3, "3550308",
+                                    Date{2013, 6, 3});
     }
     TXMLListaCadastros_t* lista() { return root->Get_ListaCadastros(); }
     // As the writer adds a record: AddChild under the kind's tag.

@@ -36,11 +36,7 @@ struct Conciliacoes {
 
     Conciliacoes() {
         auto* d = root->AddChild("Descritor")->As<TXMLDescritorContabil_t_gen>();
-        d->Set_AnoExercicio("2013");
-        d->Set_TipoDocumento("Conciliações Bancárias Mensais");
-        d->Set_Entidade(5);
-        d->Set_Municipio("3550308");
-        d->Set_DataCriacaoXML(Date{2013, 8, 5});
+        testsupport::fillDescriptor(d, "2013", "Conciliações Bancárias Mensais", 5, "3550308", Date{2013, 8, 5});
         d->Set_MesExercicio(12);
     }
 
