@@ -66,8 +66,9 @@ SchemaValidation unreadable(const XmlError& e) {
 
 // A stream pass that builds no tree; `validator` (when given) sees every
 // event on the way. It stops at the first error.
-SchemaValidation streamFile(const std::filesystem::path& file, xmlSchemaValidCtxtPtr validator) {
-    detail::StreamOutcome o = detail::streamPass(file, nullptr, validator);
+SchemaValidation streamFile(const std::filesystem::path& file, xmlSchemaValidCtxtPtr validator,
+                            XmlStreamEvents* events = nullptr) {
+    detail::StreamOutcome o = detail::streamPass(file, events, validator);
     SchemaValidation v;
     if (o.notWellFormed)
         v.result = SchemaCheck::NotWellFormed;
@@ -141,6 +142,10 @@ XmlSchema::~XmlSchema() {
 }
 
 SchemaValidation XmlSchema::validateFile(const std::filesystem::path& file) const {
+    return validateFile(file, nullptr);
+}
+
+SchemaValidation XmlSchema::validateFile(const std::filesystem::path& file, XmlStreamEvents* events) const {
     if (!schema_) return status_;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -155,7 +160,7 @@ SchemaValidation XmlSchema::validateFile(const std::filesystem::path& file) cons
         xmlSchemaValidCtxtPtr p;
         ~Free() { xmlSchemaFreeValidCtxt(p); }
     } guard{vc};
-    return streamFile(file, vc);
+    return streamFile(file, vc, events);
 }
 
 SchemaValidation XmlSchema::validate(const XmlDocument& doc) const {

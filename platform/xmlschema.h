@@ -48,6 +48,9 @@ public:
     // A file is read as a stream, so a large one is never held whole; the
     // reading stops at the first error, the only issue then.
     SchemaValidation validateFile(const std::filesystem::path& file) const;
+    // The same, with `events` seeing the pass's events: one reading checks
+    // and walks the file. A stop the reader asks for is no error.
+    SchemaValidation validateFile(const std::filesystem::path& file, XmlStreamEvents* events) const;
     SchemaValidation validateText(std::string_view text) const;
     // A parsed document, as it stands in memory.
     SchemaValidation validate(const XmlDocument& doc) const;
