@@ -73,6 +73,22 @@ void aponta(const fs::path& arquivo, const std::string& de, const std::string& p
     std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << t;
 }
 
+// The installation a ZORV.INI names: a copy made with `cp -a` still names
+// the one it was copied from.
+std::string raizDoIni(const fs::path& zorvIni) {
+    const std::string t = leArquivo(zorvIni);
+    const std::string chave = "Caminho_Base_Dados=";
+    for (size_t i = t.find(chave); i != std::string::npos; i = t.find(chave, i + 1)) {
+        if (i > 0 && t[i - 1] != '\n') continue;
+        std::string v = t.substr(i + chave.size(), t.find('\n', i) - i - chave.size());
+        while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '/')) v.pop_back();
+        const std::string dados = "/ZORV_8/DADOS";
+        if (v.size() > dados.size() && v.compare(v.size() - dados.size(), dados.size(), dados) == 0)
+            return v.substr(0, v.size() - dados.size());
+    }
+    return {};
+}
+
 double segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // Phase 1: the file, every element of every item set through the binding.
@@ -114,9 +130,10 @@ int escreve(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
     return 0;
 }
 
-// The moments of the load's steps, as the engine reports them.
+// The moments of the load's steps, as the engine reports them. Pass one
+// rides on the validation's reading.
 struct Marcas : plat::Progress {
-    Clock::time_point inicio = Clock::now(), validado, primeira, segunda, fim;
+    Clock::time_point inicio = Clock::now(), validado, segunda, fim;
     std::string passo;
     bool naSegunda = false;
     void beginStep(const std::string& t) override { passo = t; }
@@ -124,9 +141,6 @@ struct Marcas : plat::Progress {
         if (passo == "Validando...") validado = Clock::now();
         if (passo == "Carregando XML...") fim = Clock::now();
         passo.clear();
-    }
-    void setText(const std::string& t) override {
-        if (t == "Verificando Arquivo...") primeira = Clock::now();
     }
     void setStep(int total, int) override {
         // The first pass counts without a total, the second with one.
@@ -157,8 +171,9 @@ int carrega(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
     const TResultadoCargaXml r = motor.INSERE(arquivo.string());
     const Clock::time_point t1 = Clock::now();
     if (r != TResultadoCargaXml::Gravado) return 1;
-    std::cout << std::fixed << std::setprecision(2) << "  validation " << segundos(t0, m.validado) << " s, pass one "
-              << segundos(m.primeira, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim) << " s, load "
+    std::cout << std::fixed << std::setprecision(2) << "  copy, validation and pass one " << segundos(t0, m.validado)
+              << " s, deletion " << segundos(m.validado, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim)
+              << " s, load "
               << segundos(t0, t1) << " s, " << std::setprecision(0)
               << double(motor.registrosGravados()) / segundos(t0, t1) << " rows/s\n";
     std::ofstream(arquivo.string() + ".carga") << segundos(t0, t1) << " " << motor.registrosGravados();
@@ -260,8 +275,18 @@ int main(int argc, char** argv) {
     fs::copy(origem, inst, fs::copy_options::recursive);
     std::string de = origem.string();
     if (de.back() == '/') de.pop_back();
+    const std::string deIni = raizDoIni(inst / "ZORV.INI");
     for (const char* ini : {"ZORV.INI", "REZERE.INI"})
-        if (fs::exists(inst / ini)) aponta(inst / ini, de, inst.string());
+        if (fs::exists(inst / ini))
+            for (const std::string& raiz : {de, deIni})
+                if (!raiz.empty() && raiz != inst.string()) aponta(inst / ini, raiz, inst.string());
+    // Never load into the installation the copy came from.
+    if (raizDoIni(inst / "ZORV.INI") != inst.string()) {
+        std::cerr << "ZORV.INI of " << p.dir << " names a database outside it (" << deIni << "); stopped\n";
+        std::error_code ec;
+        fs::remove_all(trabalho, ec);
+        return 2;
+    }
     fs::path banco;
     for (const auto& f : fs::recursive_directory_iterator(inst / "ZORV_8/DADOS"))
         if (f.path().extension() == ".FDB") banco = f.path();
@@ -275,7 +300,7 @@ int main(int argc, char** argv) {
     const bench::Run w = bench::inChild([&] { return protegido([&] { return escreve(p, inst, arquivo); }); });
     std::cout << std::fixed << std::setprecision(2) << "  " << w.seconds << " s, peak " << std::setprecision(0)
               << w.peakMiB << " MiB\n";
-    std::cout << "load (engine: validation, pass one, pass two in one transaction):\n";
+    std::cout << "load (engine: validation with pass one, pass two in one transaction):\n";
     std::cout.flush();
     const bench::Run l =
         w.ok ? bench::inChild([&] { return protegido([&] { return carrega(p, inst, arquivo); }); }) : bench::Run{};
@@ -288,16 +313,17 @@ int main(int argc, char** argv) {
              : bench::Run{};
     std::cout << std::fixed << std::setprecision(2) << "  process " << b.seconds << " s, peak " << std::setprecision(0)
               << b.peakMiB << " MiB\n";
-    if (w.ok && l.ok && b.ok) {
-        double carga = 0, insercao = 0;
-        int64_t n1 = 0, n2 = 0;
-        std::ifstream(arquivo.string() + ".carga") >> carga >> n1;
-        std::ifstream(arquivo.string() + ".insercao") >> insercao >> n2;
+    double carga = 0, insercao = 0;
+    int64_t n1 = 0, n2 = 0;
+    std::ifstream(arquivo.string() + ".carga") >> carga >> n1;
+    std::ifstream(arquivo.string() + ".insercao") >> insercao >> n2;
+    // The insert reads back what the load wrote: the same rows or no figure.
+    if (w.ok && l.ok && b.ok && n1 > 0 && n1 == n2) {
         std::cout << std::fixed << std::setprecision(2) << "ratio load / bulk insert: " << carga / insercao
                   << " (goal: within 2), load peak " << std::setprecision(0) << l.peakMiB
                   << " MiB (goal: below 512), rows " << n1 << " loaded, " << n2 << " inserted\n";
     } else {
-        std::cout << "a phase failed\n";
+        std::cout << "a phase failed (rows " << n1 << " loaded, " << n2 << " read back and inserted)\n";
         rc = 1;
     }
     std::error_code ec;

@@ -163,8 +163,9 @@ Tabela leTabela(plat::Database& db, const std::string& nome, plat::Transaction* 
     return t;
 }
 
-// The text bound for a column, or the reason it cannot be stored.
-std::string confere(const Coluna& c, const std::string& valor) {
+// The value bound for a column, typed as the column is (the database then
+// converts nothing), or the reason it cannot be stored.
+plat::Value confere(const Coluna& c, const std::string& valor) {
     switch (c.tipo) {
         case TipoColuna::Inteiro: {
             const std::string t = apara(valor);
@@ -173,7 +174,7 @@ std::string confere(const Coluna& c, const std::string& valor) {
             if (i == t.size() || !E_NUMERICO(std::string_view(t).substr(i))) throw Recusa{"valor não numérico"};
             const std::optional<int64_t> v = inteiro(t);
             if (!v || *v < c.minimo || *v > c.maximo) throw Recusa{"número fora do limite"};
-            return std::to_string(*v);
+            return plat::Value(*v);
         }
         case TipoColuna::Decimal: {
             const std::string t = apara(valor);
@@ -191,7 +192,10 @@ std::string confere(const Coluna& c, const std::string& valor) {
             while (zeros + 1 < inteira.size() && inteira[zeros] == '0') ++zeros;
             if (int(inteira.size() - zeros) > c.inteiros || int(fracao.size()) > c.decimais)
                 throw Recusa{"número fora do limite"};
-            return t;
+            // Exact as an amount when the amount holds it; else the text.
+            if (c.decimais <= plat::Money::kDecimals)
+                if (const std::optional<plat::Money> m = plat::Money::tryParse(t)) return plat::Value(*m);
+            return plat::Value(t);
         }
         case TipoColuna::Texto: {
             size_t pos = 0, chars = 0;
@@ -203,7 +207,7 @@ std::string confere(const Coluna& c, const std::string& valor) {
             }
             if (int(chars) > c.tamanho)
                 throw Recusa{"texto maior que o campo (" + std::to_string(c.tamanho) + " caracteres)"};
-            return valor;
+            return plat::Value(valor);
         }
         case TipoColuna::Data: {
             const std::string t = apara(valor);
@@ -212,12 +216,12 @@ std::string confere(const Coluna& c, const std::string& valor) {
             if (t.size() != 10 || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &a, &m, &d, &resto) != 3 || m < 1 || m > 12 ||
                 d < 1 || d > plat::Date::daysInMonth(a, m))
                 throw Recusa{"data inválida"};
-            return t;
+            return plat::Value(plat::Date{a, m, d});
         }
         case TipoColuna::Outro:
-            return valor;
+            return plat::Value(valor);
     }
-    return valor;
+    return plat::Value(valor);
 }
 
 // ---- a record held while it is mapped ------------------------------------------
@@ -253,6 +257,7 @@ struct RecusaValor {
 struct Linha {
     Tabela* tabela = nullptr;
     std::vector<std::optional<std::string>> valores;
+    plat::Params ligados;  // the checked values, as bound
     std::vector<const No*> autor;
     std::string nati, natf;
     int escritos = 0;
@@ -275,6 +280,8 @@ std::string exercicioDe(TDM& dm, int modo) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------
+
+class PERCORRE_XML;
 
 struct TCarregaXML::Impl {
     TDM& dm;
@@ -486,10 +493,11 @@ struct TCarregaXML::Impl {
             poe("EXERC", EXERC);
             poe("CODIGO", "0");
         }
+        l.ligados.assign(l.valores.size(), plat::Value());
         for (size_t i = 0; i < l.valores.size(); ++i) {
             if (!l.valores[i]) continue;
             try {
-                l.valores[i] = confere(l.tabela->colunas[i], *l.valores[i]);
+                l.ligados[i] = confere(l.tabela->colunas[i], *l.valores[i]);
             } catch (const Recusa& e) {
                 const No* a = l.autor[i] ? l.autor[i] : &raiz;
                 throw RecusaValor{a->linha, a->nome, e.causa};
@@ -509,14 +517,11 @@ struct TCarregaXML::Impl {
             t.insert = db().prepare("INSERT INTO " + t.nome + " (" + cols + ") VALUES (" + marcas + ")");
             t.preparado = true;
         }
-        plat::Params ps;
-        ps.reserve(l.valores.size());
-        for (auto& v : l.valores) ps.emplace_back(v ? plat::Value(std::move(*v)) : plat::Value());
-        t.insert.execute(ps, &TRANSACAO_CARGA);
+        t.insert.execute(l.ligados, &TRANSACAO_CARGA);
     }
 
     void APAGA_TABELA();
-    TResultadoCargaXml carrega();
+    TResultadoCargaXml carrega(const PERCORRE_XML& um);
 };
 
 // ---- the walk (PERCORRE_XML) ---------------------------------------------------------
@@ -635,7 +640,11 @@ public:
         if (pilha_.empty()) descritorVisto();
     }
 
-    bool stop() override { return fim != Fim::Nenhum; }
+    // Pass one reads on after a refusal, silent, for the validation that
+    // shares its reading: only Cancelar or a failed read stops it.
+    bool stop() override {
+        return grava_ ? fim != Fim::Nenhum : (fim == Fim::Cancelado || fim == Fim::ErroBanco);
+    }
 
 private:
     void recusa(const std::string& m) {
@@ -865,7 +874,9 @@ std::string TCarregaXML::CAMINHO_SCHEMA_CARGA(const std::string& pasta, const st
     return SCHEMA_DA_REFERENCIA(pasta, referencia, d_->p.modo, anterior);
 }
 
-bool TCarregaXML::Valida_xml(const std::string& Caminho) {
+bool TCarregaXML::Valida_xml(const std::string& Caminho) { return valida(Caminho, nullptr); }
+
+bool TCarregaXML::valida(const std::string& Caminho, plat::XmlStreamEvents* walk) {
     auto& pr = plat::prompts();
     d_->copia.reset();
     {
@@ -912,7 +923,10 @@ bool TCarregaXML::Valida_xml(const std::string& Caminho) {
 
     plat::ProgressStep passo(d_->progresso, TEXTO_VALIDANDO);
     if (schema.empty()) {
-        if (const std::optional<plat::XmlIssue> erro = plat::checkWellFormed(arquivo)) return invalido(*erro);
+        const std::optional<plat::XmlIssue> erro =
+            walk ? plat::streamXmlFile(arquivo, *walk) : plat::checkWellFormed(arquivo);
+        // A walk that stops the reading (Cancelar) leaves the file unjudged.
+        if (erro && !(walk && walk->stop())) return invalido(*erro);
         return true;
     }
     const plat::XmlSchema xsd(fs::path(plat::localPath(schema)));
@@ -924,7 +938,7 @@ bool TCarregaXML::Valida_xml(const std::string& Caminho) {
         d_->copia.reset();
         return false;
     }
-    const plat::SchemaValidation v = xsd.validateFile(arquivo);
+    const plat::SchemaValidation v = xsd.validateFile(arquivo, walk);
     if (!v.ok()) return invalido(v.issues.empty() ? plat::XmlIssue{0, 0, "documento inválido"} : v.issues.front());
     return true;
 }
@@ -1001,9 +1015,20 @@ TResultadoCargaXml TCarregaXML::EXCLUI() {
 TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
     auto& pr = plat::prompts();
     d_->gravados = 0;
-    if (!Valida_xml(caminho)) {
+    d_->tabelas.clear();
+    d_->EXERC.clear();
+    d_->ENTIDADEREZERE = d_->ENTIDADEZORV = 0;
+    // Pass one rides on the validation's reading; what it finds is told
+    // only after the question, in the window's order.
+    PERCORRE_XML um(*d_, false, 0);
+    um.exercicio_ = exercicioDe(d_->dm, d_->p.modo);
+    if (!valida(caminho, &um)) {
         pr.message(kAtencao, "Operação Cancelada!!!\rArquivo com Erros, verifique!!!", plat::Icon::Warning);
         return TResultadoCargaXml::Recusado;
+    }
+    if (um.fim == Fim::Cancelado) {
+        pr.message(kAtencao, kCancelado, plat::Icon::Warning);
+        return TResultadoCargaXml::Cancelado;
     }
     const std::string pergunta = "O dados já incluidos de " + d_->textoTipo() + " do mês de " + d_->textoMes() +
                                  " pertencente a entidade " + d_->nomeEntidade() +
@@ -1026,30 +1051,17 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
         }
     }
     try {
-        return d_->carrega();
+        return d_->carrega(um);
     } catch (...) {
         if (TRANSACAO_CARGA.active()) TRANSACAO_CARGA.rollback();
         throw;
     }
 }
 
-TResultadoCargaXml TCarregaXML::Impl::carrega() {
+TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
     auto& pr = plat::prompts();
     plat::ProgressStep passo(progresso, "Carregando XML...");
-    tabelas.clear();
-    EXERC.clear();
-    ENTIDADEREZERE = ENTIDADEZORV = 0;
-    const std::string esperado = exercicioDe(dm, p.modo);
-
-    // Pass one: nothing is written.
-    PERCORRE_XML um(*this, false, 0);
-    um.exercicio_ = esperado;
-    if (const std::optional<plat::XmlIssue> erro = plat::streamXmlFile(copia->caminho(), um);
-        erro && um.fim == Fim::Nenhum) {
-        const TErroValidacao e = ERRO_VALIDACAO(*erro, LINHA_ARQUIVO(copia->caminho(), erro->line, erro->column));
-        pr.message(kAtencao, e.mensagem, plat::Icon::Warning);
-        return TResultadoCargaXml::Recusado;
-    }
+    // Pass one (it wrote nothing) ran with the validation: its outcome.
     if (um.fim == Fim::Cancelado) {
         pr.message(kAtencao, kCancelado, plat::Icon::Warning);
         return TResultadoCargaXml::Cancelado;

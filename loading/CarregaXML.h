@@ -19,6 +19,10 @@
 
 #include "platform/progress.h"
 
+namespace plat {
+struct XmlStreamEvents;
+}
+
 class TDM;
 
 // The items of the window's "Tipo de Arquivo", in order.
@@ -101,6 +105,9 @@ public:
 
 private:
     friend class PERCORRE_XML;
+    // Valida_xml, with `walk` (when given) seeing the events of the same
+    // reading: the validation and the first pass read the file once.
+    bool valida(const std::string& Caminho, plat::XmlStreamEvents* walk);
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -139,6 +139,32 @@ TEST_F(CargaFixture, BalanceteSinaisCorteDaContaEOrdemDasPartes) {
     EXPECT_EQ(valor("SELECT TIPO FROM DESCRITOR"), "CONTABIL");
 }
 
+// Amounts stored exactly at the edges of their columns: the largest a
+// trial-balance column holds lies beyond the program's amount type.
+TEST_F(CargaFixture, ValoresExatosNosLimitesDasColunas) {
+    const std::string f = arquivo(balancete(
+        movimento("1", "9999999999999999.99", "C", "0.01", ".5", "-1234567890123456.78", "D") +
+        movimento("2", " 0012.30 ", "D", "922337203685477.58", "922337203685477.5807", "0", "C")));
+    ASSERT_EQ(carrega(TTipoArquivoXml::ContasContabeis, f), TResultadoCargaXml::Recusado);
+    EXPECT_NE(prompts.last().text.find("CAUSA DO ERRO: número fora do limite"), std::string::npos);
+    EXPECT_NE(prompts.last().text.find("ELEMENTO: MovimentoDebito"), std::string::npos);
+
+    const std::string g = arquivo(balancete(
+        movimento("1", "9999999999999999.99", "C", "0.01", ".5", "-1234567890123456.78", "D") +
+        movimento("2", " 0012.30 ", "D", "922337203685477.58", "0", "0", "C")));
+    ASSERT_EQ(carrega(TTipoArquivoXml::ContasContabeis, g), TResultadoCargaXml::Gravado)
+        << ::testing::PrintToString(prompts.texts());
+    EXPECT_EQ(valor("SELECT LIST(BALCO || '/' || SALDO_INICIAL || '/' || CREDI || '/' || DEBIT || '/' || SALDO_FINAL, "
+                    "';') FROM (SELECT * FROM CONPLA_TCE_MES ORDER BY BALCO)"),
+              "1/-9999999999999999.99/0.01/0.50/-1234567890123456.78;2/12.30/922337203685477.58/0.00/0.00");
+
+    ASSERT_EQ(corrente("<DisponibilidadeFinanceira><FonteRecursos>1</FonteRecursos>" +
+                       movimentoContabil("9999999999999.99", "-0.01") + "</DisponibilidadeFinanceira>"),
+              TResultadoCargaXml::Gravado);
+    EXPECT_EQ(valor("SELECT SALDOINICIAL || '/' || MOVIMENTOCREDITO FROM ADP_CCR_DISPONIBILIDADE"),
+              "9999999999999.99/-0.01");
+}
+
 // A trial-balance load replaces every row of that entity and month.
 TEST_F(CargaFixture, BalanceteSubstituiOMesDaEntidade) {
     db().execute("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_FINAL) VALUES (3, 3, 'VELHA', 1)");

@@ -88,6 +88,20 @@ std::string aninhado(int n) {
     return cad(generica("<gen:Numero>1</gen:Numero>" + a + b));
 }
 
+// A file its schema refuses at the Descritor.
+std::string invalidoContraSeuSchema(CargaFixture& f) {
+    testsupport::writeFile(
+        f.pasta / "cad.xsd",
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" + kNs +
+            "cadastroscontabeis\" elementFormDefault=\"qualified\"><xs:element name=\"CadastrosContabeis\">"
+            "<xs:complexType><xs:sequence><xs:element name=\"Nada\"/></xs:sequence></xs:complexType>"
+            "</xs:element></xs:schema>");
+    std::string d = kCadastro;
+    d.insert(d.find(" xmlns:gen"), " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" +
+                                       kNs + "cadastroscontabeis " + (f.pasta / "cad.xsd").string() + "\"");
+    return f.arquivo(d);
+}
+
 const CasoRecusa kCasos[] = {
     {"PastaEmVezDeArquivo", T::CadastrosContabeis,
      [](CargaFixture& f) {
@@ -222,19 +236,12 @@ const CasoRecusa kCasos[] = {
          return f.arquivo(d);
      },
      {"O arquivo não foi validado: o schema *", kOperacaoCancelada}},
-    {"InvalidoContraSeuSchema", T::CadastrosContabeis,
-     [](CargaFixture& f) {
-         testsupport::writeFile(
-             f.pasta / "cad.xsd",
-             "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" + kNs +
-                 "cadastroscontabeis\" elementFormDefault=\"qualified\"><xs:element name=\"CadastrosContabeis\">"
-                 "<xs:complexType><xs:sequence><xs:element name=\"Nada\"/></xs:sequence></xs:complexType>"
-                 "</xs:element></xs:schema>");
-         std::string d = kCadastro;
-         d.insert(d.find(" xmlns:gen"), " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" +
-                                            kNs + "cadastroscontabeis " + (f.pasta / "cad.xsd").string() + "\"");
-         return f.arquivo(d);
-     },
+    {"InvalidoContraSeuSchema", T::CadastrosContabeis, invalidoContraSeuSchema, {kInvalido, kOperacaoCancelada}},
+    // The validation speaks first, whatever the walk found before the fault.
+    {"RaizErradaEInvalidoContraSeuSchema", T::ContasCorrentes, invalidoContraSeuSchema,
+     {kInvalido, kOperacaoCancelada}},
+    {"EntidadeDesconhecidaETruncado", T::CadastrosContabeis,
+     texto(trocaEntidade("99").substr(0, trocaEntidade("99").find("<gen:Numero>1") + 8)),
      {kInvalido, kOperacaoCancelada}},
 
     {"SufixoDeListaDesconhecido", T::ContasCorrentes,
