@@ -7,8 +7,9 @@
 #include <string>
 
 #include "app/salva_xml.h"
-#include "support/testdb.h"
+#include "support/cadastros_esperado.h"
 #include "support/documento.h"
+#include "support/testdb.h"
 #include "support/xsd.h"
 
 using namespace UCadastrosContabeis;
@@ -40,21 +41,7 @@ struct Reenvio {
     TXMLListaCadastros_t* lista() { return root->Get_ListaCadastros(); }
 };
 
-std::string header() {
-    const std::string cad = NamespaceURI(paths::CadastrosContabeis);
-    return "<?xml version=\"1.0\"?>\n"
-           "<CadastrosContabeis xmlns=\"" + cad + "\" xmlns:aux=\"" + NamespaceURI(paths::Auxiliar) +
-           "\" xmlns:gen=\"" + NamespaceURI(paths::Generico) +
-           "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + cad +
-           " ../cadcontabeis/REZERE_CADASTROSCONTABEIS_2013_A.XSD\">\n"
-           "  <Descritor>\n"
-           "    <gen:AnoExercicio>2013</gen:AnoExercicio>\n"
-           "    <gen:TipoDocumento>CADASTROS-CONTABEIS</gen:TipoDocumento>\n"
-           "    <gen:Entidade>5</gen:Entidade>\n"
-           "    <gen:Municipio>3550308 </gen:Municipio>\n"
-           "    <gen:DataCriacaoXML>2013-07-01</gen:DataCriacaoXML>\n"
-           "  </Descritor>\n";
-}
+std::string header() { return testsupport::aberturaCadastros("5", "3550308 ", "2013-07-01"); }
 
 std::string withRegisters(const std::string& registers) {
     return header() + "  <ListaCadastros>\n" + registers + "  </ListaCadastros>\n</CadastrosContabeis>\n";

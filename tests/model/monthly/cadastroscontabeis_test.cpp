@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "app/salva_xml.h"
-#include "support/testdb.h"
+#include "support/cadastros_esperado.h"
 #include "support/documento.h"
+#include "support/testdb.h"
 #include "support/xsd.h"
 
 using namespace REZERE_CADASTROSCONTABEIS_2010_A;
@@ -44,21 +45,7 @@ struct Cadastros {
     }
 };
 
-std::string header() {
-    const std::string cad = NamespaceURI(paths::CadastrosContabeis);
-    return "<?xml version=\"1.0\"?>\n"
-           "<CadastrosContabeis xmlns=\"" + cad + "\" xmlns:aux=\"" + NamespaceURI(paths::Auxiliar) +
-           "\" xmlns:gen=\"" + NamespaceURI(paths::Generico) +
-           "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + cad +
-           " ../cadcontabeis/REZERE_CADASTROSCONTABEIS_2013_A.XSD\">\n"
-           "  <Descritor>\n"
-           "    <gen:AnoExercicio>2013</gen:AnoExercicio>\n"
-           "    <gen:TipoDocumento>CADASTROS-CONTABEIS</gen:TipoDocumento>\n"
-           "    <gen:Entidade>3</gen:Entidade>\n"
-           "    <gen:Municipio>3550308</gen:Municipio>\n"
-           "    <gen:DataCriacaoXML>2013-06-03</gen:DataCriacaoXML>\n"
-           "  </Descritor>\n";
-}
+std::string header() { return testsupport::aberturaCadastros("3", "3550308", "2013-06-03"); }
 
 std::string withRecords(const std::string& records) {
     return header() + "  <ListaCadastros>\n" + records + "  </ListaCadastros>\n</CadastrosContabeis>\n";
