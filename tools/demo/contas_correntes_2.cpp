@@ -56,6 +56,12 @@ int64_t contasCorrentes2(plat::Database& db, int ano) {
                         "C.REGIMEDESPESA = COALESCE(C.REGIMEDESPESA, '1') WHERE " + contas + marca(9) +
                         ") AND C.PKEMP IS NOT NULL AND C.IE < 34",
                     {std::to_string(ano)}, &tx);
+    // A commitment of a supplier registered without a document names its
+    // creditor by a generic registration made of the supplier's code.
+    n += db.execute("UPDATE CONDIA_TCE C SET C.FORN_TIPO = '4', C.FORN_IDENT = LPAD(CAST(C.CODIF AS VARCHAR(14)), "
+                        "14, '0') WHERE " + contas + marca(9) + ") AND C.CODIF IS NOT NULL AND (C.FORN_IDENT IS NULL "
+                        "OR TRIM(C.FORN_IDENT) = '') AND C.IE < 34",
+                    {}, &tx);
     tx.commit();
     return n;
 }
