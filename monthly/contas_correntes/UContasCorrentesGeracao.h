@@ -4,6 +4,7 @@
 // every kind runs on (a kind is a description, data), and the driver.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,10 @@ struct TContextoContasCorrentes {
         plat::Value primeiraData;
     };
     std::optional<std::vector<TCodigoDiario>> CODIGOS_DIARIO;
+    // From the same pass, by entity, the first date of a row whose code kind
+    // (4) rewrites: its rewrite reads each entity's rows from there on
+    // through the date index instead of the whole journal.
+    std::optional<std::map<int64_t, plat::Date>> INICIO_REESCRITA;
 
     // The court's revenue codes and expense categories (code -> TIPO), read
     // once per run.

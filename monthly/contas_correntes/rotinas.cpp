@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "app/configuracao.h"
@@ -71,6 +72,12 @@ std::string chaveCodigo(const std::string& codigo) {
     for (char c : codigo)
         if (c != '.') k += c;
     return apara(k.substr(0, 8));
+}
+
+// A revenue code kind (4) rewrites: with dots, or a tenth character (a
+// blank one equals "" to the engine).
+bool reescreveCodigo(const std::string& t) {
+    return t.find('.') != std::string::npos || (t.size() >= 10 && t[9] != ' ');
 }
 
 }  // namespace
@@ -242,16 +249,26 @@ bool RESUME_DIARIO(TContextoContasCorrentes& ctx) {
     // back, and the codes are told apart here.
     plat::Params p = lista;
     p.insert(p.end(), lista.begin(), lista.end());
-    plat::Cursor c = db.open("SELECT CODRE, DATAE, CASE WHEN " + repara + " THEN 1 ELSE 0 END FROM CONDIA_TCE WHERE "
-                             "CODRE IS NOT NULL OR " + repara, p);
+    plat::Cursor c = db.open("SELECT CODRE, DATAE, CASE WHEN " + repara + " THEN 1 ELSE 0 END, UG FROM CONDIA_TCE "
+                             "WHERE CODRE IS NOT NULL OR " + repara, p);
     bool reparar = false;
     std::unordered_map<std::string, TContextoContasCorrentes::TCodigoDiario> codigos;
     std::vector<std::string> ordem;
+    std::map<int64_t, plat::Date> inicio;
+    bool semInicio = false;  // a row to rewrite without entity or date: the rewrite reads everything
     while (c.next()) {
         if (!c.isNull(2) && c.value(2).asInt() != 0) reparar = true;
         if (c.isNull(0)) continue;
         const plat::Value codigo = c.value(0);
         const plat::Value data = c.value(1);
+        if (reescreveCodigo(codigo.asString())) {
+            if (c.isNull(3) || data.isNull()) {
+                semInicio = true;
+            } else {
+                const auto [it, novo] = inicio.try_emplace(c.value(3).asInt(), data.asDate());
+                if (!novo && data.asDate() < it->second) it->second = data.asDate();
+            }
+        }
         auto [it, novo] = codigos.try_emplace(codigo.asString(), TContextoContasCorrentes::TCodigoDiario{codigo, data});
         if (novo) ordem.push_back(it->first);
         else if (!data.isNull() &&
@@ -261,6 +278,8 @@ bool RESUME_DIARIO(TContextoContasCorrentes& ctx) {
     ctx.CODIGOS_DIARIO.emplace();
     std::sort(ordem.begin(), ordem.end());
     for (const std::string& k : ordem) ctx.CODIGOS_DIARIO->push_back(codigos.at(k));
+    ctx.INICIO_REESCRITA.reset();
+    if (!semInicio) ctx.INICIO_REESCRITA = std::move(inicio);
     return reparar;
 }
 
@@ -272,10 +291,8 @@ plat::ResultSet CODIGOS_RECEITA_A_REESCREVER(TContextoContasCorrentes& ctx) {
             {ctx.DATA_FINAL});
     plat::ResultSet r;
     for (const auto& c : *ctx.CODIGOS_DIARIO) {
-        const std::string t = c.codigo.asString();
-        // A blank tenth character equals "" to the engine.
-        const bool reescreve = t.find('.') != std::string::npos || (t.size() >= 10 && t[9] != ' ');
-        if (reescreve && !c.primeiraData.isNull() && !(ctx.DATA_FINAL < c.primeiraData.asDate()))
+        if (reescreveCodigo(c.codigo.asString()) && !c.primeiraData.isNull() &&
+            !(ctx.DATA_FINAL < c.primeiraData.asDate()))
             r.rows.push_back({c.codigo});
     }
     ctx.CODIGOS_DIARIO.reset();

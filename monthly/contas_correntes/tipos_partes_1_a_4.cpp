@@ -2,6 +2,8 @@
 // Texts are the kinds' own, each written out, never derived from another.
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "app/configuracao.h"
 #include "app/dm.h"
@@ -33,8 +35,29 @@ const std::vector<std::string> kSemAplicacao{"999999", "000000"};
 void reescreveCodigosReceita(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
     ctx.ERRO_ENCONTRADO = false;
     plat::Database& db = DM->Conexao.database();
+    // Taken before the codes, which drop the driver's pass.
+    const std::optional<std::map<int64_t, plat::Date>> inicio = std::move(ctx.INICIO_REESCRITA);
+    ctx.INICIO_REESCRITA.reset();
     const plat::ResultSet r = CODIGOS_RECEITA_A_REESCREVER(ctx);
     if (r.empty()) return;
+    // The rows up to the period's end. With the pass's first dates, each
+    // entity's rows from its first such date on: the same rows, read through
+    // the (UG, DATAE) index instead of a scan of the whole journal.
+    std::string periodo;
+    plat::Params pp;
+    if (inicio)
+        for (const auto& [ug, desde] : *inicio) {
+            if (ctx.DATA_FINAL < desde) continue;
+            periodo += periodo.empty() ? "((" : " OR (";
+            periodo += "UG = ? AND DATAE >= ? AND DATAE <= ?)";
+            pp.insert(pp.end(), {plat::Value(ug), plat::Value(desde), plat::Value(ctx.DATA_FINAL)});
+        }
+    if (periodo.empty()) {
+        periodo = "DATAE <= ?";
+        pp = {plat::Value(ctx.DATA_FINAL)};
+    } else {
+        periodo += ")";
+    }
     // One pass over the journal per few hundred codes: a CASE from each old
     // code to its new one, the old codes bound as a list.
     ctx.janela->SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
@@ -50,9 +73,10 @@ void reescreveCodigosReceita(TContextoContasCorrentes& ctx, const TTipoContaCorr
                 pl.emplace_back(antigo);
             }
             plat::Params p = pc;
-            p.emplace_back(ctx.DATA_FINAL);
+            p.insert(p.end(), pp.begin(), pp.end());
             p.insert(p.end(), pl.begin(), pl.end());
-            db.execute("UPDATE CONDIA_TCE SET CODRE = " + caso + " END WHERE DATAE <= ? AND CODRE IN (" + lista + ")",
+            db.execute("UPDATE CONDIA_TCE SET CODRE = " + caso + " END WHERE " + periodo + " AND CODRE IN (" + lista +
+                           ")",
                        p, &tx);
         }
     });

@@ -3,8 +3,10 @@
 // codes it keeps give the code check and kind (4)'s rewrite what their own
 // statements over the journal gave.
 
+#include <map>
 #include <ostream>
 
+#include "app/rotinas.h"
 #include "tests/monthly/contas_correntes/fixture.h"
 
 namespace cc_teste {
@@ -122,6 +124,47 @@ TEST_F(CcResumoDiario, CodigoDentroEForaDoPeriodo) {
     gera(1);
     EXPECT_EQ(codre(1), "1112.02.00");
     EXPECT_EQ(codre(2), "11120200");
+}
+
+// The rewrite reads each entity's rows from its first code to rewrite on:
+// the rows it changes, and their new codes, are those of the plain
+// statement over every row up to the period's end.
+TEST_F(CcResumoDiario, ReescritaPorEntidadeMudaAsLinhasDaLeituraDeTodoODiario) {
+    struct Linha {
+        int ug;
+        const char* balco;
+        Date data;
+        const char* codre;
+    };
+    const Linha linhas[] = {{1, "621310100", Date{2013, 1, 10}, "1112.02.00"},
+                            {1, "621310100", Date{2013, 3, 5}, "1112.02.00"},
+                            {1, "621310100", Date{2013, 3, 31}, "1112020011"},
+                            {1, "621310100", Date{2013, 3, 6}, "11120200"},
+                            {1, "111110100", Date{2013, 2, 15}, "1113.05.00"},
+                            {2, "621310100", Date{2013, 2, 1}, "1.1.1.2.02.00.00"},
+                            {2, "621310100", Date{2013, 3, 31}, "1112.08.00"},
+                            {2, "621310100", Date{2013, 4, 1}, "1112.02.00"},
+                            {3, "621310100", Date{2013, 4, 2}, "1721.01.02"},
+                            {3, "621310100", Date{2013, 3, 20}, "111202001 "},
+                            {3, "621310100", Date{2013, 3, 21}, "1112.02.00"}};
+    empresa(3, 30);
+    for (const Linha& l : linhas)
+        lanca(l.ug, l.balco, l.data, 4, "10", "0", {{"CODRE", l.codre}, {"FONGRUPO", "01"}});
+    auto codigos = [&] {
+        std::map<int64_t, std::string> r;
+        for (const auto& l : db().select("SELECT SEQUENCIA, CODRE FROM CONDIA_TCE").rows)
+            r[l[0].asInt()] = l[1].asString();
+        return r;
+    };
+    std::map<int64_t, std::string> esperado = codigos();
+    for (const auto& l : db().select("SELECT SEQUENCIA,CODRE FROM CONDIA_TCE WHERE  CONDIA_TCE.DATAE<=? AND "
+                                     "(CONDIA_TCE.CODRE LIKE '%.%' OR SUBSTRING(CODRE FROM 10 FOR 1)<>'') ",
+                                     {Date{2013, 3, 31}})
+                              .rows)
+        esperado[l[0].asInt()] = SO_NUMEROS(l[1].asString()).substr(0, 8);
+    ASSERT_NE(esperado, codigos());
+    gera(1);
+    EXPECT_EQ(codigos(), esperado);
 }
 
 // The code check over the kept codes: an empty code names its accounts.
