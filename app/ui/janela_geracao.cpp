@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
@@ -103,6 +106,25 @@ QTreeWidget* novoLogArquivos() {
     log->setColumnWidth(0, 320);
     log->setColumnWidth(2, 400);
     return log;
+}
+
+AbasLog montaAbasLog(QTreeWidget* log, QWidget* cabecalho, const char* nomeImprime) {
+    AbasLog a;
+    a.abas = new QTabWidget;
+    a.abas->setObjectName("RzPageControl1");
+    a.abas->addTab(log, "Log Arquivos");
+    auto* erros = new QWidget;
+    auto* le = new QVBoxLayout(erros);
+    if (cabecalho) le->addWidget(cabecalho);
+    a.Memo1 = new QPlainTextEdit;
+    a.Memo1->setObjectName("Memo1");
+    a.Memo1->setReadOnly(true);
+    le->addWidget(a.Memo1);
+    a.imprime = new QPushButton("Imprimir Erros");
+    if (nomeImprime) a.imprime->setObjectName(nomeImprime);
+    le->addWidget(a.imprime, 0, Qt::AlignLeft);
+    a.abas->addTab(erros, "Log Erros");
+    return a;
 }
 
 int insereLinhaLog(QTreeWidget* log, const std::string& nome, const std::string& regs, const std::string& descricao) {

@@ -12,7 +12,10 @@ class QComboBox;
 class QIcon;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
+class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
@@ -69,6 +72,16 @@ int insereLinhaLog(QTreeWidget* log, const std::string& nome, const std::string&
 void imagemLinhaLog(QTreeWidget* log, int linha, int indice, const QIcon& imagem);
 // The state image index of a row; -1 when it has none.
 int imagemDaLinhaLog(const QTreeWidget* log, int linha);
+
+// RzPageControl1, the two logs' tabs: "Log Arquivos" showing `log`, and
+// "Log Erros" with `cabecalho` (when given) over the error lines, read only
+// (Memo1), and "Imprimir Erros" under them, named `nomeImprime` when given.
+struct AbasLog {
+    QTabWidget* abas;
+    QPlainTextEdit* Memo1;
+    QPushButton* imprime;
+};
+AbasLog montaAbasLog(QTreeWidget* log, QWidget* cabecalho, const char* nomeImprime);
 
 // The annual and monthly logs' state images, by index: incorrect data,
 // generated, being filled, problems reading the data; an empty icon for any

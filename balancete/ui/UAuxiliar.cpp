@@ -82,20 +82,12 @@ void TFrmAnual::montaTela() {
     la->addWidget(CkAnual);
     raiz->addWidget(anuais);
 
-    RzPageControl1 = new QTabWidget;
-    RzPageControl1->setObjectName("RzPageControl1");
     lstArqs = janela_geracao::novoLogArquivos();
-    RzPageControl1->addTab(lstArqs, "Log Arquivos");
-    auto* erros = new QWidget;
-    auto* le = new QVBoxLayout(erros);
-    le->addWidget(new QLabel("Erros encontrados"));
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    le->addWidget(Memo1);
-    btnImprimeErros = new QPushButton("Imprimir Erros");
-    le->addWidget(btnImprimeErros, 0, Qt::AlignLeft);
-    RzPageControl1->addTab(erros, "Log Erros");
+    const janela_geracao::AbasLog abas =
+        janela_geracao::montaAbasLog(lstArqs, new QLabel("Erros encontrados"), nullptr);
+    RzPageControl1 = abas.abas;
+    Memo1 = abas.Memo1;
+    btnImprimeErros = abas.imprime;
     raiz->addWidget(RzPageControl1, 1);
 
     lblarqatu = new QLabel("Status");

@@ -125,24 +125,14 @@ void Tfrmmensais::montaTela() {
     lm->addWidget(RzCheckList1);
     raiz->addWidget(mensais);
 
-    RzPageControl1 = new QTabWidget;
-    RzPageControl1->setObjectName("RzPageControl1");
-    RzPageControl1->setTabPosition(QTabWidget::South);
     lstArqs = janela_geracao::novoLogArquivos();
-    RzPageControl1->addTab(lstArqs, "Log Arquivos");
-    auto* erros = new QWidget;
-    auto* le = new QVBoxLayout(erros);
     auto* barra = new QLabel("Erros encontrados");
     barra->setStyleSheet("font-weight: bold; background: #d8d8c8; padding: 2px;");
-    le->addWidget(barra);
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    le->addWidget(Memo1);
-    BitBtn1 = new QPushButton("Imprimir Erros");
-    BitBtn1->setObjectName("BitBtn1");
-    le->addWidget(BitBtn1, 0, Qt::AlignLeft);
-    RzPageControl1->addTab(erros, "Log Erros");
+    const janela_geracao::AbasLog abas = janela_geracao::montaAbasLog(lstArqs, barra, "BitBtn1");
+    RzPageControl1 = abas.abas;
+    RzPageControl1->setTabPosition(QTabWidget::South);
+    Memo1 = abas.Memo1;
+    BitBtn1 = abas.imprime;
     raiz->addWidget(RzPageControl1, 1);
 
     DIR = new QStatusBar;

@@ -134,8 +134,6 @@ void Tfrminicial::montaTela() {
     lg->addWidget(PREENVIO);
     raiz->addWidget(grupo);
 
-    RzPageControl1 = new QTabWidget;
-    RzPageControl1->setObjectName("RzPageControl1");
     lstArqs = new QTreeWidget;
     lstArqs->setObjectName("lstArqs");
     lstArqs->setRootIsDecorated(false);
@@ -145,18 +143,11 @@ void Tfrminicial::montaTela() {
     lstArqs->header()->setStretchLastSection(false);
     lstArqs->setColumnWidth(0, 320);
     lstArqs->setColumnWidth(2, 400);
-    RzPageControl1->addTab(lstArqs, "Log Arquivos");
-    auto* erros = new QWidget;
-    auto* le = new QVBoxLayout(erros);
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
+    const janela_geracao::AbasLog abas = janela_geracao::montaAbasLog(lstArqs, nullptr, "BitBtn1");
+    RzPageControl1 = abas.abas;
+    Memo1 = abas.Memo1;
     Memo1->setStyleSheet("color: red;");
-    le->addWidget(Memo1);
-    BitBtn1 = new QPushButton("Imprimir Erros");
-    BitBtn1->setObjectName("BitBtn1");
-    le->addWidget(BitBtn1, 0, Qt::AlignLeft);
-    RzPageControl1->addTab(erros, "Log Erros");
+    BitBtn1 = abas.imprime;
     raiz->addWidget(RzPageControl1, 1);
 
     auto* status = new QHBoxLayout;
