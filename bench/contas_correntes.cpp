@@ -9,7 +9,8 @@
 // repairs the journal's codes, as the program does. --previous generates
 // month M-1 first (13 before 14), untimed, so that the comparison finds an
 // earlier month. --partes P times Parte P alone, against the aggregate of its
-// kinds. Each kind's line is followed by its slowest statements.
+// kinds. Each kind's line is followed by its slowest statements. The
+// journal's writes (the repairs, kind (4)'s code rewrite) are told apart.
 
 #include <algorithm>
 #include <chrono>
@@ -177,6 +178,11 @@ int gera(const Parametros& p, int mes, bool mede) {
     const double salvar = segundos(relogio.fim.back(), t1);
     std::cout << "  save                                      " << salvar << " s\n";
     const double total = segundos(t0, t1);
+    // Kind (4) rewrites the journal's revenue codes before its checks: a
+    // journal write like the repairs, told apart with them.
+    const double reescrita = passos.count(4) && passos[4].count("before S1") ? passos[4]["before S1"] : 0.0;
+    std::cout << "  journal writes: the repairs and checks " << reparos << " s, kind (4)'s code rewrite " << reescrita
+              << " s\n";
     // The repairs' figure holds one pass over the whole journal (the repair
     // check and the revenue codes); timed again alone.
     double resumo = 0;
@@ -258,9 +264,12 @@ int gera(const Parametros& p, int mes, bool mede) {
         while (c.next()) ++grupos;
     }
     const double agregado = segundos(a0, Clock::now());
-    std::cout << "  whole run " << total << " s (" << total - reparos << " s without the repairs); aggregate "
-              << agregado << " s (" << grupos << " groups); ratio " << std::setprecision(2) << total / agregado
-              << " (" << (total - reparos) / agregado << " without the repairs)\n";
+    const double semEscritas = total - reparos - reescrita;
+    std::cout << "  whole run " << total << " s (" << total - reparos << " s without the repairs, " << semEscritas
+              << " s without the repairs and the rewrite); aggregate " << agregado << " s (" << grupos
+              << " groups); ratio " << std::setprecision(2) << total / agregado << " ("
+              << (total - reparos) / agregado << " without the repairs, " << semEscritas / agregado
+              << " without the repairs and the rewrite)\n";
     plat::setPrompts(nullptr);
     return 0;
 }
