@@ -1,7 +1,8 @@
 #pragma once
-// A test suite over a copy of the demo installation. The copy is made once
-// for the suite, generating it being the slow part; each test opens its own
-// data module over it, with the program folder pointed there, the city's
+// A test suite over a copy of the demo installation. Each test gets a fresh
+// copy (the demo is generated once and cached, copying it is cheap), so that
+// the tests of a suite run alone or together alike; each opens its own data
+// module over it, with the program folder pointed there, the city's
 // CNPJ read as the program reads it at start, and the monthly engine's
 // globals clear before and after.
 //
@@ -30,7 +31,8 @@ protected:
     // For the suite's SetUpTestSuite: the demo `geraDemo` makes with `argumentos`.
     static void preparaDemo(const std::string& geraDemo, const std::string& argumentos) {
         raiz_ = new TempDir;
-        gerou_ = copiaDemo(geraDemo, pasta(), argumentos);
+        geraDemo_ = geraDemo;
+        argumentos_ = argumentos;
     }
     static void TearDownTestSuite() {
         delete raiz_;
@@ -38,7 +40,9 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
+        ASSERT_NE(raiz_, nullptr) << "the suite did not prepare its demo";
+        std::filesystem::remove_all(pasta());
+        ASSERT_TRUE(copiaDemo(geraDemo_, pasta(), argumentos_)) << "gera_demo failed";
         qtApp();
         TGeracaoMensal::LIMPA_GLOBAIS();
         DEFINE_DIRETORIO_PROGRAMA(pasta().string() + "/");
@@ -67,7 +71,7 @@ protected:
 
 private:
     static inline TempDir* raiz_ = nullptr;
-    static inline bool gerou_ = false;
+    static inline std::string geraDemo_, argumentos_;
 };
 
 }  // namespace testsupport
