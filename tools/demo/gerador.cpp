@@ -26,6 +26,7 @@
 #include "platform/database.h"
 #include "platform/win1252.h"
 #include "tools/demo/plano.h"
+#include "tools/demo/sorteio.h"
 
 namespace fs = std::filesystem;
 using plat::Date;
@@ -36,35 +37,6 @@ using plat::Value;
 namespace demo {
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Deterministic random numbers (splitmix64): the same seed gives the same
-// installation on every platform.
-
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : s_(seed) {}
-    uint64_t next() {
-        uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int64_t entre(int64_t a, int64_t b) { return a + int64_t(next() % uint64_t(b - a + 1)); }
-    bool chance(int pct) { return int(next() % 100) < pct; }
-    template <typename T>
-    T& um(std::vector<T>& v) { return v[size_t(next() % v.size())]; }
-
-private:
-    uint64_t s_;
-};
-
-Money centavos(int64_t c) { return Money::fromRaw(c * (Money::kScale / 100)); }
-
-std::string zeros(int largura, int64_t n) {
-    std::string s = std::to_string(n);
-    return s.size() >= size_t(largura) ? s : std::string(size_t(largura) - s.size(), '0') + s;
-}
 
 std::string doisDigitos(int n) { return zeros(2, n); }
 
@@ -420,7 +392,7 @@ private:
 
     const Opcoes& op_;
     std::ostream& log_;
-    Rng rng_;
+    Sorteio rng_;
     Resumo r_;
 
     std::vector<Entidade> entidades_;

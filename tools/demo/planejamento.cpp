@@ -12,6 +12,7 @@
 #include "platform/clientdataset.h"
 #include "platform/money.h"
 #include "platform/value.h"
+#include "tools/demo/sorteio.h"
 
 namespace demo {
 
@@ -20,28 +21,6 @@ namespace {
 using plat::Date;
 using plat::Money;
 using plat::Value;
-
-class Sorteio {
-public:
-    explicit Sorteio(uint64_t s) : s_(s) {}
-    uint64_t next() {
-        uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int64_t entre(int64_t a, int64_t b) { return a + int64_t(next() % uint64_t(b - a + 1)); }
-
-private:
-    uint64_t s_;
-};
-
-Money centavos(int64_t c) { return Money::fromRaw(c * (Money::kScale / 100)); }
-
-std::string zeros(int largura, int64_t n) {
-    std::string s = std::to_string(n);
-    return s.size() < size_t(largura) ? std::string(size_t(largura) - s.size(), '0') + s : s;
-}
 
 // One statement prepared once, run with many rows, in the plan's transaction.
 class Grava {
