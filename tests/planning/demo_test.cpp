@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "app/configuracao.h"
 #include "app/dm.h"
@@ -12,6 +11,7 @@
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
 #include "support/xsd.h"
+#include "support/demo.h"
 #include "tools/demo/gerador.h"
 
 namespace {
@@ -20,23 +20,16 @@ namespace fs = std::filesystem;
 
 class DemoCadastro : public ::testing::Test {
 protected:
+    // The monthly suites' demo, generated once for every test process.
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDir;
-        demo::Opcoes op;
-        op.dir = *dir_ / "demo";
-        op.linhasDiario = 3000;
-        op.semente = 11;
-        op.scripts = fs::path(REZERE_SOURCE_DIR) / "db";
-        op.schemas = fs::path(REZERE_SOURCE_DIR) / "tests";
-        std::ostringstream log;
-        resumo_ = new demo::Resumo(demo::gerar(op, log));
+        gerou_ = testsupport::copiaDemo(GERA_DEMO, raiz(), "--journal-rows 3000 --seed 7");
     }
-    static void TearDownTestSuite() {
-        delete resumo_;
-        delete dir_;
-    }
+    static void TearDownTestSuite() { delete dir_; }
+    static fs::path raiz() { return *dir_ / "demo"; }
     void SetUp() override {
-        DEFINE_DIRETORIO_PROGRAMA(resumo_->raiz.string() + "/");
+        ASSERT_TRUE(gerou_) << "gera_demo failed";
+        DEFINE_DIRETORIO_PROGRAMA(raiz().string() + "/");
         TGeracaoPlanejamento::LIMPA_GLOBAIS();
         dm_ = std::make_unique<TDM>();
         dm_->QrCliente.open();
@@ -65,7 +58,7 @@ protected:
         for (const std::string& a : arquivos) {
             const fs::path xsd =
                 testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd" / esquema(a));
-            const fs::path f = resumo_->pastaXml / a;
+            const fs::path f = fs::path(TGeracaoPlanejamento::DIRETORIO_PLANEJAMENTO) / a;
             ASSERT_TRUE(fs::exists(f)) << a;
             EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "") << a;
         }
@@ -85,12 +78,10 @@ protected:
         return "cadastro_planejamento.xsd";
     }
 
-    static testsupport::TempDir* dir_;
-    static demo::Resumo* resumo_;
+    static inline testsupport::TempDir* dir_ = nullptr;
+    static inline bool gerou_ = false;
     std::unique_ptr<TDM> dm_;
 };
-testsupport::TempDir* DemoCadastro::dir_ = nullptr;
-demo::Resumo* DemoCadastro::resumo_ = nullptr;
 
 TEST_F(DemoCadastro, InitialRegisterAndResend) {
     confere(0, -1, {true, false, false, false, true},
