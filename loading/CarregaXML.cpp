@@ -111,6 +111,13 @@ struct Tabela {
         const auto it = indice.find(nome);
         return it == indice.end() ? -1 : it->second;
     }
+    // By the rules' own name texts, which never move: no text is built per value.
+    std::unordered_map<const char*, int> porRegra;
+    int coluna(const char* nome) {
+        const auto it = porRegra.find(nome);
+        if (it != porRegra.end()) return it->second;
+        return porRegra.emplace(nome, coluna(std::string(nome))).first->second;
+    }
 };
 
 Tabela leTabela(plat::Database& db, const std::string& nome, plat::Transaction* tx) {
@@ -602,7 +609,15 @@ public:
             d_.progresso.setText(bloco->legenda);
             ultimoBloco_ = bloco;
         }
-        reg_ = std::make_unique<Registro>(Registro{familia, bloco, {}});
+        // The last record's nodes keep their room for the next one.
+        if (livre_) {
+            reg_ = std::move(livre_);
+            reg_->familia = familia;
+            reg_->bloco = bloco;
+            reg_->nos.clear();
+        } else {
+            reg_ = std::make_unique<Registro>(Registro{familia, bloco, {}});
+        }
         No no;
         no.nome = qname;
         no.maiusc = maiusc;
@@ -627,7 +642,7 @@ public:
             pilhaReg_.pop_back();
             if (pilhaReg_.empty()) {
                 registro();
-                reg_.reset();
+                livre_ = std::move(reg_);
                 pilha_.pop_back();
             }
             return;
@@ -775,7 +790,7 @@ private:
     int64_t total_;
     std::vector<Aberto> pilha_;
     std::string texto_;
-    std::unique_ptr<Registro> reg_;
+    std::unique_ptr<Registro> reg_, livre_;
     std::vector<int> pilhaReg_;
     const TBlocoCarga* ultimoBloco_ = nullptr;
     bool viuExercicio_ = false, viuMes_ = false, viuEntidade_ = false, descritorCompleto_ = false;
