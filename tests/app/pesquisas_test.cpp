@@ -41,10 +41,7 @@ void clica(QAbstractItemView* v, QPoint p, bool duplo = false) {
     }
 }
 
-void tecla(QWidget* w, int k) {
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+void tecla(QWidget* w, int k) { testsupport::tecla(w, k); }
 
 // Colour of a view's row, right of its text.
 QColor corDaLinha(QAbstractItemView* v, const QRect& linha) {

@@ -306,10 +306,7 @@ TEST_F(AnualFixture, EntityEditTakesDigitsAndUnknownNumbersOpenTheLookup) {
     entidade(3, "CAMARA MUNICIPAL DE TESTE", 30, "S");
     entidade(4, "FUNDO MUNICIPAL DE SAUDE", 40, "N");  // generates no file: never offered
     TFrmAnual w;
-    auto tecla = [&](int key, const QString& texto) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
-        QApplication::sendEvent(w.editempresa, &e);
-    };
+    auto tecla = [&](int key, const QString& texto) { testsupport::tecla(w.editempresa, key, texto); };
     w.ComboTipo->setCurrentIndex(0);  // the edit serves the isolated package
     w.editempresa->clear();
     tecla(Qt::Key_A, "a");
@@ -419,8 +416,7 @@ TEST_F(AnualFixture, EntityEditMovesTheFocusWithEnterArrowsAndTab) {
         w.editempresa->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), w.editempresa) << c.nome;
-        QKeyEvent e(QEvent::KeyPress, c.key, c.mod, c.texto);
-        QApplication::sendEvent(w.editempresa, &e);
+        testsupport::tecla(w.editempresa, c.key, c.texto, c.mod);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), c.destino) << c.nome;
         EXPECT_EQ(w.editempresa->text().toStdString(), "1") << c.nome;
@@ -646,8 +642,7 @@ TEST_F(AnualFixture, JointRunIgnoresTheEntityTypedForAnIsolatedOne) {
     w.activateWindow();
     QApplication::processEvents();
     auto tecla = [&](int key, const QString& texto) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
-        QApplication::sendEvent(w.editempresa, &e);
+        testsupport::tecla(w.editempresa, key, texto);
         QApplication::processEvents();
     };
     w.ComboTipo->setCurrentIndex(0);

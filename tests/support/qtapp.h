@@ -2,7 +2,9 @@
 // One QApplication for the window tests of a test program (offscreen).
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -17,6 +19,12 @@ inline QApplication& qtApp() {
     // Never destroyed: tearing Qt down among the other statics at exit crashes.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// A key pressed on `w` as the user types it.
+inline void tecla(QWidget* w, int key, const QString& texto = {}, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, mod, texto);
+    QApplication::sendEvent(w, &e);
 }
 
 // Answers the modal window of type D that the next action opens, once it

@@ -454,10 +454,7 @@ TEST_F(JanelaMensal, EntityFieldTakesDigitsAndChecksTheNumberOnExit) {
     EXPECT_EQ(w.labelempresa->text().toStdString(), kPrefeitura);
     EXPECT_EQ(TGeracaoMensal::EMPRESA_SELECIONADA, "1");
 
-    auto tecla = [&](int key, const QString& texto) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, texto);
-        QApplication::sendEvent(w.editempresa, &e);
-    };
+    auto tecla = [&](int key, const QString& texto) { testsupport::tecla(w.editempresa, key, texto); };
     w.editempresa->clear();
     tecla(Qt::Key_A, "a");
     tecla(Qt::Key_3, "3");
