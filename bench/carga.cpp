@@ -133,11 +133,12 @@ int escreve(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
 // The moments of the load's steps, as the engine reports them. Pass one
 // rides on the validation's reading.
 struct Marcas : plat::Progress {
-    Clock::time_point inicio = Clock::now(), validado, segunda, fim;
+    Clock::time_point inicio = Clock::now(), copiado, validado, segunda, fim;
     std::string passo;
     bool naSegunda = false;
     void beginStep(const std::string& t) override { passo = t; }
     void endStep() noexcept override {
+        if (passo == "Carregando Arquivo...") copiado = Clock::now();
         if (passo == "Validando...") validado = Clock::now();
         if (passo == "Carregando XML...") fim = Clock::now();
         passo.clear();
@@ -171,8 +172,8 @@ int carrega(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
     const TResultadoCargaXml r = motor.INSERE(arquivo.string());
     const Clock::time_point t1 = Clock::now();
     if (r != TResultadoCargaXml::Gravado) return 1;
-    std::cout << std::fixed << std::setprecision(2) << "  copy, validation and pass one " << segundos(t0, m.validado)
-              << " s, deletion " << segundos(m.validado, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim)
+    std::cout << std::fixed << std::setprecision(2) << "  private copy " << segundos(t0, m.copiado)
+              << " s, validation with pass one " << segundos(m.copiado, m.validado) << " s, deletion " << segundos(m.validado, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim)
               << " s, load "
               << segundos(t0, t1) << " s, " << std::setprecision(0)
               << double(motor.registrosGravados()) / segundos(t0, t1) << " rows/s\n";

@@ -32,10 +32,14 @@ constexpr const char* kEntidadeDesconhecida = "Código da Entidade do Rezere nã
 constexpr const char* kOutraEntidade = "XML selecionado não pertence a Entidade selecionada!!!";
 constexpr const char* kCancelado = "Operação Cancelada pelo Usuário!";
 
-std::string maiusculas(std::string_view s) {
-    std::string r(s);
+void emMaiusculas(std::string& r) {
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+}
+
+std::string maiusculas(std::string_view s) {
+    std::string r(s);
+    emMaiusculas(r);
     return r;
 }
 
@@ -250,7 +254,19 @@ enum class Familia { Cadastros, Balancete, ContasCorrentes };
 struct Registro {
     Familia familia;
     const TBlocoCarga* bloco;
+    // The first `n` nodes are the record's; the others keep their room for
+    // the next record.
     std::vector<No> nos;
+    size_t n = 0;
+    No& novo() {
+        if (n == nos.size()) nos.emplace_back();
+        No& no = nos[n++];
+        no.pai = -1;
+        no.atributos.clear();
+        no.texto.clear();
+        no.filhos = false;
+        return no;
+    }
 };
 
 // A value refusal with where it happened.
@@ -440,7 +456,8 @@ struct TCarregaXML::Impl {
 
     // CARREGA_VALOR over the whole record, depth first in document order.
     void CARREGA_VALOR(const Registro& reg, Linha& l) {
-        for (const No& no : reg.nos) {
+        for (size_t k = 0; k < reg.n; ++k) {
+            const No& no = reg.nos[k];
             switch (reg.familia) {
                 case Familia::Cadastros:
                     for (const TBlocoCarga& b : REGRAS_CADASTROS())
@@ -560,15 +577,15 @@ public:
                       int line) override {
         if (fim != Fim::Nenhum) return;
         if (reg_) {
-            No no;
+            No& no = reg_->novo();
             no.nome = qname;
-            no.maiusc = maiusculas(qname);
+            no.maiusc = qname;
+            emMaiusculas(no.maiusc);
             no.pai = pilhaReg_.back();
             no.atributos = attrs;
             no.linha = line;
             reg_->nos[size_t(no.pai)].filhos = true;
-            pilhaReg_.push_back(int(reg_->nos.size()));
-            reg_->nos.push_back(std::move(no));
+            pilhaReg_.push_back(int(reg_->n - 1));
             return;
         }
         const std::string maiusc = maiusculas(qname);
@@ -614,16 +631,15 @@ public:
             reg_ = std::move(livre_);
             reg_->familia = familia;
             reg_->bloco = bloco;
-            reg_->nos.clear();
+            reg_->n = 0;
         } else {
-            reg_ = std::make_unique<Registro>(Registro{familia, bloco, {}});
+            reg_ = std::make_unique<Registro>(Registro{familia, bloco, {}, 0});
         }
-        No no;
+        No& no = reg_->novo();
         no.nome = qname;
         no.maiusc = maiusc;
         no.atributos = attrs;
         no.linha = line;
-        reg_->nos.push_back(std::move(no));
         pilhaReg_.assign(1, 0);
     }
 
