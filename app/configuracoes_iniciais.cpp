@@ -8,6 +8,7 @@
 #include "app/siafi.h"
 #include "platform/clientdataset.h"
 #include "platform/prompts.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ const char* const kAtencao = "Atenção";
 
 void aviso(const std::string& texto) { plat::prompts().message(kAtencao, texto, plat::Icon::Warning); }
 
-std::string apara(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
 
 std::string comBarra(std::string pasta) {
     if (pasta.empty() || pasta.back() != '/') pasta += '/';

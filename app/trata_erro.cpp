@@ -10,6 +10,7 @@
 #include "platform/database.h"
 #include "platform/prompts.h"
 #include "platform/silentabort.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ std::string ateQuebra(const std::string& s, size_t inicio) {
     return s.substr(inicio, lf == npos ? npos : lf - inicio);
 }
 
-std::string aparado(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+std::string aparado(const std::string& s) { return plat::trimmed(s, " "); }
 
 // Copy(s, inicio1, quantos) with 1-based start, as the positional rules of the
 // dataset texts are written.

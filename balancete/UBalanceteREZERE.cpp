@@ -14,6 +14,7 @@
 #include "app/trata_erro.h"
 #include "platform/database.h"
 #include "platform/prompts.h"
+#include "platform/text.h"
 
 using plat::Date;
 using plat::Money;
@@ -37,12 +38,7 @@ void aviso(const std::string& texto) {
     plat::prompts().message(CAPTION_ATENCAO, texto, plat::Icon::Warning, plat::Buttons::Ok);
 }
 
-std::string apara(std::string s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
 
 bool soDigitos(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -9,6 +9,7 @@
 #include "app/salva_xml.h"
 #include "app/trata_erro.h"
 #include "balancete/REZERE_BALANCOS_2009_A.h"
+#include "platform/text.h"
 #include "platform/value.h"
 
 using plat::Money;
@@ -40,11 +41,7 @@ namespace {
 const char* const kCampoEntidade = "Entidade";
 const char* const kCampoDescr = "Descr";
 
-std::string apara(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
 
 // An entity number or a REZERE code as it may stand in a quoted SQL
 // literal: decimal digits of a 32-bit number, nothing else.

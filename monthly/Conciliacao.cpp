@@ -16,6 +16,7 @@
 #include "model/monthly/REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/silentabort.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ const char* const kMsgColetor = "Verifique se o coletor rezere esteja sendo exec
 const char* const kTagsItens[5] = {nullptr, "ValoresCredContabNaoBanco", "ValoresDebContabNaoBanco",
                                    "ValoresCredBancoNaoContab", "ValoresDebBancoNaoContab"};
 
-std::string apara(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    return s.substr(i);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
 
 std::string texto(const plat::Value& v) { return v.isNull() ? std::string() : apara(v.asString()); }
 

@@ -9,6 +9,7 @@
 #include "app/rotinas.h"
 #include "app/trata_erro.h"
 #include "app/versao.h"
+#include "platform/text.h"
 
 const char* const TContaConciliacao::MSG_SEM_REGISTROS = "Não há registros para selecionar!!!";
 const char* const TContaConciliacao::MSG_SEM_SELECIONADOS = "Não há registros selecionados!!!";
@@ -20,12 +21,7 @@ namespace {
 const char* const kMeses[12] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                 "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 
-std::string apara(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return s.substr(a, b - a);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
 
 std::string doisDigitos(int n) {
     char b[16];

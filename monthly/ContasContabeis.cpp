@@ -15,6 +15,7 @@
 #include "model/monthly/UContasContabeis.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/silentabort.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ plat::Money valor(plat::ClientDataSet& ds, const char* campo) {
     return v.isNull() ? plat::Money() : v.asMoney();
 }
 
-std::string apara(std::string s) {
-    while (!s.empty() && (s.back() == ' ')) s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
 
 // Passes every message on to the engine's user and keeps the last text, so
 // that a refusal of the balance calculation can go to the error log too.

@@ -4,6 +4,7 @@
 
 #include "app/dm.h"
 #include "monthly/UGeracaoMensal.h"
+#include "platform/text.h"
 
 const char* const TSelecaoMensal::MSG_TIPO_PRIMEIRO = "Informe primeiramente o Tipo de Pacote a ser gerado!!!";
 
@@ -16,11 +17,7 @@ constexpr int ITEM_CONTABIL = 1;
 constexpr int ITEM_CORRENTE = 2;
 constexpr int ITEM_CONCILIACAO = 3;
 
-std::string apara(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
 
 // Only a number can name an entity; anything else is simply not found.
 std::optional<int> numero(const std::string& texto) {

@@ -25,6 +25,7 @@
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/cadastros_conjunto.h"
 #include "platform/silentabort.h"
+#include "platform/text.h"
 #include "platform/win1252.h"
 
 namespace {
@@ -43,12 +44,7 @@ struct ValorNaoNumerico : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string apara(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    return s.substr(i);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
 
 bool numerico(const std::string& t) {
     if (t.empty() || t.size() > 9) return false;

@@ -8,17 +8,13 @@
 
 #include "app/rotinas.h"
 #include "monthly/cadastros.h"
+#include "platform/text.h"
 
 namespace cadastros {
 
 namespace {
 
-std::string apara(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
-    return s.substr(i);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
 
 bool digito(char c) { return c >= '0' && c <= '9'; }
 

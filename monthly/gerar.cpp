@@ -18,6 +18,7 @@
 #include "app/trata_erro.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/silentabort.h"
+#include "platform/text.h"
 
 const char* const TGeracaoMensal::DOCUMENTOS[4] = {"CADASTROS-CONTABEIS", "CONTA-CONTABIL",
                                                    "CONTA-CORRENTE (Detalhamento das Contas Contabeis)",
@@ -41,12 +42,7 @@ const char* const kTabelasReenvio[8] = {"DESFOR",   "DESCON",  "VINCODIGO",     
 
 const char* const kTipos[4] = {"CADASTRO", "CONTABIL", "CORRENTE", "CONCILIA"};
 
-std::string apara(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
 
 // An entity number or REZERE code as bound; null (matching nothing) for a
 // text that is no number.

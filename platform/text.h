@@ -14,6 +14,13 @@ inline std::string upperAscii(std::string_view s) {
     return r;
 }
 
+// `s` without the characters of `blanks` at either end.
+inline std::string trimmed(std::string_view s, std::string_view blanks) {
+    const size_t a = s.find_first_not_of(blanks);
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(blanks) - a + 1));
+}
+
 inline bool iequalsAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
