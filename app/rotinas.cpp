@@ -3,6 +3,7 @@
 #include "platform/clientdataset.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -254,6 +255,15 @@ std::string TIRA_ACENTOS(const std::string& texto) {
         if (t) return t->acentos;
         return plat::win1252::byteOf(c) < 0 ? U' ' : c;
     });
+}
+
+std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto, std::string_view brancos) {
+    const std::string t = plat::trimmed(texto, brancos);
+    if (t.empty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const long long n = std::stoll(t);
+    if (n > 2147483647LL) return std::nullopt;
+    return int(n);
 }
 
 std::string SO_NUMEROS(const std::string& texto) {

@@ -3,6 +3,7 @@
 // dates, folders and SQL filter builders. Text is UTF-8 throughout.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ void DEFINE_ATIVADOR_JANELAS(std::function<bool(const std::string& windowClass)>
 
 // True when every character is 0 to 9 (also for the empty text).
 bool E_NUMERICO(const std::string& texto);
+
+// An entity number or a court code as it may stand in a quoted SQL
+// literal: once `brancos` are trimmed from its ends, decimal digits of a
+// 32-bit number and nothing else; none otherwise.
+std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto, std::string_view brancos);
 
 // A LIKE filter over the ";"-separated parts of the user's text: the first
 // part a prefix match, the others anywhere, joined with AND. Apostrophes in

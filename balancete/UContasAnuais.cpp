@@ -43,16 +43,7 @@ const char* const kCampoDescr = "Descr";
 
 std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
 
-// An entity number or a REZERE code as it may stand in a quoted SQL
-// literal: decimal digits of a 32-bit number, nothing else.
-std::optional<int> numero(const std::string& texto) {
-    const std::string t = apara(texto);
-    if (t.empty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const long long n = std::stoll(t);
-    if (n > 2147483647LL) return std::nullopt;
-    return int(n);
-}
+std::optional<int> numero(const std::string& texto) { return NUMERO_DE_ENTIDADE(texto, " \t"); }
 
 TContasAnuais::Entidade entidadeDaLinha(plat::ClientDataSet& ds) {
     return {ds.fieldByName("EMPRESA").asString(), ds.fieldByName("NOME").asString()};

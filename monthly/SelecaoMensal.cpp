@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/dm.h"
+#include "app/rotinas.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/text.h"
 
@@ -20,14 +21,7 @@ constexpr int ITEM_CONCILIACAO = 3;
 std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
 
 // Only a number can name an entity; anything else is simply not found.
-std::optional<int> numero(const std::string& texto) {
-    const std::string t = apara(texto);
-    if (t.empty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const long long n = std::stoll(t);
-    if (n > 2147483647LL) return std::nullopt;
-    return int(n);
-}
+std::optional<int> numero(const std::string& texto) { return NUMERO_DE_ENTIDADE(texto, " \t\r\n"); }
 
 TEntidadeMensal daLinha(plat::ClientDataSet& ds) {
     return {ds.fieldByName("EMPRESA").asString(), ds.fieldByName("NOME").asString()};
