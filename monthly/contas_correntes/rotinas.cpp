@@ -164,9 +164,11 @@ bool VERIFICA_RECEITA_DIARIO(TContextoContasCorrentes& ctx) {
                        {ctx.DATA_FINAL, empresa})),
         2);
     const plat::Money b = ARREDONDA(
+        // The date and entry type off their indexes, which hold nearly every
+        // row of the entity: the entity's two accounts through (UG, BALCO).
         soma(db.scalar("SELECT SUM(CONDIA_TCE.CREDI)-SUM(CONDIA_TCE.DEBIT) TOTAL FROM CONDIA_TCE WHERE "
-                       "CONDIA_TCE.DATAE<=? AND (CONDIA_TCE.BALCO LIKE '6212%' OR CONDIA_TCE.BALCO LIKE '6213%') "
-                       "AND CONDIA_TCE.IE <= 32 AND CONDIA_TCE.UG=?",
+                       "CONDIA_TCE.DATAE+0<=? AND (CONDIA_TCE.BALCO LIKE '6212%' OR CONDIA_TCE.BALCO LIKE '6213%') "
+                       "AND CONDIA_TCE.IE+0 <= 32 AND CONDIA_TCE.UG=?",
                        {ctx.DATA_FINAL, empresa})),
         2);
     if (a == b) return true;
@@ -192,9 +194,10 @@ bool VERIFICA_DESPESA_DIARIO(TContextoContasCorrentes& ctx) {
                        {ctx.DATA_INICIAL, ctx.DATA_FINAL, empresa})),
         2);
     const plat::Money b = ARREDONDA(
+        // The account through (UG, BALCO), as the revenue check.
         soma(db.scalar("SELECT SUM(CONDIA_TCE.DEBIT)-SUM(CONDIA_TCE.CREDI) TOTAL FROM CONDIA_TCE WHERE "
-                       "CONDIA_TCE.DATAE>=? AND CONDIA_TCE.DATAE<=? AND CONDIA_TCE.BALCO LIKE '522910100%' "
-                       "AND CONDIA_TCE.IE < 32 AND CONDIA_TCE.UG=?",
+                       "CONDIA_TCE.DATAE+0>=? AND CONDIA_TCE.DATAE+0<=? AND CONDIA_TCE.BALCO LIKE '522910100%' "
+                       "AND CONDIA_TCE.IE+0 < 32 AND CONDIA_TCE.UG=?",
                        {ctx.DATA_INICIAL, ctx.DATA_FINAL, empresa})),
         2);
     if (a == b) return true;

@@ -162,6 +162,65 @@ TEST_F(CcCodigos, ReceitaAteOPeriodoComMilhares) {
     EXPECT_EQ(memo()[4], "MÓDULO DIÁRIO-REZERE =0.00");
 }
 
+// The journal's totals the two checks read: the rows of the entity, the
+// accounts, the dates and the entry types of their plain statements.
+TEST_F(CcCodigos, TotaisDoDiarioDasLeiturasSimples) {
+    prepara(3);
+    struct Linha {
+        int ug;
+        const char* balco;
+        Date data;
+        int ie;
+        const char* debito;
+        const char* credito;
+    };
+    const Linha linhas[] = {
+        // revenue: 6212 and 6213 up to the period's end, types up to 32
+        {1, "621200100", Date{2013, 1, 2}, 1, "0", "100"},
+        {1, "621310100", Date{2013, 3, 31}, 4, "0", "20.5"},
+        {1, "621310100", Date{2013, 4, 1}, 4, "0", "7"},
+        {1, "621310100", Date{2013, 3, 10}, 32, "0", "3"},
+        {1, "621310100", Date{2013, 3, 10}, 33, "0", "5"},
+        {1, "621100100", Date{2013, 3, 10}, 4, "0", "11"},
+        {2, "621310100", Date{2013, 3, 10}, 4, "0", "13"},
+        {1, "621399999", Date{2013, 2, 1}, 10, "4", "0"},
+        // expense: 522910100 in the period, types below 32
+        {1, "522910100", Date{2013, 3, 1}, 4, "10", "0"},
+        {1, "522910100", Date{2013, 3, 31}, 31, "2.5", "0"},
+        {1, "522910100", Date{2013, 2, 28}, 4, "100", "0"},
+        {1, "522910100", Date{2013, 4, 1}, 4, "100", "0"},
+        {1, "522910100", Date{2013, 3, 5}, 32, "100", "0"},
+        {1, "52291010099", Date{2013, 3, 5}, 4, "1", "0"},
+        {1, "522910101", Date{2013, 3, 5}, 4, "100", "0"},
+        {2, "522910100", Date{2013, 3, 5}, 4, "100", "0"},
+        {1, "522910100", Date{2013, 3, 6}, 4, "0", "0.5"},
+    };
+    for (const Linha& l : linhas) lanca(l.ug, l.balco, l.data, l.ie, l.debito, l.credito);
+    EXPECT_EQ(db().scalar("SELECT SUM(CONDIA_TCE.CREDI)-SUM(CONDIA_TCE.DEBIT) TOTAL FROM CONDIA_TCE WHERE "
+                          "CONDIA_TCE.DATAE<=? AND (CONDIA_TCE.BALCO LIKE '6212%' OR CONDIA_TCE.BALCO LIKE '6213%') "
+                          "AND CONDIA_TCE.IE <= 32 AND CONDIA_TCE.UG=?",
+                          {Date{2013, 3, 31}, 1})
+                  .asMoney(),
+              m("119.5"));
+    EXPECT_FALSE(VERIFICA_RECEITA_DIARIO(ctx));
+    ASSERT_EQ(memo().size(), 6u);
+    EXPECT_EQ(memo()[4], "MÓDULO DIÁRIO-REZERE =119.50");
+
+    g->Memo1.Clear();
+    db().execute("INSERT INTO DESDIS (FICHA, EMPRESA, DOTAC, EXTRA) VALUES (10, 1, 0, 'N')");
+    db().execute("INSERT INTO DESPES (PKEMP, FICHA, DATAE, TPEM, VADEM, EMPRESA) VALUES (1, 10, ?, 'OR', 1000.01, 1)",
+                 {Date{2013, 3, 5}});
+    EXPECT_EQ(db().scalar("SELECT SUM(CONDIA_TCE.DEBIT)-SUM(CONDIA_TCE.CREDI) TOTAL FROM CONDIA_TCE WHERE "
+                          "CONDIA_TCE.DATAE>=? AND CONDIA_TCE.DATAE<=? AND CONDIA_TCE.BALCO LIKE '522910100%' "
+                          "AND CONDIA_TCE.IE < 32 AND CONDIA_TCE.UG=?",
+                          {Date{2013, 3, 1}, Date{2013, 3, 31}, 1})
+                  .asMoney(),
+              m("13"));
+    EXPECT_FALSE(VERIFICA_DESPESA_DIARIO(ctx));
+    ASSERT_EQ(memo().size(), 7u);
+    EXPECT_EQ(memo()[5], "MÓDULO DIÁRIO-REZERE =13");
+}
+
 TEST_F(CcCodigos, RotinaDoDiario) {
     prepara(3);
     db().execute("UPDATE CADCLI SET TRAVA = ?", {Date{2013, 3, 30}});
