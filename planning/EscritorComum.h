@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/salva_xml.h"
 #include "model/xmlbinding.h"
 #include "planning/GeracaoPlanejamento.h"
+#include "platform/database.h"
 #include "platform/money.h"
 #include "platform/value.h"
 
@@ -58,6 +60,22 @@ inline void salvaDocumento(const xmlbinding::TXMLDocument& doc, const std::strin
     SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string&&)>& linha) { doc.WriteLines(linha); }),
               arquivo, "");
 }
+
+// A writer's reads share one transaction of their own instead of starting
+// one each (a write of the database's header page per statement); one the
+// caller has open is left to the caller. Rolled back if the writer fails.
+class Leitura {
+public:
+    explicit Leitura(plat::Database& db) {
+        if (!db.inTransaction()) tx_.emplace(db.startTransaction());
+    }
+    void termina() {
+        if (tx_) tx_->commit();
+    }
+
+private:
+    std::optional<plat::Transaction> tx_;
+};
 
 // The descriptor's values every planning document starts with.
 template <class Descritor, class Ano>

@@ -219,6 +219,7 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
     using namespace REZERE_LDO_INICIAL_2011_A;
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
+        Leitura leitura(db);
         funcoes_.INICIO();
         const std::string arquivo = "REZERE_LDO_INICIAL_" + Ano + "_A.XML";
         DefineArquivo(arquivo);
@@ -252,6 +253,7 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
         TotalParts(4);
         metasEPriorizados(*this, dm_, conteudo);
 
+        leitura.termina();
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });
@@ -261,6 +263,7 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
     using namespace REZERE_LDO_ATUALIZADA_2011_A;
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
+        Leitura leitura(db);
         funcoes_.INICIO();
         const std::string arquivo = "REZERE_LDO_ATUALIZADO_" + Ano + "_" + quadrimestreNN(RzMes) + "QUAD_A.XML";
         DefineArquivo(arquivo);
@@ -315,6 +318,7 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
         TotalParts(6);
         metasEPriorizados(*this, dm_, conteudo);
 
+        leitura.termina();
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });

@@ -108,6 +108,8 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         };
 
         CORRIGE_RESERVA_CONTINGENCIA();
+        // After the repair, which stands by itself whatever follows.
+        Leitura leitura(db);
         TXMLDocument doc;
         TXMLLOAAtualizada_t* raiz = NewLOAAtualizada(doc, XSD_LOA_ATUALIZADA);
         auto* desc = raiz->Get_Descritor();
@@ -129,6 +131,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             Insere("DeclaracaoNegativa");
             raiz->Set_DeclaracaoNegativa("Nenhum dado a declarar");
             EstadoLinha(IMAGEM_GERADO);
+            leitura.termina();
             salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
             ArquivoGerado();
             return;
@@ -335,6 +338,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             s.termina();
         }
 
+        leitura.termina();
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });

@@ -120,6 +120,8 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
 
         DEDUCOES_RECEITA();
         CORRIGE_RESERVA_CONTINGENCIA();
+        // After the deductions and the repair, which stand by themselves.
+        Leitura leitura(db);
         TXMLDocument doc;
         TXMLLOAInicial_t* raiz = NewLOAInicial(doc, XSD_LOA_INICIAL);
         auto* desc = raiz->Get_Descritor();
@@ -270,6 +272,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                            "CODLO: " + texto(f.codlo) + ", CFPRO: " + texto(f.cfpro) +
                            ") não consta na LDO do exercício!!! ");
 
+        leitura.termina();
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });

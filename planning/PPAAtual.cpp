@@ -30,6 +30,7 @@ struct AcaoPPA {
 void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
+        Leitura leitura(db);
         funcoes_.INICIO();
 
         // 1. Dates and numbers.
@@ -231,6 +232,7 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
         }
 
         // 7. Save.
+        leitura.termina();
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();
     });
