@@ -23,7 +23,6 @@ namespace {
 using namespace REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A;
 
 const char* const kMsgErroXml = "Erro ao Gerar o XML!!!!";
-const char* const kMsgColetor = "Verifique se o coletor rezere esteja sendo executado! Feche-o e tente novamente!";
 
 // The element of each item kind (ADP_CONCILIAMOV.TIPO_TAG 1 to 4).
 const char* const kTagsItens[5] = {nullptr, "ValoresCredContabNaoBanco", "ValoresDebContabNaoBanco",
@@ -438,14 +437,6 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
     ESTADO_LINHA(linhaContas, falhou ? ESTADO_DADOS_INCORRETOS : ESTADO_GERADO);
 
     // 23. Saved whole over any older file of its name.
-    try {
-        plat::ProgressStep salvando(*progresso_, "Salvando Arquivo...");
-        SALVA_XML(doc.XML(), DIRETORIO_XML + arquivo, "");
-    } catch (const plat::SilentAbort&) {
-        throw;
-    } catch (...) {
-        aviso(kMsgColetor);
-        throw;
-    }
+    SALVA_ARQUIVO(doc.XML(), arquivo, "");
     return true;
 }

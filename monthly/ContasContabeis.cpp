@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 const char* const kMsgSemFinalizacao =
     "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível calcular o balancete!";
-const char* const kMsgColetor = "Verifique se o coletor rezere esteja sendo executado! Feche-o e tente novamente!";
 const char* const kCaptionErros = "BALANCETE COM ERROS!!!";
 const char* const kLinhaTracos = "--------------------------------------------------------------------------";
 
@@ -477,15 +476,7 @@ bool TGeracaoMensal::ContasContabeis() {
         ESTADO_LINHA(i, problemas ? ESTADO_DADOS_INCORRETOS : ESTADO_GERADO);
 
         // 17. Save.
-        try {
-            plat::ProgressStep salvando(*progresso_, "Salvando Arquivo...");
-            SALVA_XML(doc.XML(), DIRETORIO_XML + arquivo, sufixo);
-        } catch (const plat::SilentAbort&) {
-            throw;
-        } catch (...) {
-            aviso(kMsgColetor);
-            throw;
-        }
+        SALVA_ARQUIVO(doc.XML(), arquivo, sufixo);
         dm_.GRAVA_LOG_PCASP(mm, "XML_CONTABIL");
         return true;
     } catch (const plat::SilentAbort&) {

@@ -9,6 +9,7 @@
 #include "app/dm.h"
 #include "app/rezere_ini.h"
 #include "app/rotinas.h"
+#include "app/salva_xml.h"
 #include "app/trata_erro.h"
 #include "platform/silentabort.h"
 
@@ -182,6 +183,19 @@ void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto,
         throw;
     } catch (const std::exception& e) {
         falhaPasso(e.what());
+    }
+}
+
+void TGeracaoMensal::SALVA_ARQUIVO(const std::vector<std::string>& linhas, const std::string& arquivo,
+                                   const std::string& sufixo) {
+    try {
+        plat::ProgressStep salvando(*progresso_, "Salvando Arquivo...");
+        SALVA_XML(linhas, DIRETORIO_XML + arquivo, sufixo);
+    } catch (const plat::SilentAbort&) {
+        throw;
+    } catch (...) {
+        aviso(MSG_COLETOR);
+        throw;
     }
 }
 

@@ -195,6 +195,11 @@ public:
     // The cancel poll: true to go on. With a cancel requested it asks
     // "Cancelar?"; No clears the request, Yes keeps it (later polls ask again).
     bool CONTINUA();
+    // A month's file saved whole under DIRETORIO_XML as a "Salvando
+    // Arquivo..." step; a failure other than a silent abort shows
+    // MSG_COLETOR (the collector may hold the file), then goes on up.
+    void SALVA_ARQUIVO(const std::vector<std::string>& linhas, const std::string& arquivo,
+                       const std::string& sufixo);
     // REZERE code of an entity with budget data; 0 for "", "0" or none.
     int RETORNA_ENTIDADE(const std::string& entidade);
     // Entity of a REZERE code, one of TIPO 1 first; 0 for "", "0" or none.
@@ -278,6 +283,7 @@ public:
     static const char* const MSG_CANCELADA;
     static const char* const MSG_ERRO_DESCRITOR;
     static const char* const MSG_ANO_ANTERIOR;
+    static const char* const MSG_COLETOR;
 
 private:
     // The four steps nested in the driver; D is the period-end date.

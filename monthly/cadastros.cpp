@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 using namespace REZERE_CADASTROSCONTABEIS_2010_A;
 using cadastros::PRIMEIROS;
 
-const char* const kMsgColetor = "Verifique se o coletor rezere esteja sendo executado! Feche-o e tente novamente!";
 const char* const kNaoDefinido = "Nao definido";
 const char* const kSolucaoConvenio = "     Solução:ENTRE NO CADASTRO DE CONVÊNIO E ";
 
@@ -344,7 +343,7 @@ bool Escritor::executa(const std::string& reenvio) {
     } catch (const plat::SilentAbort&) {
         throw;
     } catch (...) {
-        prompts_.message("", kMsgColetor, plat::Icon::None, plat::Buttons::Ok);
+        prompts_.message("", TGeracaoMensal::MSG_COLETOR, plat::Icon::None, plat::Buttons::Ok);
         throw;
     }
     return true;

@@ -33,6 +33,8 @@ const char* const TGeracaoMensal::MSG_CANCELADA = "Operação cancelada pelo usu
 const char* const TGeracaoMensal::MSG_ERRO_DESCRITOR = "Erro ao Gravar a Tabela Descritor!";
 const char* const TGeracaoMensal::MSG_ANO_ANTERIOR =
     "Existem XMLs (Conta-Corrente) da Entidade referente ao exercício anterior que não foram carregados!";
+const char* const TGeracaoMensal::MSG_COLETOR =
+    "Verifique se o coletor rezere esteja sendo executado! Feche-o e tente novamente!";
 
 namespace {
 
