@@ -426,6 +426,18 @@ struct TCarregaXML::Impl {
         return false;
     }
 
+    // A block's rules by element, in the block's order.
+    std::unordered_map<const TBlocoCarga*, std::unordered_map<std::string, std::vector<const TRegraCarga*>>>
+        porElemento;
+    const std::unordered_map<std::string, std::vector<const TRegraCarga*>>& regrasDe(const TBlocoCarga& b) {
+        auto it = porElemento.find(&b);
+        if (it == porElemento.end()) {
+            it = porElemento.emplace(&b, std::unordered_map<std::string, std::vector<const TRegraCarga*>>()).first;
+            for (const TRegraCarga& r : b.regras) it->second[r.elemento].push_back(&r);
+        }
+        return it->second;
+    }
+
     void aplicaBloco(const TBlocoCarga& b, const Registro& reg, const No& no, Linha& l) {
         const No* pai = no.pai >= 0 ? &reg.nos[size_t(no.pai)] : nullptr;
         for (const TRegraAtributo& a : b.atributos) {
@@ -437,9 +449,14 @@ struct TCarregaXML::Impl {
         }
         const bool texto = no.elementoTexto();
         if (b.soTexto && !texto) return;
-        const std::string paiNome = pai ? pai->maiusc : std::string();
-        for (const TRegraCarga& r : b.regras) {
-            if (no.maiusc != r.elemento || !paiConfere(r, paiNome)) continue;
+        const auto& doElemento = regrasDe(b);
+        const auto achadas = doElemento.find(no.maiusc);
+        if (achadas == doElemento.end()) return;
+        static const std::string semPai;
+        const std::string& paiNome = pai ? pai->maiusc : semPai;
+        for (const TRegraCarga* regra : achadas->second) {
+            const TRegraCarga& r = *regra;
+            if (!paiConfere(r, paiNome)) continue;
             if (!texto) {
                 // No content: the column is left null.
                 escreve(l, r.coluna, std::nullopt, no);
