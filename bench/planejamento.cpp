@@ -42,6 +42,7 @@
 #include "app/salva_xml.h"
 #include "planning/ConsultasLOA.h"
 #include "planning/GeracaoPlanejamento.h"
+#include "bench/instalacao.h"
 #include "bench/processo.h"
 #include "model/planning/REZERE_PPA_ATUALIZADO_2011_A.h"
 #include "platform/win1252.h"
@@ -234,6 +235,7 @@ int cadastroDemo(const std::string& dirArg) {
                              "  tools/gera_demo --dir DIR --journal-rows 1000000\n");
         return 2;
     }
+    if (!bench::baseNaPasta(dir)) return 2;
     const fs::path pasta = fs::temp_directory_path() / ("bench_planejamento_" + std::to_string(getpid()));
     fs::create_directories(pasta);
     const fs::path esquemas = fs::path(REZERE_SOURCE_DIR) / "tests/model/planning/xsd";
