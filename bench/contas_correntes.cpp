@@ -27,11 +27,11 @@
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/rotinas.h"
+#include "bench/instalacao.h"
 #include "bench/processo.h"
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/database.h"
-#include "platform/inifile.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -73,17 +73,6 @@ double segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::
 // The engine's statements, seconds by kind and step.
 std::map<int, std::map<std::string, double>> passos;
 void anota(int tipo, const char* passo, double s) { passos[tipo][passo] += s; }
-
-// A copy of a demo keeps the original's absolute database path in its
-// ZORV.INI, and the run would rewrite the original: the path must lie in DIR.
-std::string baseForaDaPasta(const std::string& dir) {
-    plat::IniFile ini((fs::path(dir) / "ZORV.INI").string());
-    if (!ini.readString("ZORV", "Servidor").empty()) return "";
-    const std::string base = ini.readString("ZORV", "Caminho_Base_Dados");
-    const std::string pasta = fs::weakly_canonical(fs::absolute(dir)).string() + "/";
-    const std::string caminho = fs::weakly_canonical(fs::absolute(base)).string() + "/";
-    return caminho.rfind(pasta, 0) == 0 ? "" : base;
-}
 
 struct Parametros {
     std::string dir;
@@ -296,11 +285,7 @@ int main(int argc, char** argv) {
                      "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
         return 2;
     }
-    if (const std::string fora = baseForaDaPasta(p.dir); !fora.empty()) {
-        std::cerr << "DIR/ZORV.INI opens the database in " << fora
-                  << ", outside DIR: point the copy's Caminho_Base_Dados (and REZERE.INI's folders) at the copy\n";
-        return 2;
-    }
+    if (!bench::baseNaPasta(p.dir)) return 2;
     try {
         if (anterior && p.mes > 1) {
             const bench::Run r = bench::inChild([&] { return gera(p, p.mes - 1, false); });
