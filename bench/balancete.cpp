@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/configuracao.h"
+#include "bench/instalacao.h"
 #include "app/dm.h"
 #include "balancete/UBalanceteREZERE.h"
 #include "platform/database.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
                      "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
         return 2;
     }
+    if (!bench::baseNaPasta(dir)) return 2;
 
     try {
         PromptsConsole console;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/configuracao.h"
+#include "bench/instalacao.h"
 #include "app/dm.h"
 #include "app/rotinas.h"
 #include "bench/processo.h"
@@ -289,6 +290,7 @@ int main(int argc, char** argv) {
                      "M: the month, 1 to 14 (default 12)\n";
         return 2;
     }
+    if (!bench::baseNaPasta(dir)) return 2;
     g_dir = fs::absolute(dir).lexically_normal().string();
     if (g_dir.back() != '/') g_dir += '/';
 
