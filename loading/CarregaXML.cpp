@@ -312,6 +312,7 @@ struct TCarregaXML::Impl {
     plat::Progress& progresso;
     std::function<void()> aposPrimeira;
     int64_t gravados = 0;
+    bool recusadoNaLeitura = false;
 
     std::unique_ptr<TCopiaXml> copia;
     std::map<std::string, Tabela> tabelas;
@@ -869,7 +870,7 @@ std::string TIPO_DESCRITOR(TTipoArquivoXml tipo) {
 // ---- the engine -----------------------------------------------------------------------
 
 TCarregaXML::TCarregaXML(TDM& dm, const TParametrosCargaXml& parametros, plat::Progress& progresso)
-    : d_(new Impl{dm, parametros, progresso, {}, 0, nullptr, {}, {}, 0, 0}) {}
+    : d_(new Impl{dm, parametros, progresso, {}, 0, false, nullptr, {}, {}, 0, 0}) {}
 
 // Every load and deletion ends its transaction before it returns.
 TCarregaXML::~TCarregaXML() = default;
@@ -882,6 +883,7 @@ bool TCarregaXML::LE_CONVERSAO_DIARIO_CONJUNTO(TDM& dm) {
 std::string TCarregaXML::exercicio() const { return exercicioDe(d_->dm, d_->p.modo); }
 
 int64_t TCarregaXML::registrosGravados() const { return d_->gravados; }
+bool TCarregaXML::recusadoNaLeitura() const { return d_->recusadoNaLeitura; }
 void TCarregaXML::aposPrimeiraPassagem(std::function<void()> f) { d_->aposPrimeira = std::move(f); }
 
 std::string TCarregaXML::AJUSTA_VALOR(const std::string& texto) { return apara(texto); }
@@ -1063,6 +1065,7 @@ TResultadoCargaXml TCarregaXML::EXCLUI() {
 TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
     auto& pr = plat::prompts();
     d_->gravados = 0;
+    d_->recusadoNaLeitura = false;
     d_->tabelas.clear();
     d_->EXERC.clear();
     d_->ENTIDADEREZERE = d_->ENTIDADEZORV = 0;
@@ -1115,6 +1118,7 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
         return TResultadoCargaXml::Cancelado;
     }
     if (um.fim != Fim::Nenhum) {
+        recusadoNaLeitura = true;
         pr.message(kAtencao, um.mensagem, plat::Icon::Warning);
         return TResultadoCargaXml::Recusado;
     }

@@ -98,6 +98,10 @@ public:
     std::string exercicio() const;
     // Rows written by the last load (0 after a refusal).
     int64_t registrosGravados() const;
+    // The last load was refused by the reading of its records (root,
+    // Descritor or a value), after the question: the window then hides the
+    // months-loaded panel, as after any load that got that far.
+    bool recusadoNaLeitura() const;
 
     // --- test hooks -------------------------------------------------------------
     // Runs between pass one and pass two (a test rewrites the chosen file).

@@ -550,10 +550,12 @@ void TFrmCarregaXML::BtnOkClick() {
     p.conversaoDiarioConjunto = CONVERSAO_DIARIO_CONJUNTO;
     progresso.fontePequena = p.tipo == TTipoArquivoXml::CadastrosContabeis;
     TResultadoCargaXml r;
+    bool naLeitura = false;
     travaBotoes(true);
     try {
         TCarregaXML carga(*dm_, p, progresso);
         r = OPERACAO == "E" ? carga.EXCLUI() : carga.INSERE(caminho);
+        naLeitura = carga.recusadoNaLeitura();
     } catch (...) {
         travaBotoes(false);
         desfazTransacao();
@@ -570,8 +572,12 @@ void TFrmCarregaXML::BtnOkClick() {
         // The mode stays so that the user can correct and confirm again.
         PMeses->hide();
         break;
-    case TResultadoCargaXml::Desistiu:
     case TResultadoCargaXml::Recusado:
+        // Refused while its records were read: the load got as far as a
+        // written one would, and the panel goes as after it.
+        if (naLeitura) PMeses->hide();
+        break;
+    case TResultadoCargaXml::Desistiu:
         break;
     }
 }

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -437,6 +438,55 @@ TEST_F(JanelaCarga, ArquivoSumidoRecusadoComBotoesTravadosEModoMantido) {
     EXPECT_TRUE(w.BtnInserir->isEnabled());
     w.close();
 }
+
+// The months-loaded panel goes after a load that reached its records, even
+// a refused one; a refusal before the reading leaves it as it was.
+struct CasoPainel {
+    const char* nome;
+    int tipo;
+    const char* arquivo;  // under the installation's folder
+    const char* mensagem;
+    bool painelFica;
+};
+void PrintTo(const CasoPainel& c, std::ostream* o) { *o << c.nome; }
+
+struct JanelaCargaPainel : JanelaCarga, ::testing::WithParamInterface<CasoPainel> {};
+
+TEST_P(JanelaCargaPainel, RecusaNaLeituraEscondeOPainel) {
+    const CasoPainel& c = GetParam();
+    const fs::path arq = inst.dir() / c.arquivo;
+    fs::create_directories(arq.parent_path());
+    std::ofstream(arq, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<CadastrosContabeis "
+           "xmlns=\"http://www.rezere.example/rezere/xml/cadastroscontabeis\"/>\n";
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.show();
+    w.BtnInserir->click();
+    w.ArqRef->setCurrentIndex(c.tipo);
+    w.MesRef->setCurrentIndex(2);
+    w.EdtEntidade->setText("3");
+    w.StatusXML("3");
+    ASSERT_FALSE(w.PMeses->isHidden());
+    w.EdtLocal->setText(QString::fromStdString(arq.string()));
+    w.BtnOk->click();
+    const std::vector<std::string> t = textos();
+    ASSERT_EQ(t.size(), 2u) << ::testing::PrintToString(t);
+    EXPECT_EQ(t[0].rfind("O dados já incluidos de ", 0), 0u) << t[0];
+    EXPECT_EQ(t[1], c.mensagem);
+    EXPECT_EQ(w.PMeses->isHidden(), !c.painelFica);
+    EXPECT_EQ(w.BtnCancel->text().toStdString(), "Cancela&r");
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    w.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, JanelaCargaPainel,
+    ::testing::Values(CasoPainel{"RaizDeOutroTipo", 2, "MARCO/cc.xml",
+                                 "Arquivo XML não é referente ao Arquivo Selecionado!!!", false},
+                      CasoPainel{"CaminhoSemOMes", 0, "ABRIL/cad.xml",
+                                 "Arquivo XML não é referente ao Mês Selecionado!!!", true}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(JanelaCarga, ExclusaoConfirmadaApagaOMesEVoltaAoRepouso) {
     db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '04', '2013', 'CONTABIL')");
