@@ -8,9 +8,11 @@
 // The run rewrites the month's rows of the ADP_CCR_ tables of the entity and
 // repairs the journal's codes, as the program does. --previous generates
 // month M-1 first (13 before 14), untimed, so that the comparison finds an
-// earlier month. --partes P times Parte P alone, against the aggregate of its
-// kinds. Each kind's line is followed by its slowest statements. The
-// journal's writes (the repairs, kind (4)'s code rewrite) are told apart.
+// earlier month, and collects the old versions its code rewrite left.
+// --partes P times Parte P alone, against the aggregate of its kinds. Each
+// kind's line is followed by its slowest statements, and the steps summed
+// over the kinds follow them. The journal's writes (the repairs, kind (4)'s
+// code rewrite) are told apart.
 
 #include <algorithm>
 #include <chrono>
@@ -130,6 +132,11 @@ int gera(const Parametros& p, int mes, bool mede) {
     }
     if (!mede) {
         fs::remove_all(saida);
+        // On a fresh demo the earlier month rewrites the revenue codes of
+        // every month before it at once; their old versions are collected
+        // here, so that the timed month meets a journal as a month after
+        // month use leaves it.
+        db.scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE CODRE IS NOT NULL");
         return 0;
     }
 
@@ -163,6 +170,18 @@ int gera(const Parametros& p, int mes, bool mede) {
         // The unit of work's commit (forced writes) and the log are the rest.
         std::cout << std::setprecision(2) << " | rest " << segundos(relogio.fim[i - 1], relogio.fim[i]) - medido
                   << std::setprecision(3) << "\n";
+    }
+    // Each step summed over the kinds: where the kinds' time goes.
+    {
+        std::map<std::string, double> porPasso;
+        for (const auto& [tipo, v] : passos)
+            for (const auto& [passo, t] : v) porPasso[passo] += t;
+        std::vector<std::pair<double, std::string>> v;
+        for (const auto& [passo, t] : porPasso) v.emplace_back(t, passo);
+        std::sort(v.rbegin(), v.rend());
+        std::cout << "  the kinds' steps summed:" << std::setprecision(2);
+        for (size_t k = 0; k < v.size(); ++k) std::cout << (k ? "; " : " ") << v[k].second << " " << v[k].first;
+        std::cout << std::setprecision(3) << "\n";
     }
     const double salvar = segundos(relogio.fim.back(), t1);
     std::cout << "  save                                      " << salvar << " s\n";
@@ -290,6 +309,9 @@ int main(int argc, char** argv) {
         if (anterior && p.mes > 1) {
             const bench::Run r = bench::inChild([&] { return gera(p, p.mes - 1, false); });
             if (!r.ok) return 1;
+            std::cout << "Untimed: month " << p.mes - 1 << ", then one read of the journal that collects the old "
+                      << "versions of the codes it rewrote (" << std::fixed << std::setprecision(1) << r.seconds
+                      << " s)\n";
         }
         std::cout.flush();
         const bench::Run r = bench::inChild([&] {
