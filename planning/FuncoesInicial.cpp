@@ -1134,34 +1134,20 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
         if (x.funcional != y.funcional) return x.funcional < y.funcional;
         return x.a->codacao < y.a->codacao;
     });
-    const char* metas[] = {"META1", "META2", "META3", "META4"};
-    const char* valores[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4"};
-    std::map<std::optional<std::string>, int> registro;
-    std::vector<std::array<Money, 8>> somas;
+    // The actions summed by functional key, in the order of their first line.
+    struct Grupo {
+        const Linha* l;
+        std::array<Money, 8> v;
+    };
+    std::vector<Grupo> grupos;
+    std::map<std::optional<std::string>, size_t> registro;
     for (const Linha& l : linhas) {
-        auto it = registro.find(l.funcional);
-        if (it == registro.end()) {
-            registro[l.funcional] = int(somas.size());
-            std::array<Money, 8> v{};
-            for (int k = 0; k < 4; ++k) {
-                v[size_t(k)] = l.a->meta[size_t(k)].value_or(Money());
-                v[size_t(4 + k)] = l.a->ano[size_t(k)].value_or(Money());
-            }
-            somas.push_back(v);
-            cds.append();
-            cds.fieldByName("EMPRESA") = l.a->empresa;
-            cds.fieldByName("UNIDORC") = l.a->local;
-            cds.fieldByName("PROGRAMA") = l.programa;
-            cds.fieldByName("PROJATIV") = l.a->projativ;
-            cds.fieldByName("FUNCIONAL") = l.funcional ? Value(*l.funcional) : Value();
-            cds.fieldByName("CODACAO") = l.a->codacao;
-            cds.post();
-        } else {
-            std::array<Money, 8>& v = somas[size_t(it->second)];
-            for (int k = 0; k < 4; ++k) {
-                v[size_t(k)] += l.a->meta[size_t(k)].value_or(Money());
-                v[size_t(4 + k)] += l.a->ano[size_t(k)].value_or(Money());
-            }
+        auto [it, novo] = registro.try_emplace(l.funcional, grupos.size());
+        if (novo) grupos.push_back({&l, {}});
+        std::array<Money, 8>& v = grupos[it->second].v;
+        for (int k = 0; k < 4; ++k) {
+            v[size_t(k)] += l.a->meta[size_t(k)].value_or(Money());
+            v[size_t(4 + k)] += l.a->ano[size_t(k)].value_or(Money());
         }
     }
     // The 'AL' changes in force, by the functional key of their action.
@@ -1184,17 +1170,28 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
             v[size_t(4 + j)] += x.ano[size_t(j)].value_or(Money());
         }
     }
+    // Each row appended whole: editing a row afterwards rebuilds the set's
+    // view, a pass over every row for each row. The changes are found by the
+    // key as the row holds it.
+    const char* metas[] = {"META1", "META2", "META3", "META4"};
+    const char* valores[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4"};
     Money total;
-    int n = 0;
-    for (cds.first(); !cds.eof(); cds.next(), ++n) {
-        std::array<Money, 8> v = somas[size_t(n)];
+    for (const Grupo& gr : grupos) {
+        const Linha& l = *gr.l;
+        cds.append();
+        cds.fieldByName("EMPRESA") = l.a->empresa;
+        cds.fieldByName("UNIDORC") = l.a->local;
+        cds.fieldByName("PROGRAMA") = l.programa;
+        cds.fieldByName("PROJATIV") = l.a->projativ;
+        cds.fieldByName("FUNCIONAL") = l.funcional ? Value(*l.funcional) : Value();
+        cds.fieldByName("CODACAO") = l.a->codacao;
+        std::array<Money, 8> v = gr.v;
         const Value f = cds.fieldByName("FUNCIONAL").value();
         if (!f.isNull()) {
             auto it = alteracoes.find(f.asString());
             if (it != alteracoes.end())
                 for (size_t j = 0; j < 8; ++j) v[j] += it->second[j];
         }
-        cds.edit();
         for (int k = 0; k < 4; ++k) {
             cds.fieldByName(metas[k]) = v[size_t(k)];
             cds.fieldByName(valores[k]) = v[size_t(4 + k)];
