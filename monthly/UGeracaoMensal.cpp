@@ -188,9 +188,18 @@ void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto,
 
 void TGeracaoMensal::SALVA_ARQUIVO(const std::vector<std::string>& linhas, const std::string& arquivo,
                                    const std::string& sufixo) {
+    salvaComAviso([&] { SALVA_XML(linhas, DIRETORIO_XML + arquivo, sufixo); });
+}
+
+void TGeracaoMensal::SALVA_ARQUIVO(const ProdutorLinhas& linhas, const std::string& arquivo,
+                                   const std::string& sufixo) {
+    salvaComAviso([&] { SALVA_XML(linhas, DIRETORIO_XML + arquivo, sufixo); });
+}
+
+void TGeracaoMensal::salvaComAviso(const std::function<void()>& grava) {
     try {
         plat::ProgressStep salvando(*progresso_, "Salvando Arquivo...");
-        SALVA_XML(linhas, DIRETORIO_XML + arquivo, sufixo);
+        grava();
     } catch (const plat::SilentAbort&) {
         throw;
     } catch (...) {

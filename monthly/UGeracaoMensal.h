@@ -18,6 +18,7 @@
 #include "platform/prompts.h"
 
 class TDM;
+struct ProdutorLinhas;
 
 // State images of the log rows (the legend under the log).
 inline constexpr int ESTADO_DADOS_INCORRETOS = 0;  // "Dados incorretos no arquivo XML"
@@ -200,6 +201,8 @@ public:
     // MSG_COLETOR (the collector may hold the file), then goes on up.
     void SALVA_ARQUIVO(const std::vector<std::string>& linhas, const std::string& arquivo,
                        const std::string& sufixo);
+    // The same from a producer of the lines, never holding the text whole.
+    void SALVA_ARQUIVO(const ProdutorLinhas& linhas, const std::string& arquivo, const std::string& sufixo);
     // REZERE code of an entity with budget data; 0 for "", "0" or none.
     int RETORNA_ENTIDADE(const std::string& entidade);
     // Entity of a REZERE code, one of TIPO 1 first; 0 for "", "0" or none.
@@ -310,6 +313,8 @@ private:
     void POE_TRAVADIARIO(plat::Transaction& tx, const plat::Value& salvo);
 
     void aviso(const std::string& texto);
+    // `grava` as the save step of SALVA_ARQUIVO, with its message on a failure.
+    void salvaComAviso(const std::function<void()>& grava);
     // A step that failed: its log row marked, "ERRO: " + the reason in the
     // error log, and the reason shown.
     void falhaPasso(const std::string& motivo);

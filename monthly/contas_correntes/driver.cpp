@@ -200,18 +200,10 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         if (marcadas == 1)
             sufixoParte = "_Parte" + std::to_string(1 + (std::find(g.Partes.begin(), g.Partes.end(), true) -
                                                           g.Partes.begin()));
-        try {
-            plat::ProgressStep salvando(g.progresso(), "Salvando Arquivo...");
-            // Streamed: the document's text is never held whole.
-            SALVA_XML(ProdutorLinhas([&](const std::function<void(std::string&&)>& linha) { doc.WriteLines(linha); }),
-                      TGeracaoMensal::DIRETORIO_XML + arquivo + sufixoParte,
-                      ctx.mes == 13 ? "_13" : ctx.mes == 14 ? "_14" : "");
-        } catch (const plat::SilentAbort&) {
-            throw;
-        } catch (...) {
-            aviso("Verifique se o coletor rezere esteja sendo executado! Feche-o e tente novamente!");
-            throw;
-        }
+        const std::string sufixoPeriodo = ctx.mes == 13 ? "_13" : ctx.mes == 14 ? "_14" : "";
+        // Streamed: the document's text is never held whole.
+        const ProdutorLinhas linhas([&](const std::function<void(std::string&&)>& linha) { doc.WriteLines(linha); });
+        g.SALVA_ARQUIVO(linhas, arquivo + sufixoParte, sufixoPeriodo);
         DM->GRAVA_LOG_PCASP(ctx.MM, "XML_CORRENTE");
         return true;
     } catch (const plat::SilentAbort&) {
