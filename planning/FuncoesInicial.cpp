@@ -197,7 +197,10 @@ FuncoesInicial::FuncoesInicial(TDM& dm, std::function<bool()> cancelado)
 
 FuncoesInicial::~FuncoesInicial() = default;
 
-void FuncoesInicial::INICIO() { plano_.reset(); }
+void FuncoesInicial::INICIO() {
+    plano_.reset();
+    orcamento_.reset();
+}
 
 void FuncoesInicial::polla() {
     if (cancelado_ && cancelado_()) throw plat::SilentAbort();
@@ -934,9 +937,7 @@ void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
     cds.first();
 }
 
-namespace {
-
-struct Orcamento {
+struct FuncoesInicial::Orcamento {
     struct Linha {
         Value empresa, poder, orgao, unidade, funcao, subfuncao, programa, projativ;
         Quantia dotac;
@@ -960,8 +961,11 @@ struct Orcamento {
     }
 };
 
-Orcamento leOrcamento(plat::Database& db, int& comandos) {
-    Orcamento o;
+const FuncoesInicial::Orcamento& FuncoesInicial::orcamento(int& comandos) {
+    if (orcamento_) return *orcamento_;
+    plat::Database& db = dm_.Conexao.database();
+    auto novo = std::make_unique<Orcamento>();
+    Orcamento& o = *novo;
     comandos += 4;
     for (auto& r : db.select("SELECT EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC FROM "
                              "DESORC ORDER BY CODIGO")
@@ -972,17 +976,16 @@ Orcamento leOrcamento(plat::Database& db, int& comandos) {
         o.orgaos[*junta({r[0], r[1]}, "|")] = r[2];
     for (auto& r : db.select("SELECT PODER, ORGAO, UNIDADE, CODREZERE FROM TABUNIDADE").rows)
         o.unidades[*junta({r[0], r[1], r[2]}, "|")] = r[3];
-    return o;
+    orcamento_ = std::move(novo);
+    return *orcamento_;
 }
-
-}  // namespace
 
 void FuncoesInicial::CARREGA_PROGRAMAS_ORCAMENTO() {
     Cronometro c(medida("CARREGA_PROGRAMAS_ORCAMENTO"), rotina_, "CARREGA_PROGRAMAS_ORCAMENTO");
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
     Plano& p = plano();
-    const Orcamento o = leOrcamento(dm_.Conexao.database(), medida("CARREGA_PROGRAMAS_ORCAMENTO").comandos);
+    const Orcamento& o = orcamento(medida("CARREGA_PROGRAMAS_ORCAMENTO").comandos);
     struct Prog {
         std::string programa;
         Value orgao, uo, ue;
@@ -1211,7 +1214,7 @@ void FuncoesInicial::CARREGA_METAS_ACAO() {
     plat::ClientDataSet& cds = dm_.CdsDadosAcao;
     reinicia(cds);
     Plano& p = plano();
-    const Orcamento o = leOrcamento(dm_.Conexao.database(), medida("CARREGA_METAS_ACAO").comandos);
+    const Orcamento& o = orcamento(medida("CARREGA_METAS_ACAO").comandos);
     // GROUP BY 1..7: the codes, function, subfunction, program and action, in that order.
     using Chave = std::array<Value, 7>;
     auto menor = [](const Chave& a, const Chave& b) {

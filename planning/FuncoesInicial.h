@@ -79,7 +79,8 @@ public:
     };
     const std::map<std::string, Medida>& medidas() const { return medidas_; }
 
-    struct Plano;  // the copy of the plan's tables
+    struct Plano;      // the copy of the plan's tables
+    struct Orcamento;  // the budget lines and the court's codes, read once as the plan is
 
 private:
     Plano& planoBase();                                 // laws and programs
@@ -89,10 +90,12 @@ private:
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }
     plat::Date corteExercicio();  // 1 January of CADCLI.MEXER
+    const Orcamento& orcamento(int& comandos);
 
     TDM& dm_;
     std::function<bool()> cancelado_;
     std::unique_ptr<Plano> plano_;
+    std::unique_ptr<Orcamento> orcamento_;
     std::map<std::string, Medida> medidas_;
     std::string rotina_;  // the routine being measured
 };
