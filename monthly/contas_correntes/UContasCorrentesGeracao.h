@@ -151,7 +151,8 @@ struct TColunaS1 {
     bool soLinha = false;   // listed under a row brought by another column, never a condition
 };
 
-// How a stored column is filled from the month's group.
+// How a stored column is filled from the month's group. The members the
+// tables' brace lists leave out carry a default, `{}` at least.
 struct TRegraColuna {
     std::string coluna;                 // stored column
     std::vector<std::string> origens;   // result columns (two for the application code)
@@ -160,9 +161,9 @@ struct TRegraColuna {
     bool marcaErro = true;              // whether the message sets ERRO_ENCONTRADO
     int largura = 0;                    // ZerosEsquerda
     Condicao condicao = Condicao::Sempre;
-    std::string prefixo;                // the message's own prefix; empty: the kind's field prefix
+    std::string prefixo{};              // the message's own prefix; empty: the kind's field prefix
     // Application-code pairs (trimmed group + split) that take no check and no code.
-    std::vector<std::string> isentas;
+    std::vector<std::string> isentas{};
     bool semAparar = false;  // Inteiro/Inteiro00: only an empty text is missing; blanks fail the conversion
     // CodigoReceita / ClasseDespesa: a refused code is stored all the same;
     // the category checked without its type test, without its points; a
@@ -170,8 +171,8 @@ struct TRegraColuna {
     bool guardaRecusado = false;
     bool aceitaTipoS = false;
     bool semPontos = false;
-    std::string mensagemVazio;
-    std::string padrao;  // SemLicitacao / ComLicitacao
+    std::string mensagemVazio{};
+    std::string padrao{};  // SemLicitacao / ComLicitacao
 };
 
 // Where a kind asks CONTINUA: before S1, between S2 and S3, inside S3 after
@@ -186,7 +187,7 @@ struct TElementoItem {
     std::string coluna;    // stored column (for Credor: the number; tipo in colunaTipo)
     TipoElemento tipo = TipoElemento::Texto;
     bool opcional = false;  // left out when blank
-    std::string colunaTipo;
+    std::string colunaTipo{};
     Condicao condicao = Condicao::Sempre;
 };
 
