@@ -74,7 +74,8 @@ const Correcoes& correcoes() {
     return c;
 }
 
-std::string corrigeLinha(std::string linha, const std::string& suffix) {
+// In place: a producer's line buffer is reused for the next line.
+void corrigeNaLinha(std::string& linha, const std::string& suffix) {
     const Correcoes& c = correcoes();
     // The declaration, the empty namespaces and the two URIs all hold "xml":
     // most lines, values and plain tags, are searched once, not four times.
@@ -95,6 +96,10 @@ std::string corrigeLinha(std::string linha, const std::string& suffix) {
         trocaTodos(linha, "ContasCorrentes/>", "ContasCorrentes_14/>");
         for (const Troca& t : c.tipos14) trocaTodos(linha, t.de, t.para);
     }
+}
+
+std::string corrigeLinha(std::string linha, const std::string& suffix) {
+    corrigeNaLinha(linha, suffix);
     return linha;
 }
 
@@ -228,7 +233,9 @@ void SALVA_XML(const ProdutorLinhas& linhas, const std::string& fileName, const 
     linhas.produz([&](std::string&& linha) {
         if (n++ == 1)
             for (const std::string& b : banner()) poe(b);
-        poe(corrigeLinha(std::move(linha), suffix));
+        // Left to the producer, whose next line reuses its room.
+        corrigeNaLinha(linha, suffix);
+        poe(linha);
         if (bytes.size() >= (1u << 20)) {
             arquivo.escreve(bytes);
             bytes.clear();
