@@ -1,21 +1,19 @@
 #pragma once
-// An installation with two entities, a budget unit and an executing unit
-// with REZERE codes, the accounts of the detail kinds and a journal to fill,
-// for the conta-corrente engine and driver.
+// The monthly writers' start (support/geracao_mensal.h) with TRAVA at the
+// year's end, two entities, a budget unit and an executing unit with
+// REZERE codes, the accounts of the detail kinds and a journal to fill, for
+// the conta-corrente engine and driver.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dm.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
-#include "support/instalacao.h"
-#include "support/scripted_progress.h"
-#include "support/scripted_prompts.h"
+#include "support/geracao_mensal.h"
 
 namespace cc_teste {
 
@@ -25,30 +23,16 @@ using plat::Money;
 
 inline Money m(const char* t) { return Money::parse(t); }
 
-struct Base : ::testing::Test {
-    testsupport::ScriptedPrompts prompts;
-    testsupport::ScriptedProgress progresso;
-    testsupport::Instalacao inst;
-    testsupport::TempDir saida;
-    std::optional<TGeracaoMensal> g;
+struct Base : testsupport::GeracaoMensalTeste {
     TContextoContasCorrentes ctx;
     UContasCorrentes::TXMLDocument doc;
     int sequencia = 0;
 
     void SetUp() override {
-        inst.cliente();
+        GeracaoMensalTeste::SetUp();
         db().execute("UPDATE CADCLI SET TRAVA = ?", {Date{2013, 12, 31}});
-        DEFINE_NOMES_XSD("2013");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        g.emplace(inst.dm(), nullptr, nullptr, &progresso);
-        TGeracaoMensal::EMPRESA_SELECIONADA = "1";
-        TGeracaoMensal::ENTIDADE_DESCRITOR = "10";
-        TGeracaoMensal::CODIGO_MUNICIPIO = "3550308";
-        TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
         TGeracaoMensal::VALIDA_LANCAMENTOS = true;
         g->gravatabela = true;
-        g->Mes = 3;
-        g->TipoPacote = 0;
         empresa(1, 10);
         empresa(2, 20);
         db().execute("INSERT INTO TABORGAO (PODER, ORGAO, NOME, CODREZERE) VALUES ('01', '01', 'ORGAO', 5)");
@@ -59,9 +43,6 @@ struct Base : ::testing::Test {
         conta("522920101", "(10)");
         conta("522920102", "(11)");
     }
-    void TearDown() override { TGeracaoMensal::LIMPA_GLOBAIS(); }
-
-    plat::Database& db() { return inst.db(); }
 
     void empresa(int numero, int codrezere) {
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (?, ?, ?, 0)",
