@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "dados_teste.h"
 #include "fixture_planejamento.h"
@@ -79,9 +81,11 @@ TEST_P(Referencia, Actions) {
     EXPECT_EQ(campo(dm.Sumario, "QTDACAO"), qtd);
 }
 
-TEST_P(Referencia, IndicatorsOfEveryProgram) {
+// The register asks for the indicators in mode I or A only.
+struct ReferenciaIndicadores : Referencia {};
+
+TEST_P(ReferenciaIndicadores, IndicatorsOfEveryProgram) {
     const Caso& c = GetParam();
-    if (std::string(c.modo) == "R") GTEST_SKIP() << "the register asks for the indicators in mode I or A";
     for (int k = 1; k <= 9; ++k) {
         ref::CARREGA_INDICADORES(dm, std::to_string(k), c.modo, c.quadrimestre, ano());
         const Linhas esperado = metas(dm);
@@ -100,16 +104,28 @@ TEST_P(Referencia, RegisterOfIndicators) {
     EXPECT_EQ(cadastroIndicadores(dm), esperado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plano, Referencia,
-                         ::testing::Values(Caso{"Initial", false, "I", ""}, Caso{"Resend", false, "R", ""},
-                                           Caso{"FirstQuadrimester", false, "A", "04"},
-                                           Caso{"SecondQuadrimester", false, "A", "08"},
-                                           Caso{"ThirdQuadrimester", false, "A", "12"},
-                                           Caso{"VariedInitial", true, "I", ""}, Caso{"VariedResend", true, "R", ""},
-                                           Caso{"VariedFirstQuadrimester", true, "A", "04"},
-                                           Caso{"VariedSecondQuadrimester", true, "A", "08"},
-                                           Caso{"VariedThirdQuadrimester", true, "A", "12"}),
-                         [](const auto& i) { return std::string(i.param.nome); });
+const Caso kCasos[] = {Caso{"Initial", false, "I", ""},
+                       Caso{"Resend", false, "R", ""},
+                       Caso{"FirstQuadrimester", false, "A", "04"},
+                       Caso{"SecondQuadrimester", false, "A", "08"},
+                       Caso{"ThirdQuadrimester", false, "A", "12"},
+                       Caso{"VariedInitial", true, "I", ""},
+                       Caso{"VariedResend", true, "R", ""},
+                       Caso{"VariedFirstQuadrimester", true, "A", "04"},
+                       Caso{"VariedSecondQuadrimester", true, "A", "08"},
+                       Caso{"VariedThirdQuadrimester", true, "A", "12"}};
+
+std::vector<Caso> semReenvio() {
+    std::vector<Caso> r;
+    for (const Caso& c : kCasos)
+        if (std::string(c.modo) != "R") r.push_back(c);
+    return r;
+}
+
+std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& i) { return i.param.nome; }
+
+INSTANTIATE_TEST_SUITE_P(Plano, Referencia, ::testing::ValuesIn(kCasos), nomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Plano, ReferenciaIndicadores, ::testing::ValuesIn(semReenvio()), nomeDoCaso);
 
 }  // namespace
 }  // namespace plano_teste

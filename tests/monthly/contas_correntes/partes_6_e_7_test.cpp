@@ -676,7 +676,8 @@ TEST_F(CcEncerramento, JanelaParteSeteDoEncerramentoFinal) {
     fs::create_directories(pasta);
     testsupport::writeFile(inst.dir() / "REZERE.INI", "[" + cnpj + "]\r\nDIR2013=" + pasta.string() +
                                                           "/\r\nSIAFI_CODIGO=SAO PAULO DO TESTE - SP       7107\r\n");
-    db().execute("UPDATE CADCLI SET CONSIDERA_ANOANT = 'N'");
+    // The previous exercise's final closing, which the step looks for.
+    db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (1, '14', '2012', 'CORRENTE')");
     db().execute("UPDATE TABEMPRESA SET GERA_REZERE = 'N'");
     // A detail of every kind of Partes 6 and 7 in May, closed on 31 December.
     const std::vector<std::pair<std::string, Detalhe>> detalhes{
