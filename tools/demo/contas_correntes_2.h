@@ -11,11 +11,12 @@
 #include <cstdint>
 
 #include "platform/database.h"
+#include "tools/demo/partes.h"
 
 namespace demo {
 
 // In a transaction of its own, after contasCorrentes; returns the journal
-// rows completed.
-int64_t contasCorrentes2(plat::Database& db, int ano);
+// rows completed, by Parte.
+LinhasPorParte contasCorrentes2(plat::Database& db, int ano);
 
 }  // namespace demo

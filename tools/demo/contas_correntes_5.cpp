@@ -34,21 +34,22 @@ void contaDeControle(plat::Database& db, plat::Transaction& tx, const std::strin
 
 }  // namespace
 
-int64_t contasCorrentes5(plat::Database& db) {
+LinhasPorParte contasCorrentes5(plat::Database& db) {
     plat::Transaction tx = db.startTransaction();
     const std::string contas = "C.BALCO IN (SELECT P.BALCO FROM CONPLA_TCE P WHERE ";
     db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = ESPECIFIC || '(18)' WHERE BALCO = '621200100'", {}, &tx);
     db.execute("UPDATE CONPLA_TCE SET ESPECIFIC = ESPECIFIC || '(26)(27)' WHERE BALCO = '622130100'", {}, &tx);
-    int64_t n = 0;
+    LinhasPorParte n;
     // (18): a collection is credited on the day it is posted.
-    n += db.execute("UPDATE CONDIA_TCE C SET C.DATA_XML = C.DATAE WHERE " + contas + marca(18) +
-                        ") AND C.DATA_XML IS NULL AND C.IE < 34",
-                    {}, &tx);
+    n[parteDo(18)] += db.execute("UPDATE CONDIA_TCE C SET C.DATA_XML = C.DATAE WHERE " + contas + marca(18) +
+                                     ") AND C.DATA_XML IS NULL AND C.IE < 34",
+                                 {}, &tx);
     // (26): the process number of the commitment's request, and its date.
-    n += db.execute("UPDATE CONDIA_TCE C SET C.PROCESSO = 'PA-' || COALESCE(C.NDOC, CAST(C.PKEMP AS VARCHAR(20)), "
-                        "CAST(C.SEQUENCIA AS VARCHAR(20))), C.DATA_XML = COALESCE(C.DATA_XML, C.DATAE) WHERE " +
-                        contas + marca(26) + ") AND (C.PROCESSO IS NULL OR C.DATA_XML IS NULL) AND C.IE < 34",
-                    {}, &tx);
+    n[parteDo(26)] += db.execute(
+        "UPDATE CONDIA_TCE C SET C.PROCESSO = 'PA-' || COALESCE(C.NDOC, CAST(C.PKEMP AS VARCHAR(20)), "
+        "CAST(C.SEQUENCIA AS VARCHAR(20))), C.DATA_XML = COALESCE(C.DATA_XML, C.DATAE) WHERE " +
+            contas + marca(26) + ") AND (C.PROCESSO IS NULL OR C.DATA_XML IS NULL) AND C.IE < 34",
+        {}, &tx);
 
     // (19) to (25): some of the month's commitments bring an advance to a
     // servant (granted, accounted for in part and the rest returned), an
@@ -107,12 +108,13 @@ int64_t contasCorrentes5(plat::Database& db) {
             std::string valor = e.valor;
             for (size_t at; (at = valor.find('V')) != std::string::npos;) valor.replace(at, 1, v);
             const bool deb = lado == debito;
-            n += db.execute(
+            n[parteDo(e.tipo)] += db.execute(
                 "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, EVENTO, GRUPO, SEQUENCIA, DISCRI, MES, " +
                     std::string(e.detalhe) + ") SELECT C.UG, ?, C.DATAE, 4, " + (deb ? valor : "0") + ", " +
-                    (deb ? "0" : valor) + ", '9.9.9." + k + "', 1, CAST(? AS INTEGER) + C.SEQUENCIA, CAST(? AS VARCHAR(120)) "
-                    "|| ' - EMPENHO ' || C.NDOC, C.MES, " + e.valores +
-                    origem + e.filtro + " AND MOD(C.SEQUENCIA, CAST(? AS INTEGER)) = 0",
+                    (deb ? "0" : valor) + ", '9.9.9." + k +
+                    "', 1, CAST(? AS INTEGER) + C.SEQUENCIA, CAST(? AS VARCHAR(120)) "
+                    "|| ' - EMPENHO ' || C.NDOC, C.MES, " +
+                    e.valores + origem + e.filtro + " AND MOD(C.SEQUENCIA, CAST(? AS INTEGER)) = 0",
                 {lado, base * (e.tipo - 18), std::string(e.historico), passo}, &tx);
         }
     }

@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "platform/database.h"
+#include "tools/demo/partes.h"
 
 namespace demo {
 
 // In a transaction of its own, after contasCorrentes2; returns the journal
-// rows completed.
-int64_t contasCorrentes5(plat::Database& db);
+// rows completed, by Parte.
+LinhasPorParte contasCorrentes5(plat::Database& db);
 
 }  // namespace demo

@@ -5,19 +5,19 @@
 
 namespace demo {
 
-int64_t contasCorrentes6(plat::Database& db) {
+LinhasPorParte contasCorrentes6(plat::Database& db) {
     plat::Transaction tx = db.startTransaction();
     const std::string codigo = "(SELECT CAST(E.CODREZERE AS VARCHAR(10)) FROM TABEMPRESA E WHERE E.EMPRESA = C.UG)";
     auto contas = [](int n) {
         return "C.BALCO IN (SELECT P.BALCO FROM CONPLA_TCE P WHERE P.ESPECIFIC LIKE '%(" + std::to_string(n) + ")%')";
     };
-    int64_t n = 0;
-    n += db.execute("UPDATE CONDIA_TCE C SET C.ORGAORECEBEDOR = " + codigo + " WHERE " + contas(30) +
-                        " AND C.ORGAORECEBEDOR IS NULL",
-                    {}, &tx);
-    n += db.execute("UPDATE CONDIA_TCE C SET C.ORGAOCONCESSOR = " + codigo + " WHERE " + contas(32) +
-                        " AND C.ORGAOCONCESSOR IS NULL",
-                    {}, &tx);
+    LinhasPorParte n;
+    n[parteDo(30)] += db.execute("UPDATE CONDIA_TCE C SET C.ORGAORECEBEDOR = " + codigo + " WHERE " + contas(30) +
+                                     " AND C.ORGAORECEBEDOR IS NULL",
+                                 {}, &tx);
+    n[parteDo(32)] += db.execute("UPDATE CONDIA_TCE C SET C.ORGAOCONCESSOR = " + codigo + " WHERE " + contas(32) +
+                                     " AND C.ORGAOCONCESSOR IS NULL",
+                                 {}, &tx);
     // The commitments issued (28) and liquidated (29) are detailed on the
     // accounts that hold them, whose rows carry the commitment, its year,
     // its unit and the date; the employer's contribution to the institute
@@ -37,7 +37,7 @@ int64_t contasCorrentes6(plat::Database& db) {
                    {marca, balco, std::string("%") + marca + "%"}, &tx);
     for (const auto& [balco, recebedor] :
          {std::pair<const char*, int>{"351120100", 2}, std::pair<const char*, int>{"351120200", 3}})
-        n += db.execute(
+        n[parteDo(recebedor == 2 ? 33 : 34)] += db.execute(
             "UPDATE CONDIA_TCE C SET C.ORGAORECEBEDOR = COALESCE(C.ORGAORECEBEDOR, (SELECT CAST(E.CODREZERE AS "
             "VARCHAR(10)) FROM TABEMPRESA E WHERE E.EMPRESA = ?)), C.ANO_DOC = COALESCE(C.ANO_DOC, CAST(EXTRACT(YEAR "
             "FROM C.DATAE) AS VARCHAR(4))), C.FONGRUPO = COALESCE(C.FONGRUPO, (SELECT FIRST 1 B.FONGRUPO FROM "
@@ -53,10 +53,11 @@ int64_t contasCorrentes6(plat::Database& db) {
     // the register keeps without its number is posted under the register's
     // account code; the closing's reclassification of the applications
     // moves the balance of the bank account that holds most.
-    n += db.execute("UPDATE CONDIA_TCE C SET C.CONTA_XML = (SELECT FIRST 1 D.CONTA FROM DESCON D WHERE D.BALCO = "
-                        "C.BALCO AND D.EMPRESA = C.UG AND D.CONTA_XML IS NULL) WHERE " + contas(2) +
-                        " AND C.CONTA_XML IS NULL AND C.BANCO IS NOT NULL",
-                    {}, &tx);
+    n[parteDo(2)] += db.execute(
+        "UPDATE CONDIA_TCE C SET C.CONTA_XML = (SELECT FIRST 1 D.CONTA FROM DESCON D WHERE D.BALCO = "
+        "C.BALCO AND D.EMPRESA = C.UG AND D.CONTA_XML IS NULL) WHERE " +
+            contas(2) + " AND C.CONTA_XML IS NULL AND C.BANCO IS NOT NULL",
+        {}, &tx);
     const plat::ResultSet fechamentos =
         db.select("SELECT DISTINCT C.UG, C.BALCO FROM CONDIA_TCE C WHERE " + contas(2) +
                       " AND C.IE IN (32, 33) AND C.CONTA_XML IS NULL",
@@ -69,9 +70,10 @@ int64_t contasCorrentes6(plat::Database& db) {
             {l[0], l[1]}, &tx);
         if (maior.empty()) continue;
         const auto& b = maior.rows[0];
-        n += db.execute("UPDATE CONDIA_TCE C SET C.BANCO = ?, C.AGENCIA = ?, C.DVAGENCIA = ?, C.CONTA_XML = ?, "
-                        "C.DVCONTA_XML = ? WHERE C.UG = ? AND C.BALCO = ? AND C.IE IN (32, 33) AND C.CONTA_XML IS NULL",
-                        {b[0], b[1], b[2], b[3], b[4], l[0], l[1]}, &tx);
+        n[parteDo(2)] += db.execute(
+            "UPDATE CONDIA_TCE C SET C.BANCO = ?, C.AGENCIA = ?, C.DVAGENCIA = ?, C.CONTA_XML = ?, "
+            "C.DVCONTA_XML = ? WHERE C.UG = ? AND C.BALCO = ? AND C.IE IN (32, 33) AND C.CONTA_XML IS NULL",
+            {b[0], b[1], b[2], b[3], b[4], l[0], l[1]}, &tx);
     }
     // Creditor (3): the consignments paid over are owed to the creditor the
     // payment withheld them for, written as the payment wrote its number.
@@ -83,8 +85,9 @@ int64_t contasCorrentes6(plat::Database& db) {
         std::string digitos;
         for (char c : l[2].asString())
             if (c >= '0' && c <= '9') digitos += c;
-        n += db.execute("UPDATE CONDIA_TCE C SET C.FORN_IDENT = ? WHERE C.UG = ? AND C.BALCO = ? AND C.FORN_IDENT = ?",
-                        {l[2], l[0], l[1], digitos}, &tx);
+        n[parteDo(3)] +=
+            db.execute("UPDATE CONDIA_TCE C SET C.FORN_IDENT = ? WHERE C.UG = ? AND C.BALCO = ? AND C.FORN_IDENT = ?",
+                       {l[2], l[0], l[1], digitos}, &tx);
     }
     tx.commit();
     return n;

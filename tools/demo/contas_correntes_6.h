@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "platform/database.h"
+#include "tools/demo/partes.h"
 
 namespace demo {
 
 // In a transaction of its own, after the journal is in; returns the journal
-// rows completed.
-int64_t contasCorrentes6(plat::Database& db);
+// rows completed, by Parte.
+LinhasPorParte contasCorrentes6(plat::Database& db);
 
 }  // namespace demo

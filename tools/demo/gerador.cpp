@@ -407,6 +407,9 @@ private:
     std::vector<Fornecedor> fornecedores_;
     std::vector<Conta> plano_;
     std::vector<Date> dias_;  // working days of the exercise
+    // The issue account's rows come on top of the journal's size, so that a
+    // seed makes the same events whatever the commitment posts.
+    int64_t linhasEmissao_ = 0;
 
     // Rows of the budget modules made while the journal is written.
     struct Empenho {
@@ -790,6 +793,10 @@ void Gerador::despesa(Diario& d, int empresa, Date data) {
     Evento emp = d.evento(empresa, data, 4, "4.2.1.1", "EMPENHO Nº " + doc + " - " + credor);
     d.par(emp, "622110100", "622130100", valor, dFicha, dForn);
     d.par(emp, "821110100", "821120100", valor, dFonte, dFonte);
+    // The issue account, whose month the routine check compares with the
+    // commitments of the expense module.
+    d.par(emp, "522910100", "622910100", valor, dForn, dForn);
+    linhasEmissao_ += 2;
     f.empenhado += valor;
     Empenho e{pkemp, nempg, f.ficha, forn.codif, data, valor, 0, Date{}, emp.discri};
 
@@ -897,7 +904,7 @@ void Gerador::movimento(Diario& d) {
     // Flows start before mid-December so that they settle within the year.
     size_t ultimoInicio = indiceDia(Date{op_.ano, 12, 13});
     int64_t proximoAviso = 200000;
-    while (d.ordinarias() < alvo) {
+    while (d.ordinarias() - linhasEmissao_ < alvo) {
         int escolha = int(rng_.next() % uint64_t(pesoTotal));
         const Entidade* ent = nullptr;
         for (const Entidade& e : entidades_) {
@@ -1107,9 +1114,9 @@ void Gerador::gravaTabelas(plat::Database& db, plat::Transaction& tx) {
                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'N')");
     for (const Empenho& e : empenhos_) {
         const Ficha& f = fichas_[size_t(e.ficha - 1)];
-        insDes({e.pkemp, e.nempg, std::to_string(e.nempg), f.cat->folha ? "E" : "O", f.empresa, e.data, e.ficha,
-                e.codif, f.cat->catec + ".00", f.fonte.vingrupo, f.fonte.vincodigo, centavos(e.valor),
-                centavos(e.pago), e.dtpag.valid() ? Value(e.dtpag) : Value(), f.cat->nome, e.historico});
+        insDes({e.pkemp, e.nempg, std::to_string(e.nempg), f.cat->folha ? "ES" : "OR", f.empresa, e.data, e.ficha,
+                e.codif, f.cat->catec + ".00", f.fonte.vingrupo, f.fonte.vincodigo, centavos(e.valor), centavos(e.pago),
+                e.dtpag.valid() ? Value(e.dtpag) : Value(), f.cat->nome, e.historico});
     }
 
     Insersor insRd(db, tx, "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, NOME, FONGRUPO, VINGRUPO, VINCODIGO, TOTOR, "
@@ -1204,9 +1211,8 @@ void Gerador::criaBaseEntidade() {
     for (const auto& [tabela, linhas] : plano) r_.linhas.emplace(tabela, linhas);
     for (const auto& [tabela, n] : registrosMensais(db, op_.linhasDiario, op_.semente)) r_.linhas[tabela] += n;
     r_.linhas["ADP_CCR_* of the previous exercise"] = contasCorrentes(db, op_.ano);
-    r_.linhas["CONDIA_TCE (bodies of the transfers between entities)"] = contasCorrentes6(db);
-    r_.linhas["CONDIA_TCE (details of the budget kinds)"] = contasCorrentes2(db, op_.ano);
-    r_.linhas["CONDIA_TCE (details of Parte 5)"] = contasCorrentes5(db);
+    for (const LinhasPorParte& l : {contasCorrentes6(db), contasCorrentes2(db, op_.ano), contasCorrentes5(db)})
+        for (const auto& [parte, n] : l) r_.linhas["CONDIA_TCE (details of Parte " + std::to_string(parte) + ")"] += n;
     r_.linhas["CONDIA_TCE (final closing by conta-corrente group)"] = fechaGruposContasCorrentes(db);
     r_.linhas["DESFOR (state of a supplier first used in January)"] = estadosDoPrimeiroMes(db);
     r_.linhas["CONPLA_TCE_MES"] = balancetesCarregados(db);

@@ -2,12 +2,15 @@
 // January to March, generated in order, with an empty log: each kind's
 // accounts have rows in every month and those rows carry what the kind
 // checks. Its revenue codes written with dots are rewritten by kind (4) up
-// to the month's end and no further.
+// to the month's end and no further. Every month its commitments of the
+// expense module are the month's movement of the issue account, amounts the
+// routine check compares.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/configuracao.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
@@ -65,6 +68,44 @@ TEST_F(CcDemoPartes14, PrefeituraDeJaneiroAMarcoCadaTipoComItensELogVazio) {
     }
     EXPECT_EQ(db().scalar(comPontos + "<= ?", {fimDeMarco}).asInt(), 0);
     EXPECT_EQ(db().scalar(comPontos + "> ?", {fimDeMarco}).asInt(), depois);
+}
+
+// The check's own lines tell what it compared: one cent more in the module
+// shows both amounts, the journal's not zero; without it the check agrees.
+TEST_F(CcDemoPartes14, EmpenhosDeCadaMesIguaisNoModuloENoDiario) {
+    const int exercicio = std::stoi(db().scalar("SELECT MEXER FROM CADCLI").asString());
+    TGeracaoMensal::EMPRESA_SELECIONADA = empresaCliente_;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        TGeracaoMensal g(*dm_);
+        TContextoContasCorrentes ctx;
+        ctx.janela = &g;
+        ctx.mes = mes;
+        ctx.DATA_INICIAL = plat::Date{exercicio, mes, 1};
+        ctx.DATA_FINAL = plat::Date{exercicio, mes, plat::Date::daysInMonth(exercicio, mes)};
+        const plat::Value empenho = db().scalar(
+            "SELECT MIN(D.PKEMP) FROM DESPES D JOIN DESDIS F ON F.FICHA = D.FICHA WHERE F.EMPRESA = ? AND "
+            "D.DATAE BETWEEN ? AND ? AND D.TPEM IN ('OR', 'ES')",
+            {std::stoll(empresaCliente_), ctx.DATA_INICIAL, ctx.DATA_FINAL});
+        ASSERT_FALSE(empenho.isNull());
+        const std::string mais = "UPDATE DESPES SET VADEM = VADEM + ? WHERE PKEMP = ?";
+        db().execute(mais, {plat::Money::parse("0.01"), empenho});
+        EXPECT_FALSE(contas_correntes::VERIFICA_DESPESA_DIARIO(ctx));
+        const std::vector<std::string> l = g.Memo1.Lines();
+        ASSERT_EQ(l.size(), 7u);
+        const std::string contas = "MODULO CONTAS        =", diario = "MÓDULO DIÁRIO-REZERE =";
+        ASSERT_EQ(l[4].rfind(contas, 0), 0u) << l[4];
+        ASSERT_EQ(l[5].rfind(diario, 0), 0u) << l[5];
+        const plat::Money a = plat::Money::parse(l[4].substr(contas.size()));
+        const plat::Money b = plat::Money::parse(l[5].substr(diario.size()));
+        EXPECT_GT(b.sign(), 0);
+        EXPECT_EQ(a, b + plat::Money::parse("0.01"));
+
+        db().execute(mais, {plat::Money::parse("-0.01"), empenho});
+        g.Memo1.Clear();
+        EXPECT_TRUE(contas_correntes::VERIFICA_DESPESA_DIARIO(ctx));
+        EXPECT_TRUE(g.Memo1.empty());
+    }
 }
 
 }  // namespace
