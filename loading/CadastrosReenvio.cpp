@@ -12,6 +12,7 @@
 #include "model/monthly/UCadastrosContabeis.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
+#include "platform/text.h"
 
 namespace reenvio_entidade {
 
@@ -224,11 +225,7 @@ void preenche(int tipo, TXMLListaCadastros_t* lista, Registro r) {
     }
 }
 
-std::string aparado(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
+std::string aparado(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
 
 // A failure of the save step, told apart from the others by its first message.
 struct FalhaGravacao : std::runtime_error {

@@ -7,6 +7,7 @@
 
 #include "app/configuracao.h"
 #include "platform/inifile.h"
+#include "platform/text.h"
 
 // A typed text bound as a long text of its own: compared with a short
 // column it neither takes the column's length nor fails on a longer value.
@@ -14,12 +15,7 @@
 
 namespace {
 
-std::string apara(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return std::string(s.substr(b, e - b));
-}
+std::string apara(std::string_view s) { return plat::trimmed(s, plat::kControlAndSpace); }
 
 // A whole number as the numeric edits give it: digits with an optional
 // leading "-", blanks around it allowed.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/text.h"
+
 const std::array<TTipoReenvio, 8> TIPOS_REENVIO = {{
     {"CADASTRO DE FORNECEDORES", "DESFOR", "Deseja adicionar todo o cadastro de Fornecedor com o status "},
     {"CADASTRO DE CONTRATOS", "CONTRATOS", "Deseja adicionar todo o cadastro de Contratos com o status "},
@@ -35,12 +37,7 @@ void confereMes(int mes) {
     if (mes < 1 || mes > 12) throw std::out_of_range("mês de reenvio inválido");
 }
 
-std::string apara(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, plat::kControlAndSpace); }
 
 // The integer keys (supplier code, agreement, commitment); none when the
 // text is not a number, so nothing is marked or cleared.

@@ -14,6 +14,11 @@ inline std::string upperAscii(std::string_view s) {
     return r;
 }
 
+// Every character up to the space: the blanks of a trim that also drops
+// control characters.
+inline constexpr std::string_view kControlAndSpace{
+    "\0\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37 ", 33};
+
 // `s` without the characters of `blanks` at either end.
 inline std::string trimmed(std::string_view s, std::string_view blanks) {
     const size_t a = s.find_first_not_of(blanks);

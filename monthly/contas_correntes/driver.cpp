@@ -14,6 +14,7 @@
 #include "app/trata_erro.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/silentabort.h"
+#include "platform/text.h"
 
 namespace contas_correntes {
 
@@ -21,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string apara(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
 
 std::string maiusculas(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));

@@ -12,17 +12,13 @@
 #include "app/rotinas.h"
 #include "app/trata_erro.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "platform/text.h"
 
 namespace contas_correntes {
 
 namespace {
 
-std::string apara(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
 
 const std::string kLinha71(71, '-');
 
