@@ -5,8 +5,9 @@
 // and date, the current-expense appropriation account and the available
 // credit also schedule the disbursement (12) by expense group and month, the
 // credit committed is also detailed as annulment (11) and unprocessed
-// remainder (15), and the commitments issued (9) carry their type, bidding,
-// regime and creditor, as the monthly run checks them.
+// remainder (15), and the commitments issued (9), on the issue account,
+// carry their number, year, date, type, bidding, regime and creditor, as the
+// monthly run checks them.
 
 #include <cstdint>
 
