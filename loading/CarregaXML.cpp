@@ -1,13 +1,19 @@
 #include "loading/CarregaXML.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 #include "app/dm.h"
@@ -327,8 +333,12 @@ struct TCarregaXML::Impl {
     std::string textoTipo() const { return TIPOS_ARQUIVO_XML()[size_t(p.tipo)]; }
     std::string textoMes() const { return MESES_CARGA_XML()[size_t(std::clamp(p.mes, 1, 14) - 1)]; }
 
+    // Pass two's reader only finds the tables pass one read: the connection
+    // is the loading thread's.
+    bool tabelasLidas = false;
     Tabela& tabela(const std::string& nome) {
         auto it = tabelas.find(nome);
+        if (it == tabelas.end() && tabelasLidas) throw std::logic_error("tabela não lida na verificação: " + nome);
         if (it == tabelas.end())
             it = tabelas.emplace(nome, leTabela(db(), nome, TRANSACAO_CARGA.active() ? &TRANSACAO_CARGA : nullptr))
                      .first;
@@ -548,8 +558,8 @@ struct TCarregaXML::Impl {
         return l;
     }
 
-    void insere(Linha& l) {
-        Tabela& t = *l.tabela;
+    void insere(Linha& l) { insere(*l.tabela, l.ligados); }
+    void insere(Tabela& t, const plat::Params& ligados) {
         if (!t.preparado) {
             std::string cols, marcas;
             for (const Coluna& c : t.colunas) {
@@ -559,8 +569,16 @@ struct TCarregaXML::Impl {
             t.insert = db().prepare("INSERT INTO " + t.nome + " (" + cols + ") VALUES (" + marcas + ")");
             t.preparado = true;
         }
-        t.insert.execute(l.ligados, &TRANSACAO_CARGA);
+        t.insert.execute(ligados, &TRANSACAO_CARGA);
     }
+
+    struct Segunda {
+        int fim = 0;  // a Fim
+        std::string mensagem;
+        int linhaErro = 0;
+        int64_t registros = 0;
+    };
+    std::optional<plat::XmlIssue> segundaPassagem(PERCORRE_XML& dois, int64_t total, Segunda& r);
 
     void APAGA_TABELA();
     TResultadoCargaXml carrega(const PERCORRE_XML& um);
@@ -577,6 +595,75 @@ struct Aberto {
     bool filhos = false;
 };
 
+// A record of pass two as its reader mapped it: the row to insert, or why
+// the reading stopped there.
+struct Mapeado {
+    const TBlocoCarga* bloco = nullptr;
+    Tabela* tabela = nullptr;
+    plat::Params ligados;
+    int linha = 0;
+    Fim fim = Fim::Nenhum;
+    bool valorRecusado = false;
+    std::string mensagem;
+};
+
+// Pass two reads and maps on a thread of its own while the loading thread
+// inserts: the rows go across in small batches, a few batches at most at a
+// time, so memory stays bounded whatever the file's size. Progress and
+// Cancelar stay on the loading thread, the window's.
+class FilaMapeados {
+public:
+    static constexpr size_t kLote = 256;
+    static constexpr size_t kLotes = 8;
+
+    // False once the loading thread gave up: the reader stops.
+    bool poe(std::vector<Mapeado>&& lote) {
+        std::unique_lock<std::mutex> trava(m_);
+        cheia_.wait(trava, [&] { return desistiu_ || lotes_.size() < kLotes; });
+        if (desistiu_) return false;
+        lotes_.push_back(std::move(lote));
+        vazia_.notify_one();
+        return true;
+    }
+    // The reader's end: the reading's error and anything thrown.
+    void fecha(std::optional<plat::XmlIssue> erro, std::exception_ptr excecao) {
+        std::lock_guard<std::mutex> trava(m_);
+        erro_ = std::move(erro);
+        excecao_ = excecao;
+        fechada_ = true;
+        vazia_.notify_one();
+    }
+    // The next batch; false when the reader ended and all was taken.
+    bool tira(std::vector<Mapeado>& lote) {
+        std::unique_lock<std::mutex> trava(m_);
+        vazia_.wait(trava, [&] { return fechada_ || !lotes_.empty(); });
+        if (lotes_.empty()) return false;
+        lote = std::move(lotes_.front());
+        lotes_.pop_front();
+        cheia_.notify_one();
+        return true;
+    }
+    void desiste() {
+        std::lock_guard<std::mutex> trava(m_);
+        desistiu_ = true;
+        lotes_.clear();
+        cheia_.notify_all();
+    }
+    bool desistiu() const { return desistiu_.load(std::memory_order_relaxed); }
+    // Read only after the reader's thread ended.
+    const std::optional<plat::XmlIssue>& erro() const { return erro_; }
+    std::exception_ptr excecao() const { return excecao_; }
+
+private:
+    std::mutex m_;
+    std::condition_variable cheia_, vazia_;
+    std::deque<std::vector<Mapeado>> lotes_;
+    bool fechada_ = false;
+    std::atomic<bool> desistiu_{false};
+    std::optional<plat::XmlIssue> erro_;
+    std::exception_ptr excecao_;
+};
+
 }  // namespace
 
 // One streamed pass over the copy. Pass one checks, maps and counts; pass two
@@ -584,6 +671,15 @@ struct Aberto {
 class PERCORRE_XML : public plat::XmlStreamEvents {
 public:
     PERCORRE_XML(TCarregaXML::Impl& d, bool grava, int64_t total) : d_(d), grava_(grava), total_(total) {}
+
+    // Pass two on its reader's thread: records mapped into `fila`, none
+    // inserted, no progress told (the loading thread does both).
+    void mapeiaPara(FilaMapeados& fila) { fila_ = &fila; }
+    // The reader's last batch.
+    void esvazia() {
+        if (fila_ && !lote_.empty()) fila_->poe(std::move(lote_));
+        lote_.clear();
+    }
 
     Fim fim = Fim::Nenhum;
     std::string mensagem;  // the refusal's or the database's text
@@ -636,11 +732,14 @@ public:
         if (!bloco) return;
 
         if (!descritorVisto()) return;
-        if (d_.progresso.cancelRequested()) {
+        blocoReg_ = bloco;
+        if (fila_) {
+            // Cancelar and the caption are the loading thread's, record by record.
+        } else if (d_.progresso.cancelRequested()) {
             fim = Fim::Cancelado;
             return;
         }
-        if (bloco != ultimoBloco_) {
+        if (!fila_ && bloco != ultimoBloco_) {
             d_.progresso.setText(bloco->legenda);
             ultimoBloco_ = bloco;
         }
@@ -692,6 +791,7 @@ public:
     // Pass one reads on after a refusal, silent, for the validation that
     // shares its reading: only Cancelar or a failed read stops it.
     bool stop() override {
+        if (fila_ && fila_->desistiu()) return true;
         return grava_ ? fim != Fim::Nenhum : (fim == Fim::Cancelado || fim == Fim::ErroBanco);
     }
 
@@ -785,6 +885,10 @@ private:
     }
 
     void registro() {
+        if (fila_) {
+            mapeia();
+            return;
+        }
         ++registros;
         try {
             Linha l = d_.monta(*reg_);
@@ -815,10 +919,39 @@ private:
                              int(std::min<int64_t>(registros, std::numeric_limits<int>::max())));
     }
 
+    void mapeia() {
+        Mapeado m;
+        m.bloco = blocoReg_;
+        m.linha = reg_->nos.front().linha;
+        try {
+            Linha l = d_.monta(*reg_);
+            m.tabela = l.tabela;
+            m.ligados = std::move(l.ligados);
+        } catch (const RecusaValor& r) {
+            fim = m.fim = Fim::Recusado;
+            m.valorRecusado = true;
+            m.linha = r.linha;
+            m.mensagem = "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(r.linha) +
+                         "\rELEMENTO: " + r.elemento + "\rCAUSA DO ERRO: " + r.causa;
+        } catch (const plat::DbError& e) {
+            fim = m.fim = Fim::ErroBanco;
+            m.mensagem = e.what();
+        }
+        lote_.push_back(std::move(m));
+        if (lote_.size() >= FilaMapeados::kLote || fim != Fim::Nenhum) {
+            if (!fila_->poe(std::move(lote_))) fim = Fim::Cancelado;
+            lote_.clear();
+            lote_.reserve(FilaMapeados::kLote);
+        }
+    }
+
 public:
     std::string exercicio_;
 
 private:
+    FilaMapeados* fila_ = nullptr;
+    std::vector<Mapeado> lote_;
+    const TBlocoCarga* blocoReg_ = nullptr;
     TCarregaXML::Impl& d_;
     bool grava_;
     int64_t total_;
@@ -1131,11 +1264,12 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
     // Pass two: one transaction, rolled back at the first fault.
     TRANSACAO_CARGA = db().startTransaction();
     PERCORRE_XML dois(*this, true, um.registros);
+    Segunda r;
     std::optional<plat::XmlIssue> erro;
     try {
         APAGA_TABELA();
-        erro = plat::streamXmlFile(copia->caminho(), dois);
-        if (dois.fim == Fim::Nenhum && !erro) {
+        erro = segundaPassagem(dois, um.registros, r);
+        if (Fim(r.fim) == Fim::Nenhum && !erro) {
             const std::string tipo = TIPO_DESCRITOR(p.tipo);
             db().execute("DELETE FROM DESCRITOR WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ? AND TIPO = ?",
                          {p.entidade, MM(), EXERC, tipo}, &TRANSACAO_CARGA);
@@ -1148,21 +1282,91 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
                    plat::Icon::Error);
         return TResultadoCargaXml::Falhou;
     }
-    if (dois.fim == Fim::Cancelado) {
+    if (Fim(r.fim) == Fim::Cancelado) {
         TRANSACAO_CARGA.rollback();
         pr.message(kAtencao, kCancelado, plat::Icon::Warning);
         return TResultadoCargaXml::Cancelado;
     }
-    if (dois.fim != Fim::Nenhum || erro) {
+    if (Fim(r.fim) != Fim::Nenhum || erro) {
         TRANSACAO_CARGA.rollback();
-        const int linha = dois.fim != Fim::Nenhum ? dois.linhaErro : erro->line;
-        const std::string texto = dois.fim != Fim::Nenhum ? dois.mensagem : erro->message;
+        const int linha = Fim(r.fim) != Fim::Nenhum ? r.linhaErro : erro->line;
+        const std::string texto = Fim(r.fim) != Fim::Nenhum ? r.mensagem : erro->message;
         pr.message(kAtencao, "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" + texto,
                    plat::Icon::Error);
         return TResultadoCargaXml::Falhou;
     }
     TRANSACAO_CARGA.commit();
-    gravados = dois.registros;
+    gravados = r.registros;
     pr.message(kAtencao, "Registros do XML Gravados com Sucesso!!!", plat::Icon::Information);
     return TResultadoCargaXml::Gravado;
+}
+
+// Pass two: the reader's thread parses and maps while this one inserts, in
+// file order, polling Cancelar and telling the count record by record.
+std::optional<plat::XmlIssue> TCarregaXML::Impl::segundaPassagem(PERCORRE_XML& dois, int64_t total, Segunda& r) {
+    FilaMapeados fila;
+    dois.mapeiaPara(fila);
+    const std::string arquivo = copia->caminho();
+    tabelasLidas = true;
+    std::thread leitor([&] {
+        std::optional<plat::XmlIssue> erro;
+        std::exception_ptr excecao;
+        try {
+            erro = plat::streamXmlFile(arquivo, dois);
+            dois.esvazia();
+        } catch (...) {
+            excecao = std::current_exception();
+        }
+        fila.fecha(std::move(erro), excecao);
+    });
+    // However this ends, the reader stops and is gone before the caller
+    // rolls back or commits.
+    struct Encerra {
+        TCarregaXML::Impl& d;
+        FilaMapeados& fila;
+        std::thread& leitor;
+        ~Encerra() {
+            fila.desiste();
+            if (leitor.joinable()) leitor.join();
+            d.tabelasLidas = false;
+        }
+    } encerra{*this, fila, leitor};
+
+    const TBlocoCarga* ultimo = nullptr;
+    auto para = [&](Fim fim, std::string mensagem, int linha) {
+        r.fim = int(fim);
+        r.mensagem = std::move(mensagem);
+        r.linhaErro = linha;
+    };
+    std::vector<Mapeado> lote;
+    while (Fim(r.fim) == Fim::Nenhum && fila.tira(lote)) {
+        for (Mapeado& m : lote) {
+            if (progresso.cancelRequested()) {
+                para(Fim::Cancelado, {}, 0);
+                break;
+            }
+            if (m.bloco != ultimo) {
+                progresso.setText(m.bloco->legenda);
+                ultimo = m.bloco;
+            }
+            ++r.registros;
+            if (m.fim != Fim::Nenhum) {
+                para(m.fim, std::move(m.mensagem), m.linha);
+                break;
+            }
+            try {
+                insere(*m.tabela, m.ligados);
+            } catch (const std::exception& e) {
+                para(Fim::ErroBanco, e.what(), m.linha);
+                break;
+            }
+            progresso.setStep(int(std::min<int64_t>(total, std::numeric_limits<int>::max())),
+                              int(std::min<int64_t>(r.registros, std::numeric_limits<int>::max())));
+        }
+    }
+    fila.desiste();
+    leitor.join();
+    if (Fim(r.fim) != Fim::Nenhum) return std::nullopt;
+    if (fila.excecao()) std::rethrow_exception(fila.excecao());
+    return fila.erro();
 }
