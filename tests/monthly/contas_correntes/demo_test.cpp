@@ -74,8 +74,7 @@ TEST_F(CcDemo, PrefeituraDeJaneiroAMarcoSemErros) {
     const std::string ano = db.scalar("SELECT MEXER FROM CADCLI").asString();
     const std::string empresa = db.scalar("SELECT EMPRESA FROM CADCLI").asString();
     DEFINE_NOMES_XSD(ano);
-    const fs::path xsd =
-        testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascorrentes.xsd");
+    const fs::path xsd = cc_teste::esquemaContasCorrentes();
     for (int mes = 1; mes <= 3; ++mes) {
         SCOPED_TRACE(mes);
         TGeracaoMensal g(*dm_);
@@ -171,9 +170,13 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
                     const std::string t = testsupport::readFile(f);
                     for (const auto& k : contas_correntes::TIPOS()) {
                         const bool tem = temItem(t, k.item);
-                        if (k.numero == 31) mesesCom31 += tem;
-                        else if (k.numero == 30) EXPECT_FALSE(tem);
-                        else if (k.numero >= 18) EXPECT_TRUE(tem) << k.item;
+                        if (k.numero == 31) {
+                            mesesCom31 += tem;
+                        } else if (k.numero == 30) {
+                            EXPECT_FALSE(tem);
+                        } else if (k.numero >= 18) {
+                            EXPECT_TRUE(tem) << k.item;
+                        }
                     }
                 }
                 testsupport::TempDir esquemas;

@@ -8,16 +8,13 @@
 #include "platform/silentabort.h"
 #include "platform/win1252.h"
 #include "support/xsd.h"
+#include "tests/monthly/contas_correntes/esquema.h"
 #include "tests/monthly/contas_correntes/fixture.h"
 
 namespace cc_teste {
 namespace {
 
 using namespace contas_correntes;
-
-fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascorrentes.xsd");
-}
 
 std::string lido(const fs::path& f) { return plat::win1252::toUtf8(testsupport::readFile(f)); }
 
@@ -69,7 +66,7 @@ TEST_F(CcDocumento, ParteDoisNomeDescritorEsquemaERegistro) {
                           "xmlns:gen=", "xmlns:aux=", "xmlns:cadc=", "<ReforcoEmpenho>", "<AnulacaoEmpenho>"})
         EXPECT_NE(t.find(s), std::string::npos) << s;
     EXPECT_EQ(t.find("<DisponibilidadeFinanceira>"), std::string::npos);  // Parte 1 not run
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaContasCorrentes()), "");
     EXPECT_EQ(registros(), 1);
     EXPECT_EQ(descricoes(), (std::vector<std::string>{"Descritor:1", "(9)EmissãoEmpenho:1", "(10)ReforçoEmpenho:1",
                                                       "(11)AnulaçãoEmpenho:1"}));
@@ -99,7 +96,7 @@ TEST_F(CcDocumento, TodasAsPartesValidasNoEsquemaENomesAntigosApagados) {
                           "<ReforcoEmpenho>", "<AnulacaoEmpenho>", "<gen:CNPJ Tipo=\"01\">",
                           "<CodigoAplicacao>110000</CodigoAplicacao>"})
         EXPECT_NE(t.find(s), std::string::npos) << s;
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaContasCorrentes()), "");
 }
 
 TEST_F(CcDocumento, Mes14NomesESufixos) {

@@ -13,8 +13,7 @@
 namespace cc_teste {
 
 inline std::filesystem::path esquemaContasCorrentes() {
-    return testsupport::schemaForBuild(std::filesystem::path(REZERE_TESTS_DIR) /
-                                       "model/monthly/xsd/contascorrentes.xsd");
+    return testsupport::testSchema("model/monthly/xsd/contascorrentes.xsd");
 }
 
 // The schema of a month as the save renames the document: the root with the

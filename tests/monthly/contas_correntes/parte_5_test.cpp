@@ -12,6 +12,7 @@
 #include "support/demo.h"
 #include "support/qtapp.h"
 #include "support/xsd.h"
+#include "tests/monthly/contas_correntes/esquema.h"
 #include "tests/monthly/contas_correntes/fixture.h"
 
 namespace cc_teste {
@@ -113,10 +114,6 @@ struct Parte5 : Base {
 
 // ---- the file through the driver -----------------------------------------------------------
 
-fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascorrentes.xsd");
-}
-
 TEST_F(Parte5, SoAParte5DezTiposEmOrdemArquivoValido) {
     receita("300");
     entrada(18, "0", "300");
@@ -133,7 +130,7 @@ TEST_F(Parte5, SoAParte5DezTiposEmOrdemArquivoValido) {
                                            "(27)DotacaoUtilizada:1"}));
     const fs::path f = saida / "BALANCETE-ISOLADO_2013_03_Março_CONTAS-CORRENTES_A.XML_Parte5";
     ASSERT_TRUE(fs::exists(f));
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaContasCorrentes()), "");
     const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
     for (const char* item : {"<ArrecadacaoDiaria>", "<ConcessaoAdiantamentos>", "<UtilizadoAdiantamentos>",
                              "<DevolucaoAdiantamentos>", "<ConcessaoConvenios>", "<RecebimentoConvenios>",
@@ -861,7 +858,7 @@ TEST_F(Parte5Demo, PrefeituraDeJaneiroAMarcoSemLinhas) {
                                      "<DevolucaoAdiantamentos>", "<ConcessaoConvenios>", "<RecebimentoConvenios>",
                                      "<QuitacaoConvenios>", "<Contratos>", "<PreEmpenho>", "<DotacaoUtilizada>"})
                 EXPECT_NE(t.find(item), std::string::npos) << item;
-            EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
+            EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaContasCorrentes()), "");
         }
         dm.Conexao.close();
         dm.ConexaoPCASP.close();

@@ -8,6 +8,7 @@
 #include "app/salva_xml.h"
 #include "platform/win1252.h"
 #include "support/xsd.h"
+#include "tests/monthly/contas_correntes/esquema.h"
 #include "tests/monthly/contas_correntes/fixture.h"
 
 namespace cc_teste {
@@ -394,7 +395,9 @@ TEST_P(Emissao9Casos, LinhaGuardadaItemELog) {
         ASSERT_NE(p, std::string::npos) << o << "\n" << x;
         at = p;
     }
-    if (c.linhas.empty()) EXPECT_TRUE(memo().empty()) << memo().front();
+    if (c.linhas.empty()) {
+        EXPECT_TRUE(memo().empty()) << memo().front();
+    }
     for (const std::string& l : c.linhas) EXPECT_TRUE(memoTem(l)) << l;
     EXPECT_EQ(g->lstArqs().back().estado, c.linhas.empty() ? ESTADO_GERADO : ESTADO_DADOS_INCORRETOS);
 }
@@ -704,8 +707,7 @@ struct Documento14 : Partes14 {
 
 TEST_F(Documento14, MesesUmTresTrezeEQuatorzeNaOrdemDosTiposValidosNoEsquema) {
     diario();
-    const fs::path xsd =
-        testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascorrentes.xsd");
+    const fs::path xsd = esquemaContasCorrentes();
     const std::vector<std::string> ordem{
         "<DisponibilidadeFinanceira>", "<DomicilioBancario>",       "<CredorFornecedor>",
         "<IdentificadorReceitas>",     "<ReceitaArrecadar>",        "<PrevisaoReceitaOrcamentaria>",
@@ -733,14 +735,18 @@ TEST_F(Documento14, MesesUmTresTrezeEQuatorzeNaOrdemDosTiposValidosNoEsquema) {
         for (const std::string& o : ordem) {
             const std::string aberto = m.mes == 13 || m.mes == 14 ? o.substr(0, o.size() - 1) + "_" + std::to_string(m.mes) + ">" : o;
             const size_t p = t.find(o) != std::string::npos ? t.find(o) : t.find(aberto);
-            if (m.mes <= 12) ASSERT_NE(p, std::string::npos) << o;
+            if (m.mes <= 12) {
+                ASSERT_NE(p, std::string::npos) << o;
+            }
             if (p == std::string::npos) continue;
             EXPECT_GT(p, at) << o;
             at = p;
             ++achados;
         }
         EXPECT_GT(achados, 0u);
-        if (m.mes <= 12) EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
+        if (m.mes <= 12) {
+            EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
+        }
     }
     // Kind (4) left the journal's codes of the year in eight digits.
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE CODRE LIKE '%.%'").asInt(), 0);

@@ -22,10 +22,6 @@ namespace {
 
 using namespace contas_correntes;
 
-fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascorrentes.xsd");
-}
-
 size_t ocorrencias(const std::string& texto, const std::string& parte) {
     size_t n = 0;
     for (size_t at = 0; (at = texto.find(parte, at)) != std::string::npos; at += parte.size()) ++n;
@@ -467,14 +463,14 @@ TEST_F(CcPartes67, ParteSeteSozinhaValidaNoEsquema) {
         EXPECT_GT(at, antes) << s;
         antes = at;
     }
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaContasCorrentes()), "");
 
     g->Partes = {false, false, false, false, false, true, false};
     ASSERT_TRUE(GERA_CONTAS_CORRENTES(*g));
     const fs::path f6 = saida / "BALANCETE-ISOLADO_2013_03_Março_CONTAS-CORRENTES_A.XML_Parte6";
     ASSERT_TRUE(fs::exists(f6));
     EXPECT_NE(testsupport::readFile(f6).find("<EmpenhoEmitido>"), std::string::npos);
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(f6, esquema()), "");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(f6, esquemaContasCorrentes()), "");
 
     // All Partes: the kinds in the document's order, Parte 6 before Parte 7.
     g->Partes = {true, true, true, true, true, true, true};
@@ -491,7 +487,7 @@ TEST_F(CcPartes67, ParteSeteSozinhaValidaNoEsquema) {
         EXPECT_GT(at, depois) << s;
         depois = at;
     }
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(todas, esquema()), "");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(todas, esquemaContasCorrentes()), "");
 }
 
 }  // namespace
