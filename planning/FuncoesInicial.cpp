@@ -139,6 +139,7 @@ struct FuncoesInicial::Plano {
     // some programs only, or all.
     enum class Detalhe { Nenhum, Parcial, Completo } detalhe = Detalhe::Nenhum;
     std::set<int> escopo;  // the programs of a partial reading
+    bool soIndicadores = false;  // no reading yet but every program's indicators
     void limpaDetalhe() {
         acoes.clear();
         acoesPorPrograma.clear();
@@ -151,6 +152,7 @@ struct FuncoesInicial::Plano {
         metaAltPorMeta.clear();
         escopo.clear();
         detalhe = Detalhe::Nenhum;
+        soIndicadores = false;
     }
 
     bool emVigor(std::optional<int> codlei, const Date& corte) const {
@@ -273,7 +275,14 @@ FuncoesInicial::Plano& FuncoesInicial::planoDe(const std::vector<int>& programas
     return p;
 }
 
-void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas) {
+FuncoesInicial::Plano& FuncoesInicial::planoIndicadores() {
+    Plano& p = planoBase();
+    if (p.detalhe == Plano::Detalhe::Completo || p.soIndicadores) return p;
+    carregaDetalhe(nullptr, false);
+    return p;
+}
+
+void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoes) {
     Plano& pl = *plano_;
     pl.limpaDetalhe();
     Plano* p = &pl;
@@ -302,45 +311,48 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas) {
         return db.select(sql, params);
     };
     plat::ResultSet rs;
-    rs = select(
-        "SELECT CODACAO, CODPROG, EMPRESA, PODER||ORGAO||UNIDADE, PROJATIV, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, "
-        "CODLEI, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, META1, META2, META3, META4 FROM PPA_ACOES ORDER BY "
-        "CODACAO",
-        " WHERE CODPROG IN (@)", 1);
-    for (auto& r : rs.rows) {
-        Acao a;
-        a.codacao = int(r[0].asInt());
-        a.codprog = inteiro(r[1]);
-        a.empresa = r[2];
-        a.local = r[3];
-        a.projativ = r[4];
-        for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(5 + k)]);
-        a.tipo_lanc = texto(r[9]);
-        a.codlei = inteiro(r[10]);
-        a.poder = r[11];
-        a.orgao = r[12];
-        a.unidade = r[13];
-        a.funcao = r[14];
-        a.subfuncao = r[15];
-        for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(16 + k)]);
-        if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
-        p->acoes.push_back(std::move(a));
-    }
+    if (acoes) {
+        rs = select(
+            "SELECT CODACAO, CODPROG, EMPRESA, PODER||ORGAO||UNIDADE, PROJATIV, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, "
+            "CODLEI, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, META1, META2, META3, META4 FROM PPA_ACOES ORDER BY "
+            "CODACAO",
+            " WHERE CODPROG IN (@)", 1);
+        for (auto& r : rs.rows) {
+            Acao a;
+            a.codacao = int(r[0].asInt());
+            a.codprog = inteiro(r[1]);
+            a.empresa = r[2];
+            a.local = r[3];
+            a.projativ = r[4];
+            for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(5 + k)]);
+            a.tipo_lanc = texto(r[9]);
+            a.codlei = inteiro(r[10]);
+            a.poder = r[11];
+            a.orgao = r[12];
+            a.unidade = r[13];
+            a.funcao = r[14];
+            a.subfuncao = r[15];
+            for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(16 + k)]);
+            if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
+            p->acoes.push_back(std::move(a));
+        }
 
-    rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO, ANO1, ANO2, ANO3, ANO4, META1, META2, META3, META4 "
-                "FROM PPA_ACAOALT",
-                " WHERE CODPROG IN (@) OR CODACAO IN (SELECT CODACAO FROM PPA_ACOES WHERE CODPROG IN (@))", 2);
-    for (auto& r : rs.rows) {
-        AcaoAlt a;
-        a.codacao = int(r[0].asInt());
-        a.codprog = inteiro(r[1]);
-        a.codlei = int(r[2].asInt());
-        a.situacao = texto(r[3]);
-        for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(4 + k)]);
-        for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(8 + k)]);
-        p->acaoAltPorAcao[a.codacao].push_back(p->acaoAlt.size());
-        if (a.codprog) p->acaoAltPorPrograma[*a.codprog].push_back(p->acaoAlt.size());
-        p->acaoAlt.push_back(std::move(a));
+        rs = select(
+            "SELECT CODACAO, CODPROG, CODLEI, SITUACAO, ANO1, ANO2, ANO3, ANO4, META1, META2, META3, META4 "
+            "FROM PPA_ACAOALT",
+            " WHERE CODPROG IN (@) OR CODACAO IN (SELECT CODACAO FROM PPA_ACOES WHERE CODPROG IN (@))", 2);
+        for (auto& r : rs.rows) {
+            AcaoAlt a;
+            a.codacao = int(r[0].asInt());
+            a.codprog = inteiro(r[1]);
+            a.codlei = int(r[2].asInt());
+            a.situacao = texto(r[3]);
+            for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(4 + k)]);
+            for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(8 + k)]);
+            p->acaoAltPorAcao[a.codacao].push_back(p->acaoAlt.size());
+            if (a.codprog) p->acaoAltPorPrograma[*a.codprog].push_back(p->acaoAlt.size());
+            p->acaoAlt.push_back(std::move(a));
+        }
     }
 
     rs = select(
@@ -373,7 +385,9 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas) {
         p->metaAlt.push_back(std::move(m));
     }
 
-    if (programas) {
+    if (!acoes) {
+        p->soIndicadores = true;
+    } else if (programas) {
         p->escopo.insert(programas->begin(), programas->end());
         p->detalhe = Plano::Detalhe::Parcial;
     } else {
@@ -1054,7 +1068,8 @@ void FuncoesInicial::CARREGA_METAS_PROGRAMA(const std::string& programa, const s
     Cronometro c(medida("CARREGA_METAS_PROGRAMA"), rotina_, "CARREGA_METAS_PROGRAMA");
     plat::ClientDataSet& cds = dm_.CdsMetasPPA;
     reinicia(cds);
-    Plano& p = plano();
+    // The indicators alone: the actions are not read for them.
+    Plano& p = planoIndicadores();
     const Date corte = dataDoTexto(corteTexto);
     const auto metaEx = p.metasExcluidas(corte);
     std::vector<const Meta*> lista;

@@ -86,7 +86,8 @@ private:
     Plano& planoBase();                                 // laws and programs
     Plano& plano();                                     // and every action and indicator
     Plano& planoDe(const std::vector<int>& programas);  // and those of these programs at least
-    void carregaDetalhe(const std::vector<int>* programas);
+    Plano& planoIndicadores();                          // and every indicator, actions or not
+    void carregaDetalhe(const std::vector<int>* programas, bool acoes = true);
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }
     plat::Date corteExercicio();  // 1 January of CADCLI.MEXER
