@@ -66,10 +66,9 @@ TEST_F(ReenvioEntidadeDemo, TresLinhasDoInstitutoListadasEGravadasNaPastaDaDemo)
     const fs::path f = c.arquivo;
     EXPECT_EQ(f.parent_path(), pasta.parent_path());
     ASSERT_TRUE(fs::exists(f)) << f;
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(
-                  f, testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) /
-                                                 "model/monthly/xsd/cadastroscontabeis_reenvio.xsd")),
-              "");
+    EXPECT_EQ(
+        testsupport::xsdProblemsOfFile(f, testsupport::testSchema("model/monthly/xsd/cadastroscontabeis_reenvio.xsd")),
+        "");
     const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
     EXPECT_EQ(ocorrencias(t, "<OperacaoCadastro>"), 3u) << t;
 }

@@ -234,8 +234,7 @@ TEST_F(IdaVolta, CadaValorCarregadoVoltaNoArquivoDeReenvio) {
     esperado = troca(esperado, "<gen:Numero>07/2012</gen:Numero>", "<gen:Numero>72012</gen:Numero>");
     EXPECT_EQ(volta.substr(ini, fim - ini), esperado);
     EXPECT_EQ(testsupport::xsdProblemsOfFile(
-                  c.arquivo, testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) /
-                                                         "model/monthly/xsd/cadastroscontabeis_reenvio.xsd")),
+                  c.arquivo, testsupport::testSchema("model/monthly/xsd/cadastroscontabeis_reenvio.xsd")),
               "");
 }
 

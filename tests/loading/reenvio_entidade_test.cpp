@@ -30,9 +30,7 @@ using testsupport::ScriptedPrompts;
 
 const fs::path kGolden = fs::path(REZERE_TESTS_DIR) / "loading" / "golden";
 
-fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/monthly/xsd/cadastroscontabeis_reenvio.xsd");
-}
+fs::path esquema() { return testsupport::testSchema("model/monthly/xsd/cadastroscontabeis_reenvio.xsd"); }
 
 using testsupport::textoSalvo;
 

@@ -34,9 +34,7 @@ std::string semData(std::string t) {
     return t;
 }
 
-fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd/cadastro_planejamento.xsd");
-}
+fs::path esquema() { return testsupport::testSchema("model/planning/xsd/cadastro_planejamento.xsd"); }
 
 struct Cadastro : ::testing::Test {
     Ambiente amb;

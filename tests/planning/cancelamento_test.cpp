@@ -50,8 +50,7 @@ TEST(Cancelamento, UpdatedPpaLdoAndLoaRunToTheirEnd) {
     for (const auto& [nome, xsd] : arquivos) {
         const fs::path f = amb.saida / nome;
         ASSERT_TRUE(fs::exists(f)) << nome;
-        EXPECT_EQ(testsupport::xsdProblemsOfFile(
-                      f, testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd" / xsd)),
+        EXPECT_EQ(testsupport::xsdProblemsOfFile(f, testsupport::testSchema(std::string("model/planning/xsd/") + xsd)),
                   "")
             << nome;
     }

@@ -56,8 +56,7 @@ protected:
         for (const std::string& l : g.Memo1()) ADD_FAILURE() << l;
         EXPECT_EQ(fim.arquivos, int(arquivos.size()));
         for (const std::string& a : arquivos) {
-            const fs::path xsd =
-                testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd" / esquema(a));
+            const fs::path xsd = testsupport::testSchema("model/planning/xsd/" + esquema(a));
             const fs::path f = fs::path(TGeracaoPlanejamento::DIRETORIO_PLANEJAMENTO) / a;
             ASSERT_TRUE(fs::exists(f)) << a;
             EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "") << a;

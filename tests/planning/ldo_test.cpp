@@ -70,8 +70,8 @@ struct Ldo : ::testing::Test {
     std::string valido(int tipo, int mes) {
         const fs::path f = arquivo(tipo, mes);
         EXPECT_TRUE(fs::exists(f)) << f;
-        const fs::path xsd = testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd" /
-                                                         (tipo == 0 ? "ldo_inicial.xsd" : "ldo_atualizada.xsd"));
+        const fs::path xsd = testsupport::testSchema(tipo == 0 ? "model/planning/xsd/ldo_inicial.xsd"
+                                                               : "model/planning/xsd/ldo_atualizada.xsd");
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
         return le(f);
     }

@@ -66,8 +66,7 @@ struct LoaAtual : ::testing::Test {
     std::string valido(int mes) {
         const fs::path f = amb.saida / ("REZERE_LOA_ATUALIZADO_2013_0" + std::to_string(mes + 1) + "QUAD_A.XML");
         EXPECT_TRUE(fs::exists(f)) << f;
-        const fs::path xsd =
-            testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd/loa_atualizada.xsd");
+        const fs::path xsd = testsupport::testSchema("model/planning/xsd/loa_atualizada.xsd");
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
         return le(f);
     }

@@ -53,8 +53,7 @@ struct LoaInicial : ::testing::Test {
     std::string valido() {
         const fs::path f = amb.saida / "REZERE_LOA_INICIAL_2013_A.XML";
         EXPECT_TRUE(fs::exists(f));
-        const fs::path xsd =
-            testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd/loa_inicial.xsd");
+        const fs::path xsd = testsupport::testSchema("model/planning/xsd/loa_inicial.xsd");
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
         return le(f);
     }

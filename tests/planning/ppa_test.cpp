@@ -31,9 +31,7 @@ std::string semData(std::string t) {
     return t;
 }
 
-fs::path esquema() {
-    return testsupport::schemaForBuild(fs::path(REZERE_TESTS_DIR) / "model/planning/xsd/ppa_atualizado.xsd");
-}
+fs::path esquema() { return testsupport::testSchema("model/planning/xsd/ppa_atualizado.xsd"); }
 
 struct Ppa : ::testing::Test {
     Ambiente amb;

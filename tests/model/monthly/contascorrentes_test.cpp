@@ -17,8 +17,7 @@ namespace paths = xmlbinding::paths;
 namespace {
 
 const std::filesystem::path& schema() {
-    static const std::filesystem::path p =
-        testsupport::schemaForBuild(std::filesystem::path(REZERE_TESTS_DIR) / "model/monthly/xsd/contascorrentes.xsd");
+    static const std::filesystem::path p = testsupport::testSchema("model/monthly/xsd/contascorrentes.xsd");
     return p;
 }
 

@@ -20,7 +20,7 @@ inline std::string texto(const xmlbinding::TXMLDocument& doc) {
 }
 
 inline std::filesystem::path esquema(const char* nome) {
-    return testsupport::schemaForBuild(std::filesystem::path(REZERE_TESTS_DIR) / "model/planning/xsd" / nome);
+    return testsupport::testSchema(std::string("model/planning/xsd/") + nome);
 }
 
 // The declaration and the root's start tag, as every planning writer leaves them.
