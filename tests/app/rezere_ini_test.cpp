@@ -321,7 +321,9 @@ TEST(ListaSiafi, TheShippedListIsTheSourceFileInItsOrder) {
     EXPECT_EQ(lista, linhas(readFile(fs::path(REZERE_SOURCE_DIR) / "app" / "recursos" / "siafi-sp.txt")));
     // The list the project was given, where the source tree has it beside it.
     const fs::path entregue = fs::path(REZERE_SOURCE_DIR) / ".." / "shared" / "data" / "siafi-sp.txt";
-    if (fs::exists(entregue)) EXPECT_EQ(lista, linhas(readFile(entregue)));
+    if (fs::exists(entregue)) {
+        EXPECT_EQ(lista, linhas(readFile(entregue)));
+    }
     for (const std::string& item : lista) EXPECT_EQ(item.size(), 33u) << item;
 }
 

@@ -69,7 +69,9 @@ TEST_P(FimDoEscritor, NoTransactionIsLeftOpen) {
     c.escreve(*g);
     const bool escrito = !c.tabelaAusente && c.ldoValida;
     EXPECT_EQ(fs::exists(amb.saida / c.arquivo), escrito);
-    if (!escrito) EXPECT_FALSE(g->Memo1().empty());
+    if (!escrito) {
+        EXPECT_FALSE(g->Memo1().empty());
+    }
     EXPECT_FALSE(conexao().inTransaction());
     // A later change on the connection stands by itself, seen by another.
     conexao().execute("UPDATE TABPROGRAMA SET NOME = 'RENOMEADO' WHERE PROGRAMA = '0001'");

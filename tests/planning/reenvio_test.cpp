@@ -139,8 +139,9 @@ TEST_P(PorTipo, RemoveSelectionThenAll) {
     ASSERT_TRUE(cad.Remover());
     EXPECT_EQ(cad.cdsQuery.recordCount(), listados - 1);
     Linhas restantes = coluna(cad.cdsQuery, campoChave(c.tipo));
-    if (c.tipo != TCadPlanej::LEGISLACAO)
+    if (c.tipo != TCadPlanej::LEGISLACAO) {
         EXPECT_EQ(std::count(restantes.begin(), restantes.end(), atual), 0) << atual;
+    }
 
     amb.prompts.choices.push_back(1);
     ASSERT_TRUE(cad.Remover());
@@ -437,9 +438,12 @@ TEST_P(Pesquisas, SearchesByCodeOrUpperCaseText) {
     Linhas v = coluna(p.dados, c.campo);
     if (std::string(c.campo) == "CODMETA") std::sort(v.begin(), v.end());
     EXPECT_EQ(v, c.esperado);
-    if (std::string(c.texto).find_first_not_of(' ') == std::string::npos)
+    if (std::string(c.texto).find_first_not_of(' ') == std::string::npos) {
         EXPECT_EQ(int(v.size()), todos);
-    if (c.esperado.empty()) EXPECT_TRUE(p.chave().isNull());
+    }
+    if (c.esperado.empty()) {
+        EXPECT_TRUE(p.chave().isNull());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Planejamento, Pesquisas, ::testing::ValuesIn(kPesquisas),

@@ -213,7 +213,9 @@ TEST_F(BandedReportTest, PageNumbersAndFooterOnEveryPage) {
         // Nothing of the body runs into the footer.
         const float rodape = p.named(i, "CAMINHO")[0]->y;
         for (const plat::PlanItem& it : p.pages[size_t(i)].items)
-            if (p.info(it).band != "page footer") EXPECT_LE(it.y + it.h, rodape + 1e-3);
+            if (p.info(it).band != "page footer") {
+                EXPECT_LE(it.y + it.h, rodape + 1e-3);
+            }
     }
     EXPECT_EQ(linhasImpressas, 130);
     // The caller's text stays in the template for the next print.

@@ -132,7 +132,9 @@ TEST_F(JanelaContaConciliacao, DuploCliqueAdicionaPelaRegraDoMesAnterior) {
     abre("03");
     for (const char* c : {"LIVRE", "COMSALDO", "ENVIADA", "NOVA"}) {
         duploClique(j->gridpesquisa, c);
-        if (std::string(c) != "COMSALDO") EXPECT_EQ(atual(j->DBGrid1), c);
+        if (std::string(c) != "COMSALDO") {
+            EXPECT_EQ(atual(j->DBGrid1), c);
+        }
     }
     EXPECT_EQ(prompts.texts(), V{"Não foi enviada Conciliação da Conta COMSALDO no mês anterior!!!"});
     EXPECT_EQ(sit("LIVRE"), "S");
