@@ -1121,8 +1121,57 @@ bool TCarregaXML::valida(const std::string& Caminho, plat::XmlStreamEvents* walk
         d_->copia.reset();
         return false;
     }
-    const plat::SchemaValidation v = xsd.validateFile(arquivo, walk);
-    if (!v.ok()) return invalido(v.issues.empty() ? plat::XmlIssue{0, 0, "documento inválido"} : v.issues.front());
+    if (!walk) {
+        const plat::SchemaValidation v = xsd.validateFile(arquivo);
+        if (!v.ok()) return invalido(v.issues.empty() ? plat::XmlIssue{0, 0, "documento inválido"} : v.issues.front());
+        return true;
+    }
+    // The schema validates on a thread of its own while this one walks the
+    // same bytes (the walk tells progress and polls Cancelar): the
+    // validation's fault, when it finds one, is still the one told.
+    struct Parada : plat::XmlStreamEvents {
+        std::atomic<bool> pare{false};
+        bool stop() override { return pare.load(std::memory_order_relaxed); }
+    } parada;
+    // The walk, ended early once the validation refused the file.
+    struct Caminhada : plat::XmlStreamEvents {
+        plat::XmlStreamEvents& walk;
+        std::atomic<bool> recusado{false};
+        explicit Caminhada(plat::XmlStreamEvents& w) : walk(w) {}
+        void startElement(const std::string& qname, const std::vector<std::pair<std::string, std::string>>& attrs,
+                          int line) override {
+            walk.startElement(qname, attrs, line);
+        }
+        void text(const std::string& utf8) override { walk.text(utf8); }
+        void endElement(const std::string& qname) override { walk.endElement(qname); }
+        bool stop() override { return recusado.load(std::memory_order_relaxed) || walk.stop(); }
+    } caminhada(*walk);
+    std::optional<plat::SchemaValidation> v;
+    std::exception_ptr excecao;
+    std::thread validador([&] {
+        try {
+            v = xsd.validateFile(arquivo, &parada);
+            if (!v->ok()) caminhada.recusado = true;
+        } catch (...) {
+            excecao = std::current_exception();
+        }
+    });
+    struct Espera {
+        Parada& parada;
+        std::thread& validador;
+        ~Espera() {
+            if (!validador.joinable()) return;
+            parada.pare = true;
+            validador.join();
+        }
+    } espera{parada, validador};
+    const std::optional<plat::XmlIssue> erroLeitura = plat::streamXmlFile(arquivo, caminhada);
+    // Cancelar or a failed lookup leaves the file unjudged: no need to wait.
+    if (walk->stop()) parada.pare = true;
+    validador.join();
+    if (excecao) std::rethrow_exception(excecao);
+    if (!v->ok()) return invalido(v->issues.empty() ? plat::XmlIssue{0, 0, "documento inválido"} : v->issues.front());
+    if (erroLeitura && !walk->stop()) return invalido(*erroLeitura);
     return true;
 }
 

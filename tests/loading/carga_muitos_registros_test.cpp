@@ -1,11 +1,14 @@
 // A file far longer than what the second pass reads ahead of its inserts:
 // every record written once, in file order, with the count told record by
 // record; a database refusal or a cancel deep into it rolls everything back
-// and ends the load.
+// and ends the load. The schema's verdict, reached while the first pass
+// walks the same file, is the one told, however late in the file.
 
 #include <gtest/gtest.h>
 
+#include "app/fixture_visor_xml.h"
 #include "carga_fixture.h"
+#include "support/coletor.h"
 
 namespace carga {
 namespace {
@@ -88,6 +91,53 @@ TEST_F(CargaMuitosRegistros, CancelarNoMeioDaSegundaPassagem) {
         EXPECT_FALSE(TRANSACAO_CARGA.active());
         EXPECT_EQ(progresso.depth, 0);
     }
+}
+
+struct CargaComSchema : CargaFixture {
+    std::string caminho;
+    void SetUp() override {
+        CargaFixture::SetUp();
+        ANO_EXERCICIO = "2013";
+        CGC_MUNICIPIO = visor_xml::kCnpj;
+        const fs::path coletor = pasta / "Rezere" / "Coletor";
+        testsupport::montaColetor(coletor);
+        testsupport::writeFile(fs::path(inst.programa()) / "REZERE.INI",
+                               "[PATH]\r\nFILEPRODUCAO2013=" + testsupport::pastaDoColetor(coletor) + "\r\n");
+        db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (5, 'AUTARQUIA', 7, 3)");
+        caminho = visor_xml::escreveContasCorrentes(pasta.path(), 3);
+    }
+    TResultadoCargaXml carrega() {
+        return CargaFixture::carrega(TTipoArquivoXml::ContasCorrentes, caminho, 3, 0, false, "5");
+    }
+};
+
+// An element the schema refuses in the last record, which the walk maps
+// without a fault: the schema's line is told, nothing written.
+TEST_F(CargaComSchema, SchemaRecusaNoUltimoRegistro) {
+    std::string texto = testsupport::readFile(caminho);
+    const size_t fim = texto.rfind("</ContaContabil>");
+    ASSERT_NE(fim, std::string::npos);
+    texto.insert(fim + 16, "<Estranho>1</Estranho>");
+    testsupport::writeFile(caminho, texto);
+    const size_t linha = std::count(texto.begin(), texto.begin() + long(fim), '\n') + 1;
+    const std::string antes = retrato();
+    EXPECT_EQ(carrega(), TResultadoCargaXml::Recusado);
+    const auto textos = prompts.texts();
+    ASSERT_EQ(textos.size(), 2u) << ::testing::PrintToString(textos);
+    EXPECT_EQ(textos[0].rfind("Arquivo inválido! \rLINHA:" + std::to_string(linha) + "\r", 0), 0u) << textos[0];
+    EXPECT_EQ(textos[1], "Operação Cancelada!!!\rArquivo com Erros, verifique!!!");
+    EXPECT_EQ(retrato(), antes);
+}
+
+// Cancelar during the first pass ends the validation with it.
+TEST_F(CargaComSchema, CancelarDuranteAValidacao) {
+    const std::string antes = retrato();
+    progresso.cancelAt = {1};
+    EXPECT_EQ(carrega(), TResultadoCargaXml::Cancelado);
+    EXPECT_EQ(prompts.last().text, "Operação Cancelada pelo Usuário!");
+    EXPECT_EQ(progresso.polls, 1);
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(progresso.depth, 0);
 }
 
 }  // namespace
