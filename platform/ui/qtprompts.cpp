@@ -1,6 +1,7 @@
 #include "platform/ui/qtprompts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -125,18 +127,21 @@ int QtPrompts::choose(const std::string& caption, const std::string& text, Icon 
     auto* topo = new QHBoxLayout;
     topo->setContentsMargins(14, 14, 14, 10);
     topo->setSpacing(14);
-    QMessageBox::Icon simbolo = QMessageBox::NoIcon;
+    std::optional<QStyle::StandardPixmap> simbolo;
     switch (icon) {
-        case Icon::Information: simbolo = QMessageBox::Information; break;
-        case Icon::Warning: simbolo = QMessageBox::Warning; break;
-        case Icon::Error: simbolo = QMessageBox::Critical; break;
-        case Icon::Question: simbolo = QMessageBox::Question; break;
+        case Icon::Information: simbolo = QStyle::SP_MessageBoxInformation; break;
+        case Icon::Warning: simbolo = QStyle::SP_MessageBoxWarning; break;
+        case Icon::Error: simbolo = QStyle::SP_MessageBoxCritical; break;
+        case Icon::Question: simbolo = QStyle::SP_MessageBoxQuestion; break;
         case Icon::None: break;
     }
-    if (simbolo != QMessageBox::NoIcon) {
+    if (simbolo) {
+        // The message box's own icon: the application's style at its size.
+        QStyle* estilo = QApplication::style();
+        const int lado = estilo->pixelMetric(QStyle::PM_MessageBoxIconSize);
         auto* figura = new QLabel;
         figura->setObjectName("icone");
-        figura->setPixmap(QMessageBox::standardIcon(simbolo));
+        figura->setPixmap(estilo->standardIcon(*simbolo).pixmap(QSize(lado, lado), qApp->devicePixelRatio()));
         figura->setAlignment(Qt::AlignTop);
         topo->addWidget(figura);
     }
