@@ -140,6 +140,7 @@ struct FuncoesInicial::Plano {
     enum class Detalhe { Nenhum, Parcial, Completo } detalhe = Detalhe::Nenhum;
     std::set<int> escopo;  // the programs of a partial reading
     bool soIndicadores = false;  // no reading yet but every program's indicators
+    bool soAcoes = false;        // no reading yet but every program's actions
     void limpaDetalhe() {
         acoes.clear();
         acoesPorPrograma.clear();
@@ -153,6 +154,7 @@ struct FuncoesInicial::Plano {
         escopo.clear();
         detalhe = Detalhe::Nenhum;
         soIndicadores = false;
+        soAcoes = false;
     }
 
     bool emVigor(std::optional<int> codlei, const Date& corte) const {
@@ -278,11 +280,18 @@ FuncoesInicial::Plano& FuncoesInicial::planoDe(const std::vector<int>& programas
 FuncoesInicial::Plano& FuncoesInicial::planoIndicadores() {
     Plano& p = planoBase();
     if (p.detalhe == Plano::Detalhe::Completo || p.soIndicadores) return p;
-    carregaDetalhe(nullptr, false);
+    carregaDetalhe(nullptr, false, true);
     return p;
 }
 
-void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoes) {
+FuncoesInicial::Plano& FuncoesInicial::planoAcoes() {
+    Plano& p = planoBase();
+    if (p.detalhe == Plano::Detalhe::Completo || p.soAcoes) return p;
+    carregaDetalhe(nullptr, true, false);
+    return p;
+}
+
+void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoes, bool indicadores) {
     Plano& pl = *plano_;
     pl.limpaDetalhe();
     Plano* p = &pl;
@@ -355,38 +364,42 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
         }
     }
 
-    rs = select(
-        "SELECT CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, CODLEI, "
-        "REENVIO FROM PPA_METAS ORDER BY CODMETA",
-        " WHERE CODPROG IN (@)", 1);
-    for (auto& r : rs.rows) {
-        Meta m;
-        m.codmeta = int(r[0].asInt());
-        m.codprog = int(r[1].asInt());
-        m.descricao = r[2];
-        m.unidade = r[3];
-        for (int k = 0; k < 6; ++k) m.valores[size_t(k)] = quantia(r[size_t(4 + k)]);
-        m.tipo_lanc = texto(r[10]);
-        m.codlei = inteiro(r[11]);
-        m.reenvio = texto(r[12]);
-        p->metasPorPrograma[m.codprog].push_back(p->metas.size());
-        p->metas.push_back(std::move(m));
-    }
+    if (indicadores) {
+        rs = select(
+            "SELECT CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, CODLEI, "
+            "REENVIO FROM PPA_METAS ORDER BY CODMETA",
+            " WHERE CODPROG IN (@)", 1);
+        for (auto& r : rs.rows) {
+            Meta m;
+            m.codmeta = int(r[0].asInt());
+            m.codprog = int(r[1].asInt());
+            m.descricao = r[2];
+            m.unidade = r[3];
+            for (int k = 0; k < 6; ++k) m.valores[size_t(k)] = quantia(r[size_t(4 + k)]);
+            m.tipo_lanc = texto(r[10]);
+            m.codlei = inteiro(r[11]);
+            m.reenvio = texto(r[12]);
+            p->metasPorPrograma[m.codprog].push_back(p->metas.size());
+            p->metas.push_back(std::move(m));
+        }
 
-    rs = select("SELECT CODMETA, CODLEI, SITUACAO, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4 FROM PPA_METAALT",
-                " WHERE CODMETA IN (SELECT CODMETA FROM PPA_METAS WHERE CODPROG IN (@))", 1);
-    for (auto& r : rs.rows) {
-        MetaAlt m;
-        m.codmeta = int(r[0].asInt());
-        m.codlei = int(r[1].asInt());
-        m.situacao = texto(r[2]);
-        for (int k = 0; k < 6; ++k) m.valores[size_t(k)] = quantia(r[size_t(3 + k)]);
-        p->metaAltPorMeta[m.codmeta].push_back(p->metaAlt.size());
-        p->metaAlt.push_back(std::move(m));
+        rs = select("SELECT CODMETA, CODLEI, SITUACAO, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4 FROM PPA_METAALT",
+                    " WHERE CODMETA IN (SELECT CODMETA FROM PPA_METAS WHERE CODPROG IN (@))", 1);
+        for (auto& r : rs.rows) {
+            MetaAlt m;
+            m.codmeta = int(r[0].asInt());
+            m.codlei = int(r[1].asInt());
+            m.situacao = texto(r[2]);
+            for (int k = 0; k < 6; ++k) m.valores[size_t(k)] = quantia(r[size_t(3 + k)]);
+            p->metaAltPorMeta[m.codmeta].push_back(p->metaAlt.size());
+            p->metaAlt.push_back(std::move(m));
+        }
     }
 
     if (!acoes) {
         p->soIndicadores = true;
+    } else if (!indicadores) {
+        p->soAcoes = true;
     } else if (programas) {
         p->escopo.insert(programas->begin(), programas->end());
         p->detalhe = Plano::Detalhe::Parcial;
@@ -894,7 +907,8 @@ void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
     medida("CARREGA_TOTAIS_PROGRAMAS").comandos += 2;
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
-    Plano& p = plano();
+    // The actions alone: no indicator is read for the totals.
+    Plano& p = planoAcoes();
     const Date corte = corteExercicio();
     const auto progEx = p.programasExcluidos(corte);
     const auto acaoEx = p.acoesExcluidas(corte);

@@ -87,7 +87,8 @@ private:
     Plano& plano();                                     // and every action and indicator
     Plano& planoDe(const std::vector<int>& programas);  // and those of these programs at least
     Plano& planoIndicadores();                          // and every indicator, actions or not
-    void carregaDetalhe(const std::vector<int>* programas, bool acoes = true);
+    Plano& planoAcoes();                                // and every action, indicators or not
+    void carregaDetalhe(const std::vector<int>* programas, bool acoes = true, bool indicadores = true);
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }
     plat::Date corteExercicio();  // 1 January of CADCLI.MEXER
