@@ -131,7 +131,7 @@ int escreve(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
 }
 
 // The moments of the load's steps, as the engine reports them. Pass one
-// rides on the validation's reading.
+// runs with the validation.
 struct Marcas : plat::Progress {
     Clock::time_point inicio = Clock::now(), copiado, validado, segunda, fim;
     std::string passo;

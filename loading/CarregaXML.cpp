@@ -788,8 +788,8 @@ public:
         if (pilha_.empty()) descritorVisto();
     }
 
-    // Pass one reads on after a refusal, silent, for the validation that
-    // shares its reading: only Cancelar or a failed read stops it.
+    // Pass one reads on after a refusal, silent: without a schema its reading
+    // is the file's check. Only Cancelar or a failed read stops it.
     bool stop() override {
         if (fila_ && fila_->desistiu()) return true;
         return grava_ ? fim != Fim::Nenhum : (fim == Fim::Cancelado || fim == Fim::ErroBanco);
@@ -1251,8 +1251,8 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
     d_->tabelas.clear();
     d_->EXERC.clear();
     d_->ENTIDADEREZERE = d_->ENTIDADEZORV = 0;
-    // Pass one rides on the validation's reading; what it finds is told
-    // only after the question, in the window's order.
+    // Pass one runs with the validation; what it finds is told only after
+    // the question, in the window's order.
     PERCORRE_XML um(*d_, false, 0);
     um.exercicio_ = exercicioDe(d_->dm, d_->p.modo);
     if (!valida(caminho, &um)) {

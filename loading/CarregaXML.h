@@ -109,8 +109,9 @@ public:
 
 private:
     friend class PERCORRE_XML;
-    // Valida_xml, with `walk` (when given) seeing the events of the same
-    // reading: the validation and the first pass read the file once.
+    // Valida_xml, with `walk` (when given) walking the file meanwhile: the
+    // reading that checks it when it names no schema, else a reading of its
+    // own beside the schema's; the validation's fault comes first.
     bool valida(const std::string& Caminho, plat::XmlStreamEvents* walk);
     struct Impl;
     std::unique_ptr<Impl> d_;
