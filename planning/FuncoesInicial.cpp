@@ -601,6 +601,9 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
             std::vector<int> codigos;
             for (const Linha& l : linhas) codigos.push_back(l.g->codprog);
             planoDe(codigos);
+        } else if (tipo == "LDO") {
+            // The LDO reads no indicator; a later routine that does reads them then.
+            planoAcoes();
         } else {
             plano();
         }
