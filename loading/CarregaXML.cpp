@@ -275,6 +275,9 @@ struct Registro {
     }
 };
 
+// How a pass ended.
+enum class Fim { Nenhum, Recusado, Cancelado, ErroBanco };
+
 // A value refusal with where it happened.
 struct RecusaValor {
     int linha;
@@ -573,7 +576,7 @@ struct TCarregaXML::Impl {
     }
 
     struct Segunda {
-        int fim = 0;  // a Fim
+        Fim fim = Fim::Nenhum;
         std::string mensagem;
         int linhaErro = 0;
         int64_t registros = 0;
@@ -588,8 +591,6 @@ struct TCarregaXML::Impl {
 
 namespace {
 
-enum class Fim { Nenhum, Recusado, Cancelado, ErroBanco };
-
 struct Aberto {
     std::string maiusc;
     bool filhos = false;
@@ -603,7 +604,6 @@ struct Mapeado {
     plat::Params ligados;
     int linha = 0;
     Fim fim = Fim::Nenhum;
-    bool valorRecusado = false;
     std::string mensagem;
 };
 
@@ -929,7 +929,6 @@ private:
             m.ligados = std::move(l.ligados);
         } catch (const RecusaValor& r) {
             fim = m.fim = Fim::Recusado;
-            m.valorRecusado = true;
             m.linha = r.linha;
             m.mensagem = "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(r.linha) +
                          "\rELEMENTO: " + r.elemento + "\rCAUSA DO ERRO: " + r.causa;
@@ -1318,7 +1317,7 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
     try {
         APAGA_TABELA();
         erro = segundaPassagem(dois, um.registros, r);
-        if (Fim(r.fim) == Fim::Nenhum && !erro) {
+        if (r.fim == Fim::Nenhum && !erro) {
             const std::string tipo = TIPO_DESCRITOR(p.tipo);
             db().execute("DELETE FROM DESCRITOR WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ? AND TIPO = ?",
                          {p.entidade, MM(), EXERC, tipo}, &TRANSACAO_CARGA);
@@ -1331,15 +1330,15 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
                    plat::Icon::Error);
         return TResultadoCargaXml::Falhou;
     }
-    if (Fim(r.fim) == Fim::Cancelado) {
+    if (r.fim == Fim::Cancelado) {
         TRANSACAO_CARGA.rollback();
         pr.message(kAtencao, kCancelado, plat::Icon::Warning);
         return TResultadoCargaXml::Cancelado;
     }
-    if (Fim(r.fim) != Fim::Nenhum || erro) {
+    if (r.fim != Fim::Nenhum || erro) {
         TRANSACAO_CARGA.rollback();
-        const int linha = Fim(r.fim) != Fim::Nenhum ? r.linhaErro : erro->line;
-        const std::string texto = Fim(r.fim) != Fim::Nenhum ? r.mensagem : erro->message;
+        const int linha = r.fim != Fim::Nenhum ? r.linhaErro : erro->line;
+        const std::string texto = r.fim != Fim::Nenhum ? r.mensagem : erro->message;
         pr.message(kAtencao, "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" + texto,
                    plat::Icon::Error);
         return TResultadoCargaXml::Falhou;
@@ -1383,12 +1382,12 @@ std::optional<plat::XmlIssue> TCarregaXML::Impl::segundaPassagem(PERCORRE_XML& d
 
     const TBlocoCarga* ultimo = nullptr;
     auto para = [&](Fim fim, std::string mensagem, int linha) {
-        r.fim = int(fim);
+        r.fim = fim;
         r.mensagem = std::move(mensagem);
         r.linhaErro = linha;
     };
     std::vector<Mapeado> lote;
-    while (Fim(r.fim) == Fim::Nenhum && fila.tira(lote)) {
+    while (r.fim == Fim::Nenhum && fila.tira(lote)) {
         for (Mapeado& m : lote) {
             if (progresso.cancelRequested()) {
                 para(Fim::Cancelado, {}, 0);
@@ -1415,7 +1414,7 @@ std::optional<plat::XmlIssue> TCarregaXML::Impl::segundaPassagem(PERCORRE_XML& d
     }
     fila.desiste();
     leitor.join();
-    if (Fim(r.fim) != Fim::Nenhum) return std::nullopt;
+    if (r.fim != Fim::Nenhum) return std::nullopt;
     if (fila.excecao()) std::rethrow_exception(fila.excecao());
     return fila.erro();
 }
