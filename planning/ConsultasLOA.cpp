@@ -257,45 +257,72 @@ Money Orcamento::saldoTotal() const {
 
 std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,
                                    int* comandos) {
-    const Value data(fechamento);
+    // The plan's actions and changes read plainly and grouped here: the
+    // engine's grouped joins cost it several times these reads. The same
+    // sums by the same keys (the court's codes of entity, organ and unit,
+    // function, subfunction, program and action): the actions of the base
+    // plan or of a law in force, less those an 'EX' change in force removed,
+    // plus every change in force of an action with the key.
     // `meta` is one of four fixed column names, never outside text.
     const std::string m = meta == "META1" || meta == "META2" || meta == "META3" ? meta : std::string("META4");
-    std::map<std::string, Money> alteracoes;
+    auto chaveTexto = [](const Value& v) { return semBrancosFinais(v.asString()); };
+    std::map<int64_t, Value> entidades;
+    for (const auto& r : seleciona(db, "SELECT EMPRESA, CODREZERE FROM TABEMPRESA", {}, comandos).rows)
+        if (!r[0].isNull()) entidades[r[0].asInt()] = r[1];
+    std::map<std::string, Value> orgaos, unidades;
+    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, CODREZERE FROM TABORGAO", {}, comandos).rows)
+        if (!r[0].isNull() && !r[1].isNull()) orgaos[CHAVE({r[0], r[1]})] = r[2];
+    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, UNIDADE, CODREZERE FROM TABUNIDADE", {}, comandos).rows)
+        if (!r[0].isNull() && !r[1].isNull() && !r[2].isNull()) unidades[CHAVE({r[0], r[1], r[2]})] = r[3];
+    std::map<int64_t, Value> programas;
+    for (const auto& r : seleciona(db, "SELECT CODPROG, PROGRAMA FROM PPA_PROGRAMA", {}, comandos).rows)
+        programas[r[0].asInt()] = r[1];
+    std::set<int64_t> leisEmVigor;
+    for (const auto& r : seleciona(db, "SELECT CODLEI, DTINIALT FROM PPA_CADASTRO", {}, comandos).rows)
+        if (!r[1].isNull() && r[1].asDate() <= fechamento) leisEmVigor.insert(r[0].asInt());
+    auto emVigor = [&](const Value& codlei) { return !codlei.isNull() && leisEmVigor.count(codlei.asInt()) > 0; };
+
+    struct Alteracao {
+        int64_t codacao;
+        Money valor;
+    };
+    std::vector<Alteracao> alteracoesEmVigor;
+    std::set<int64_t> excluidas;
     for (const auto& r :
-         seleciona(db,
-                   "SELECT TE.CODREZERE, TOR.CODREZERE, TU.CODREZERE, E.FUNCAO, E.SUBFUNCAO, P.PROGRAMA, E.PROJATIV, "
-                   "CAST(COALESCE(SUM(H." + m +
-                       "),0) AS NUMERIC(14,2)) FROM PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO "
-                       "INNER JOIN TABEMPRESA TE ON TE.EMPRESA = E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = "
-                       "E.PODER AND TOR.ORGAO = E.ORGAO INNER JOIN TABUNIDADE TU ON TU.PODER = E.PODER AND TU.ORGAO = "
-                       "E.ORGAO AND TU.UNIDADE = E.UNIDADE INNER JOIN PPA_PROGRAMA P ON P.CODPROG = E.CODPROG INNER "
-                       "JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE L.DTINIALT <= ? GROUP BY 1,2,3,4,5,6,7",
-                   {data}, comandos)
-             .rows) {
-        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
-        if (!k.empty()) alteracoes[k] = quantia(r[7]);
+         seleciona(db, "SELECT CODACAO, CODLEI, SITUACAO, " + m + " FROM PPA_ACAOALT", {}, comandos).rows) {
+        if (r[0].isNull() || !emVigor(r[1])) continue;
+        alteracoesEmVigor.push_back({r[0].asInt(), quantia(r[3])});
+        if (!r[2].isNull() && chaveTexto(r[2]) == "EX") excluidas.insert(r[0].asInt());
     }
+
+    // Each action's key, empty when a join finds no row or a part is null.
+    std::map<int64_t, std::string> chavePorAcao;
     std::map<std::string, Money> metas;
     for (const auto& r :
          seleciona(db,
-                   "SELECT C.CODREZERE, D.CODREZERE, F.CODREZERE, A.FUNCAO, A.SUBFUNCAO, B.PROGRAMA, A.PROJATIV, "
-                   "CAST(COALESCE(SUM(A." + m +
-                       "),0) AS NUMERIC(14,2)) FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG "
-                       "INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER "
-                       "AND D.ORGAO = A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO AND "
-                       "F.UNIDADE = A.UNIDADE WHERE (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS (select "
-                       "Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= ? AND Z.CODLEI = A.CODLEI))) AND NOT "
-                       "EXISTS (SELECT Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = "
-                       "Y.CODLEI WHERE W.DTINIALT <= ? AND Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) GROUP BY "
-                       "1,2,3,4,5,6,7",
-                   {data, data}, comandos)
+                   "SELECT CODACAO, CODPROG, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROJATIV, TIPO_LANC, "
+                   "CODLEI, " + m + " FROM PPA_ACOES",
+                   {}, comandos)
              .rows) {
-        const std::string k = CHAVE({r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+        if (r[1].isNull() || r[2].isNull() || r[3].isNull() || r[4].isNull() || r[5].isNull()) continue;
+        auto g = programas.find(r[1].asInt());
+        auto e = entidades.find(r[2].asInt());
+        auto o = orgaos.find(CHAVE({r[3], r[4]}));
+        auto u = unidades.find(CHAVE({r[3], r[4], r[5]}));
+        if (g == programas.end() || e == entidades.end() || o == orgaos.end() || u == unidades.end()) continue;
+        const std::string k = CHAVE({e->second, o->second, u->second, r[6], r[7], g->second, r[8]});
         if (k.empty()) continue;
-        Money v = quantia(r[7]);
-        if (auto it = alteracoes.find(k); it != alteracoes.end()) v += it->second;
-        metas[k] = v;
+        const int64_t codacao = r[0].asInt();
+        chavePorAcao[codacao] = k;
+        const std::string tipo = r[9].isNull() ? std::string() : chaveTexto(r[9]);
+        if (!(tipo == "NV" || (tipo == "IN" && emVigor(r[10]))) || excluidas.count(codacao)) continue;
+        metas[k] += quantia(r[11]);
     }
+    std::map<std::string, Money> alteracoes;
+    for (const Alteracao& a : alteracoesEmVigor)
+        if (auto c = chavePorAcao.find(a.codacao); c != chavePorAcao.end()) alteracoes[c->second] += a.valor;
+    for (auto& [k, v] : metas)
+        if (auto it = alteracoes.find(k); it != alteracoes.end()) v += it->second;
     return metas;
 }
 
