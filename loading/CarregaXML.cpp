@@ -1248,6 +1248,7 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
     d_->gravados = 0;
     d_->recusadoNaLeitura = false;
     d_->tabelas.clear();
+    d_->tabelasLidas = false;
     d_->EXERC.clear();
     d_->ENTIDADEREZERE = d_->ENTIDADEZORV = 0;
     // Pass one runs with the validation; what it finds is told only after
