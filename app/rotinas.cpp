@@ -266,6 +266,16 @@ std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto, std::string_view
     return int(n);
 }
 
+void ABRE_ENTIDADE_GERADORA(plat::ClientDataSet& q, int numero) {
+    q.close();
+    q.commandText =
+        "select empresa,nome from TABEMPRESA where empresa = ? and (gera_rezere = 'S' OR EMPRESA = (SELECT "
+        "CADCLI.EMPRESA FROM CADCLI))";
+    q.params = {plat::Value(numero)};
+    q.open();
+    q.params.clear();
+}
+
 std::string SO_NUMEROS(const std::string& texto) {
     std::string out;
     for (char c : texto)

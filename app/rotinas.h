@@ -11,6 +11,7 @@
 #include "platform/money.h"
 
 namespace plat {
+class ClientDataSet;
 class Database;
 }
 
@@ -52,6 +53,11 @@ bool E_NUMERICO(const std::string& texto);
 // 32-bit number and nothing else; none otherwise.
 std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto, std::string_view brancos);
 
+// Opens `q` on the entity `numero` (EMPRESA, NOME) when it generates REZERE
+// files or is the client's own; empty otherwise. The parameters are cleared
+// again, the data set is left open.
+void ABRE_ENTIDADE_GERADORA(plat::ClientDataSet& q, int numero);
+
 // A LIKE filter over the ";"-separated parts of the user's text: the first
 // part a prefix match, the others anywhere, joined with AND. Apostrophes in
 // the text are doubled.
@@ -89,10 +95,6 @@ std::string TIRA_ACENTOS(const std::string& texto);
 
 // Only the characters 0 to 9, in order.
 std::string SO_NUMEROS(const std::string& texto);
-
-namespace plat {
-class ClientDataSet;
-}
 
 // Replaces the dataset's index definitions with "idx" + field + "Asc" and
 // "idx" + field + "Dec" and selects the ascending one.

@@ -356,13 +356,7 @@ std::optional<TContasAnuais::Entidade> TContasAnuais::PROCURA_ENTIDADE(const std
     // Only a number can name an entity; anything else is simply not found.
     const std::optional<int> n = numero(texto);
     if (!n) return std::nullopt;
-    dm_.qrAtualiza.close();
-    dm_.qrAtualiza.commandText =
-        "select empresa,nome from TABEMPRESA where empresa = ? and (gera_rezere = 'S' OR EMPRESA = (SELECT "
-        "CADCLI.EMPRESA FROM CADCLI))";
-    dm_.qrAtualiza.params = {plat::Value(*n)};
-    dm_.qrAtualiza.open();
-    dm_.qrAtualiza.params.clear();
+    ABRE_ENTIDADE_GERADORA(dm_.qrAtualiza, *n);
     if (dm_.qrAtualiza.isEmpty()) return std::nullopt;
     return entidadeDaLinha(dm_.qrAtualiza);
 }

@@ -185,13 +185,7 @@ void TSelecaoMensal::RzCheckList1Click() {
 std::optional<TEntidadeMensal> TSelecaoMensal::PROCURA_ENTIDADE(const std::string& texto) {
     const std::optional<int> n = numero(texto);
     if (!n) return std::nullopt;
-    dm_.qrAtualiza.close();
-    dm_.qrAtualiza.commandText =
-        "select empresa,nome from TABEMPRESA where empresa = ? and (gera_rezere = 'S' OR EMPRESA = (SELECT "
-        "CADCLI.EMPRESA FROM CADCLI))";
-    dm_.qrAtualiza.params = {plat::Value(*n)};
-    dm_.qrAtualiza.open();
-    dm_.qrAtualiza.params.clear();
+    ABRE_ENTIDADE_GERADORA(dm_.qrAtualiza, *n);
     std::optional<TEntidadeMensal> e;
     if (!dm_.qrAtualiza.isEmpty()) e = daLinha(dm_.qrAtualiza);
     dm_.qrAtualiza.close();
