@@ -14,16 +14,6 @@ const char* const kIeCurto[7] = {"SALDO DE BALANÇO",      "LANÇ.INICIAL ORÇAM
                                  "INDEP.EXECUÇÃO (MENSAL)", "INDEP.EXECUÇÃO (13º)",      "LANÇ.ROTINA 13º",
                                  "LANÇ.ROTINA 14º"};
 
-void rotulosIe(TTipoContaCorrente& t, const char* const (&r)[7]) {
-    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = r[k];
-}
-
-const char* const kJuncoesEmpenho[3] = {
-    "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
-    "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ",
-    "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO ",
-    "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG "};
-
 // Kind (1)'s closing check of the row's application-code group.
 void fechamentoDisponibilidade(TContextoContasCorrentes& ctx, const TTipoContaCorrente&, const plat::ResultSet& rs,
                                size_t i) {
@@ -199,7 +189,7 @@ TTipoContaCorrente eventoEmpenho(int numero, const std::string& tabela, const st
     t.mensagemS5Ausente =
         prefixoS5 + "REFORÇO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     rotulosIe(t, IE_ROTULOS_LONGOS);
-    t.juncoes = {kJuncoesEmpenho[0], kJuncoesEmpenho[1], kJuncoesEmpenho[2]};
+    t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NDOC", "NDOC"},
                {"CONDIA_TCE.ANO_DOC", "ANO_DOC"},

@@ -8,12 +8,6 @@ namespace contas_correntes {
 
 namespace {
 
-const char* const kTabOrgao =
-    "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
-    "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ";
-const char* const kTabUnidade = "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO ";
-const char* const kTabEmpresaExterna = "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";
-
 const char* const kS1Balco = "**Campo Código do Plano de Contas (BALCO) não pode ser vazio";
 const char* const kSemRezereEntidade = "CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!";
 const char* const kSemRezereUo =
@@ -33,7 +27,7 @@ TTipoContaCorrente base(int numero, const std::string& tabela, const std::string
     t.prefixoCampo = prefixoCampo;
     t.prefixoS5 = prefixoS5;
     t.gravacao = gravacao;
-    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = IE_ROTULOS_LONGOS[k];
+    rotulosIe(t);
     // None of these statements is ordered; the group columns order them.
     t.semOrderBy = true;
     t.cancelamento = PontoCancelamento::DentroS3;
@@ -127,7 +121,7 @@ TTipoContaCorrente adiantamento(const Adiantamento& a) {
                             "EMPENHO >= " + chave + "!";
     t.mensagemS5Ausente =
         a.prefixoS5 + "EMPENHO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
-    t.juncoes = {kTabOrgao, kTabUnidade, kTabEmpresaExterna};
+    t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     const TColunaGrupo ug{"{UG}", "UG"}, ndoc{"CONDIA_TCE.NDOC", "NDOC"}, ano{"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
         orgao{"TABEMPRESA.CODREZERE", "ORGAO"}, uo{"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
         ue{"COALESCE(CONDIA_TCE.UE, TABUNIDADE.CODREZERE)", "UE"}, tipo{"CONDIA_TCE.FORN_TIPO", "FORN_TIPO"},
@@ -295,7 +289,7 @@ TTipoContaCorrente orcamentario(bool pre) {
             : base(27, "ADP_CCR_DOTACAOUTILIZADA", "DotacaoUtilizada", "(27)DotacaoUtilizada",
                    "ERRO TAG: (27)DOTACAOUTILIZADA", "(27)DOTAÇÃOUTILIZADA - ERRO: ", "DOTACAOUTILIZADA(27): ",
                    "DOTACAOUTILIZADA(27): ERRO AO GRAVAR A TABELA DE DOTAÇÃO UTILIZADA (ADP_CCR_DOTACAOUTILIZADA)!");
-    t.juncoes = {kTabOrgao, kTabUnidade, kTabEmpresaExterna};
+    t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"}};
     if (pre) t.grupo.insert(t.grupo.end(), {{"CONDIA_TCE.PROCESSO", "PROCESSO"}, {"CONDIA_TCE.DATA_XML", "DATA_XML"}});
     t.grupo.insert(t.grupo.end(), {{"TABEMPRESA.CODREZERE", "ORGAO"},

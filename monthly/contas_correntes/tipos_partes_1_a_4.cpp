@@ -16,16 +16,6 @@ namespace contas_correntes {
 
 namespace {
 
-void rotulosIe(TTipoContaCorrente& t) {
-    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = IE_ROTULOS_LONGOS[k];
-}
-
-const char* const kJuncoesOrcamento[3] = {
-    "LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
-    "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ",
-    "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO ",
-    "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG "};
-
 const std::vector<std::string> kSemAplicacao{"999999", "000000"};
 
 // Kind (4), before its checks: the journal's revenue codes written with dots
@@ -305,7 +295,7 @@ TTipoContaCorrente dotacao(const TextosDotacao& x, bool alteracao) {
     t.prefixoCampo = x.prefixoCampo;
     t.gravacao = x.gravacao;
     rotulosIe(t);
-    t.juncoes = {kJuncoesOrcamento[0], kJuncoesOrcamento[1], kJuncoesOrcamento[2]};
+    t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"},
                {"TABEMPRESA.CODREZERE", "ORGAO"},
                {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
@@ -515,7 +505,7 @@ TTipoContaCorrente emissaoEmpenho() {
         "CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
         "ENCONTRANDO NO XML ANTERIOR!";
     rotulosIe(t);
-    t.juncoes = {kJuncoesOrcamento[0], kJuncoesOrcamento[1], kJuncoesOrcamento[2]};
+    t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     // A commitment without bidding groups without its bidding number: two
     // numbers of one such commitment are one group with one opening balance.
     const char* numlic = "CASE WHEN COALESCE(TRIM(CONDIA_TCE.LICIT), '') IN ('', '5', '6', '9') THEN NULL ELSE "
@@ -778,7 +768,7 @@ TTipoContaCorrente estagioEmpenho(const TextosEstagio& x) {
     t.mensagemS5Diferenca = x.mensagemS5Diferenca;
     t.mensagemS5Ausente = x.mensagemS5Ausente;
     rotulosIe(t);
-    t.juncoes = {kJuncoesOrcamento[0], kJuncoesOrcamento[1], kJuncoesOrcamento[2]};
+    t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"},
                {"TABEMPRESA.CODREZERE", "ORGAO"},
                {"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},

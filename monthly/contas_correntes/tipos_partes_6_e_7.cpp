@@ -19,7 +19,7 @@ TTipoContaCorrente base(int numero, int parte, const std::string& tabela, const 
     t.tabela = tabela;
     t.item = item;
     t.rotulo = rotulo;
-    for (int k = 0; k < 7; ++k) t.rotulosIe[k] = IE_ROTULOS_LONGOS[k];
+    rotulosIe(t);
     t.semOrderBy = true;
     t.cancelamento = PontoCancelamento::DentroS3;
     t.laco = LacoCancelamento::Pergunta;
@@ -37,10 +37,7 @@ TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, con
     t.prefixoCampo = prefixoCampo;
     t.prefixoS5 = prefixoS5;
     t.gravacao = gravacao;
-    t.juncoes = {"LEFT JOIN TABORGAO ON TABORGAO.PODER = SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 2) AND TABORGAO.ORGAO = "
-                 "SUBSTRING(CONDIA_TCE.CODLO FROM 3 FOR 2) ",
-                 "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO ",
-                 "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG "};
+    t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.linhaS2 = std::string("CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ") +
                 "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}" + (comData ? "; DATA: {DATA_XML}" : "") + " == SALDO: {SALDO}";
     const std::string chave = std::string("EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, ") +
