@@ -18,6 +18,7 @@
 #include "support/demo_suite.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "tests/monthly/contas_correntes/mes_da_demo.h"
 
 namespace cc_demo_partes_1_a_4 {
 namespace {
@@ -45,20 +46,11 @@ TEST_F(CcDemoPartes14, PrefeituraDeJaneiroAMarcoCadaTipoComItensELogVazio) {
     for (int mes = 1; mes <= 3; ++mes) {
         SCOPED_TRACE(mes);
         TGeracaoMensal g(*dm_);
-        TGeracaoMensal::EMPRESA_SELECIONADA = empresaCliente_;
-        TGeracaoMensal::ENTIDADE_DESCRITOR =
-            db().scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {std::stoll(empresaCliente_)}).asString();
-        TGeracaoMensal::CODIGO_MUNICIPIO = "3500105";
-        TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-        TGeracaoMensal::VALIDA_LANCAMENTOS = true;
-        g.Mes = mes;
-        g.TipoPacote = 0;
-        g.gravatabela = true;
+        cc_teste::mesDaDemo(g, db(), empresaCliente_, saida.str(), mes);
         ASSERT_TRUE(contas_correntes::GERA_CONTAS_CORRENTES(g));
         EXPECT_TRUE(g.Memo1.empty()) << g.Memo1.Lines().front();
         EXPECT_TRUE(prompts.shown.empty()) << prompts.last().text;
-        const fs::path f = saida / ("BALANCETE-ISOLADO_" + ano + "_0" + std::to_string(mes) + "_" +
-                                    TGeracaoMensal::MESES[mes - 1] + "_CONTAS-CORRENTES_A.XML");
+        const fs::path f = saida / cc_teste::arquivoDoMes(ano, mes);
         ASSERT_TRUE(fs::exists(f));
         const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
         for (const contas_correntes::TTipoContaCorrente& k : contas_correntes::TIPOS()) {

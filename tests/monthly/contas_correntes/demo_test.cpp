@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +26,7 @@
 #include "support/testdb.h"
 #include "support/xsd.h"
 #include "tests/monthly/contas_correntes/esquema.h"
+#include "tests/monthly/contas_correntes/mes_da_demo.h"
 
 namespace cc_demo_teste {
 namespace {
@@ -78,20 +78,11 @@ TEST_F(CcDemo, PrefeituraDeJaneiroAMarcoSemErros) {
     for (int mes = 1; mes <= 3; ++mes) {
         SCOPED_TRACE(mes);
         TGeracaoMensal g(*dm_);
-        TGeracaoMensal::EMPRESA_SELECIONADA = empresa;
-        TGeracaoMensal::ENTIDADE_DESCRITOR =
-            db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {std::stoll(empresa)}).asString();
-        TGeracaoMensal::CODIGO_MUNICIPIO = "3500105";
-        TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-        TGeracaoMensal::VALIDA_LANCAMENTOS = true;
-        g.Mes = mes;
-        g.TipoPacote = 0;
-        g.gravatabela = true;
+        cc_teste::mesDaDemo(g, db, empresa, saida.str(), mes);
         ASSERT_TRUE(contas_correntes::GERA_CONTAS_CORRENTES(g));
         EXPECT_TRUE(g.Memo1.empty()) << g.Memo1.Lines().front();
         EXPECT_TRUE(prompts.shown.empty()) << prompts.last().text;
-        const fs::path f = saida / ("BALANCETE-ISOLADO_" + ano + "_0" + std::to_string(mes) + "_" +
-                                    TGeracaoMensal::MESES[mes - 1] + "_CONTAS-CORRENTES_A.XML");
+        const fs::path f = saida / cc_teste::arquivoDoMes(ano, mes);
         ASSERT_TRUE(fs::exists(f));
         const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
         for (const char* item : {"<DisponibilidadeFinanceira>", "<DomicilioBancario>", "<CredorFornecedor>",
@@ -142,23 +133,12 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
         for (int mes = 1; mes <= 14; ++mes) {
             SCOPED_TRACE("vez " + std::to_string(vez) + ", mes " + std::to_string(mes));
             TGeracaoMensal g(*dm_);
-            TGeracaoMensal::EMPRESA_SELECIONADA = empresa;
-            TGeracaoMensal::ENTIDADE_DESCRITOR =
-                db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {std::stoll(empresa)}).asString();
-            TGeracaoMensal::CODIGO_MUNICIPIO = "3500105";
-            TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-            TGeracaoMensal::VALIDA_LANCAMENTOS = true;
-            g.Mes = mes;
-            g.TipoPacote = 0;
-            g.gravatabela = true;
+            cc_teste::mesDaDemo(g, db, empresa, saida.str(), mes);
             g.VERIFICA_DETALHAMENTO = mes > 12;
             ASSERT_TRUE(contas_correntes::GERA_CONTAS_CORRENTES(g)) << prompts.last().text;
             EXPECT_TRUE(g.Memo1.empty()) << g.Memo1.Lines().front();
             EXPECT_TRUE(prompts.shown.empty()) << prompts.last().text;
-            char mm[3];
-            std::snprintf(mm, sizeof mm, "%02d", mes);
-            const fs::path f = saida / ("BALANCETE-ISOLADO_" + ano + "_" + mm + "_" + TGeracaoMensal::MESES[mes - 1] +
-                                        "_CONTAS-CORRENTES_A.XML");
+            const fs::path f = saida / cc_teste::arquivoDoMes(ano, mes);
             ASSERT_TRUE(fs::exists(f)) << f;
             if (vez == 1) {
                 primeira[mes] = semDataCriacao(f);

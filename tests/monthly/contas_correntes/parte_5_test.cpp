@@ -14,6 +14,7 @@
 #include "support/xsd.h"
 #include "tests/monthly/contas_correntes/esquema.h"
 #include "tests/monthly/contas_correntes/fixture.h"
+#include "tests/monthly/contas_correntes/mes_da_demo.h"
 
 namespace cc_teste {
 namespace {
@@ -836,22 +837,13 @@ TEST_F(Parte5Demo, PrefeituraDeJaneiroAMarcoSemLinhas) {
         for (int mes = 1; mes <= 3; ++mes) {
             SCOPED_TRACE(mes);
             TGeracaoMensal g(dm);
-            TGeracaoMensal::EMPRESA_SELECIONADA = empresa;
-            TGeracaoMensal::ENTIDADE_DESCRITOR =
-                db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {std::stoll(empresa)}).asString();
-            TGeracaoMensal::CODIGO_MUNICIPIO = "3500105";
-            TGeracaoMensal::DIRETORIO_XML = saida.str() + "/";
-            TGeracaoMensal::VALIDA_LANCAMENTOS = true;
-            g.Mes = mes;
-            g.TipoPacote = 0;
-            g.gravatabela = true;
+            mesDaDemo(g, db, empresa, saida.str(), mes);
             g.Partes = {false, false, false, false, true, false, false};
             ASSERT_TRUE(GERA_CONTAS_CORRENTES(g));
             std::string log;
             for (const std::string& l : g.Memo1.Lines()) log += l + "\n";
             EXPECT_EQ(log, "");
-            const fs::path f = saida / ("BALANCETE-ISOLADO_" + ano + "_0" + std::to_string(mes) + "_" +
-                                        TGeracaoMensal::MESES[mes - 1] + "_CONTAS-CORRENTES_A.XML_Parte5");
+            const fs::path f = saida / (arquivoDoMes(ano, mes) + "_Parte5");
             ASSERT_TRUE(fs::exists(f));
             const std::string t = plat::win1252::toUtf8(testsupport::readFile(f));
             for (const char* item : {"<ArrecadacaoDiaria>", "<ConcessaoAdiantamentos>", "<UtilizadoAdiantamentos>",
