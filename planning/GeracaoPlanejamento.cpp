@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "app/codigos_rezere.h"
@@ -188,13 +189,58 @@ int TGeracaoPlanejamento::RETORNA_UO(const std::string& uo, const std::string& p
     return int(dm_.CDS_UO.fieldByName("CODREZERE").asInteger());
 }
 
+// The units CDS_UE holds: those some budget line, distribution line not
+// extra, plan action or journal entry uses. Its statement tests each unit
+// against whole tables without an index on the unit; the same set from the
+// tables' distinct units costs the engine a tenth of it.
+void TGeracaoPlanejamento::leUnidadesUsadas() {
+    plat::Database& db = dm_.Conexao.database();
+    // SQL's equality on the key: a null part matches nothing, trailing blanks do not count.
+    auto chave = [](const std::vector<plat::Value>& partes) {
+        std::string k;
+        for (const plat::Value& v : partes) {
+            if (v.isNull()) return std::string();
+            std::string t = v.asString();
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            k += t + '\x1f';
+        }
+        return k;
+    };
+    std::set<std::string> usadas;
+    for (const char* sql : {"SELECT DISTINCT PODER, ORGAO, UNIDADE FROM DESORC",
+                            "SELECT DISTINCT PODER, ORGAO, UNIDADE FROM DESDIS WHERE EXTRA = 'N'",
+                            "SELECT DISTINCT PODER, ORGAO, UNIDADE FROM PPA_ACOES"})
+        for (const auto& r : db.select(sql).rows) usadas.insert(chave({r[0], r[1], r[2]}));
+    std::set<std::string> noDiario;
+    for (const auto& r :
+         db.select("SELECT U.CODLO FROM TABUNIDADE U WHERE EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CODLO = U.CODLO)")
+             .rows)
+        noDiario.insert(chave({r[0]}));
+    unidadesUsadas_.clear();
+    for (const auto& r : db.select("SELECT PODER, ORGAO, UNIDADE, CODLO, CODREZERE FROM TABUNIDADE").rows) {
+        const std::string k = chave({r[0], r[1], r[2]});
+        const bool usada = (!k.empty() && usadas.count(k)) || (!r[3].isNull() && noDiario.count(chave({r[3]})));
+        if (usada && !r[3].isNull()) unidadesUsadas_.emplace(r[3].asString(), r[4]);
+    }
+    unidadesLidas_ = true;
+}
+
 int TGeracaoPlanejamento::RETORNA_UE(const std::string& ue, const std::string& prefixo) {
-    TDM::abre(dm_.CDS_UE);
-    if (!dm_.CDS_UE.locate("CODLO", {plat::Value(apara(ue))})) {
+    // An open set (the initial settings' window, an earlier caller) is the one looked in.
+    if (dm_.CDS_UE.active()) {
+        if (!dm_.CDS_UE.locate("CODLO", {plat::Value(apara(ue))})) {
+            AcrescentaErro(prefixo + "-> UE " + ue + " NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS");
+            return 0;
+        }
+        return int(dm_.CDS_UE.fieldByName("CODREZERE").asInteger());
+    }
+    if (!unidadesLidas_) leUnidadesUsadas();
+    auto it = unidadesUsadas_.find(apara(ue));
+    if (it == unidadesUsadas_.end()) {
         AcrescentaErro(prefixo + "-> UE " + ue + " NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS");
         return 0;
     }
-    return int(dm_.CDS_UE.fieldByName("CODREZERE").asInteger());
+    return int(it->second.asInt());
 }
 
 std::string TGeracaoPlanejamento::VALIDA_ACAO(const std::string& modulo, const std::string& acao) { return acao; }
@@ -243,6 +289,7 @@ std::string TGeracaoPlanejamento::CAMINHO(const std::string& secao, const std::s
 // ---- the PPA, LDO and LOA writers ---------------------------------------------------------
 
 bool TGeracaoPlanejamento::EXECUTA_ESCRITOR(const std::function<void()>& corpo) {
+    unidadesLidas_ = false;
     std::string texto;
     try {
         corpo();

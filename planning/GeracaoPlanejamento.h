@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,11 @@ private:
     TTelaAnual* tela_;
     plat::Progress* progresso_;
     FuncoesInicial funcoes_;
+    // The units with budget data by CODLO, with their court code, read once
+    // per document when the initial settings' set is not open.
+    std::map<std::string, plat::Value> unidadesUsadas_;
+    bool unidadesLidas_ = false;
+    void leUnidadesUsadas();
     std::vector<TLinhaPlanejamento> linhas_;
     std::vector<std::string> erros_;
     int total_ = 0;
