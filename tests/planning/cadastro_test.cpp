@@ -19,21 +19,6 @@ namespace {
 
 using Linhas = std::vector<std::string>;
 
-std::string le(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Today's date in the descriptor is the one thing that changes.
-std::string semData(std::string t) {
-    const std::string tag = "<gen:DataCriacaoXML>";
-    const size_t p = t.find(tag);
-    if (p != std::string::npos) t.replace(p + tag.size(), 10, "@HOJE@");
-    return t;
-}
-
 fs::path esquema() { return testsupport::testSchema("model/planning/xsd/cadastro_planejamento.xsd"); }
 
 struct Cadastro : ::testing::Test {
@@ -75,12 +60,12 @@ TEST_P(Arquivos, GoldenAndValid) {
     ASSERT_TRUE(fs::exists(f)) << c.arquivo;
     EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
     const fs::path golden = fs::path(REZERE_TESTS_DIR) / "planning/golden" / c.golden;
-    const std::string obtido = semData(le(f));
+    const std::string obtido = semData(testsupport::readFile(f));
     if (std::getenv("REZERE_GRAVA_GOLDEN")) {
         fs::create_directories(golden.parent_path());
         std::ofstream(golden, std::ios::binary) << obtido;
     }
-    EXPECT_EQ(obtido, le(golden)) << c.golden;
+    EXPECT_EQ(obtido, testsupport::readFile(golden)) << c.golden;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,7 +216,7 @@ TEST_F(Cadastro, QuotesInNamesAndNumbersChangeNoStatement) {
                      "VALUES ('0''5', 'Obras', 'A', '1', 'x', 'S', 'I')");
     const TFimPlanejamento fim = roda(0, -1, true);
     ASSERT_EQ(fim.arquivos, 1);
-    const std::string t = le(arquivo("REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML"));
+    const std::string t = testsupport::readFile(arquivo("REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML"));
     EXPECT_NE(t.find("<aux:Numero>0007/2013</aux:Numero>"), std::string::npos);
     EXPECT_NE(t.find("<NomePrograma>Gestao d Oeste</NomePrograma>"), std::string::npos);
     EXPECT_NE(t.find("<NumeroPrograma>0'5</NumeroPrograma>"), std::string::npos);

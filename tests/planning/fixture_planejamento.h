@@ -36,6 +36,15 @@ constexpr const char* kSiafi = "SAO PAULO DO TESTE - SP      7107";
 
 inline Value d(int a, int m, int dia) { return Value(Date{a, m, dia}); }
 
+// A written file with the descriptor's creation date, the one thing that
+// changes from day to day, as "@HOJE@".
+inline std::string semData(std::string t) {
+    const std::string tag = "<gen:DataCriacaoXML>";
+    const size_t p = t.find(tag);
+    if (p != std::string::npos) t.replace(p + tag.size(), 10, "@HOJE@");
+    return t;
+}
+
 inline void lei(plat::Database& db, int codlei, const char* numero, Value dtlei, Value dtpubl, Value vigini,
                 Value dtinialt, const char* tipo, const char* modulo, const char* anoini = nullptr,
                 const char* justifica = nullptr) {

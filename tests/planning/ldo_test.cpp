@@ -20,13 +20,6 @@ namespace {
 using Linhas = std::vector<std::string>;
 using plat::Money;
 
-std::string le(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Ldo : ::testing::Test {
     Ambiente amb;
     std::unique_ptr<TGeracaoPlanejamento> g;
@@ -73,7 +66,7 @@ struct Ldo : ::testing::Test {
         const fs::path xsd = testsupport::testSchema(tipo == 0 ? "model/planning/xsd/ldo_inicial.xsd"
                                                                : "model/planning/xsd/ldo_atualizada.xsd");
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
-        return le(f);
+        return testsupport::readFile(f);
     }
     // The log rows from "MetasFiscais" up to the programs' list.
     Linhas linhasMetas() {

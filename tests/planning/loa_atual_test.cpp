@@ -17,20 +17,6 @@ namespace {
 
 using Linhas = std::vector<std::string>;
 
-std::string le(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string semData(std::string t) {
-    const std::string tag = "<gen:DataCriacaoXML>";
-    const size_t p = t.find(tag);
-    if (p != std::string::npos) t.replace(p + tag.size(), 10, "@HOJE@");
-    return t;
-}
-
 // The text of the first element `tag` after `de`.
 std::string elemento(const std::string& x, const std::string& tag, size_t de = 0) {
     const std::string a = "<" + tag + ">";
@@ -68,7 +54,7 @@ struct LoaAtual : ::testing::Test {
         EXPECT_TRUE(fs::exists(f)) << f;
         const fs::path xsd = testsupport::testSchema("model/planning/xsd/loa_atualizada.xsd");
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
-        return le(f);
+        return testsupport::readFile(f);
     }
     bool temErro(const std::string& linha) {
         return std::find(g->Memo1().begin(), g->Memo1().end(), linha) != g->Memo1().end();
@@ -101,7 +87,7 @@ TEST_F(LoaAtual, LawsAndDecreesGolden) {
     const std::string x = semData(valido(0));
     const fs::path golden = fs::path(REZERE_TESTS_DIR) / "planning/golden/loa_quad01.xml";
     if (std::getenv("REZERE_GRAVA_GOLDEN")) std::ofstream(golden, std::ios::binary) << x;
-    EXPECT_EQ(x, le(golden));
+    EXPECT_EQ(x, testsupport::readFile(golden));
     // By hand: decree 1001 annuls 100 on a line with appropriation and 40 on
     // one without; decree 1002 adds 25.5 of excess and 3 of surplus on the
     // first, 12 of excess on the special line, and its -7 of surplus there

@@ -17,20 +17,6 @@ namespace {
 using Linhas = std::vector<std::string>;
 using plat::Money;
 
-std::string le(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string semData(std::string t) {
-    const std::string tag = "<gen:DataCriacaoXML>";
-    const size_t p = t.find(tag);
-    if (p != std::string::npos) t.replace(p + tag.size(), 10, "@HOJE@");
-    return t;
-}
-
 struct LoaInicial : ::testing::Test {
     Ambiente amb;
     std::unique_ptr<TGeracaoPlanejamento> g;
@@ -55,7 +41,7 @@ struct LoaInicial : ::testing::Test {
         EXPECT_TRUE(fs::exists(f));
         const fs::path xsd = testsupport::testSchema("model/planning/xsd/loa_inicial.xsd");
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, xsd), "");
-        return le(f);
+        return testsupport::readFile(f);
     }
     Linhas deducoes() {
         Linhas r;
@@ -74,7 +60,7 @@ TEST_F(LoaInicial, GoldenAndLdoCheckLines) {
     const std::string x = semData(valido());
     const fs::path golden = fs::path(REZERE_TESTS_DIR) / "planning/golden/loa_inicial.xml";
     if (std::getenv("REZERE_GRAVA_GOLDEN")) std::ofstream(golden, std::ios::binary) << x;
-    EXPECT_EQ(x, le(golden));
+    EXPECT_EQ(x, testsupport::readFile(golden));
     const auto& m = g->Memo1();
     EXPECT_NE(std::find(m.begin(), m.end(),
                         "LOA->PROGRAMA 0009 NÃO CADASTRADO NA LDO! ENTRE NO MÓDULO PPA/LDO E CADASTRE NOS PROGRAMAS "
@@ -316,7 +302,7 @@ TEST_F(LoaInicial, AnErrorInsideTheStepRollsBackBeforeTheFailurePath) {
     const fs::path f = amb.saida / "REZERE_LOA_INICIAL_2013_A.XML";
     testsupport::writeFile(f, "anterior");
     roda();
-    EXPECT_EQ(le(f), "anterior");
+    EXPECT_EQ(testsupport::readFile(f), "anterior");
     const auto& m = g->Memo1();
     EXPECT_NE(std::find(m.begin(), m.end(), "ERRO: falha injetada"), m.end()) << ::testing::PrintToString(m);
     // The failure path's box came up with the transaction already ended.
@@ -347,7 +333,7 @@ TEST_F(LoaInicial, YearOutsideThePlanChangesNothing) {
     EXPECT_EQ(fim.arquivos, 0);
     EXPECT_EQ(g->Memo1(), Linhas{"ERRO: O ano da LDO não está entre os anos do PPA! Entre no módulo PPA/LDO e "
                                  "verifique as leis do PPA e da LDO."});
-    EXPECT_EQ(le(f), "anterior");
+    EXPECT_EQ(testsupport::readFile(f), "anterior");
     EXPECT_TRUE(deducoes().empty());
     EXPECT_EQ(totor9510(), "5.00");
     EXPECT_EQ(amb.db().scalar("SELECT COUNT(*) FROM DESDIS WHERE CATEC = '9.9.99.99.99'").asInt(), 1);

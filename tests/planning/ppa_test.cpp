@@ -16,21 +16,6 @@
 namespace plano_teste {
 namespace {
 
-std::string le(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string semData(std::string t) {
-    const std::string tag = "<gen:DataCriacaoXML>";
-    const size_t p = t.find(tag);
-    if (p != std::string::npos)
-        t.replace(p + tag.size(), 10, "@HOJE@");
-    return t;
-}
-
 fs::path esquema() { return testsupport::testSchema("model/planning/xsd/ppa_atualizado.xsd"); }
 
 struct Ppa : ::testing::Test {
@@ -50,7 +35,7 @@ struct Ppa : ::testing::Test {
         const fs::path f = amb.saida / ("REZERE_PPA_ATUALIZADO_2013_0" + std::to_string(mes + 1) + "QUAD_A.XML");
         EXPECT_TRUE(fs::exists(f)) << f;
         EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
-        return le(f);
+        return testsupport::readFile(f);
     }
     bool temErro(const std::string& linha) {
         for (const std::string& l : g->Memo1())
@@ -76,7 +61,7 @@ TEST_P(Quadrimestre, GoldenAndValid) {
         fs::path(REZERE_TESTS_DIR) / "planning/golden" / ("ppa_quad0" + std::to_string(mes + 1) + ".xml");
     if (std::getenv("REZERE_GRAVA_GOLDEN"))
         std::ofstream(golden, std::ios::binary) << obtido;
-    EXPECT_EQ(obtido, le(golden));
+    EXPECT_EQ(obtido, testsupport::readFile(golden));
     const char* meses[] = {"04", "08", "12"};
     EXPECT_NE(obtido.find(std::string("<gen:MesExercicio>") + meses[mes] + "</gen:MesExercicio>"), std::string::npos);
     EXPECT_NE(obtido.find("<gen:AnoInicioPPA>2010</gen:AnoInicioPPA>"), std::string::npos);
