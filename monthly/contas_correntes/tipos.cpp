@@ -168,16 +168,8 @@ TTipoContaCorrente eventoEmpenho(int numero, const std::string& tabela, const st
                                  const std::string& rotulo, const std::string& tag, const std::string& prefixoCampo,
                                  const std::string& prefixoS5, const std::string& gravacao,
                                  const std::string& colunaData, const std::string& elementoData) {
-    TTipoContaCorrente t;
-    t.numero = numero;
-    t.parte = 2;
-    t.tabela = tabela;
-    t.item = item;
-    t.rotulo = rotulo;
-    t.tag = tag;
-    t.prefixoCampo = prefixoCampo;
-    t.prefixoS5 = prefixoS5;
-    t.gravacao = gravacao;
+    TTipoContaCorrente t = tipoNomeado(numero, 2, tabela, item, rotulo);
+    textos(t, tag, prefixoCampo, prefixoS5, gravacao);
     t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
                 "{ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
     const std::string chave = "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: "

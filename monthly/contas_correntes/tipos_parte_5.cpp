@@ -17,16 +17,8 @@ const char* const kSemRezereUe = "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃ
 TTipoContaCorrente base(int numero, const std::string& tabela, const std::string& item, const std::string& rotulo,
                         const std::string& tag, const std::string& prefixoCampo, const std::string& prefixoS5,
                         const std::string& gravacao) {
-    TTipoContaCorrente t;
-    t.numero = numero;
-    t.parte = 5;
-    t.tabela = tabela;
-    t.item = item;
-    t.rotulo = rotulo;
-    t.tag = tag;
-    t.prefixoCampo = prefixoCampo;
-    t.prefixoS5 = prefixoS5;
-    t.gravacao = gravacao;
+    TTipoContaCorrente t = tipoNomeado(numero, 5, tabela, item, rotulo);
+    textos(t, tag, prefixoCampo, prefixoS5, gravacao);
     rotulosIe(t);
     // None of these statements is ordered; the group columns order them.
     t.semOrderBy = true;

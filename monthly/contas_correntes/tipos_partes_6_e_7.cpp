@@ -13,12 +13,7 @@ namespace {
 // What every kind of these Partes shares.
 TTipoContaCorrente base(int numero, int parte, const std::string& tabela, const std::string& item,
                         const std::string& rotulo) {
-    TTipoContaCorrente t;
-    t.numero = numero;
-    t.parte = parte;
-    t.tabela = tabela;
-    t.item = item;
-    t.rotulo = rotulo;
+    TTipoContaCorrente t = tipoNomeado(numero, parte, tabela, item, rotulo);
     rotulosIe(t);
     t.semOrderBy = true;
     t.cancelamento = PontoCancelamento::DentroS3;
@@ -33,10 +28,7 @@ TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, con
                            const std::string& prefixoEmpenho, const std::string& prefixoS5,
                            const std::string& gravacao, bool comData) {
     TTipoContaCorrente t = base(numero, parte, tabela, item, rotulo);
-    t.tag = tag;
-    t.prefixoCampo = prefixoCampo;
-    t.prefixoS5 = prefixoS5;
-    t.gravacao = gravacao;
+    textos(t, tag, prefixoCampo, prefixoS5, gravacao);
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.linhaS2 = std::string("CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ") +
                 "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}" + (comData ? "; DATA: {DATA_XML}" : "") + " == SALDO: {SALDO}";
