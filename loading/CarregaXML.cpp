@@ -442,7 +442,7 @@ struct TCarregaXML::Impl {
 
     // A block's rules by element, in the block's order.
     std::unordered_map<const TBlocoCarga*, std::unordered_map<std::string, std::vector<const TRegraCarga*>>>
-        porElemento;
+        porElemento{};
     const std::unordered_map<std::string, std::vector<const TRegraCarga*>>& regrasDe(const TBlocoCarga& b) {
         auto it = porElemento.find(&b);
         if (it == porElemento.end()) {

@@ -26,8 +26,12 @@ void confere(plat::Database& db, const TBlocoCarga& b, std::initializer_list<con
     for (const char* k : chaves) EXPECT_TRUE(existentes.count(k)) << k;
     for (const TRegraAtributo& a : b.atributos) EXPECT_TRUE(existentes.count(a.coluna)) << a.coluna;
     for (const TRegraCarga& r : b.regras) {
-        if (r.coluna[0] != '@') EXPECT_TRUE(existentes.count(r.coluna)) << r.elemento << " -> " << r.coluna;
-        if (r.coluna2) EXPECT_TRUE(existentes.count(r.coluna2)) << r.elemento << " -> " << r.coluna2;
+        if (r.coluna[0] != '@') {
+            EXPECT_TRUE(existentes.count(r.coluna)) << r.elemento << " -> " << r.coluna;
+        }
+        if (r.coluna2) {
+            EXPECT_TRUE(existentes.count(r.coluna2)) << r.elemento << " -> " << r.coluna2;
+        }
     }
 }
 

@@ -65,7 +65,9 @@ protected:
         g.btngerarClick();
         std::string erros;
         for (const std::string& l : g.Memo1.Lines()) erros += l + "\n";
-        if (!aceitaErros) EXPECT_EQ(erros, "") << "package " << tipoPacote << " of entity " << empresa;
+        if (!aceitaErros) {
+            EXPECT_EQ(erros, "") << "package " << tipoPacote << " of entity " << empresa;
+        }
         std::vector<fs::path> novos;
         fs::create_directories(destino);
         for (const auto& e : fs::directory_iterator(saida_)) {
@@ -200,7 +202,9 @@ TEST_F(CargaIdaEVolta, EntidadeGeradaECarregadaDaoOMesmoPacoteConjunto) {
         return r.rfind("<CredorFornecedorDevedor>", 0) == 0 || r.rfind("<InscricaoGenerica>", 0) == 0;
     };
     for (const std::string& r : m1)
-        if (!compartilhado(r)) EXPECT_GE(m2.count(r), m1.count(r) + mb.count(r)) << "J1's record missing:\n" << r;
+        if (!compartilhado(r)) {
+            EXPECT_GE(m2.count(r), m1.count(r) + mb.count(r)) << "J1's record missing:\n" << r;
+        }
 }
 
 }  // namespace
