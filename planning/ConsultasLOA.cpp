@@ -84,18 +84,27 @@ bool antes(const std::vector<Value>& a, const std::vector<Value>& b) {
 
 std::string texto(const Value& v) { return v.isNull() ? std::string() : semBrancosFinais(v.asString()); }
 
+// The court's codes of the entities, organs and units, by their local keys.
+struct CodigosRezere {
+    std::map<int64_t, Value> entidades;
+    std::map<std::string, Value> orgaos, unidades;
+};
+CodigosRezere codigosRezere(plat::Database& db, int* comandos) {
+    CodigosRezere c;
+    for (const auto& r : seleciona(db, "SELECT EMPRESA, CODREZERE FROM TABEMPRESA", {}, comandos).rows)
+        if (!r[0].isNull()) c.entidades[r[0].asInt()] = r[1];
+    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, CODREZERE FROM TABORGAO", {}, comandos).rows)
+        if (!r[0].isNull() && !r[1].isNull()) c.orgaos[CHAVE({r[0], r[1]})] = r[2];
+    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, UNIDADE, CODREZERE FROM TABUNIDADE", {}, comandos).rows)
+        if (!r[0].isNull() && !r[1].isNull() && !r[2].isNull()) c.unidades[CHAVE({r[0], r[1], r[2]})] = r[3];
+    return c;
+}
+
 }  // namespace
 
 Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* comandos)
     : db_(&db), fechamento_(fechamento), comandos_(comandos) {
-    std::map<int64_t, Value> entidades;
-    for (const auto& r : seleciona(db, "SELECT EMPRESA, CODREZERE FROM TABEMPRESA", {}, comandos).rows)
-        if (!r[0].isNull()) entidades[r[0].asInt()] = r[1];
-    std::map<std::string, Value> orgaos, unidades;
-    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, CODREZERE FROM TABORGAO", {}, comandos).rows)
-        if (!r[0].isNull() && !r[1].isNull()) orgaos[CHAVE({r[0], r[1]})] = r[2];
-    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, UNIDADE, CODREZERE FROM TABUNIDADE", {}, comandos).rows)
-        if (!r[0].isNull() && !r[1].isNull() && !r[2].isNull()) unidades[CHAVE({r[0], r[1], r[2]})] = r[3];
+    const auto [entidades, orgaos, unidades] = codigosRezere(db, comandos);
     for (const auto& r : seleciona(db, "SELECT PROGRAMA, NOME, TIPO FROM TABPROGRAMA", {}, comandos).rows)
         if (!r[0].isNull()) tabprograma_[texto(r[0])] = {r[1], r[2]};
     // The entries as they are, summed here: grouping them in the engine
@@ -266,14 +275,7 @@ std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechame
     // `meta` is one of four fixed column names, never outside text.
     const std::string m = meta == "META1" || meta == "META2" || meta == "META3" ? meta : std::string("META4");
     auto chaveTexto = [](const Value& v) { return semBrancosFinais(v.asString()); };
-    std::map<int64_t, Value> entidades;
-    for (const auto& r : seleciona(db, "SELECT EMPRESA, CODREZERE FROM TABEMPRESA", {}, comandos).rows)
-        if (!r[0].isNull()) entidades[r[0].asInt()] = r[1];
-    std::map<std::string, Value> orgaos, unidades;
-    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, CODREZERE FROM TABORGAO", {}, comandos).rows)
-        if (!r[0].isNull() && !r[1].isNull()) orgaos[CHAVE({r[0], r[1]})] = r[2];
-    for (const auto& r : seleciona(db, "SELECT PODER, ORGAO, UNIDADE, CODREZERE FROM TABUNIDADE", {}, comandos).rows)
-        if (!r[0].isNull() && !r[1].isNull() && !r[2].isNull()) unidades[CHAVE({r[0], r[1], r[2]})] = r[3];
+    const auto [entidades, orgaos, unidades] = codigosRezere(db, comandos);
     std::map<int64_t, Value> programas;
     for (const auto& r : seleciona(db, "SELECT CODPROG, PROGRAMA FROM PPA_PROGRAMA", {}, comandos).rows)
         programas[r[0].asInt()] = r[1];
