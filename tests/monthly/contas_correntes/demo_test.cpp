@@ -20,8 +20,8 @@
 #include "monthly/SelecaoMensal.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/win1252.h"
-#include "support/demo.h"
 #include "support/qtapp.h"
+#include "support/demo_suite.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
 #include "support/xsd.h"
@@ -33,39 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CcDemo : public ::testing::Test {
+class CcDemo : public testsupport::DemoSuite<CcDemo> {
 protected:
-    static void SetUpTestSuite() {
-        raiz_ = new testsupport::TempDir;
-        gerou_ = testsupport::copiaDemo(GERA_DEMO, (*raiz_ / "demo").string(), "--journal-rows 3000 --seed 11");
-    }
-    static void TearDownTestSuite() {
-        delete raiz_;
-        raiz_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(gerou_) << "gera_demo failed";
-        testsupport::qtApp();
-        TGeracaoMensal::LIMPA_GLOBAIS();
-        DEFINE_DIRETORIO_PROGRAMA((*raiz_ / "demo").string() + "/");
-        dm_ = std::make_unique<TDM>();
-    }
-    void TearDown() override {
-        if (dm_) {
-            dm_->Conexao.close();
-            dm_->ConexaoPCASP.close();
-            dm_.reset();
-        }
-        DEFINE_DIRETORIO_PROGRAMA("");
-        TGeracaoMensal::LIMPA_GLOBAIS();
-    }
-
-    static testsupport::TempDir* raiz_;
-    static bool gerou_;
-    std::unique_ptr<TDM> dm_;
+    static void SetUpTestSuite() { preparaDemo(GERA_DEMO, "--journal-rows 3000 --seed 11"); }
 };
-testsupport::TempDir* CcDemo::raiz_ = nullptr;
-bool CcDemo::gerou_ = false;
 
 TEST_F(CcDemo, PrefeituraDeJaneiroAMarcoSemErros) {
     testsupport::ScriptedPrompts prompts;
@@ -190,7 +161,7 @@ TEST_F(CcDemo, EncerramentoFinalPelaGeracaoMensalContaCorrenteAntesDoBalancete) 
     CGC_MUNICIPIO = dm_->QrCliente.fieldByName("CGC").asString();
     const std::string empresa = dm_->QrCliente.fieldByName("EMPRESA").asString();
     dm_->QrCliente.close();
-    const fs::path saida = *raiz_ / "demo" / "XML" / ano;
+    const fs::path saida = pasta() / "XML" / ano;
     fs::create_directories(saida);
     // The months sent before, whose latest row of each group the final
     // closing is compared with.
