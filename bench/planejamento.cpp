@@ -16,7 +16,7 @@
 // ran (the data) apart from the rest (the document and its save), the
 // statements counted, the data routines' share shown, then each file
 // validated by the platform and by xmllint; the updated LOA's reads are
-// also timed one by one. The goals: the three registers
+// also timed one by one, and each writer's costliest statements listed. The goals: the three registers
 // written within 2x of xmllint's validation of them, every file within 2x
 // of xmllint's validation of all, and the largest file's writing peak
 // within 2x of xmllint's peak over it.
@@ -316,12 +316,19 @@ int cadastroDemo(const std::string& dirArg) {
                 plat::Database& db = dm.Conexao.database();
                 const uint64_t antes = db.statementsPrepared();
                 const double sqlAntes = db.statementSeconds();
+                db.profileStatements(true);
                 const auto t0 = Clock::now();
                 m.escreve(g, ano);
                 c.total = desde(t0);
                 c.todos = (long long)(db.statementsPrepared() - antes);
                 c.sql = db.statementSeconds() - sqlAntes;
                 std::printf("%s: %zu problem lines\n", m.nome, g.Memo1().size());
+                // The costliest statements, preparing included: where the data part goes.
+                const auto perfil = db.statementProfile();
+                db.profileStatements(false);
+                for (size_t k = 0; k < perfil.size() && k < 8; ++k)
+                    std::printf("    %7.3f ms %3dx  %.110s\n", perfil[k].second.seconds * 1e3,
+                                perfil[k].second.executions, perfil[k].first.c_str());
                 for (const auto& [rotina, med] : g.Funcoes().medidas()) {
                     std::printf("    %-30s %3d call(s), %3d statement(s), %.3f s\n", rotina.c_str(), med.chamadas,
                                 med.comandos, med.segundos);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "platform/win1252.h"
@@ -273,6 +274,9 @@ struct DbImpl {
     std::vector<std::weak_ptr<TxImpl>> live;
     uint64_t prepared = 0;
     double seconds = 0;  // spent preparing, executing and fetching
+    // Per statement text, when a benchmark asks where the time goes.
+    bool profiling = false;
+    std::unordered_map<std::string, StatementCost> perStatement;
 
     ~DbImpl() { detach(); }
     void detach();
@@ -361,6 +365,7 @@ struct Message {
 
 struct StmtImpl {
     std::shared_ptr<DbImpl> db;
+    std::string sql;  // kept only while profiling
     IStatement* stmt = nullptr;
     unsigned type = 0;
     IMessageMetadata* inMeta = nullptr;
@@ -662,8 +667,18 @@ struct TxChoice {
 // Adds the time of one call to its attachment's statement time.
 struct Cronometro {
     DbImpl* db;
+    const std::string* sql = nullptr;
+    bool executes = false;  // counts one execution of the statement
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
-    ~Cronometro() { db->seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
+    ~Cronometro() {
+        const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        db->seconds += d;
+        if (db->profiling && sql) {
+            StatementCost& c = db->perStatement[*sql];
+            c.seconds += d;
+            if (executes) ++c.executions;
+        }
+    }
 };
 
 TxChoice chooseTransaction(const std::shared_ptr<DbImpl>& db, Transaction* explicitTx,
@@ -730,7 +745,7 @@ int64_t Statement::execute(const Params& params, Transaction* tx) {
 
 std::vector<Value> Statement::executeReturning(const Params& params, Transaction* tx) {
     StmtImpl& st = *impl_;
-    Cronometro cronometro{st.db.get()};
+    Cronometro cronometro{st.db.get(), &st.sql, true};
     TxChoice choice = chooseTransaction(st.db, tx, tx ? tx->impl_ : nullptr);
     try {
         detail::Message in;
@@ -754,7 +769,7 @@ std::vector<Value> Statement::executeReturning(const Params& params, Transaction
 }
 
 ResultSet Statement::select(const Params& params, Transaction* tx) {
-    Cronometro cronometro{impl_->db.get()};
+    Cronometro cronometro{impl_->db.get(), &impl_->sql, true};
     ResultSet rs;
     rs.columns = impl_->columns;
     Cursor c = open(params, tx);
@@ -983,13 +998,27 @@ bool Database::inTransaction() const { return impl_ && impl_->current && impl_->
 uint64_t Database::statementsPrepared() const { return impl_ ? impl_->prepared : 0; }
 double Database::statementSeconds() const { return impl_ ? impl_->seconds : 0; }
 
+void Database::profileStatements(bool on) {
+    if (!impl_) return;
+    impl_->profiling = on;
+    impl_->perStatement.clear();
+}
+
+std::vector<std::pair<std::string, StatementCost>> Database::statementProfile() const {
+    std::vector<std::pair<std::string, StatementCost>> r;
+    if (impl_) r.assign(impl_->perStatement.begin(), impl_->perStatement.end());
+    std::sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+    return r;
+}
+
 Statement Database::prepare(const std::string& sql) {
     if (!impl_) throw std::logic_error("Database is not attached");
     impl_->requireAttached();
     ++impl_->prepared;
-    Cronometro cronometro{impl_.get()};
+    Cronometro cronometro{impl_.get(), &sql};
     auto st = std::make_shared<StmtImpl>();
     st->db = impl_;
+    if (impl_->profiling) st->sql = sql;
     std::string bytes = win1252::fromUtf8(sql);
     ITransaction* tra = impl_->current && impl_->current->tra ? impl_->current->tra : impl_->metaTransaction();
     fbCall([&](ThrowStatusWrapper* s) {

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/value.h"
@@ -102,6 +103,12 @@ struct ResultSet {
 
 class Database;
 class Statement;
+
+// What one statement text cost a profiled attachment.
+struct StatementCost {
+    double seconds = 0;  // preparing, executing and fetching
+    int executions = 0;
+};
 class Cursor;
 
 namespace detail {
@@ -211,6 +218,10 @@ public:
     uint64_t statementsPrepared() const;
     // Seconds spent in them: preparing, executing and fetching rows.
     double statementSeconds() const;
+    // Starts (or stops) timing each statement text apart, preparing included,
+    // and forgets what was timed before; the profile comes back costliest first.
+    void profileStatements(bool on);
+    std::vector<std::pair<std::string, StatementCost>> statementProfile() const;
     int64_t execute(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);
     ResultSet select(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);
     Cursor open(const std::string& sql, const Params& params = {}, Transaction* tx = nullptr);

@@ -148,6 +148,25 @@ TEST_F(DatabaseTest, PreparedStatementRunsManyTimesAndCountsRows) {
     EXPECT_THROW(ins.execute({1}), std::invalid_argument);
 }
 
+TEST_F(DatabaseTest, ProfileTimesEachStatementTextWhileOn) {
+    db.execute("CREATE TABLE P (ID INTEGER)");
+    db.execute("INSERT INTO P VALUES (0)");  // before the profile: not in it
+    db.profileStatements(true);
+    Statement ins = db.prepare("INSERT INTO P VALUES (?)");
+    for (int i = 1; i <= 3; ++i) ins.execute({i});
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(db.select("SELECT ID FROM P ORDER BY ID").rows.size(), size_t(4));
+    const auto perfil = db.statementProfile();
+    ASSERT_EQ(perfil.size(), size_t(2));
+    for (const auto& [sql, custo] : perfil) {
+        EXPECT_EQ(custo.executions, sql.rfind("INSERT", 0) == 0 ? 3 : 2) << sql;
+        EXPECT_GT(custo.seconds, 0) << sql;
+    }
+    EXPECT_GE(perfil[0].second.seconds, perfil[1].second.seconds);
+    db.profileStatements(false);
+    db.execute("DELETE FROM P");
+    EXPECT_TRUE(db.statementProfile().empty());
+}
+
 TEST_F(DatabaseTest, ScriptWithTermAndTriggers) {
     db.executeScript(R"(
         -- a comment; with a semicolon
