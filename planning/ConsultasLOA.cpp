@@ -138,6 +138,10 @@ Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* coma
         l.empresa = r[1];
         l.dotac = r[10];
         l.extra = r[11].isNull() || semBrancosFinais(r[11].asString()) != "N";
+        if (!l.extra) {
+            const std::string u = CHAVE({r[2], r[3], r[4]});
+            if (!u.empty()) unidades_.insert(u);
+        }
         l.credito = r[12];
         auto e = r[1].isNull() ? entidades.end() : entidades.find(r[1].asInt());
         auto o = r[2].isNull() || r[3].isNull() ? orgaos.end() : orgaos.find(CHAVE({r[2], r[3]}));
@@ -435,36 +439,6 @@ void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credi
 
 Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos) {
     return Orcamento(db, fechamento, comandos).totais();
-}
-
-std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO(plat::Database& db, int* comandos) {
-    std::set<std::string> acoes;
-    for (const auto& r : seleciona(db,
-                                   "SELECT Z.EMPRESA, Z.PODER, Z.ORGAO, Z.UNIDADE, Z.PROJATIV, Y.PROGRAMA, Z.FUNCAO, "
-                                   "Z.SUBFUNCAO FROM PPA_ACOES Z INNER JOIN PPA_PROGRAMA Y ON Y.CODPROG = Z.CODPROG "
-                                   "WHERE Y.LDO = 'S'",
-                                   {}, comandos)
-                             .rows) {
-        const std::string k = CHAVE(r);
-        if (!k.empty()) acoes.insert(k);
-    }
-    std::vector<std::pair<Value, FichaForaDaLDO>> fora;
-    for (const auto& r : seleciona(db,
-                                   "SELECT FICHA, EMPRESA, CODLO, CFPRO, PODER, ORGAO, UNIDADE, PROJATIV, PROGRAMA, "
-                                   "FUNCAO, SUBFUNCAO FROM DESORC",
-                                   {}, comandos)
-                             .rows) {
-        // A key with an empty part matches no action, as in the statement.
-        const std::string k = CHAVE({r[1], r[4], r[5], r[6], r[7], r[8], r[9], r[10]});
-        if (k.empty() || !acoes.count(k)) fora.push_back({r[0], {r[0], r[1], r[2], r[3]}});
-    }
-    std::stable_sort(fora.begin(), fora.end(), [](const auto& a, const auto& b) {
-        if (a.first.isNull() != b.first.isNull()) return a.first.isNull();
-        return !a.first.isNull() && a.first.asInt() < b.first.asInt();
-    });
-    std::vector<FichaForaDaLDO> lista;
-    for (auto& f : fora) lista.push_back(std::move(f.second));
-    return lista;
 }
 
 }  // namespace consultas_loa

@@ -5,6 +5,7 @@
 // subquery per row, which on a large budget took most of the writer's time.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     // budget plus every entry up to the closing date (zero without any
     // appropriation).
     size_t quantidadeProgramas() const;
+    // The units (CHAVE of PODER, ORGAO, UNIDADE) of the lines not extra.
+    const std::set<std::string>& unidades() const { return unidades_; }
     plat::Money saldoTotal() const;
     // Annex 18 from the same lines and the budget alterations summed by
     // decree, line, kind, sign, year and whether up to the closing date
@@ -96,6 +99,7 @@ private:
     std::vector<Entrada> entradas_;
     std::map<std::string, plat::Value> historicos_;  // by decree
     std::vector<Linha> linhas_;  // in the table's own order
+    std::set<std::string> unidades_;
     std::map<std::string, std::pair<plat::Value, plat::Value>> tabprograma_;  // name, type
 };
 
@@ -121,13 +125,5 @@ std::vector<Decreto> DECRETOS(plat::Database& db, const plat::Date& fechamento, 
 void SOMA_COLUNAS(plat::Database& db, std::vector<Decreto>& decretos, bool credito, int* comandos = nullptr);
 // The annex's totals: every entry up to the closing date.
 Colunas TOTAIS(plat::Database& db, const plat::Date& fechamento, int* comandos = nullptr);
-
-// The initial LOA's check: the budget lines (DESORC) whose entity, unit,
-// action, program, function and subfunction are those of no action of a
-// program the LDO takes, by sheet (lines of one sheet as stored).
-struct FichaForaDaLDO {
-    plat::Value ficha, empresa, codlo, cfpro;
-};
-std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO(plat::Database& db, int* comandos = nullptr);
 
 }  // namespace consultas_loa

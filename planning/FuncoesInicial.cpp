@@ -10,6 +10,7 @@
 
 #include "app/dm.h"
 #include "app/rotinas.h"
+#include "planning/ConsultasLOA.h"
 #include "platform/silentabort.h"
 #include "platform/value.h"
 
@@ -141,6 +142,7 @@ struct FuncoesInicial::Plano {
     std::set<int> escopo;  // the programs of a partial reading
     bool soIndicadores = false;  // no reading yet but every program's indicators
     bool soAcoes = false;        // no reading yet but every program's actions
+    unsigned colunas = 0;        // the actions' columns read (FuncoesInicial::Coluna)
     void limpaDetalhe() {
         acoes.clear();
         acoesPorPrograma.clear();
@@ -155,6 +157,7 @@ struct FuncoesInicial::Plano {
         detalhe = Detalhe::Nenhum;
         soIndicadores = false;
         soAcoes = false;
+        colunas = 0;
     }
 
     bool emVigor(std::optional<int> codlei, const Date& corte) const {
@@ -201,7 +204,8 @@ FuncoesInicial::FuncoesInicial(TDM& dm, std::function<bool()> cancelado)
 
 FuncoesInicial::~FuncoesInicial() = default;
 
-void FuncoesInicial::INICIO() {
+void FuncoesInicial::INICIO(unsigned colunas) {
+    previstas_ = colunas;
     plano_.reset();
     orcamento_.reset();
 }
@@ -260,40 +264,49 @@ FuncoesInicial::Plano& FuncoesInicial::planoBase() {
     return *plano_;
 }
 
-FuncoesInicial::Plano& FuncoesInicial::plano() {
+// The columns the plan's actions were read with; UNIDADE brings LOCAL.
+static unsigned colunasLidas(unsigned c) { return (c & FuncoesInicial::UNIDADE) ? (c | FuncoesInicial::LOCAL) : c; }
+
+FuncoesInicial::Plano& FuncoesInicial::plano(unsigned colunas) {
     Plano& p = planoBase();
-    if (p.detalhe != Plano::Detalhe::Completo) carregaDetalhe(nullptr);
+    if (p.detalhe != Plano::Detalhe::Completo || (colunas & ~p.colunas))
+        carregaDetalhe(nullptr, true, true, colunas | p.colunas);
     return p;
 }
 
-FuncoesInicial::Plano& FuncoesInicial::planoDe(const std::vector<int>& programas) {
+FuncoesInicial::Plano& FuncoesInicial::planoDe(const std::vector<int>& programas, unsigned colunas) {
     Plano& p = planoBase();
-    if (p.detalhe == Plano::Detalhe::Completo) return p;
-    if (p.detalhe == Plano::Detalhe::Parcial &&
+    const bool faltam = (colunas & ~p.colunas) != 0;
+    if (p.detalhe == Plano::Detalhe::Completo && !faltam) return p;
+    if (p.detalhe == Plano::Detalhe::Parcial && !faltam &&
         std::all_of(programas.begin(), programas.end(), [&](int c) { return p.escopo.count(c) > 0; }))
         return p;
     // A long list costs more than the whole tables.
-    carregaDetalhe(programas.size() > 200 ? nullptr : &programas);
+    const bool todos = programas.size() > 200 || p.detalhe == Plano::Detalhe::Completo;
+    carregaDetalhe(todos ? nullptr : &programas, true, true, colunas | p.colunas);
     return p;
 }
 
 FuncoesInicial::Plano& FuncoesInicial::planoIndicadores() {
     Plano& p = planoBase();
     if (p.detalhe == Plano::Detalhe::Completo || p.soIndicadores) return p;
-    carregaDetalhe(nullptr, false, true);
+    carregaDetalhe(nullptr, false, true, 0);
     return p;
 }
 
-FuncoesInicial::Plano& FuncoesInicial::planoAcoes() {
+FuncoesInicial::Plano& FuncoesInicial::planoAcoes(unsigned colunas) {
     Plano& p = planoBase();
-    if (p.detalhe == Plano::Detalhe::Completo || p.soAcoes) return p;
-    carregaDetalhe(nullptr, true, false);
+    if ((p.detalhe == Plano::Detalhe::Completo || p.soAcoes) && !(colunas & ~p.colunas)) return p;
+    if (p.detalhe == Plano::Detalhe::Completo) carregaDetalhe(nullptr, true, true, colunas | p.colunas);
+    else carregaDetalhe(nullptr, true, false, colunas | p.colunas);
     return p;
 }
 
-void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoes, bool indicadores) {
+void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoes, bool indicadores, unsigned colunas) {
     Plano& pl = *plano_;
     pl.limpaDetalhe();
+    // What the writer said its routines use is read with the first reading.
+    colunas = acoes ? colunasLidas(colunas | previstas_) : 0;
     Plano* p = &pl;
     plat::Database& db = dm_.Conexao.database();
     Medida& m = medida(rotina_);
@@ -321,48 +334,69 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
     };
     plat::ResultSet rs;
     if (acoes) {
-        rs = select(
-            "SELECT CODACAO, CODPROG, EMPRESA, PODER||ORGAO||UNIDADE, PROJATIV, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, "
-            "CODLEI, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, META1, META2, META3, META4 FROM PPA_ACOES ORDER BY "
-            "CODACAO",
-            " WHERE CODPROG IN (@)", 1);
+        // Only the columns the routines use: the engine's fetch costs by the column.
+        std::string sql = "SELECT CODACAO, CODPROG, EMPRESA, TIPO_LANC, CODLEI";
+        const bool unidade = colunas & UNIDADE;
+        if (unidade) sql += ", PODER, ORGAO, UNIDADE";
+        else if (colunas & LOCAL) sql += ", PODER||ORGAO||UNIDADE";
+        if (colunas & PROJATIV) sql += ", PROJATIV";
+        if (colunas & FUNCIONAL) sql += ", FUNCAO, SUBFUNCAO";
+        std::string anos;
+        for (int k = 0; k < 4; ++k)
+            if (colunas & (ANO1 << k)) anos += ", ANO" + std::to_string(k + 1);
+        const std::string metas = (colunas & METAS) ? ", META1, META2, META3, META4" : "";
+        rs = select(sql + anos + metas + " FROM PPA_ACOES ORDER BY CODACAO", " WHERE CODPROG IN (@)", 1);
+        p->acoes.reserve(rs.rows.size());
         for (auto& r : rs.rows) {
             Acao a;
             a.codacao = int(r[0].asInt());
             a.codprog = inteiro(r[1]);
             a.empresa = r[2];
-            a.local = r[3];
-            a.projativ = r[4];
-            for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(5 + k)]);
-            a.tipo_lanc = texto(r[9]);
-            a.codlei = inteiro(r[10]);
-            a.poder = r[11];
-            a.orgao = r[12];
-            a.unidade = r[13];
-            a.funcao = r[14];
-            a.subfuncao = r[15];
-            for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(16 + k)]);
+            a.tipo_lanc = texto(r[3]);
+            a.codlei = inteiro(r[4]);
+            size_t c = 5;
+            if (unidade) {
+                a.poder = r[c++];
+                a.orgao = r[c++];
+                a.unidade = r[c++];
+                // PODER||ORGAO||UNIDADE: null when any part is.
+                if (!a.poder.isNull() && !a.orgao.isNull() && !a.unidade.isNull())
+                    a.local = Value(a.poder.asString() + a.orgao.asString() + a.unidade.asString());
+            } else if (colunas & LOCAL) {
+                a.local = r[c++];
+            }
+            if (colunas & PROJATIV) a.projativ = r[c++];
+            if (colunas & FUNCIONAL) {
+                a.funcao = r[c++];
+                a.subfuncao = r[c++];
+            }
+            for (int k = 0; k < 4; ++k)
+                if (colunas & (ANO1 << k)) a.ano[size_t(k)] = quantia(r[c++]);
+            if (colunas & METAS)
+                for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[c++]);
             if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
             p->acoes.push_back(std::move(a));
         }
 
-        rs = select(
-            "SELECT CODACAO, CODPROG, CODLEI, SITUACAO, ANO1, ANO2, ANO3, ANO4, META1, META2, META3, META4 "
-            "FROM PPA_ACAOALT",
-            " WHERE CODPROG IN (@) OR CODACAO IN (SELECT CODACAO FROM PPA_ACOES WHERE CODPROG IN (@))", 2);
+        rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO" + anos + metas + " FROM PPA_ACAOALT",
+                    " WHERE CODPROG IN (@) OR CODACAO IN (SELECT CODACAO FROM PPA_ACOES WHERE CODPROG IN (@))", 2);
         for (auto& r : rs.rows) {
             AcaoAlt a;
             a.codacao = int(r[0].asInt());
             a.codprog = inteiro(r[1]);
             a.codlei = int(r[2].asInt());
             a.situacao = texto(r[3]);
-            for (int k = 0; k < 4; ++k) a.ano[size_t(k)] = quantia(r[size_t(4 + k)]);
-            for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[size_t(8 + k)]);
+            size_t c = 4;
+            for (int k = 0; k < 4; ++k)
+                if (colunas & (ANO1 << k)) a.ano[size_t(k)] = quantia(r[c++]);
+            if (colunas & METAS)
+                for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[c++]);
             p->acaoAltPorAcao[a.codacao].push_back(p->acaoAlt.size());
             if (a.codprog) p->acaoAltPorPrograma[*a.codprog].push_back(p->acaoAlt.size());
             p->acaoAlt.push_back(std::move(a));
         }
     }
+    p->colunas = colunas;
 
     if (indicadores) {
         rs = select(
@@ -520,9 +554,9 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         if (modo == "R") {
             std::vector<int> codigos;
             for (const Programa* g : lista) codigos.push_back(g->codprog);
-            planoDe(codigos);
+            planoDe(codigos, LOCAL | ANOS);
         } else {
-            plano();
+            plano(LOCAL | ANOS);
         }
         const auto acaoEx = p.acoesExcluidas(corte);
         for (const Programa* g : lista) {
@@ -600,12 +634,12 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         if (tipo == "CADASTRO") {
             std::vector<int> codigos;
             for (const Linha& l : linhas) codigos.push_back(l.g->codprog);
-            planoDe(codigos);
+            planoDe(codigos, LOCAL | ANOS);
         } else if (tipo == "LDO") {
             // The LDO reads no indicator; a later routine that does reads them then.
-            planoAcoes();
+            planoAcoes(LOCAL | (ANO1 << so));
         } else {
-            plano();
+            plano(LOCAL | ANOS);
         }
         const auto acaoEx = p.acoesExcluidas(fim);
         // E1 counts nulls as 0; E2 and E3 are null (so 0) when any year's sum is.
@@ -676,7 +710,7 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
     // from TABPROJATIV, so any row of a code gives the same record.
     std::map<std::string, ProjAtiv> codigos;
     if (modo == "I") {
-        Plano& p = plano();
+        Plano& p = plano(PROJATIV);
         std::map<std::string, ProjAtiv> cadastro;
         ++medida("CARREGA_ACOES").comandos;
         for (auto& r : db.select("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV").rows)
@@ -772,7 +806,7 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
         cds.first();
         return;
     }
-    planoDe({chave});
+    planoDe({chave}, 0);
     const auto metaEx = p.metasExcluidas(corte);
     auto it = p.metasPorPrograma.find(chave);
     if (it != p.metasPorPrograma.end())
@@ -815,7 +849,7 @@ void FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const
     };
     std::vector<Linha> linhas;
     if (modo == "I") {
-        Plano& p = plano();
+        Plano& p = plano(0);
         const Date corte = dataDoTexto("01.01." + p.mexer);
         for (const Meta& m : p.metas) {
             auto g = p.programaPorCod.find(m.codprog);
@@ -910,8 +944,10 @@ void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
     medida("CARREGA_TOTAIS_PROGRAMAS").comandos += 2;
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
-    // The actions alone: no indicator is read for the totals.
-    Plano& p = planoAcoes();
+    const int so =
+        (coluna == "ANO1" || coluna == "ANO2" || coluna == "ANO3" || coluna == "ANO4") ? coluna[3] - '1' : -1;
+    // The actions alone, with the year's column: no indicator is read for the totals.
+    Plano& p = planoAcoes(LOCAL | (so >= 0 ? ANO1 << so : 0));
     const Date corte = corteExercicio();
     const auto progEx = p.programasExcluidos(corte);
     const auto acaoEx = p.acoesExcluidas(corte);
@@ -930,7 +966,6 @@ void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
         if (tipoDesc(tb, ta)) return false;
         return a->programa < b->programa;
     });
-    const int so = (coluna == "ANO1" || coluna == "ANO2" || coluna == "ANO3" || coluna == "ANO4") ? coluna[3] - '1' : -1;
     Money total;
     for (const Programa* g : lista) {
         const ProgramaCadastro& b = p.tabprograma.at(g->programa);
@@ -972,8 +1007,13 @@ struct FuncoesInicial::Orcamento {
     struct Linha {
         Value empresa, poder, orgao, unidade, funcao, subfuncao, programa, projativ;
         Quantia dotac;
+        Value ficha, codlo, cfpro;
+        int64_t codigo = 0;
     };
-    std::vector<Linha> linhas;  // DESORC in CODIGO order
+    // DESORC read once, in the table's own order, for every routine of the
+    // budget: in CODIGO order through `linhas`.
+    std::vector<Linha> linhasTabela;
+    std::vector<const Linha*> linhas;  // in CODIGO order
     std::map<int64_t, Value> entidades;
     std::map<std::string, Value> orgaos, unidades;
     const Value* entidade(const Linha& l) const {
@@ -998,10 +1038,17 @@ const FuncoesInicial::Orcamento& FuncoesInicial::orcamento(int& comandos) {
     auto novo = std::make_unique<Orcamento>();
     Orcamento& o = *novo;
     comandos += 4;
-    for (auto& r : db.select("SELECT EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC FROM "
-                             "DESORC ORDER BY CODIGO")
+    // No order asked of the engine (it would walk the key's index, a record
+    // at a time): the lines are put in CODIGO order here.
+    for (auto& r : db.select("SELECT CODIGO, FICHA, EMPRESA, CODLO, CFPRO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, "
+                             "PROGRAMA, PROJATIV, DOTAC FROM DESORC")
                        .rows)
-        o.linhas.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], quantia(r[8])});
+        o.linhasTabela.push_back(
+            {r[2], r[5], r[6], r[7], r[8], r[9], r[10], r[11], quantia(r[12]), r[1], r[3], r[4], r[0].asInt()});
+    o.linhas.reserve(o.linhasTabela.size());
+    for (const Orcamento::Linha& l : o.linhasTabela) o.linhas.push_back(&l);
+    std::sort(o.linhas.begin(), o.linhas.end(),
+              [](const Orcamento::Linha* a, const Orcamento::Linha* b) { return a->codigo < b->codigo; });
     for (auto& r : db.select("SELECT EMPRESA, CODREZERE FROM TABEMPRESA").rows) o.entidades[r[0].asInt()] = r[1];
     for (auto& r : db.select("SELECT PODER, ORGAO, CODREZERE FROM TABORGAO").rows)
         o.orgaos[*junta({r[0], r[1]}, "|")] = r[2];
@@ -1015,7 +1062,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS_ORCAMENTO() {
     Cronometro c(medida("CARREGA_PROGRAMAS_ORCAMENTO"), rotina_, "CARREGA_PROGRAMAS_ORCAMENTO");
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
-    Plano& p = plano();
+    Plano& p = plano(0);
     const Orcamento& o = orcamento(medida("CARREGA_PROGRAMAS_ORCAMENTO").comandos);
     struct Prog {
         std::string programa;
@@ -1025,11 +1072,13 @@ void FuncoesInicial::CARREGA_PROGRAMAS_ORCAMENTO() {
     };
     std::map<std::string, Prog> porPrograma;
     std::map<std::string, Soma> totais;
-    for (const Orcamento::Linha& l : o.linhas) {
+    for (const Orcamento::Linha* x : o.linhas) {
+        const Orcamento::Linha& l = *x;
         if (l.programa.isNull()) continue;
         totais[l.programa.asString()].add(l.dotac);
     }
-    for (const Orcamento::Linha& l : o.linhas) {
+    for (const Orcamento::Linha* x : o.linhas) {
+        const Orcamento::Linha& l = *x;
         if (l.programa.isNull() || !p.tabprograma.count(l.programa.asString())) continue;
         Prog& g = porPrograma[l.programa.asString()];
         g.programa = l.programa.asString();
@@ -1136,7 +1185,7 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
     plat::ClientDataSet& cds = dm_.CdsDadosAcao;
     reinicia(cds);
     const Periodo per = PERIODO(quadrimestre, ano);
-    Plano& p = plano();
+    Plano& p = plano(UNIDADE | PROJATIV | METAS | ANOS);
     const Date fim = dataDoTexto(per.fim);
     std::set<std::string> codigos;
     ++medida("CARREGA_DADOS_ACOES").comandos;
@@ -1245,7 +1294,7 @@ void FuncoesInicial::CARREGA_METAS_ACAO() {
     medida("CARREGA_METAS_ACAO").comandos += 2;
     plat::ClientDataSet& cds = dm_.CdsDadosAcao;
     reinicia(cds);
-    Plano& p = plano();
+    Plano& p = plano(UNIDADE | FUNCIONAL | PROJATIV | METAS);
     const Orcamento& o = orcamento(medida("CARREGA_METAS_ACAO").comandos);
     // GROUP BY 1..7: the codes, function, subfunction, program and action, in that order.
     using Chave = std::array<Value, 7>;
@@ -1257,7 +1306,8 @@ void FuncoesInicial::CARREGA_METAS_ACAO() {
         return false;
     };
     std::map<Chave, Soma, decltype(menor)> grupos(menor);
-    for (const Orcamento::Linha& l : o.linhas) {
+    for (const Orcamento::Linha* x : o.linhas) {
+        const Orcamento::Linha& l = *x;
         const Value* e = o.entidade(l);
         const Value* u = o.orgao(l.poder, l.orgao);
         const Value* ue = o.unidade(l.poder, l.orgao, l.unidade);
@@ -1347,4 +1397,90 @@ void FuncoesInicial::CARREGA_RECEITAS() {
     }
     cds.first();
     defineSumario(dm_, "TOTALRECEITA", total);
+}
+
+std::set<std::string> FuncoesInicial::UNIDADES_DAS_ACOES() const {
+    std::set<std::string> r;
+    if (!plano_ || !(plano_->detalhe == Plano::Detalhe::Completo || plano_->soAcoes) || !(plano_->colunas & UNIDADE))
+        return r;
+    for (const Acao& a : plano_->acoes) r.insert(consultas_loa::CHAVE({a.poder, a.orgao, a.unidade}));
+    r.erase(std::string());
+    return r;
+}
+
+namespace {
+
+// Texts as the engine orders and groups them: blanks at the end do not count.
+int comparaTexto(const std::string& a, const std::string& b) {
+    const size_t n = std::max(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k) {
+        const auto x = static_cast<unsigned char>(k < a.size() ? a[k] : ' ');
+        const auto y = static_cast<unsigned char>(k < b.size() ? b[k] : ' ');
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::string semBrancos(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::vector<plat::Value> FuncoesInicial::PROGRAMAS_FORA_DA_LDO() {
+    int& comandos = medida("PROGRAMAS_FORA_DA_LDO").comandos;
+    Cronometro c(medida("PROGRAMAS_FORA_DA_LDO"), rotina_, "PROGRAMAS_FORA_DA_LDO");
+    const Plano& p = planoBase();
+    const Orcamento& o = orcamento(comandos);
+    std::set<std::string> daLdo;
+    for (const Programa& g : p.programas)
+        if (g.ldo == "S") daLdo.insert(semBrancos(g.programa));
+    // DISTINCT: one row per program, a null one first, then by the text.
+    bool nulo = false;
+    std::vector<Value> lista;
+    std::set<std::string> vistos;
+    for (const Orcamento::Linha& l : o.linhasTabela) {
+        if (l.programa.isNull()) {
+            nulo = true;
+            continue;
+        }
+        const std::string k = semBrancos(l.programa.asString());
+        if (!daLdo.count(k) && vistos.insert(k).second) lista.push_back(l.programa);
+    }
+    std::sort(lista.begin(), lista.end(),
+              [](const Value& a, const Value& b) { return comparaTexto(a.asString(), b.asString()) < 0; });
+    if (nulo) lista.insert(lista.begin(), Value());
+    return lista;
+}
+
+std::vector<FuncoesInicial::FichaForaDaLDO> FuncoesInicial::FICHAS_FORA_DA_LDO() {
+    int& comandos = medida("FICHAS_FORA_DA_LDO").comandos;
+    Cronometro c(medida("FICHAS_FORA_DA_LDO"), rotina_, "FICHAS_FORA_DA_LDO");
+    Plano& p = planoAcoes(UNIDADE | FUNCIONAL | PROJATIV);
+    const Orcamento& o = orcamento(comandos);
+    using consultas_loa::CHAVE;
+    // The keys of the actions of the programs the LDO takes.
+    std::unordered_set<std::string> acoes;
+    for (const Acao& a : p.acoes) {
+        if (!a.codprog) continue;
+        auto g = p.programaPorCod.find(*a.codprog);
+        if (g == p.programaPorCod.end() || p.programas[g->second].ldo != "S") continue;
+        const std::string k = CHAVE({a.empresa, a.poder, a.orgao, a.unidade, a.projativ,
+                                     Value(p.programas[g->second].programa), a.funcao, a.subfuncao});
+        if (!k.empty()) acoes.insert(k);
+    }
+    std::vector<FichaForaDaLDO> fora;
+    for (const Orcamento::Linha& l : o.linhasTabela) {
+        // A key with an empty part matches no action, as in the statement.
+        const std::string k =
+            CHAVE({l.empresa, l.poder, l.orgao, l.unidade, l.projativ, l.programa, l.funcao, l.subfuncao});
+        if (k.empty() || !acoes.count(k)) fora.push_back({l.ficha, l.empresa, l.codlo, l.cfpro});
+    }
+    // By sheet, the lines of one sheet as stored, those without one first.
+    std::stable_sort(fora.begin(), fora.end(), [](const FichaForaDaLDO& a, const FichaForaDaLDO& b) {
+        if (a.ficha.isNull() != b.ficha.isNull()) return a.ficha.isNull();
+        return !a.ficha.isNull() && a.ficha.asInt() < b.ficha.asInt();
+    });
+    return fora;
 }

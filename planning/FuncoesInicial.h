@@ -14,14 +14,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-class TDM;
+#include "platform/value.h"
 
-namespace plat {
-struct Date;
-}
+class TDM;
 
 class FuncoesInicial {
 public:
@@ -32,8 +31,25 @@ public:
     FuncoesInicial(const FuncoesInicial&) = delete;
     FuncoesInicial& operator=(const FuncoesInicial&) = delete;
 
-    // Forgets the copy of the plan: the next routine reads the tables afresh.
-    void INICIO();
+    // The columns of the plan's actions (and of their changes) a routine may
+    // use besides their keys, entity, kind and law.
+    enum Coluna : unsigned {
+        LOCAL = 1,  // PODER||ORGAO||UNIDADE
+        ANO1 = 2,
+        ANO2 = 4,
+        ANO3 = 8,
+        ANO4 = 16,
+        ANOS = ANO1 | ANO2 | ANO3 | ANO4,
+        METAS = 32,       // META1 to META4
+        UNIDADE = 64,     // PODER, ORGAO, UNIDADE apart (and LOCAL from them)
+        FUNCIONAL = 128,  // FUNCAO, SUBFUNCAO
+        PROJATIV = 256,
+        TODAS = 511
+    };
+    // Forgets the copy of the plan: the next routine reads the tables afresh,
+    // the actions with the columns `colunas` the writer's routines will use
+    // (a routine that needs others reads the actions again).
+    void INICIO(unsigned colunas = TODAS);
 
     // kind "CADASTRO", "PPA" or "LDO"; mode "I", "A" or "R"; quadrimester
     // "04", "08", "12" or empty; the exercise year or empty.
@@ -63,6 +79,20 @@ public:
     void CARREGA_METAS_ACAO();
     // The plan's revenue estimates by budget category.
     void CARREGA_RECEITAS();
+    // The initial LOA's checks against the LDO, from the budget lines and the
+    // plan as the routines above read them: DESORC's distinct programs that
+    // no plan program the LDO takes has (a null one first, then by number),
+    // and the budget lines whose entity, unit, action, program, function and
+    // subfunction are those of no action of such a program, by sheet (lines
+    // of one sheet as stored).
+    std::vector<plat::Value> PROGRAMAS_FORA_DA_LDO();
+    struct FichaForaDaLDO {
+        plat::Value ficha, empresa, codlo, cfpro;
+    };
+    std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO();
+    // The units of every plan action (consultas_loa::CHAVE of PODER, ORGAO and
+    // UNIDADE) when a routine already read all the actions; empty otherwise.
+    std::set<std::string> UNIDADES_DAS_ACOES() const;
 
     // The quadrimester's bounds "dd.mm.yyyy"; both empty unless both
     // arguments are given.
@@ -84,11 +114,12 @@ public:
 
 private:
     Plano& planoBase();                                 // laws and programs
-    Plano& plano();                                     // and every action and indicator
-    Plano& planoDe(const std::vector<int>& programas);  // and those of these programs at least
-    Plano& planoIndicadores();                          // and every indicator, actions or not
-    Plano& planoAcoes();                                // and every action, indicators or not
-    void carregaDetalhe(const std::vector<int>* programas, bool acoes = true, bool indicadores = true);
+    // With the actions' columns `colunas` at least:
+    Plano& plano(unsigned colunas);                                       // every action and indicator
+    Plano& planoDe(const std::vector<int>& programas, unsigned colunas);  // those of these programs at least
+    Plano& planoIndicadores();                                            // every indicator, actions or not
+    Plano& planoAcoes(unsigned colunas);                                  // every action, indicators or not
+    void carregaDetalhe(const std::vector<int>* programas, bool acoes, bool indicadores, unsigned colunas);
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }
     plat::Date corteExercicio();  // 1 January of CADCLI.MEXER
@@ -97,6 +128,7 @@ private:
     TDM& dm_;
     std::function<bool()> cancelado_;
     std::unique_ptr<Plano> plano_;
+    unsigned previstas_ = TODAS;
     std::unique_ptr<Orcamento> orcamento_;
     std::map<std::string, Medida> medidas_;
     std::string rotina_;  // the routine being measured

@@ -10,6 +10,7 @@
 #include "app/dm.h"
 #include "app/rezere_ini.h"
 #include "app/trata_erro.h"
+#include "planning/ConsultasLOA.h"
 #include "platform/paths.h"
 #include "platform/silentabort.h"
 
@@ -196,33 +197,20 @@ int TGeracaoPlanejamento::RETORNA_UO(const std::string& uo, const std::string& p
 void TGeracaoPlanejamento::leUnidadesUsadas() {
     plat::Database& db = dm_.Conexao.database();
     // SQL's equality on the key: a null part matches nothing, trailing blanks do not count.
-    auto chave = [](const std::vector<plat::Value>& partes) {
-        std::string k;
-        for (const plat::Value& v : partes) {
-            if (v.isNull()) return std::string();
-            std::string t = v.asString();
-            while (!t.empty() && t.back() == ' ') t.pop_back();
-            k += t + '\x1f';
-        }
-        return k;
-    };
+    using consultas_loa::CHAVE;
     std::set<std::string> usadas;
     for (const char* sql : {"SELECT DISTINCT PODER, ORGAO, UNIDADE FROM DESORC",
                             "SELECT DISTINCT PODER, ORGAO, UNIDADE FROM DESDIS WHERE EXTRA = 'N'",
                             "SELECT DISTINCT PODER, ORGAO, UNIDADE FROM PPA_ACOES"})
-        for (const auto& r : db.select(sql).rows) usadas.insert(chave({r[0], r[1], r[2]}));
+        for (const auto& r : db.select(sql).rows) usadas.insert(CHAVE({r[0], r[1], r[2]}));
     std::set<std::string> noDiario;
     for (const auto& r :
          db.select("SELECT U.CODLO FROM TABUNIDADE U WHERE EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CODLO = U.CODLO)")
              .rows)
-        noDiario.insert(chave({r[0]}));
-    unidadesUsadas_.clear();
-    for (const auto& r : db.select("SELECT PODER, ORGAO, UNIDADE, CODLO, CODREZERE FROM TABUNIDADE").rows) {
-        const std::string k = chave({r[0], r[1], r[2]});
-        const bool usada = (!k.empty() && usadas.count(k)) || (!r[3].isNull() && noDiario.count(chave({r[3]})));
-        if (usada && !r[3].isNull()) unidadesUsadas_.emplace(r[3].asString(), r[4]);
-    }
-    unidadesLidas_ = true;
+        noDiario.insert(CHAVE({r[0]}));
+    for (auto& [codlo, u] : unidades_)
+        u.usada = (!u.chave.empty() && usadas.count(u.chave)) || noDiario.count(CHAVE({plat::Value(codlo)}));
+    usoLido_ = true;
 }
 
 int TGeracaoPlanejamento::RETORNA_UE(const std::string& ue, const std::string& prefixo) {
@@ -234,13 +222,29 @@ int TGeracaoPlanejamento::RETORNA_UE(const std::string& ue, const std::string& p
         }
         return int(dm_.CDS_UE.fieldByName("CODREZERE").asInteger());
     }
-    if (!unidadesLidas_) leUnidadesUsadas();
-    auto it = unidadesUsadas_.find(apara(ue));
-    if (it == unidadesUsadas_.end()) {
+    if (!unidadesLidas_) {
+        unidades_.clear();
+        usoLido_ = false;
+        for (const auto& r :
+             dm_.Conexao.database().select("SELECT PODER, ORGAO, UNIDADE, CODLO, CODREZERE FROM TABUNIDADE").rows)
+            if (!r[3].isNull())
+                unidades_.emplace(r[3].asString(), UnidadeExecutora{consultas_loa::CHAVE({r[0], r[1], r[2]}), r[4]});
+        unidadesLidas_ = true;
+    }
+    auto it = unidades_.find(apara(ue));
+    bool usada = false;
+    if (it != unidades_.end()) {
+        usada = !it->second.chave.empty() && unidadesConhecidas_.count(it->second.chave);
+        if (!usada) {
+            if (!usoLido_) leUnidadesUsadas();
+            usada = it->second.usada;
+        }
+    }
+    if (!usada) {
         AcrescentaErro(prefixo + "-> UE " + ue + " NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS");
         return 0;
     }
-    return int(it->second.asInt());
+    return int(it->second.codrezere.asInt());
 }
 
 std::string TGeracaoPlanejamento::VALIDA_ACAO(const std::string& modulo, const std::string& acao) { return acao; }
@@ -290,6 +294,7 @@ std::string TGeracaoPlanejamento::CAMINHO(const std::string& secao, const std::s
 
 bool TGeracaoPlanejamento::EXECUTA_ESCRITOR(const std::function<void()>& corpo) {
     unidadesLidas_ = false;
+    unidadesConhecidas_.clear();
     std::string texto;
     try {
         corpo();

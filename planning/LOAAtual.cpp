@@ -168,6 +168,8 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         // The budget lines and their alterations, read once for the summary,
         // the programs and actions and Annex 18.
         consultas_loa::Orcamento orcamento(db, fechamento);
+        // Its lines' units need no other reading for the lookups of the programs' units.
+        UnidadesComDados(orcamento.unidades());
 
         // S4, S5: summary.
         {

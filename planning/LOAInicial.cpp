@@ -9,7 +9,6 @@
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "model/planning/REZERE_LOA_INICIAL_2011_A.h"
-#include "planning/ConsultasLOA.h"
 #include "planning/EscritorComum.h"
 
 using namespace REZERE_LOA_INICIAL_2011_A;
@@ -167,11 +166,9 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         Insere("ProgramaLOA");
         EstadoLinha(IMAGEM_PREENCHENDO);
         Secao s{*this};
-        for (const auto& r :
-             db.select("SELECT DISTINCT DESORC.PROGRAMA FROM DESORC WHERE  NOT EXISTS (select PPA_PROGRAMA.PROGRAMA "
-                       "from ppa_programa where PPA_PROGRAMA.LDO='S' AND PPA_PROGRAMA.PROGRAMA = DESORC.PROGRAMA)")
-                 .rows) {
-            const std::string prog = texto(r[0]);
+        // From the budget lines and the plan already read for the summary.
+        for (const Value& programa : funcoes_.PROGRAMAS_FORA_DA_LDO()) {
+            const std::string prog = texto(programa);
             s.erro("LOA->PROGRAMA " + prog +
                    " NÃO CADASTRADO NA LDO! ENTRE NO MÓDULO PPA/LDO E CADASTRE NOS PROGRAMAS DO PPA E IMPORTE PARA A "
                    "LDO!(PROGRAMA " +
@@ -267,7 +264,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         s.termina();
 
         // Budget lines outside the LDO's actions.
-        for (const consultas_loa::FichaForaDaLDO& f : consultas_loa::FICHAS_FORA_DA_LDO(db))
+        for (const FuncoesInicial::FichaForaDaLDO& f : funcoes_.FICHAS_FORA_DA_LDO())
             AcrescentaErro("ERRO: Funcional da Ficha: " + texto(f.ficha) + " (Empresa: " + texto(f.empresa) + ", " +
                            "CODLO: " + texto(f.codlo) + ", CFPRO: " + texto(f.cfpro) +
                            ") não consta na LDO do exercício!!! ");

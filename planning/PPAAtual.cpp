@@ -80,6 +80,8 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
         funcoes_.CARREGA_PROGRAMAS("PPA", "A", mes, Ano);
         funcoes_.CARREGA_DADOS_ACOES("PPA", "A", mes, Ano);
         funcoes_.CARREGA_RECEITAS();
+        // The plan's actions just read: their units need no other reading for the lookups below.
+        UnidadesComDados(funcoes_.UNIDADES_DAS_ACOES());
         sumario.post();
         TotalParts(4);
         Insere("Sumario");

@@ -291,9 +291,11 @@ TEST_P(ReferenciaLoa, DecreesAndTotalsAsPerDecree) {
     EXPECT_EQ(colunas(loa::TOTAIS(db, f)), e);
 }
 
-// The initial LOA's check of the budget lines against the LDO's actions:
-// lines on an LDO action's key, on a key the LDO lacks, on a program the LDO
-// leaves out, with an empty part, without a sheet, two of one sheet.
+// The initial LOA's checks of the budget lines against the LDO's actions and
+// programs: lines on an LDO action's key, on a key the LDO lacks, on a
+// program the LDO leaves out, on one the plan lacks, without a program, on a
+// program written with a blank at the end, with an empty part, without a
+// sheet, two of one sheet.
 TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
     Ambiente amb;
     plat::Database& db = amb.db();
@@ -310,6 +312,12 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
     linha(12, Value(), "04", "0001", Value("2001"), "sem ficha");
     linha(13, Value(3), "04", "0001", Value(), "sem ação");
     linha(14, Value(2), "10", "0001", Value("2001"), "outra função");
+    linha(15, Value(8), "04", "0009", Value("2001"), "fora do plano");
+    linha(16, Value(9), "04", "0001 ", Value("2001"), "branco no fim");
+    db.execute(
+        "INSERT INTO DESORC (CODIGO, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, DOTAC) VALUES "
+        "(17, 4, 1, '01', '02', '03', '04', '122', 5)");
+    linha(18, Value(5), "04", "0005", Value("1002"), "de novo");
     db.execute("UPDATE DESORC SET FICHA = CODIGO + 20 WHERE FICHA IS NULL AND CODIGO < 10");
     const std::string sql =
         "select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists (select z.codacao "
@@ -320,10 +328,21 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
     Linhas esperado, obtido;
     for (const auto& r : db.select(sql).rows)
         esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]));
-    for (const loa::FichaForaDaLDO& f : loa::FICHAS_FORA_DA_LDO(db))
+    FuncoesInicial funcoes(amb.dm());
+    for (const FuncoesInicial::FichaForaDaLDO& f : funcoes.FICHAS_FORA_DA_LDO())
         obtido.push_back(t(f.ficha) + "|" + t(f.empresa) + "|" + t(f.codlo) + "|" + t(f.cfpro));
     EXPECT_GE(esperado.size(), 4u) << ::testing::PrintToString(esperado);
     EXPECT_EQ(obtido, esperado);
+
+    Linhas programas, foraDaLdo;
+    for (const auto& r :
+         db.select("SELECT DISTINCT DESORC.PROGRAMA FROM DESORC WHERE  NOT EXISTS (select PPA_PROGRAMA.PROGRAMA "
+                   "from ppa_programa where PPA_PROGRAMA.LDO='S' AND PPA_PROGRAMA.PROGRAMA = DESORC.PROGRAMA)")
+             .rows)
+        programas.push_back(r[0].isNull() ? "<null>" : r[0].asString());
+    for (const Value& v : funcoes.PROGRAMAS_FORA_DA_LDO()) foraDaLdo.push_back(v.isNull() ? "<null>" : v.asString());
+    EXPECT_EQ(programas, (Linhas{"<null>", "0005", "0009"}));
+    EXPECT_EQ(foraDaLdo, programas);
 }
 
 INSTANTIATE_TEST_SUITE_P(
