@@ -73,7 +73,8 @@ void TGeracaoPlanejamento::CADASTRO_PLANEJAMENTO(const std::string& modo, const 
     // of starting one each, which costs a write of the database's header.
     std::optional<plat::Transaction> leitura;
     if (!db.inTransaction()) leitura.emplace(db.startTransaction());
-    funcoes_.INICIO();
+    // The plan's actions with the columns the register's routines use.
+    funcoes_.INICIO(FuncoesInicial::LOCAL | FuncoesInicial::ANOS | FuncoesInicial::PROJATIV);
 
     // 1. File name and period.
     std::string arquivo;

@@ -220,7 +220,8 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
         Leitura leitura(db);
-        funcoes_.INICIO();
+        // The plan's actions with the columns the routine asks for (the LDO's year).
+        funcoes_.INICIO(0);
         const std::string arquivo = "REZERE_LDO_INICIAL_" + Ano + "_A.XML";
         DefineArquivo(arquivo);
         TotalParts(1);
@@ -264,7 +265,8 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
         Leitura leitura(db);
-        funcoes_.INICIO();
+        // The plan's actions with the columns the routine asks for (the LDO's year).
+        funcoes_.INICIO(0);
         const std::string arquivo = "REZERE_LDO_ATUALIZADO_" + Ano + "_" + quadrimestreNN(RzMes) + "QUAD_A.XML";
         DefineArquivo(arquivo);
         TotalParts(1);

@@ -31,7 +31,9 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
         Leitura leitura(db);
-        funcoes_.INICIO();
+        // The plan's actions with the columns of the programs' totals and the actions' data.
+        funcoes_.INICIO(FuncoesInicial::UNIDADE | FuncoesInicial::PROJATIV | FuncoesInicial::METAS |
+                        FuncoesInicial::ANOS);
 
         // 1. Dates and numbers.
         const int ano = std::stoi(Ano);
