@@ -318,9 +318,11 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             lista += lista.empty() ? "?" : ",?";
             chaves.push_back(c);
         }
-        if (lista.empty()) lista = "NULL";
     }
+    // No program: every statement would come back empty (IN (NULL) holds for no row).
+    const bool nenhum = programas && programas->empty();
     auto select = [&](std::string sql, const char* filtro, int vezes) {
+        if (nenhum) return plat::ResultSet();
         ++m.comandos;
         plat::Params params;
         if (programas) {
@@ -344,7 +346,9 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
         std::string anos;
         for (int k = 0; k < 4; ++k)
             if (colunas & (ANO1 << k)) anos += ", ANO" + std::to_string(k + 1);
-        const std::string metas = (colunas & METAS) ? ", META1, META2, META3, META4" : "";
+        std::string metas;
+        for (int k = 0; k < 4; ++k)
+            if (colunas & (META1 << k)) metas += ", META" + std::to_string(k + 1);
         rs = select(sql + anos + metas + " FROM PPA_ACOES ORDER BY CODACAO", " WHERE CODPROG IN (@)", 1);
         p->acoes.reserve(rs.rows.size());
         for (auto& r : rs.rows) {
@@ -372,8 +376,8 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             }
             for (int k = 0; k < 4; ++k)
                 if (colunas & (ANO1 << k)) a.ano[size_t(k)] = quantia(r[c++]);
-            if (colunas & METAS)
-                for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[c++]);
+            for (int k = 0; k < 4; ++k)
+                if (colunas & (META1 << k)) a.meta[size_t(k)] = quantia(r[c++]);
             if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
             p->acoes.push_back(std::move(a));
         }
@@ -389,8 +393,8 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             size_t c = 4;
             for (int k = 0; k < 4; ++k)
                 if (colunas & (ANO1 << k)) a.ano[size_t(k)] = quantia(r[c++]);
-            if (colunas & METAS)
-                for (int k = 0; k < 4; ++k) a.meta[size_t(k)] = quantia(r[c++]);
+            for (int k = 0; k < 4; ++k)
+                if (colunas & (META1 << k)) a.meta[size_t(k)] = quantia(r[c++]);
             p->acaoAltPorAcao[a.codacao].push_back(p->acaoAlt.size());
             if (a.codprog) p->acaoAltPorPrograma[*a.codprog].push_back(p->acaoAlt.size());
             p->acaoAlt.push_back(std::move(a));
@@ -1062,7 +1066,8 @@ void FuncoesInicial::CARREGA_PROGRAMAS_ORCAMENTO() {
     Cronometro c(medida("CARREGA_PROGRAMAS_ORCAMENTO"), rotina_, "CARREGA_PROGRAMAS_ORCAMENTO");
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
-    Plano& p = plano(0);
+    // The programs alone: no action or indicator is read for them.
+    Plano& p = planoBase();
     const Orcamento& o = orcamento(medida("CARREGA_PROGRAMAS_ORCAMENTO").comandos);
     struct Prog {
         std::string programa;
@@ -1294,7 +1299,10 @@ void FuncoesInicial::CARREGA_METAS_ACAO() {
     medida("CARREGA_METAS_ACAO").comandos += 2;
     plat::ClientDataSet& cds = dm_.CdsDadosAcao;
     reinicia(cds);
-    Plano& p = plano(UNIDADE | FUNCIONAL | PROJATIV | METAS);
+    const int so =
+        (coluna == "ANO1" || coluna == "ANO2" || coluna == "ANO3" || coluna == "ANO4") ? coluna[3] - '1' : -1;
+    // The target of the LDO's year alone.
+    Plano& p = plano(UNIDADE | FUNCIONAL | PROJATIV | (so >= 0 ? META1 << so : 0));
     const Orcamento& o = orcamento(medida("CARREGA_METAS_ACAO").comandos);
     // GROUP BY 1..7: the codes, function, subfunction, program and action, in that order.
     using Chave = std::array<Value, 7>;
@@ -1339,7 +1347,6 @@ void FuncoesInicial::CARREGA_METAS_ACAO() {
                 for (size_t y = 0; y < 4; ++y) v[y] += x.meta[y].value_or(Money());
             }
     }
-    const int so = (coluna == "ANO1" || coluna == "ANO2" || coluna == "ANO3" || coluna == "ANO4") ? coluna[3] - '1' : -1;
     Money acumulado = somaSumario(dm_, "TOTALACAO");
     for (const auto& [k, dotac] : grupos) {
         cds.append();

@@ -40,11 +40,15 @@ public:
         ANO3 = 8,
         ANO4 = 16,
         ANOS = ANO1 | ANO2 | ANO3 | ANO4,
-        METAS = 32,       // META1 to META4
-        UNIDADE = 64,     // PODER, ORGAO, UNIDADE apart (and LOCAL from them)
-        FUNCIONAL = 128,  // FUNCAO, SUBFUNCAO
-        PROJATIV = 256,
-        TODAS = 511
+        META1 = 32,
+        META2 = 64,
+        META3 = 128,
+        META4 = 256,
+        METAS = META1 | META2 | META3 | META4,
+        UNIDADE = 512,     // PODER, ORGAO, UNIDADE apart (and LOCAL from them)
+        FUNCIONAL = 1024,  // FUNCAO, SUBFUNCAO
+        PROJATIV = 2048,
+        TODAS = 4095
     };
     // Forgets the copy of the plan: the next routine reads the tables afresh,
     // the actions with the columns `colunas` the writer's routines will use

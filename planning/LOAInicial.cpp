@@ -108,9 +108,9 @@ void TGeracaoPlanejamento::DEDUCOES_RECEITA() {
 void TGeracaoPlanejamento::LOA_INICIAL() {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
-        // The plan's actions with the columns of the targets and of the check of the lines.
-        funcoes_.INICIO(FuncoesInicial::UNIDADE | FuncoesInicial::FUNCIONAL | FuncoesInicial::PROJATIV |
-                        FuncoesInicial::METAS);
+        // The plan's actions with the columns of the targets (and the year's target they ask
+        // for) and of the check of the lines.
+        funcoes_.INICIO(FuncoesInicial::UNIDADE | FuncoesInicial::FUNCIONAL | FuncoesInicial::PROJATIV);
         const std::string arquivo = "REZERE_LOA_INICIAL_" + Ano + "_A.XML";
         DefineArquivo(arquivo);
         TotalParts(1);

@@ -329,6 +329,7 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
     for (const auto& r : db.select(sql).rows)
         esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]));
     FuncoesInicial funcoes(amb.dm());
+    funcoes.INICIO(0);
     for (const FuncoesInicial::FichaForaDaLDO& f : funcoes.FICHAS_FORA_DA_LDO())
         obtido.push_back(t(f.ficha) + "|" + t(f.empresa) + "|" + t(f.codlo) + "|" + t(f.cfpro));
     EXPECT_GE(esperado.size(), 4u) << ::testing::PrintToString(esperado);

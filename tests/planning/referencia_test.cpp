@@ -49,6 +49,8 @@ struct Referencia : ::testing::TestWithParam<Caso> {
     std::string ano() const { return *GetParam().quadrimestre ? "2013" : ""; }
     void SetUp() override {
         if (GetParam().variado) variacoes(amb.db());
+        // Each routine with the actions' columns it asks for alone, as narrow as a writer reads them.
+        f.INICIO(0);
     }
     Linhas sumario(const char* a, const char* b) { return {campo(dm.Sumario, a), campo(dm.Sumario, b)}; }
 };
@@ -62,7 +64,7 @@ TEST_P(Referencia, ProgramsOfEveryKind) {
         const Linhas esperado = programas(dm);
         const Linhas somas = sumario("QTDPROGRAMAS", "TOTALPROGRAMA");
         plano_teste::sumario(dm);
-        f.INICIO();
+        f.INICIO(0);
         f.CARREGA_PROGRAMAS(tipo, c.modo, c.quadrimestre, ano());
         EXPECT_EQ(programas(dm), esperado) << tipo;
         EXPECT_EQ(sumario("QTDPROGRAMAS", "TOTALPROGRAMA"), somas) << tipo;
@@ -152,6 +154,7 @@ struct ReferenciaDocumentos : ::testing::TestWithParam<bool> {
                              "PROJATIV, DOTAC) VALUES (10, 1, '01', '02', '03', '04', '122', '0004', '2003', 25)");
         }
         sumario(dm);
+        f.INICIO(0);
     }
     Linhas todos(plat::ClientDataSet& ds) {
         return linhas(ds, {"CODPROG", "PROGRAMA", "ORGAO", "UO", "UE", "NOMEPROGRAMA", "OBJETIVO", "JUSTIFICATIVA",
@@ -214,11 +217,42 @@ TEST_P(ReferenciaDocumentos, BudgetTargets) {
         const Linhas e = dados(), s = soma({"QTDDADOSACAO", "TOTALACAO"});
         sumario(dm);
         dm.Sumario.fieldByName("TOTALACAO") = plat::Money(0);
-        f.INICIO();
+        f.INICIO(0);
         f.CARREGA_METAS_ACAO();
         EXPECT_EQ(dados(), e) << anoIni;
         EXPECT_EQ(soma({"QTDDADOSACAO", "TOTALACAO"}), s) << anoIni;
     }
+}
+
+// Routines one after another on one reading of the plan, each asking for
+// columns or tables the ones before did not read: the same sets as alone.
+TEST_P(ReferenciaDocumentos, RoutinesInTurnReadWhatTheyLack) {
+    ref::CARREGA_METAS_PROGRAMA(dm, "0001", "31.12.2013");
+    const Linhas metasEsperadas = metas(dm);
+    ref::CARREGA_TOTAIS_PROGRAMAS(dm);
+    const Linhas totais = todos(dm.CdsPrograma);
+    sumario(dm);
+    ref::CARREGA_DADOS_ACOES(dm, "PPA", "12", "2013");
+    const Linhas dadosEsperados = dados();
+    sumario(dm);
+    dm.Sumario.fieldByName("TOTALACAO") = plat::Money(0);
+    ref::CARREGA_METAS_ACAO(dm);
+    const Linhas alvos = dados();
+
+    f.CARREGA_METAS_PROGRAMA("0001", "31.12.2013");
+    EXPECT_EQ(metas(dm), metasEsperadas);
+    sumario(dm);
+    f.CARREGA_TOTAIS_PROGRAMAS();
+    EXPECT_EQ(todos(dm.CdsPrograma), totais);
+    sumario(dm);
+    f.CARREGA_DADOS_ACOES("PPA", "A", "12", "2013");
+    EXPECT_EQ(dados(), dadosEsperados);
+    sumario(dm);
+    dm.Sumario.fieldByName("TOTALACAO") = plat::Money(0);
+    f.CARREGA_METAS_ACAO();
+    EXPECT_EQ(dados(), alvos);
+    f.CARREGA_METAS_PROGRAMA("0001", "31.12.2013");
+    EXPECT_EQ(metas(dm), metasEsperadas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plano, ReferenciaDocumentos, ::testing::Values(false, true),
