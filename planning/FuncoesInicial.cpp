@@ -206,8 +206,17 @@ FuncoesInicial::~FuncoesInicial() = default;
 
 void FuncoesInicial::INICIO(unsigned colunas) {
     previstas_ = colunas;
+    colunaAnoLdo_.reset();
     plano_.reset();
     orcamento_.reset();
+}
+
+const std::string& FuncoesInicial::COLUNA_ANO_LDO() {
+    if (!colunaAnoLdo_) {
+        medida(rotina_).comandos += 2;
+        colunaAnoLdo_ = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
+    }
+    return *colunaAnoLdo_;
 }
 
 void FuncoesInicial::polla() {
@@ -629,8 +638,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         }
         std::string coluna;
         if (tipo == "LDO") {
-            coluna = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
-            ++medida("CARREGA_PROGRAMAS").comandos;
+            coluna = COLUNA_ANO_LDO();
             if (coluna != "ANO1" && coluna != "ANO2" && coluna != "ANO3" && coluna != "ANO4")
                 throw std::runtime_error("Dynamic SQL Error: Column unknown " + coluna);
         }
@@ -944,8 +952,7 @@ Value somaOuNulo(const Soma& s) { return s.v ? Value(*s.v) : Value(); }
 
 void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
     Cronometro c(medida("CARREGA_TOTAIS_PROGRAMAS"), rotina_, "CARREGA_TOTAIS_PROGRAMAS");
-    const std::string coluna = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
-    medida("CARREGA_TOTAIS_PROGRAMAS").comandos += 2;
+    const std::string coluna = COLUNA_ANO_LDO();
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
     const int so =
@@ -1295,8 +1302,7 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
 
 void FuncoesInicial::CARREGA_METAS_ACAO() {
     Cronometro c(medida("CARREGA_METAS_ACAO"), rotina_, "CARREGA_METAS_ACAO");
-    const std::string coluna = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
-    medida("CARREGA_METAS_ACAO").comandos += 2;
+    const std::string coluna = COLUNA_ANO_LDO();
     plat::ClientDataSet& cds = dm_.CdsDadosAcao;
     reinicia(cds);
     const int so =

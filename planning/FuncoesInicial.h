@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     void CARREGA_METAS_ACAO();
     // The plan's revenue estimates by budget category.
     void CARREGA_RECEITAS();
+    // CAMPO_ANO_LDO(db, "CAMPO"), the column of the LDO's year among the
+    // plan's ("ANO1" to "ANO4", else not a column), read once after INICIO.
+    const std::string& COLUNA_ANO_LDO();
     // The initial LOA's checks against the LDO, from the budget lines and the
     // plan as the routines above read them: DESORC's distinct programs that
     // no plan program the LDO takes has (a null one first, then by number),
@@ -133,6 +137,7 @@ private:
     std::function<bool()> cancelado_;
     std::unique_ptr<Plano> plano_;
     unsigned previstas_ = TODAS;
+    std::optional<std::string> colunaAnoLdo_;
     std::unique_ptr<Orcamento> orcamento_;
     std::map<std::string, Medida> medidas_;
     std::string rotina_;  // the routine being measured

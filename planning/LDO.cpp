@@ -208,7 +208,7 @@ void metasEPriorizados(TGeracaoPlanejamento& g, TDM& dm, Conteudo* conteudo) {
 // Checked before a writer changes anything: a plan whose years do not hold
 // the LDO's would make every column lookup fail.
 void TGeracaoPlanejamento::VERIFICA_ANO_LDO() {
-    const std::string campo = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
+    const std::string campo = funcoes_.COLUNA_ANO_LDO();
     if (campo != "ANO1" && campo != "ANO2" && campo != "ANO3" && campo != "ANO4")
         throw std::runtime_error(
             "O ano da LDO não está entre os anos do PPA! Entre no módulo PPA/LDO e "

@@ -98,8 +98,9 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         Insere("Descritor");
         EstadoLinha(IMAGEM_PREENCHENDO);
         VERIFICA_ANO_LDO();
-        const std::string campoAno = CAMPO_ANO_LDO(db, "CAMPO");
-        const std::string campoMeta = CAMPO_ANO_LDO(db, "META");
+        const std::string campoAno = funcoes_.COLUNA_ANO_LDO();
+        // CAMPO_ANO_LDO's "META" is the target of the same year.
+        const std::string campoMeta = campoAno.rfind("ANO", 0) == 0 ? "META" + campoAno.substr(3) : std::string();
         const Value data(fechamento);
         auto sel = [&](const std::string& texto, std::map<char, Value> v = {}) {
             v['D'] = data;

@@ -117,7 +117,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         Insere("Descritor");
         EstadoLinha(IMAGEM_PREENCHENDO);
         VERIFICA_ANO_LDO();
-        const std::string campoAno = CAMPO_ANO_LDO(db, "CAMPO");
+        const std::string campoAno = funcoes_.COLUNA_ANO_LDO();
 
         DEDUCOES_RECEITA();
         CORRIGE_RESERVA_CONTINGENCIA();
