@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace consultas_loa {
 
@@ -108,56 +109,95 @@ Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* coma
     for (const auto& r : seleciona(db, "SELECT PROGRAMA, NOME, TIPO FROM TABPROGRAMA", {}, comandos).rows)
         if (!r[0].isNull()) tabprograma_[texto(r[0])] = {r[1], r[2]};
     // The entries as they are, summed here: grouping them in the engine
-    // costs it a sort of nearly as many groups as rows.
-    std::map<int64_t, std::pair<int, Value>> porFicha;
-    for (auto& r : seleciona(db, "SELECT FICHA, DECRETO, IE, VALOR, DTLAN FROM DESALD", {}, comandos).rows) {
-        Bruto b{r[0], r[1], r[2], r[3], r[4]};
-        const bool ate = !b.dtlan.isNull() && b.dtlan.asDate() <= fechamento;
-        b.ateFechamento = ate;
-        if (ate && !b.ficha.isNull()) {
-            auto& f = porFicha[b.ficha.asInt()];
-            ++f.first;
-            if (!b.valor.isNull()) f.second = Value(quantia(f.second) + b.valor.asMoney());
+    // costs it a sort of nearly as many groups as rows. Read through a
+    // cursor, the numbers straight from the fetch buffer: tens of thousands
+    // of rows.
+    std::unordered_map<int64_t, std::pair<int, std::optional<Money>>> porFicha;
+    {
+        if (comandos) ++*comandos;
+        plat::Cursor k = db.open("SELECT FICHA, DECRETO, IE, VALOR, DTLAN FROM DESALD");
+        while (k.next()) {
+            Bruto b;
+            b.temFicha = !k.isNull(0);
+            if (b.temFicha) b.ficha = k.getInt(0);
+            b.decreto = k.value(1);
+            b.temIe = !k.isNull(2);
+            if (b.temIe) b.ie = int(k.getInt(2));
+            if (!k.isNull(3)) b.valor = k.getMoney(3);
+            if (!k.isNull(4)) {
+                const plat::Date d = k.value(4).asDate();
+                b.ano = d.year;
+                b.ateFechamento = d <= fechamento;
+            }
+            if (b.ateFechamento && b.temFicha) {
+                auto& f = porFicha[b.ficha];
+                ++f.first;
+                if (b.valor) f.second = f.second ? *f.second + *b.valor : *b.valor;
+            }
+            brutos_.push_back(std::move(b));
         }
-        brutos_.push_back(std::move(b));
     }
     // No order asked: the lines come as stored, as the first line of a
     // program is found.
-    const plat::ResultSet d = seleciona(db,
-                                        "SELECT FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
-                                        "PROGRAMA, PROJATIV, DOTAC, EXTRA, CREDITO FROM DESDIS",
-                                        {}, comandos);
-    linhas_.reserve(d.rows.size());
-    for (const auto& r : d.rows) {
+    struct Codigos {
+        const Value *ug = nullptr, *uo = nullptr, *ue = nullptr;
+        std::string unidade;  // CHAVE of PODER, ORGAO, UNIDADE
+    };
+    // The codes by the line's entity, power, organ and unit as they are:
+    // many lines share them.
+    std::unordered_map<std::string, Codigos> porUnidade;
+    if (comandos) ++*comandos;
+    plat::Cursor k = db.open(
+        "SELECT FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC, EXTRA, "
+        "CREDITO FROM DESDIS");
+    std::string bruta;
+    while (k.next()) {
         Linha l;
-        l.programa = r[8];
-        l.funcao = r[6];
-        l.subfuncao = r[7];
-        l.projativ = r[9];
-        l.codlo = r[5];
-        l.empresa = r[1];
-        l.dotac = r[10];
-        l.extra = r[11].isNull() || semBrancosFinais(r[11].asString()) != "N";
-        if (!l.extra) {
-            const std::string u = CHAVE({r[2], r[3], r[4]});
-            if (!u.empty()) unidades_.insert(u);
+        l.ficha = k.value(0);
+        l.empresa = k.value(1);
+        const Value poder = k.value(2), orgao = k.value(3), unidade = k.value(4);
+        l.codlo = k.value(5);
+        l.funcao = k.value(6);
+        l.subfuncao = k.value(7);
+        l.programa = k.value(8);
+        l.projativ = k.value(9);
+        l.dotac = k.value(10);
+        const Value extra = k.value(11);
+        l.credito = k.value(12);
+        l.extra = extra.isNull() || semBrancosFinais(extra.asString()) != "N";
+        bruta.clear();
+        for (const Value* v : {static_cast<const Value*>(&l.empresa), &poder, &orgao, &unidade}) {
+            if (v->isNull()) bruta += '\x1e';
+            else bruta += v->asString();
+            bruta += '\x1f';
         }
-        l.credito = r[12];
-        auto e = r[1].isNull() ? entidades.end() : entidades.find(r[1].asInt());
-        auto o = r[2].isNull() || r[3].isNull() ? orgaos.end() : orgaos.find(CHAVE({r[2], r[3]}));
-        auto u = r[2].isNull() || r[3].isNull() || r[4].isNull() ? unidades.end()
-                                                                  : unidades.find(CHAVE({r[2], r[3], r[4]}));
-        l.codigos = e != entidades.end() && o != orgaos.end() && u != unidades.end();
+        auto [c, nova] = porUnidade.try_emplace(bruta);
+        if (nova) {
+            Codigos& x = c->second;
+            auto e = l.empresa.isNull() ? entidades.end() : entidades.find(l.empresa.asInt());
+            auto o = poder.isNull() || orgao.isNull() ? orgaos.end() : orgaos.find(CHAVE({poder, orgao}));
+            auto u = poder.isNull() || orgao.isNull() || unidade.isNull()
+                         ? unidades.end()
+                         : unidades.find(CHAVE({poder, orgao, unidade}));
+            if (e != entidades.end() && o != orgaos.end() && u != unidades.end()) {
+                x.ug = &e->second;
+                x.uo = &o->second;
+                x.ue = &u->second;
+            }
+            x.unidade = CHAVE({poder, orgao, unidade});
+        }
+        const Codigos& x = c->second;
+        if (!l.extra && !x.unidade.empty()) unidades_.insert(x.unidade);
+        l.codigos = x.ug != nullptr;
         if (l.codigos) {
-            l.ug = e->second;
-            l.uo = o->second;
-            l.ue = u->second;
+            l.ug = *x.ug;
+            l.uo = *x.uo;
+            l.ue = *x.ue;
         }
-        l.ficha = r[0];
-        if (!r[0].isNull())
-            if (auto f = porFicha.find(r[0].asInt()); f != porFicha.end()) {
+        if (!l.ficha.isNull())
+            if (auto f = porFicha.find(l.ficha.asInt()); f != porFicha.end()) {
                 l.lancamentos = f->second.first;
-                l.alteracoes = f->second.second;
+                if (f->second.second) l.alteracoes = Value(*f->second.second);
             }
         linhas_.push_back(std::move(l));
     }
@@ -264,7 +304,7 @@ Money Orcamento::saldoTotal() const {
     // An empty sum is null, and so is the total.
     if (!algumaDotacao) return Money();
     for (const Bruto& b : brutos_)
-        if (b.ateFechamento && !b.valor.isNull()) dotacao += b.valor.asMoney();
+        if (b.ateFechamento && b.valor) dotacao += *b.valor;
     return dotacao;
 }
 
@@ -339,19 +379,19 @@ void Orcamento::leEntradas() {
     for (const Linha& l : linhas_)
         if (!l.ficha.isNull()) porFicha.emplace(l.ficha.asInt(), &l);
     for (const Bruto& b : brutos_) {
-        if (b.ie.isNull()) continue;
-        const int ie = int(b.ie.asInt());
+        if (!b.temIe) continue;
+        const int ie = b.ie;
         if (ie < 1 || ie > 3) continue;
         // An entry of no budget line is in no statement's join.
-        auto f = b.ficha.isNull() ? porFicha.end() : porFicha.find(b.ficha.asInt());
+        auto f = b.temFicha ? porFicha.find(b.ficha) : porFicha.end();
         if (f == porFicha.end()) continue;
         Entrada e;
         e.decreto = b.decreto;
         e.linha = f->second;
         e.ie = ie;
-        const Money v = quantia(b.valor);
+        const Money v = b.valor.value_or(Money());
         e.sinal = v > Money() ? 1 : v < Money() ? -1 : 0;
-        if (!b.dtlan.isNull()) e.ano = Value(int64_t(b.dtlan.asDate().year));
+        if (b.ano) e.ano = Value(int64_t(*b.ano));
         e.ateFechamento = b.ateFechamento;
         e.valor = v;
         entradas_.push_back(std::move(e));

@@ -5,6 +5,7 @@
 // subquery per row, which on a large budget took most of the writer's time.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,7 +88,13 @@ private:
         plat::Money valor;
     };
     struct Bruto {
-        plat::Value ficha, decreto, ie, valor, dtlan;
+        int64_t ficha = 0;
+        bool temFicha = false;
+        plat::Value decreto;
+        int ie = 0;
+        bool temIe = false;
+        std::optional<plat::Money> valor;
+        std::optional<int> ano;  // of DTLAN
         bool ateFechamento = false;
     };
     void leEntradas();
