@@ -330,8 +330,8 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
     }
     // No program: every statement would come back empty (IN (NULL) holds for no row).
     const bool nenhum = programas && programas->empty();
-    auto select = [&](std::string sql, const char* filtro, int vezes) {
-        if (nenhum) return plat::ResultSet();
+    // The statement with the programs' filter, and its values.
+    auto comando = [&](std::string sql, const char* filtro, int vezes) {
         ++m.comandos;
         plat::Params params;
         if (programas) {
@@ -341,7 +341,12 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             sql.insert(ordem == std::string::npos ? sql.size() : ordem, f);
             for (int v = 0; v < vezes; ++v) params.insert(params.end(), chaves.begin(), chaves.end());
         }
-        return db.select(sql, params);
+        return std::pair{sql, params};
+    };
+    auto select = [&](std::string sql, const char* filtro, int vezes) {
+        if (nenhum) return plat::ResultSet();
+        const auto [texto, params] = comando(std::move(sql), filtro, vezes);
+        return db.select(texto, params);
     };
     plat::ResultSet rs;
     if (acoes) {
@@ -358,37 +363,42 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
         std::string metas;
         for (int k = 0; k < 4; ++k)
             if (colunas & (META1 << k)) metas += ", META" + std::to_string(k + 1);
-        rs = select(sql + anos + metas + " FROM PPA_ACOES ORDER BY CODACAO", " WHERE CODPROG IN (@)", 1);
-        p->acoes.reserve(rs.rows.size());
-        for (auto& r : rs.rows) {
-            Acao a;
-            a.codacao = int(r[0].asInt());
-            a.codprog = inteiro(r[1]);
-            a.empresa = r[2];
-            a.tipo_lanc = texto(r[3]);
-            a.codlei = inteiro(r[4]);
-            size_t c = 5;
-            if (unidade) {
-                a.poder = r[c++];
-                a.orgao = r[c++];
-                a.unidade = r[c++];
-                // PODER||ORGAO||UNIDADE: null when any part is.
-                if (!a.poder.isNull() && !a.orgao.isNull() && !a.unidade.isNull())
-                    a.local = Value(a.poder.asString() + a.orgao.asString() + a.unidade.asString());
-            } else if (colunas & LOCAL) {
-                a.local = r[c++];
+        // Thousands of rows: read through a cursor, the numbers straight from the fetch buffer.
+        if (!nenhum) {
+            const auto [texto, params] =
+                comando(sql + anos + metas + " FROM PPA_ACOES ORDER BY CODACAO", " WHERE CODPROG IN (@)", 1);
+            plat::Cursor k = db.open(texto, params);
+            auto quantiaDe = [&](size_t i) { return k.isNull(i) ? Quantia() : Quantia(k.getMoney(i)); };
+            while (k.next()) {
+                Acao a;
+                a.codacao = int(k.getInt(0));
+                if (!k.isNull(1)) a.codprog = int(k.getInt(1));
+                a.empresa = k.value(2);
+                a.tipo_lanc = k.isNull(3) ? std::string() : k.getString(3);
+                if (!k.isNull(4)) a.codlei = int(k.getInt(4));
+                size_t c = 5;
+                if (unidade) {
+                    a.poder = k.value(c++);
+                    a.orgao = k.value(c++);
+                    a.unidade = k.value(c++);
+                    // PODER||ORGAO||UNIDADE: null when any part is.
+                    if (!a.poder.isNull() && !a.orgao.isNull() && !a.unidade.isNull())
+                        a.local = Value(a.poder.asString() + a.orgao.asString() + a.unidade.asString());
+                } else if (colunas & LOCAL) {
+                    a.local = k.value(c++);
+                }
+                if (colunas & PROJATIV) a.projativ = k.value(c++);
+                if (colunas & FUNCIONAL) {
+                    a.funcao = k.value(c++);
+                    a.subfuncao = k.value(c++);
+                }
+                for (int y = 0; y < 4; ++y)
+                    if (colunas & (ANO1 << y)) a.ano[size_t(y)] = quantiaDe(c++);
+                for (int y = 0; y < 4; ++y)
+                    if (colunas & (META1 << y)) a.meta[size_t(y)] = quantiaDe(c++);
+                if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
+                p->acoes.push_back(std::move(a));
             }
-            if (colunas & PROJATIV) a.projativ = r[c++];
-            if (colunas & FUNCIONAL) {
-                a.funcao = r[c++];
-                a.subfuncao = r[c++];
-            }
-            for (int k = 0; k < 4; ++k)
-                if (colunas & (ANO1 << k)) a.ano[size_t(k)] = quantia(r[c++]);
-            for (int k = 0; k < 4; ++k)
-                if (colunas & (META1 << k)) a.meta[size_t(k)] = quantia(r[c++]);
-            if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
-            p->acoes.push_back(std::move(a));
         }
 
         rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO" + anos + metas + " FROM PPA_ACAOALT",
@@ -723,10 +733,11 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
     std::map<std::string, ProjAtiv> codigos;
     if (modo == "I") {
         Plano& p = plano(PROJATIV);
-        std::map<std::string, ProjAtiv> cadastro;
+        std::unordered_map<std::string, ProjAtiv> cadastro;
         ++medida("CARREGA_ACOES").comandos;
-        for (auto& r : db.select("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV").rows)
-            cadastro[texto(r[0])] = {r[1], r[2], r[3], r[4], texto(r[5])};
+        for (plat::Cursor k = db.open("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV");
+             k.next();)
+            cadastro[texto(k.value(0))] = {k.value(1), k.value(2), k.value(3), k.value(4), texto(k.value(5))};
         const Date corte = corteExercicio();
         const auto acaoEx = p.acoesExcluidas(corte);
         std::vector<std::pair<std::string, const ProjAtiv*>> linhas;
@@ -1051,11 +1062,15 @@ const FuncoesInicial::Orcamento& FuncoesInicial::orcamento(int& comandos) {
     comandos += 4;
     // No order asked of the engine (it would walk the key's index, a record
     // at a time): the lines are put in CODIGO order here.
-    for (auto& r : db.select("SELECT CODIGO, FICHA, EMPRESA, CODLO, CFPRO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, "
-                             "PROGRAMA, PROJATIV, DOTAC FROM DESORC")
-                       .rows)
-        o.linhasTabela.push_back(
-            {r[2], r[5], r[6], r[7], r[8], r[9], r[10], r[11], quantia(r[12]), r[1], r[3], r[4], r[0].asInt()});
+    {
+        plat::Cursor k = db.open(
+            "SELECT CODIGO, FICHA, EMPRESA, CODLO, CFPRO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
+            "PROJATIV, DOTAC FROM DESORC");
+        while (k.next())
+            o.linhasTabela.push_back({k.value(2), k.value(5), k.value(6), k.value(7), k.value(8), k.value(9),
+                                      k.value(10), k.value(11), k.isNull(12) ? Quantia() : Quantia(k.getMoney(12)),
+                                      k.value(1), k.value(3), k.value(4), k.getInt(0)});
+    }
     o.linhas.reserve(o.linhasTabela.size());
     for (const Orcamento::Linha& l : o.linhasTabela) o.linhas.push_back(&l);
     std::sort(o.linhas.begin(), o.linhas.end(),
@@ -1199,9 +1214,10 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
     const Periodo per = PERIODO(quadrimestre, ano);
     Plano& p = plano(UNIDADE | PROJATIV | METAS | ANOS);
     const Date fim = dataDoTexto(per.fim);
-    std::set<std::string> codigos;
+    std::unordered_set<std::string> codigos;
     ++medida("CARREGA_DADOS_ACOES").comandos;
-    for (auto& r : dm_.Conexao.database().select("SELECT PROJATIV FROM TABPROJATIV").rows) codigos.insert(texto(r[0]));
+    for (plat::Cursor k = dm_.Conexao.database().open("SELECT PROJATIV FROM TABPROJATIV"); k.next();)
+        codigos.insert(texto(k.value(0)));
     const auto acaoEx = p.acoesExcluidas(fim);
     struct Linha {
         std::optional<std::string> funcional;
