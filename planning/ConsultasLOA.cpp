@@ -67,23 +67,31 @@ std::string CHAVE(const std::vector<Value>& partes) {
 
 namespace {
 
-// SQL's order of the key's parts: nulls first, numbers by value, texts by
+std::string texto(const Value& v) { return v.isNull() ? std::string() : semBrancosFinais(v.asString()); }
+
+// A key with its texts without blanks at the end worked out once, for a sort.
+struct EmOrdem {
+    const std::vector<Value>* partes;
+    std::vector<std::string> textos;
+    explicit EmOrdem(const std::vector<Value>& v) : partes(&v) {
+        textos.reserve(v.size());
+        for (const Value& x : v) textos.push_back(texto(x));
+    }
+};
+
+// SQL's order of the keys' parts: nulls first, numbers by value, texts by
 // their bytes.
-bool antes(const std::vector<Value>& a, const std::vector<Value>& b) {
+bool antes(const EmOrdem& x, const EmOrdem& y) {
+    const std::vector<Value>&a = *x.partes, &b = *y.partes;
     for (size_t k = 0; k < a.size(); ++k) {
         if (a[k].isNull() != b[k].isNull()) return a[k].isNull();
         if (a[k].isNull()) continue;
-        int c;
-        if (a[k].isString() || b[k].isString())
-            c = semBrancosFinais(a[k].asString()).compare(semBrancosFinais(b[k].asString()));
-        else
-            c = Value::compare(a[k], b[k]);
+        const int c =
+            a[k].isString() || b[k].isString() ? x.textos[k].compare(y.textos[k]) : Value::compare(a[k], b[k]);
         if (c != 0) return c < 0;
     }
     return false;
 }
-
-std::string texto(const Value& v) { return v.isNull() ? std::string() : semBrancosFinais(v.asString()); }
 
 // The court's codes of the entities, organs and units, by their local keys.
 struct CodigosRezere {
@@ -209,30 +217,42 @@ std::map<std::string, std::vector<Acao>> Orcamento::acoes() const {
         Money dotacao;
         bool temDotacao = false;  // a line in use: the group exists
     };
-    std::map<std::string, Grupo> grupos;
-    std::map<std::string, Money> alteracoes;
+    std::unordered_map<std::string, Grupo> grupos;
+    std::unordered_map<std::string, Money> alteracoes;
+    std::string g;
     for (const Linha& l : linhas_) {
         if (l.extra || !l.codigos) continue;
-        const std::vector<Value> chave = {l.programa, l.ug, l.uo, l.ue, l.funcao, l.subfuncao, l.projativ};
-        const std::string k = CHAVE(chave);
-        if (!k.empty() && !l.alteracoes.isNull()) alteracoes[k] += l.alteracoes.asMoney();
+        const Value* partes[] = {&l.programa, &l.ug, &l.uo, &l.ue, &l.funcao, &l.subfuncao, &l.projativ};
+        // The group's key: lines with a null part group together as the
+        // engine groups them; without one it is CHAVE's key.
+        g.clear();
+        bool nulo = false;
+        for (const Value* v : partes) {
+            if (v->isNull()) {
+                g += '\x1e';
+                nulo = true;
+            } else {
+                g += texto(*v);
+                g += '\x1f';
+            }
+        }
+        if (!nulo && !l.alteracoes.isNull()) alteracoes[g] += l.alteracoes.asMoney();
         if (l.dotac.isNull()) continue;
         const Money dotac = l.dotac.asMoney();
         if (dotac != Money() || l.lancamentos > 0) {
-            // Lines with a null part group together as the engine groups them.
-            std::string g;
-            for (const Value& v : chave) g += v.isNull() ? std::string("\x1e") : texto(v) + "\x1f";
             Grupo& x = grupos[g];
-            if (!x.temDotacao) x.chave = chave;
+            if (!x.temDotacao)
+                for (const Value* v : partes) x.chave.push_back(*v);
             x.temDotacao = true;
             x.dotacao += dotac;
         }
     }
-    std::vector<const Grupo*> ordem;
-    for (const auto& [k, g] : grupos) ordem.push_back(&g);
-    std::sort(ordem.begin(), ordem.end(), [](const Grupo* a, const Grupo* b) { return antes(a->chave, b->chave); });
+    std::vector<std::pair<EmOrdem, const Grupo*>> ordem;
+    ordem.reserve(grupos.size());
+    for (const auto& [k, g] : grupos) ordem.emplace_back(EmOrdem(g.chave), &g);
+    std::sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return antes(a.first, b.first); });
     std::map<std::string, std::vector<Acao>> porPrograma;
-    for (const Grupo* g : ordem) {
+    for (const auto& [chave, g] : ordem) {
         const auto& c = g->chave;
         Acao a{c[1], c[2], c[3], c[4], c[5], c[6], g->dotacao};
         const std::string k = CHAVE(c);
@@ -375,7 +395,7 @@ std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechame
 void Orcamento::leEntradas() {
     if (entradasLidas_) return;
     entradasLidas_ = true;
-    std::map<int64_t, const Linha*> porFicha;
+    std::unordered_map<int64_t, const Linha*> porFicha;
     for (const Linha& l : linhas_)
         if (!l.ficha.isNull()) porFicha.emplace(l.ficha.asInt(), &l);
     for (const Bruto& b : brutos_) {
@@ -387,6 +407,7 @@ void Orcamento::leEntradas() {
         if (f == porFicha.end()) continue;
         Entrada e;
         e.decreto = b.decreto;
+        if (!b.decreto.isNull()) e.chave = semBrancosFinais(b.decreto.asString());
         e.linha = f->second;
         e.ie = ie;
         const Money v = b.valor.value_or(Money());
@@ -419,24 +440,26 @@ std::vector<Decreto> Orcamento::decretos() {
     // The decrees of the entries up to the closing date that supplement (kind
     // 1, positive) or draw on excess or surplus (kinds 2 and 3), on lines not
     // excluded; one row per decree and year.
-    std::map<std::string, Decreto> vistos;
+    std::unordered_map<std::string, Decreto> vistos;
     std::vector<std::pair<std::vector<Value>, std::string>> ordem;
     for (const Entrada& e : entradas_) {
         if (e.decreto.isNull() || !e.ateFechamento) continue;
         if (!((e.ie == 1 && e.sinal > 0) || e.ie == 2 || e.ie == 3)) continue;
         const Value& credito = e.linha->credito;
         if (!credito.isNull() && semBrancosFinais(credito.asString()) == "EX") continue;
-        auto h = historicos_.find(semBrancosFinais(e.decreto.asString()));
+        auto h = historicos_.find(e.chave);
         if (h == historicos_.end()) continue;
-        const std::string k = semBrancosFinais(e.decreto.asString()) + '\x1f' +
-                              (e.ano.isNull() ? std::string("\x1e") : e.ano.asString());
+        const std::string k = e.chave + '\x1f' + (e.ano.isNull() ? std::string("\x1e") : e.ano.asString());
         if (vistos.count(k)) continue;
         vistos[k] = Decreto{e.decreto, e.ano, h->second, {}};
         ordem.push_back({{e.decreto, e.ano, h->second}, k});
     }
-    std::sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return antes(a.first, b.first); });
+    std::vector<std::pair<EmOrdem, const std::string*>> emOrdem;
+    emOrdem.reserve(ordem.size());
+    for (const auto& o : ordem) emOrdem.emplace_back(EmOrdem(o.first), &o.second);
+    std::sort(emOrdem.begin(), emOrdem.end(), [](const auto& a, const auto& b) { return antes(a.first, b.first); });
     std::vector<Decreto> lista;
-    for (const auto& o : ordem) lista.push_back(vistos[o.second]);
+    for (const auto& o : emOrdem) lista.push_back(vistos[*o.second]);
     return lista;
 }
 
@@ -444,11 +467,10 @@ void Orcamento::somaColunas(std::vector<Decreto>& decretos, bool credito) {
     if (decretos.empty()) return;
     leEntradas();
     // Every entry of a decree counts, whatever its date or line.
-    std::map<std::string, Colunas> porDecreto;
+    std::unordered_map<std::string, Colunas> porDecreto;
     for (const Entrada& e : entradas_)
         if (!e.decreto.isNull() && e.sinal != 0)
-            soma(porDecreto[semBrancosFinais(e.decreto.asString())], grupoDe(e.ie, e.sinal, *e.linha, e.valor),
-                 credito);
+            soma(porDecreto[e.chave], grupoDe(e.ie, e.sinal, *e.linha, e.valor), credito);
     for (Decreto& d : decretos) {
         d.colunas = {};
         if (!d.numero.isNull())

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/database.h"
@@ -82,6 +83,7 @@ public:
 private:
     struct Entrada {
         plat::Value decreto, ano;
+        std::string chave;      // the decree without blanks at the end
         int ie = 0, sinal = 0;  // sinal 0: a zero or empty amount
         bool ateFechamento = false;
         const Linha* linha = nullptr;  // its budget line
@@ -104,7 +106,7 @@ private:
     int* comandos_;
     bool entradasLidas_ = false;
     std::vector<Entrada> entradas_;
-    std::map<std::string, plat::Value> historicos_;  // by decree
+    std::unordered_map<std::string, plat::Value> historicos_;  // by decree
     std::vector<Linha> linhas_;  // in the table's own order
     std::set<std::string> unidades_;
     std::map<std::string, std::pair<plat::Value, plat::Value>> tabprograma_;  // name, type
