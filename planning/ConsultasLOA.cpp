@@ -69,6 +69,22 @@ namespace {
 
 std::string texto(const Value& v) { return v.isNull() ? std::string() : semBrancosFinais(v.asString()); }
 
+// Values as they are, one after another, each told apart by its length (a
+// null by its mark): the key of a cache of what depends on them alone.
+void juntaComoSao(std::string& r, std::initializer_list<const Value*> partes) {
+    r.clear();
+    for (const Value* v : partes) {
+        if (v->isNull()) {
+            r += "-;";
+            continue;
+        }
+        const std::string t = v->asString();
+        r += std::to_string(t.size());
+        r += ':';
+        r += t;
+    }
+}
+
 // A key with its texts without blanks at the end worked out once, for a sort.
 struct EmOrdem {
     const std::vector<Value>* partes;
@@ -93,11 +109,6 @@ bool antes(const EmOrdem& x, const EmOrdem& y) {
     return false;
 }
 
-// The court's codes of the entities, organs and units, by their local keys.
-struct CodigosRezere {
-    std::map<int64_t, Value> entidades;
-    std::map<std::string, Value> orgaos, unidades;
-};
 CodigosRezere codigosRezere(plat::Database& db, int* comandos) {
     CodigosRezere c;
     for (const auto& r : seleciona(db, "SELECT EMPRESA, CODREZERE FROM TABEMPRESA", {}, comandos).rows)
@@ -113,7 +124,8 @@ CodigosRezere codigosRezere(plat::Database& db, int* comandos) {
 
 Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* comandos)
     : db_(&db), fechamento_(fechamento), comandos_(comandos) {
-    const auto [entidades, orgaos, unidades] = codigosRezere(db, comandos);
+    codigos_ = codigosRezere(db, comandos);
+    const auto& [entidades, orgaos, unidades] = codigos_;
     for (const auto& r : seleciona(db, "SELECT PROGRAMA, NOME, TIPO FROM TABPROGRAMA", {}, comandos).rows)
         if (!r[0].isNull()) tabprograma_[texto(r[0])] = {r[1], r[2]};
     // The entries as they are, summed here: grouping them in the engine
@@ -173,12 +185,7 @@ Orcamento::Orcamento(plat::Database& db, const plat::Date& fechamento, int* coma
         const Value extra = k.value(11);
         l.credito = k.value(12);
         l.extra = extra.isNull() || semBrancosFinais(extra.asString()) != "N";
-        bruta.clear();
-        for (const Value* v : {static_cast<const Value*>(&l.empresa), &poder, &orgao, &unidade}) {
-            if (v->isNull()) bruta += '\x1e';
-            else bruta += v->asString();
-            bruta += '\x1f';
-        }
+        juntaComoSao(bruta, {&l.empresa, &poder, &orgao, &unidade});
         auto [c, nova] = porUnidade.try_emplace(bruta);
         if (nova) {
             Codigos& x = c->second;
@@ -329,7 +336,7 @@ Money Orcamento::saldoTotal() const {
 }
 
 std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,
-                                   int* comandos) {
+                                   int* comandos, const CodigosRezere* codigos) {
     // The plan's actions and changes read plainly and grouped here: the
     // engine's grouped joins cost it several times these reads. The same
     // sums by the same keys (the court's codes of entity, organ and unit,
@@ -339,8 +346,10 @@ std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechame
     // `meta` is one of four fixed column names, never outside text.
     const std::string m = meta == "META1" || meta == "META2" || meta == "META3" ? meta : std::string("META4");
     auto chaveTexto = [](const Value& v) { return semBrancosFinais(v.asString()); };
-    const auto [entidades, orgaos, unidades] = codigosRezere(db, comandos);
-    std::map<int64_t, Value> programas;
+    CodigosRezere lidos;
+    if (!codigos) lidos = codigosRezere(db, comandos);
+    const auto& [entidades, orgaos, unidades] = codigos ? *codigos : lidos;
+    std::unordered_map<int64_t, Value> programas;
     for (const auto& r : seleciona(db, "SELECT CODPROG, PROGRAMA FROM PPA_PROGRAMA", {}, comandos).rows)
         programas[r[0].asInt()] = r[1];
     std::set<int64_t> leisEmVigor;
@@ -361,35 +370,53 @@ std::map<std::string, Money> METAS(plat::Database& db, const plat::Date& fechame
         if (!r[2].isNull() && chaveTexto(r[2]) == "EX") excluidas.insert(r[0].asInt());
     }
 
+    // The court's codes of an entity and unit, found once for the actions that share them.
+    struct Codigos {
+        const Value *ug = nullptr, *uo = nullptr, *ue = nullptr;
+    };
+    std::unordered_map<std::string, Codigos> porUnidade;
+    std::string bruta;
     // Each action's key, empty when a join finds no row or a part is null.
-    std::map<int64_t, std::string> chavePorAcao;
-    std::map<std::string, Money> metas;
-    for (const auto& r :
-         seleciona(db,
-                   "SELECT CODACAO, CODPROG, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROJATIV, TIPO_LANC, "
-                   "CODLEI, " + m + " FROM PPA_ACOES",
-                   {}, comandos)
-             .rows) {
-        if (r[1].isNull() || r[2].isNull() || r[3].isNull() || r[4].isNull() || r[5].isNull()) continue;
-        auto g = programas.find(r[1].asInt());
-        auto e = entidades.find(r[2].asInt());
-        auto o = orgaos.find(CHAVE({r[3], r[4]}));
-        auto u = unidades.find(CHAVE({r[3], r[4], r[5]}));
-        if (g == programas.end() || e == entidades.end() || o == orgaos.end() || u == unidades.end()) continue;
-        const std::string k = CHAVE({e->second, o->second, u->second, r[6], r[7], g->second, r[8]});
-        if (k.empty()) continue;
-        const int64_t codacao = r[0].asInt();
-        chavePorAcao[codacao] = k;
-        const std::string tipo = r[9].isNull() ? std::string() : chaveTexto(r[9]);
-        if (!(tipo == "NV" || (tipo == "IN" && emVigor(r[10]))) || excluidas.count(codacao)) continue;
-        metas[k] += quantia(r[11]);
+    std::unordered_map<int64_t, std::string> chavePorAcao;
+    std::unordered_map<std::string, Money> metas;
+    if (comandos) ++*comandos;
+    plat::Cursor k = db.open(
+        "SELECT CODACAO, CODPROG, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROJATIV, "
+        "TIPO_LANC, CODLEI, " +
+        m + " FROM PPA_ACOES");
+    while (k.next()) {
+        if (k.isNull(1) || k.isNull(2) || k.isNull(3) || k.isNull(4) || k.isNull(5)) continue;
+        auto g = programas.find(k.getInt(1));
+        if (g == programas.end()) continue;
+        const Value empresa = k.value(2), poder = k.value(3), orgao = k.value(4), unidade = k.value(5);
+        juntaComoSao(bruta, {&empresa, &poder, &orgao, &unidade});
+        auto [c, nova] = porUnidade.try_emplace(bruta);
+        if (nova) {
+            auto e = entidades.find(empresa.asInt());
+            auto o = orgaos.find(CHAVE({poder, orgao}));
+            auto u = unidades.find(CHAVE({poder, orgao, unidade}));
+            if (e != entidades.end() && o != orgaos.end() && u != unidades.end())
+                c->second = {&e->second, &o->second, &u->second};
+        }
+        const Codigos& x = c->second;
+        if (!x.ug) continue;
+        const std::string chave = CHAVE({*x.ug, *x.uo, *x.ue, k.value(6), k.value(7), g->second, k.value(8)});
+        if (chave.empty()) continue;
+        const int64_t codacao = k.getInt(0);
+        chavePorAcao[codacao] = chave;
+        const std::string tipo = k.isNull(9) ? std::string() : chaveTexto(k.value(9));
+        if (!(tipo == "NV" || (tipo == "IN" && emVigor(k.value(10)))) || excluidas.count(codacao)) continue;
+        metas[chave] += k.isNull(11) ? Money() : k.getMoney(11);
     }
-    std::map<std::string, Money> alteracoes;
+    std::unordered_map<std::string, Money> alteracoes;
     for (const Alteracao& a : alteracoesEmVigor)
         if (auto c = chavePorAcao.find(a.codacao); c != chavePorAcao.end()) alteracoes[c->second] += a.valor;
-    for (auto& [k, v] : metas)
-        if (auto it = alteracoes.find(k); it != alteracoes.end()) v += it->second;
-    return metas;
+    std::map<std::string, Money> r;
+    for (auto& [chave, v] : metas) {
+        auto it = alteracoes.find(chave);
+        r.emplace(chave, it == alteracoes.end() ? v : v + it->second);
+    }
+    return r;
 }
 
 void Orcamento::leEntradas() {

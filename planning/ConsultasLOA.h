@@ -44,6 +44,13 @@ struct Programa {
     plat::Money saldo;
 };
 
+// The court's codes of the entities, organs and units, by their local keys
+// (EMPRESA; CHAVE of PODER and ORGAO; of PODER, ORGAO and UNIDADE).
+struct CodigosRezere {
+    std::map<int64_t, plat::Value> entidades;
+    std::map<std::string, plat::Value> orgaos, unidades;
+};
+
 // The budget lines, the sums of their alterations up to the closing date
 // and the codes of their entities and units, read once (a few plain
 // statements: joining and grouping in the engine cost it most of the time)
@@ -61,6 +68,8 @@ public:
     // budget plus every entry up to the closing date (zero without any
     // appropriation).
     size_t quantidadeProgramas() const;
+    // The court's codes it read.
+    const CodigosRezere& codigos() const { return codigos_; }
     // The units (CHAVE of PODER, ORGAO, UNIDADE) of the lines not extra.
     const std::set<std::string>& unidades() const { return unidades_; }
     plat::Money saldoTotal() const;
@@ -109,6 +118,7 @@ private:
     std::unordered_map<std::string, plat::Value> historicos_;  // by decree
     std::vector<Linha> linhas_;  // in the table's own order
     std::set<std::string> unidades_;
+    CodigosRezere codigos_;
     std::map<std::string, std::pair<plat::Value, plat::Value>> tabprograma_;  // name, type
 };
 
@@ -119,9 +129,10 @@ inline std::map<std::string, std::vector<Acao>> ACOES(plat::Database& db, const 
 
 // The physical target of the LDO's year (`meta`: "META1" to "META4") of
 // every key the plan's actions in force hold, with the alterations of laws
-// in force by the closing date; a key missing here has target 0.
+// in force by the closing date; a key missing here has target 0. The
+// court's codes are read unless `codigos` gives them.
 std::map<std::string, plat::Money> METAS(plat::Database& db, const plat::Date& fechamento, const std::string& meta,
-                                         int* comandos = nullptr);
+                                         int* comandos = nullptr, const CodigosRezere* codigos = nullptr);
 
 // The decrees that altered the budget up to the closing date, in the order
 // of number, year and purpose; `colunas` false leaves their columns zero

@@ -206,7 +206,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         // once and looked up per program and per action.
         std::map<std::string, std::vector<consultas_loa::Acao>> acoesPorPrograma = orcamento.acoes();
         const std::map<std::string, Money> metasPorChave =
-            consultas_loa::METAS(db, fechamento, campoMeta);
+            consultas_loa::METAS(db, fechamento, campoMeta, nullptr, &orcamento.codigos());
 
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};

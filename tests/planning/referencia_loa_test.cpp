@@ -232,6 +232,9 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     }
     EXPECT_FALSE(esperado.empty());
     EXPECT_EQ(obtido, esperado);
+    // The same targets with the court's codes the budget lines' reading already has.
+    const loa::Orcamento o(db, c.fechamento);
+    EXPECT_EQ(loa::METAS(db, c.fechamento, c.meta, nullptr, &o.codigos()), metas);
 }
 
 TEST_P(ReferenciaLoa, ProgramsOfEachTypeAsTheirStatement) {
