@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -85,8 +87,9 @@ void corrigeNaLinha(std::string& linha, const std::string& suffix) {
         for (const Troca& t : c.uris) trocaTodos(linha, t.de, t.para);
     }
     // Decimal commas become points wherever they stand, values included.
-    for (size_t i = 0; i + 1 < linha.size(); ++i)
-        if (linha[i] == ',' && linha[i + 1] >= '0' && linha[i + 1] <= '9') linha[i] = '.';
+    for (char* c = linha.data(); (c = static_cast<char*>(std::memchr(c, ',', linha.size() - size_t(c - linha.data()))));
+         ++c)
+        if (size_t(c - linha.data()) + 1 < linha.size() && c[1] >= '0' && c[1] <= '9') *c = '.';
     if (!brancoAposAparar(suffix)) {
         trocaTodos(linha, "BalanceteContabilGeral", "BalanceteContabilGeral" + suffix);
         trocaTodos(linha, "DetalheMovimentoMensal", "DetalheMovimentoMensal" + suffix);
@@ -103,13 +106,33 @@ std::string corrigeLinha(std::string linha, const std::string& suffix) {
     return linha;
 }
 
-// One line in the file's code page and line end. Lines of ASCII alone,
-// nearly all of them, are their own bytes.
+// Where the first byte outside ASCII is, eight bytes a step; `n` if none.
+size_t foraDoAscii(const char* p, size_t inicio, size_t n) {
+    size_t i = inicio;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
+}
+
+// One line in the file's code page and line end. ASCII, nearly all of every
+// file, is its own bytes; a UTF-8 sequence never holds an ASCII byte, so the
+// runs between are converted alone, as the whole line would be.
 void poeLinha(std::string& bytes, const std::string& linha) {
-    if (std::all_of(linha.begin(), linha.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        bytes += linha;
-    else
-        bytes += plat::win1252::fromUtf8(linha, '?');
+    const char* p = linha.data();
+    const size_t n = linha.size();
+    for (size_t i = 0; i < n;) {
+        const size_t j = foraDoAscii(p, i, n);
+        bytes.append(p + i, j - i);
+        if (j == n) break;
+        size_t k = j;
+        while (k < n && static_cast<unsigned char>(p[k]) >= 0x80) ++k;
+        bytes += plat::win1252::fromUtf8(std::string_view(p + j, k - j), '?');
+        i = k;
+    }
     bytes += "\r\n";
 }
 

@@ -147,10 +147,10 @@ void TXMLNode::RegisterChildNode(std::string_view tag, const ClassInfo& cls, std
 }
 
 const ClassInfo& TXMLNode::classForChild(plat::XmlElement child) const {
-    std::string own = el_.namespaceUri();
+    const std::string_view own = el_.namespaceView();
     if (ownRegistrations_) {
         for (const Registration& r : *ownRegistrations_)
-            if (child.matches(r.tag, r.ns.empty() ? std::string_view(own) : std::string_view(r.ns))) return *r.cls;
+            if (child.matches(r.tag, r.ns.empty() ? own : std::string_view(r.ns))) return *r.cls;
         return TXMLNode::Info();
     }
     const ClassInfo* c = findRegistered(info_, child, own);
@@ -159,7 +159,7 @@ const ClassInfo& TXMLNode::classForChild(plat::XmlElement child) const {
 
 plat::XmlElement TXMLNode::childByName(std::string_view name) {
     plat::XmlElement e = DOMNode();
-    if (plat::XmlElement c = e.findChild(name, e.hasNamespace() ? e.namespaceUri() : std::string())) return c;
+    if (plat::XmlElement c = e.findChild(name, e.namespaceView())) return c;
     if (!(doc_->options_ & doNodeAutoCreate))
         throw Error(Error::Kind::NodeNotFound, "Node \"" + std::string(name) + "\" not found");
     plat::XmlElement c = e.appendChild(name);
@@ -226,12 +226,12 @@ TXMLNode* TXMLNodeList::operator[](int index) {
 
 TXMLNode* TXMLNodeList::FindNode(std::string_view name) {
     plat::XmlElement e = owner_->DOMNode();
-    return owner_->doc_->NodeFor(e.findChild(name, e.hasNamespace() ? e.namespaceUri() : std::string()));
+    return owner_->doc_->NodeFor(e.findChild(name, e.namespaceView()));
 }
 
 int TXMLNodeList::IndexOf(std::string_view name) {
     plat::XmlElement e = owner_->DOMNode();
-    std::string ns = e.hasNamespace() ? e.namespaceUri() : std::string();
+    const std::string_view ns = e.namespaceView();
     int i = 0;
     for (plat::XmlElement c = e.firstChild(); c; c = c.nextSibling(), ++i)
         if (c.matches(name, ns)) return i;
@@ -246,12 +246,13 @@ TXMLNodeCollection::TXMLNodeCollection(TXMLNode& owner, const ClassInfo& itemCla
       itemClass_(&itemClass),
       itemTag_(std::move(itemTag)),
       itemNs_(std::move(itemNs)),
+      // An element keeps the namespace it was made in: resolved once, not
+      // per item appended.
+      resolvedNs_(itemNs_.empty() ? owner.NamespaceURI() : itemNs_),
       // A list made with its element sees every later append as it happens.
       valid_(!owner.DOMNode().firstChild()) {}
 
-std::string TXMLNodeCollection::itemNamespace() const {
-    return itemNs_.empty() ? owner_->NamespaceURI() : itemNs_;
-}
+const std::string& TXMLNodeCollection::itemNamespace() const { return resolvedNs_; }
 
 void TXMLNodeCollection::appended(plat::XmlElement child) {
     if (!valid_ || !child.matches(itemTag_, itemNamespace())) return;
@@ -262,7 +263,7 @@ void TXMLNodeCollection::appended(plat::XmlElement child) {
 void TXMLNodeCollection::ensure() {
     if (valid_) return;
     items_.clear();
-    std::string ns = itemNamespace();
+    const std::string& ns = itemNamespace();
     for (plat::XmlElement c = owner_->DOMNode().firstChild(); c; c = c.nextSibling()) {
         if (!c.matches(itemTag_, ns)) continue;
         TXMLNode* obj = owner_->doc_->NodeFor(c);

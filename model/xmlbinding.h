@@ -293,7 +293,7 @@ public:
 
 private:
     friend class TXMLNode;
-    std::string itemNamespace() const;
+    const std::string& itemNamespace() const;
     void appended(plat::XmlElement child);
     void invalidate() {
         valid_ = false;
@@ -305,6 +305,7 @@ private:
     const ClassInfo* itemClass_;
     std::string itemTag_;
     std::string itemNs_;
+    std::string resolvedNs_;
     std::vector<TXMLNode*> items_;
     bool valid_;
 };

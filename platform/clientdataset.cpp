@@ -57,6 +57,15 @@ Value Field::value() const {
     return ds_->currentValues().at(size_t(index_));
 }
 
+const Value& Field::valueRef() const {
+    static const Value kNull;
+    ds_->requireActive();
+    if (ds_->state_ == DataSetState::Edit || ds_->state_ == DataSetState::Insert)
+        return ds_->buffer_.at(size_t(index_));
+    if (ds_->view_.empty()) return kNull;
+    return ds_->currentValues().at(size_t(index_));
+}
+
 Value Field::oldValue() const {
     ds_->requireActive();
     if (ds_->view_.empty()) return Value();
@@ -72,6 +81,12 @@ void Field::set(const Value& v) {
     ds_->buffer_.at(size_t(index_)) = ds_->coerce(def(), v);
 }
 
+void Field::set(Value&& v) {
+    if (ds_->state_ != DataSetState::Edit && ds_->state_ != DataSetState::Insert)
+        throw DataSetError(ds_->name_ + ": Dataset not in edit or insert mode");
+    ds_->buffer_.at(size_t(index_)) = ds_->coerce(def(), std::move(v));
+}
+
 const Value& RowView::operator[](std::string_view field) const {
     int i = ds_->fieldIndex(field);
     if (i < 0) throw DataSetError(ds_->name() + ": Field '" + std::string(field) + "' not found");
@@ -81,7 +96,7 @@ const Value& RowView::operator[](std::string_view field) const {
 // ---------------------------------------------------------------------------
 // Structure
 
-ClientDataSet::ClientDataSet(std::string name) : name_(std::move(name)) {}
+ClientDataSet::ClientDataSet(std::string name) : name_(std::move(name)) { forgetNames(); }
 ClientDataSet::~ClientDataSet() = default;
 
 void ClientDataSet::setKeyFields(const std::vector<std::string>& names) {
@@ -109,17 +124,34 @@ void ClientDataSet::defineField(FieldDef def) {
     if (active()) throw DataSetError(name_ + ": Cannot perform this operation on an open dataset");
     declared_.push_back(def);
     defs_.push_back(std::move(def));
+    forgetNames();
 }
 
 void ClientDataSet::clearFieldDefs() {
     if (active()) throw DataSetError(name_ + ": Cannot perform this operation on an open dataset");
     declared_.clear();
     defs_.clear();
+    forgetNames();
 }
 
 int ClientDataSet::fieldIndex(std::string_view n) const {
+    // A writer asks for the same few names on every row. A slot holds the
+    // first field found under some name; any name that field answers to is
+    // found there again, so a slot shared by two names only costs a search.
+    size_t h = n.size();
+    if (!n.empty()) {
+        auto up = [](char c) { return size_t(c >= 'a' && c <= 'z' ? c - 32 : c); };
+        h = h * 31 + up(n.front());
+        h = h * 31 + up(n[n.size() / 2]);
+        h = h * 31 + up(n.back());
+    }
+    int& slot = nameCache_[h % nameCache_.size()];
+    if (slot >= 0 && size_t(slot) < defs_.size() && iequalsAscii(defs_[size_t(slot)].name, n)) return slot;
     for (size_t i = 0; i < defs_.size(); ++i)
-        if (iequalsAscii(defs_[i].name, n)) return int(i);
+        if (iequalsAscii(defs_[i].name, n)) {
+            slot = int(i);
+            return int(i);
+        }
     return -1;
 }
 
@@ -135,29 +167,33 @@ std::optional<Field> ClientDataSet::findField(std::string_view n) {
     return Field(this, i);
 }
 
-Value ClientDataSet::coerce(const FieldDef& d, const Value& v) const {
+Value ClientDataSet::coerce(const FieldDef& d, Value v) const {
     if (v.isNull()) return v;
     switch (d.type) {
         case FieldType::Char:
         case FieldType::VarChar: {
-            std::string s = v.asString();
-            if (d.size > 0 && d.editMask.empty()) s = cutChars(s, d.size);
+            // A text that has no more bytes than the field has characters
+            // fits as it is.
+            const bool cut = d.size > 0 && d.editMask.empty();
+            if (v.isString() && (!cut || std::get<std::string>(v.storage()).size() <= size_t(d.size))) return v;
+            std::string s = std::move(v).asString();
+            if (cut) s = cutChars(s, d.size);
             return Value(std::move(s));
         }
         case FieldType::Text:
-        case FieldType::Blob: return Value(v.asString());
+        case FieldType::Blob: return v.isString() ? v : Value(v.asString());
         case FieldType::SmallInt:
         case FieldType::Integer:
-        case FieldType::BigInt: return Value(v.asInt());
-        case FieldType::Numeric: return Value(v.asMoney());
+        case FieldType::BigInt: return v.isInt() ? v : Value(v.asInt());
+        case FieldType::Numeric: return v.isMoney() ? v : Value(v.asMoney());
         case FieldType::Float:
         case FieldType::Double:
             // An amount stays exact even in a floating column; the database
             // converts it if it must.
-            return v.isMoney() ? v : Value(v.asDouble());
-        case FieldType::Date: return Value(v.asDate());
-        case FieldType::Timestamp: return Value(v.asTimestamp());
-        case FieldType::Boolean: return Value(v.asBool());
+            return v.isMoney() || v.isDouble() ? v : Value(v.asDouble());
+        case FieldType::Date: return v.isDate() ? v : Value(v.asDate());
+        case FieldType::Timestamp: return v.isTimestamp() ? v : Value(v.asTimestamp());
+        case FieldType::Boolean: return v.isBool() ? v : Value(v.asBool());
         default: return v;
     }
 }
@@ -210,6 +246,7 @@ void ClientDataSet::open() {
         }
         defs_.push_back(d);
     }
+    forgetNames();
     origins_.clear();
     for (const Column& c : rs.columns) origins_.push_back(c.relation);
     applyFieldFlags();
@@ -376,7 +413,10 @@ void ClientDataSet::close() {
     cursor_ = 0;
     eof_ = bof_ = true;
     // Fields of a statement go with it; declared ones stay.
-    if (connection && !commandText.empty()) defs_ = declared_;
+    if (connection && !commandText.empty()) {
+        defs_ = declared_;
+        forgetNames();
+    }
 }
 
 int64_t ClientDataSet::execSQL() {
@@ -402,30 +442,8 @@ void ClientDataSet::rebuildView(int keepRow) {
         view_.push_back(int(i));
     }
     if (comparator_ || !sortKeys_.empty()) {
-        std::vector<int> idx;
-        std::vector<SortKey> keys = sortKeys_;
-        std::vector<int> keyIndex;
-        for (auto& k : keys) {
-            int i = fieldIndex(k.field);
-            if (i < 0) throw DataSetError(name_ + ": Field '" + k.field + "' not found");
-            keyIndex.push_back(i);
-        }
-        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-            const auto& va = rows_[size_t(a)]->cur;
-            const auto& vb = rows_[size_t(b)]->cur;
-            if (comparator_) return comparator_(RowView(this, &va), RowView(this, &vb));
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const Value& x = va[size_t(keyIndex[k])];
-                const Value& y = vb[size_t(keyIndex[k])];
-                int c;
-                if (keys[k].caseInsensitive && x.isString() && y.isString())
-                    c = upperAscii(x.asString()).compare(upperAscii(y.asString()));
-                else
-                    c = Value::compare(x, y);
-                if (c != 0) return keys[k].descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
+        const std::vector<int> keyIndex = sortKeyIndexes();
+        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) { return rowLess(keyIndex, a, b); });
     }
     if (keepRow >= 0) {
         auto it = std::find(view_.begin(), view_.end(), keepRow);
@@ -437,6 +455,32 @@ void ClientDataSet::rebuildView(int keepRow) {
     }
     if (cursor_ >= int(view_.size())) cursor_ = std::max(0, int(view_.size()) - 1);
     eof_ = bof_ = view_.empty();
+}
+
+std::vector<int> ClientDataSet::sortKeyIndexes() const {
+    std::vector<int> keyIndex;
+    for (const SortKey& k : sortKeys_) {
+        int i = fieldIndex(k.field);
+        if (i < 0) throw DataSetError(name_ + ": Field '" + k.field + "' not found");
+        keyIndex.push_back(i);
+    }
+    return keyIndex;
+}
+
+bool ClientDataSet::rowLess(const std::vector<int>& keyIndex, int a, int b) const {
+    const auto& va = rows_[size_t(a)]->cur;
+    const auto& vb = rows_[size_t(b)]->cur;
+    if (comparator_) return comparator_(RowView(this, &va), RowView(this, &vb));
+    for (size_t k = 0; k < sortKeys_.size(); ++k) {
+        const Value& x = va[size_t(keyIndex[k])];
+        const Value& y = vb[size_t(keyIndex[k])];
+        int c;
+        if (sortKeys_[k].caseInsensitive && x.isString() && y.isString())
+            c = upperAscii(x.asString()).compare(upperAscii(y.asString()));
+        else c = Value::compare(x, y);
+        if (c != 0) return sortKeys_[k].descending ? c > 0 : c < 0;
+    }
+    return false;
 }
 
 void ClientDataSet::fireScroll() {
@@ -557,12 +601,24 @@ void ClientDataSet::post() {
     buffer_.clear();
     editingRow_ = -1;
     state_ = DataSetState::Browse;
-    // A row appended to a set in storage order goes at the end of the view:
-    // loading many rows costs one step each, not a new view each.
-    if (inserted && !filter_ && !comparator_ && sortKeys_.empty() &&
-        view_.size() == rows_.size() - 1) {
-        view_.push_back(stored);
-        cursor_ = int(view_.size()) - 1;
+    // Loading many rows costs one step each, not a new view each: without a
+    // filter, an appended row goes where the stable sort of the whole view
+    // puts it (after its equals, being the last stored; at the end in
+    // storage order), and an edited row of a set in storage order stays.
+    const bool sorted = comparator_ || !sortKeys_.empty();
+    if (inserted && !filter_ && view_.size() == rows_.size() - 1) {
+        auto at = view_.end();
+        if (sorted) {
+            const std::vector<int> keyIndex = sortKeyIndexes();
+            at = std::upper_bound(view_.begin(), view_.end(), stored,
+                                  [&](int a, int b) { return rowLess(keyIndex, a, b); });
+        }
+        const auto place = at - view_.begin();
+        view_.insert(at, stored);
+        cursor_ = int(place);
+        eof_ = bof_ = false;
+    } else if (!inserted && !filter_ && !sorted && view_.size() == rows_.size() && view_[size_t(stored)] == stored) {
+        cursor_ = stored;
         eof_ = bof_ = false;
     } else {
         rebuildView(stored);
@@ -1176,6 +1232,7 @@ void ClientDataSet::loadFromXml(const std::string& xml) {
         defs_.push_back(d);
     }
     declared_ = defs_;
+    forgetNames();
     rows_.clear();
     deleted_.clear();
     origins_.assign(defs_.size(), "");

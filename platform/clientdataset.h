@@ -5,6 +5,7 @@
 // edit/append/delete, post, then ApplyUpdates(maxErrors) returning the number
 // of rows the database refused.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,20 +80,27 @@ public:
     int index() const { return index_; }
 
     Value value() const;
-    bool isNull() const { return value().isNull(); }
-    std::string asString() const { return value().asString(); }
-    int64_t asInteger() const { return value().asInt(); }
-    Money asMoney() const { return value().asMoney(); }
-    double asFloat() const { return value().asDouble(); }  // never of an amount: use asMoney
-    Date asDate() const { return value().asDate(); }
-    Timestamp asDateTime() const { return value().asTimestamp(); }
-    bool asBoolean() const { return value().asBool(); }
+    // The value itself, without a copy: valid until the set next changes.
+    const Value& valueRef() const;
+    bool isNull() const { return valueRef().isNull(); }
+    std::string asString() const { return valueRef().asString(); }
+    int64_t asInteger() const { return valueRef().asInt(); }
+    Money asMoney() const { return valueRef().asMoney(); }
+    double asFloat() const { return valueRef().asDouble(); }  // never of an amount: use asMoney
+    Date asDate() const { return valueRef().asDate(); }
+    Timestamp asDateTime() const { return valueRef().asTimestamp(); }
+    bool asBoolean() const { return valueRef().asBool(); }
     Value oldValue() const;
 
     // Only in Edit or Insert state; text longer than the field is cut.
     void set(const Value& v);
+    void set(Value&& v);
     void clear() { set(Value()); }
     Field& operator=(const Value& v) { set(v); return *this; }
+    Field& operator=(Value&& v) {
+        set(std::move(v));
+        return *this;
+    }
 
 private:
     ClientDataSet* ds_;
@@ -154,7 +162,10 @@ public:
     int packetRecords = -1;
 
     // --- structure ----------------------------------------------------------
-    std::vector<FieldDef>& fieldDefs() { return defs_; }
+    std::vector<FieldDef>& fieldDefs() {
+        forgetNames();
+        return defs_;
+    }
     const std::vector<FieldDef>& fieldDefs() const { return defs_; }
     // Declared field definitions that override what the statement reports
     // (size, required, provider flags), as design-time fields do. A field
@@ -278,8 +289,13 @@ private:
     void requireActive() const;
     void requireBrowse();
     void rebuildView(int keepRow = -1);
+    // The fields of the sort keys, by index; throws on an unknown one.
+    std::vector<int> sortKeyIndexes() const;
+    // The view's order between two stored rows: the comparator, else the keys.
+    bool rowLess(const std::vector<int>& keyIndex, int a, int b) const;
     void fixRowShape(std::vector<Value>& v) const;
-    Value coerce(const FieldDef& def, const Value& v) const;
+    Value coerce(const FieldDef& def, Value v) const;
+    void forgetNames() const { nameCache_.fill(-1); }
     void fireScroll();
     std::vector<Value>& editingValues();
     const std::vector<Value>& currentValues() const;
@@ -292,6 +308,10 @@ private:
 
     std::string name_;
     std::vector<FieldDef> defs_;
+    // Fields found by name, by a hash of the name: the index is checked
+    // against the field's name at each use; emptied whenever the fields may
+    // change.
+    mutable std::array<int, 64> nameCache_{};
     std::vector<FieldDef> declared_;
     std::vector<AggregateDef> aggregates_;
     std::vector<std::string> origins_;             // relation of each field, when known

@@ -198,7 +198,12 @@ double Value::asDouble() const {
     throw std::invalid_argument("Value is not a number");
 }
 
-std::string Value::asString() const {
+std::string Value::asString() && {
+    if (std::string* s = std::get_if<std::string>(&v_)) return std::move(*s);
+    return static_cast<const Value&>(*this).asString();
+}
+
+std::string Value::asString() const& {
     return std::visit(
         [](const auto& x) -> std::string {
             using T = std::decay_t<decltype(x)>;
@@ -301,6 +306,15 @@ Exact exactOf(const Value& v) {
 }  // namespace
 
 int Value::compare(const Value& a, const Value& b) {
+    // The kinds sorts meet most, settled before the general rules (which
+    // give these the same answers).
+    if (a.v_.index() == b.v_.index()) {
+        if (const std::string* x = std::get_if<std::string>(&a.v_)) {
+            const int c = x->compare(std::get<std::string>(b.v_));
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        if (const int64_t* x = std::get_if<int64_t>(&a.v_)) return sign(*x, std::get<int64_t>(b.v_));
+    }
     bool an = a.isNull(), bn = b.isNull();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     bool anum = a.isInt() || a.isMoney() || a.isBool();

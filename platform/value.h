@@ -80,7 +80,8 @@ public:
     Money asMoney() const;
     // Never of an amount (std::invalid_argument): amounts stay exact.
     double asDouble() const;
-    std::string asString() const;  // amounts "1234.56", dates "DD/MM/YYYY"
+    std::string asString() const&;  // amounts "1234.56", dates "DD/MM/YYYY"
+    std::string asString() &&;      // the same; a text is moved out, not copied
     Date asDate() const;
     Timestamp asTimestamp() const;
     bool asBool() const;

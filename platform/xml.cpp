@@ -25,6 +25,30 @@ const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 std::string S(const xmlChar* s) { return s ? std::string(C(s)) : std::string(); }
 std::string Z(std::string_view v) { return std::string(v); }  // libxml2 wants terminated strings
 
+// The same for the names of elements being made, without the heap for the
+// usual lengths.
+class Nome {
+public:
+    explicit Nome(std::string_view v) {
+        if (v.size() < sizeof curto_) {
+            std::memcpy(curto_, v.data(), v.size());
+            curto_[v.size()] = '\0';
+            p_ = curto_;
+        } else {
+            longo_.assign(v);
+            p_ = longo_.c_str();
+        }
+    }
+    Nome(const Nome&) = delete;
+    Nome& operator=(const Nome&) = delete;
+    const xmlChar* x() const { return reinterpret_cast<const xmlChar*>(p_); }
+
+private:
+    char curto_[64];
+    std::string longo_;
+    const char* p_;
+};
+
 std::string takeString(xmlChar* s) {
     std::string out = S(s);
     xmlFree(s);
@@ -522,6 +546,7 @@ xmlDoc* parseWith(XmlParser& parser) {
 
 bool sameNamespace(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z') x += 32;
@@ -549,6 +574,9 @@ std::string XmlElement::prefix() const {
 }
 
 std::string XmlElement::namespaceUri() const { return n_->ns ? S(n_->ns->href) : std::string(); }
+std::string_view XmlElement::namespaceView() const {
+    return n_->ns && n_->ns->href ? std::string_view(C(n_->ns->href)) : std::string_view();
+}
 bool XmlElement::hasNamespace() const { return n_->ns != nullptr; }
 long XmlElement::lineNumber() const { return xmlGetLineNo(n_); }
 
@@ -586,7 +614,7 @@ XmlElement XmlElement::childAt(size_t index) const {
 }
 
 bool XmlElement::matches(std::string_view name, std::string_view ns) const {
-    if (!ns.empty() && !sameNamespace(namespaceUri(), ns)) return false;
+    if (!ns.empty() && !sameNamespace(namespaceView(), ns)) return false;
     std::string_view stored = C(n_->name);
     if (n_->ns && n_->ns->prefix) {
         // Qualified name "prefix:local" without building it.
@@ -597,8 +625,11 @@ bool XmlElement::matches(std::string_view name, std::string_view ns) const {
         return name == stored;
     }
     if (name == stored) return true;
-    // A name kept with an unresolved prefix also answers to its local part.
-    return !n_->ns && splitName(stored).second == name;
+    // A name kept with an unresolved prefix also answers to its local part:
+    // the part after its first colon.
+    if (n_->ns || stored.size() <= name.size()) return false;
+    const size_t colon = stored.size() - name.size() - 1;
+    return stored[colon] == ':' && stored.substr(colon + 1) == name && stored.find(':') == colon;
 }
 
 XmlElement XmlElement::findChild(std::string_view name, std::string_view ns) const {
@@ -613,11 +644,11 @@ XmlElement XmlElement::appendChild(std::string_view name) {
     auto [prefix, local] = splitName(name);
     xmlNode* node;
     if (!prefix.empty()) {
-        xmlNs* ns = xmlSearchNs(n_->doc, n_, X(Z(prefix).c_str()));
-        node = ns ? xmlNewDocNode(n_->doc, ns, X(Z(local).c_str()), nullptr)
-                  : xmlNewDocNode(n_->doc, nullptr, X(Z(name).c_str()), nullptr);
+        xmlNs* ns = xmlSearchNs(n_->doc, n_, Nome(prefix).x());
+        node = ns ? xmlNewDocNode(n_->doc, ns, Nome(local).x(), nullptr)
+                  : xmlNewDocNode(n_->doc, nullptr, Nome(name).x(), nullptr);
     } else {
-        node = xmlNewDocNode(n_->doc, n_->ns, X(Z(name).c_str()), nullptr);
+        node = xmlNewDocNode(n_->doc, n_->ns, Nome(name).x(), nullptr);
     }
     if (!node) throw std::bad_alloc();
     xmlAddChild(n_, node);
@@ -627,7 +658,7 @@ XmlElement XmlElement::appendChild(std::string_view name) {
 XmlElement XmlElement::insertChild(std::string_view name, std::string_view ns, XmlElement before) {
     xmlNode* node;
     if (ns.empty()) {
-        node = xmlNewDocNode(n_->doc, nullptr, X(Z(name).c_str()), nullptr);
+        node = xmlNewDocNode(n_->doc, nullptr, Nome(name).x(), nullptr);
     } else {
         auto [prefix, local] = splitName(name);
         std::string p(prefix);
@@ -638,7 +669,7 @@ XmlElement XmlElement::insertChild(std::string_view name, std::string_view ns, X
         if (!decl) decl = xmlSearchNsByHref(n_->doc, n_, X(Z(ns).c_str()));
         xmlNode* root = xmlDocGetRootElement(n_->doc);
         if (!decl && root) decl = xmlNewNs(root, X(Z(ns).c_str()), prefix.empty() ? nullptr : X(p.c_str()));
-        node = xmlNewDocNode(n_->doc, decl, X(Z(local).c_str()), nullptr);
+        node = xmlNewDocNode(n_->doc, decl, Nome(local).x(), nullptr);
         if (node && !decl)  // the root binds the prefix otherwise: only the element itself can
             xmlSetNs(node, xmlNewNs(node, X(Z(ns).c_str()), prefix.empty() ? nullptr : X(p.c_str())));
     }
@@ -817,6 +848,18 @@ void XmlDocument::setEncoding(std::string_view e) {
 
 namespace {
 
+// The bytes escaped() may replace, in text and in attribute values.
+struct SpecialBytes {
+    bool text[256] = {}, attribute[256] = {};
+    SpecialBytes() {
+        for (int c = 0; c < 0x20; ++c) text[c] = attribute[c] = true;
+        text['\n'] = text['\t'] = false;
+        for (unsigned char c : {'&', '<', '>'}) text[c] = attribute[c] = true;
+        attribute['"'] = true;
+    }
+};
+const SpecialBytes kSpecial;
+
 class Writer {
 public:
     Writer(const std::function<void(std::string&&)>& sink, bool indent) : sink_(sink), indent_(indent) {}
@@ -865,11 +908,19 @@ private:
     // XML 1.0 allows no C0 control but TAB, LF and CR: such a character
     // would make the file unreadable to every parser, the court's included.
     void escaped(std::string_view s, bool attribute) {
+        // Most values hold nothing to replace: one look per character.
+        const bool* special = attribute ? kSpecial.attribute : kSpecial.text;
+        size_t i = 0;
+        while (i < s.size() && !special[static_cast<unsigned char>(s[i])]) ++i;
+        if (i == s.size()) {
+            putMultiline(s);
+            return;
+        }
         size_t start = 0;
         auto flush = [&](size_t i) {
             if (i > start) putMultiline(s.substr(start, i - start));
         };
-        for (size_t i = 0; i < s.size(); ++i) {
+        for (; i < s.size(); ++i) {
             unsigned char c = s[i];
             const char* rep = nullptr;
             switch (c) {

@@ -76,6 +76,8 @@ public:
     std::string localName() const;
     std::string prefix() const;
     std::string namespaceUri() const;
+    // The same without a copy: valid while the element is in its document.
+    std::string_view namespaceView() const;
     bool hasNamespace() const;
     long lineNumber() const;
 
