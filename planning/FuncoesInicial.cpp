@@ -62,7 +62,7 @@ struct Meta {
     int codprog = 0;
     Value descricao, unidade;
     std::array<Quantia, 6> valores;  // INDICER, INDICEF, ANO1..ANO4
-    std::string tipo_lanc, reenvio;
+    std::string tipo_lanc;
     std::optional<int> codlei;
 };
 
@@ -75,7 +75,6 @@ struct MetaAlt {
 
 struct ProjAtiv {
     Value nome, tipo, indicador, unidade;
-    std::string reenvio;
 };
 
 std::optional<int> inteiro(const Value& v) {
@@ -423,8 +422,8 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
 
     if (indicadores) {
         rs = select(
-            "SELECT CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, CODLEI, "
-            "REENVIO FROM PPA_METAS ORDER BY CODMETA",
+            "SELECT CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, CODLEI "
+            "FROM PPA_METAS ORDER BY CODMETA",
             " WHERE CODPROG IN (@)", 1);
         for (auto& r : rs.rows) {
             Meta m;
@@ -435,7 +434,6 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             for (int k = 0; k < 6; ++k) m.valores[size_t(k)] = quantia(r[size_t(4 + k)]);
             m.tipo_lanc = texto(r[10]);
             m.codlei = inteiro(r[11]);
-            m.reenvio = texto(r[12]);
             p->metasPorPrograma[m.codprog].push_back(p->metas.size());
             p->metas.push_back(std::move(m));
         }
@@ -735,9 +733,8 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
         Plano& p = plano(PROJATIV);
         std::unordered_map<std::string, ProjAtiv> cadastro;
         ++medida("CARREGA_ACOES").comandos;
-        for (plat::Cursor k = db.open("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE, REENVIO FROM TABPROJATIV");
-             k.next();)
-            cadastro[texto(k.value(0))] = {k.value(1), k.value(2), k.value(3), k.value(4), texto(k.value(5))};
+        for (plat::Cursor k = db.open("SELECT PROJATIV, NOME, TIPO, INDICADOR, UNIDADE FROM TABPROJATIV"); k.next();)
+            cadastro[texto(k.value(0))] = {k.value(1), k.value(2), k.value(3), k.value(4)};
         const Date corte = corteExercicio();
         const auto acaoEx = p.acoesExcluidas(corte);
         std::vector<std::pair<std::string, const ProjAtiv*>> linhas;
@@ -783,7 +780,7 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
         if (modo == "R") polla();
         for (const auto& r : rs.rows) {
             if (modo == "R") polla();
-            codigos.emplace(texto(r[0]), ProjAtiv{r[2], r[1], r[3], r[4], "S"});
+            codigos.emplace(texto(r[0]), ProjAtiv{r[2], r[1], r[3], r[4]});
         }
     }
     for (const auto& [codigo, b] : codigos) {

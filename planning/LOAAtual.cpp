@@ -127,7 +127,8 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         }
 
         // S2: no decree up to the closing date is the negative form.
-        if (sel("SELECT * FROM CADDECRETO WHERE DTLAN <= @D").empty()) {
+        // Whether any decree is dated up to then: the first one found answers.
+        if (sel("SELECT FIRST 1 1 FROM CADDECRETO WHERE DTLAN <= @D").empty()) {
             TotalParts(1);
             Insere("DeclaracaoNegativa");
             raiz->Set_DeclaracaoNegativa("Nenhum dado a declarar");
