@@ -1026,7 +1026,6 @@ struct FuncoesInicial::Orcamento {
     struct Linha {
         Value empresa, poder, orgao, unidade, funcao, subfuncao, programa, projativ;
         Quantia dotac;
-        Value ficha, codlo, cfpro;
         int64_t codigo = 0;
     };
     // DESORC read once, in the table's own order, for every routine of the
@@ -1061,12 +1060,11 @@ const FuncoesInicial::Orcamento& FuncoesInicial::orcamento(int& comandos) {
     // at a time): the lines are put in CODIGO order here.
     {
         plat::Cursor k = db.open(
-            "SELECT CODIGO, FICHA, EMPRESA, CODLO, CFPRO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
-            "PROJATIV, DOTAC FROM DESORC");
+            "SELECT CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC FROM DESORC");
         while (k.next())
-            o.linhasTabela.push_back({k.value(2), k.value(5), k.value(6), k.value(7), k.value(8), k.value(9),
-                                      k.value(10), k.value(11), k.isNull(12) ? Quantia() : Quantia(k.getMoney(12)),
-                                      k.value(1), k.value(3), k.value(4), k.getInt(0)});
+            o.linhasTabela.push_back({k.value(1), k.value(2), k.value(3), k.value(4), k.value(5), k.value(6),
+                                      k.value(7), k.value(8), k.isNull(9) ? Quantia() : Quantia(k.getMoney(9)),
+                                      k.getInt(0)});
     }
     o.linhas.reserve(o.linhasTabela.size());
     for (const Orcamento::Linha& l : o.linhasTabela) o.linhas.push_back(&l);
@@ -1496,12 +1494,35 @@ std::vector<FuncoesInicial::FichaForaDaLDO> FuncoesInicial::FICHAS_FORA_DA_LDO()
                                      Value(p.programas[g->second].programa), a.funcao, a.subfuncao});
         if (!k.empty()) acoes.insert(k);
     }
-    std::vector<FichaForaDaLDO> fora;
+    std::vector<const Orcamento::Linha*> linhas;
     for (const Orcamento::Linha& l : o.linhasTabela) {
         // A key with an empty part matches no action, as in the statement.
         const std::string k =
             CHAVE({l.empresa, l.poder, l.orgao, l.unidade, l.projativ, l.programa, l.funcao, l.subfuncao});
-        if (k.empty() || !acoes.count(k)) fora.push_back({l.ficha, l.empresa, l.codlo, l.cfpro});
+        if (k.empty() || !acoes.count(k)) linhas.push_back(&l);
+    }
+    // Their sheets, locations and functional texts, read for them alone: by
+    // their keys when they are few, from the whole table when they are many.
+    std::unordered_map<int64_t, std::array<Value, 3>> textos;
+    if (!linhas.empty()) {
+        std::string sql = "SELECT CODIGO, FICHA, CODLO, CFPRO FROM DESORC";
+        plat::Params chaves;
+        if (linhas.size() <= 200) {
+            sql += " WHERE CODIGO IN (";
+            for (const Orcamento::Linha* l : linhas) {
+                sql += chaves.empty() ? "?" : ",?";
+                chaves.push_back(l->codigo);
+            }
+            sql += ")";
+        }
+        ++comandos;
+        for (plat::Cursor k = dm_.Conexao.database().open(sql, chaves); k.next();)
+            textos[k.getInt(0)] = {k.value(1), k.value(2), k.value(3)};
+    }
+    std::vector<FichaForaDaLDO> fora;
+    for (const Orcamento::Linha* l : linhas) {
+        const std::array<Value, 3>& t = textos[l->codigo];
+        fora.push_back({t[0], l->empresa, t[1], t[2]});
     }
     // By sheet, the lines of one sheet as stored, those without one first.
     std::stable_sort(fora.begin(), fora.end(), [](const FichaForaDaLDO& a, const FichaForaDaLDO& b) {

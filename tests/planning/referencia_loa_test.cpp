@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "fixture_planejamento.h"
@@ -347,6 +348,28 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
     for (const Value& v : funcoes.PROGRAMAS_FORA_DA_LDO()) foraDaLdo.push_back(v.isNull() ? "<null>" : v.asString());
     EXPECT_EQ(programas, (Linhas{"<null>", "0005", "0009"}));
     EXPECT_EQ(foraDaLdo, programas);
+
+    // With no program in the LDO every line is outside it, more lines than a
+    // list of keys holds.
+    db.execute("UPDATE PPA_PROGRAMA SET LDO = 'N'");
+    for (int codigo = 100; codigo < 320; ++codigo)
+        linha(codigo, Value(codigo + 1000), "04", "0001", Value("2001"), "muitas");
+    esperado.clear();
+    obtido.clear();
+    for (const auto& r : db.select(sql).rows)
+        esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]));
+    funcoes.INICIO(0);
+    for (const FuncoesInicial::FichaForaDaLDO& f : funcoes.FICHAS_FORA_DA_LDO())
+        obtido.push_back(t(f.ficha) + "|" + t(f.empresa) + "|" + t(f.codlo) + "|" + t(f.cfpro));
+    EXPECT_GT(esperado.size(), 200u);
+    // Lines of one sheet come in no order the statement fixes (its sort
+    // keeps none among them): the same lines, by sheet.
+    EXPECT_TRUE(std::is_sorted(obtido.begin(), obtido.end(), [](const std::string& a, const std::string& b) {
+        return a[0] == '-' ? b[0] != '-' : b[0] != '-' && std::stoi(a) < std::stoi(b);
+    }));
+    std::sort(esperado.begin(), esperado.end());
+    std::sort(obtido.begin(), obtido.end());
+    EXPECT_EQ(obtido, esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
