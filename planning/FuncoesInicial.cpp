@@ -212,7 +212,8 @@ void FuncoesInicial::INICIO(unsigned colunas) {
 
 const std::string& FuncoesInicial::COLUNA_ANO_LDO() {
     if (!colunaAnoLdo_) {
-        medida(rotina_).comandos += 2;
+        // Counted in the routine that asks, or apart when a writer asks first.
+        medida(rotina_.empty() ? "COLUNA_ANO_LDO" : rotina_).comandos += 2;
         colunaAnoLdo_ = CAMPO_ANO_LDO(dm_.Conexao.database(), "CAMPO");
     }
     return *colunaAnoLdo_;
