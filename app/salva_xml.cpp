@@ -90,7 +90,7 @@ void corrigeNaLinha(std::string& linha, const std::string& suffix) {
     for (char* c = linha.data(); (c = static_cast<char*>(std::memchr(c, ',', linha.size() - size_t(c - linha.data()))));
          ++c)
         if (size_t(c - linha.data()) + 1 < linha.size() && c[1] >= '0' && c[1] <= '9') *c = '.';
-    if (!brancoAposAparar(suffix)) {
+    if (!suffix.empty() && !brancoAposAparar(suffix)) {
         trocaTodos(linha, "BalanceteContabilGeral", "BalanceteContabilGeral" + suffix);
         trocaTodos(linha, "DetalheMovimentoMensal", "DetalheMovimentoMensal" + suffix);
     }

@@ -146,7 +146,9 @@ int ClientDataSet::fieldIndex(std::string_view n) const {
         h = h * 31 + up(n.back());
     }
     int& slot = nameCache_[h % nameCache_.size()];
-    if (slot >= 0 && size_t(slot) < defs_.size() && iequalsAscii(defs_[size_t(slot)].name, n)) return slot;
+    if (slot >= 0 && size_t(slot) < defs_.size() &&
+        (defs_[size_t(slot)].name == n || iequalsAscii(defs_[size_t(slot)].name, n)))
+        return slot;
     for (size_t i = 0; i < defs_.size(); ++i)
         if (iequalsAscii(defs_[i].name, n)) {
             slot = int(i);

@@ -614,22 +614,27 @@ XmlElement XmlElement::childAt(size_t index) const {
 }
 
 bool XmlElement::matches(std::string_view name, std::string_view ns) const {
-    if (!ns.empty() && !sameNamespace(namespaceView(), ns)) return false;
+    // The name first: most children asked about are others, told apart by it
+    // sooner than by their namespace.
     std::string_view stored = C(n_->name);
+    bool sameName;
     if (n_->ns && n_->ns->prefix) {
         // Qualified name "prefix:local" without building it.
         std::string_view p = C(n_->ns->prefix);
-        if (name.size() == p.size() + 1 + stored.size() && name.substr(0, p.size()) == p &&
-            name[p.size()] == ':' && name.substr(p.size() + 1) == stored)
-            return true;
-        return name == stored;
+        sameName = (name.size() == p.size() + 1 + stored.size() && name.substr(0, p.size()) == p &&
+                    name[p.size()] == ':' && name.substr(p.size() + 1) == stored) ||
+                   name == stored;
+    } else if (name == stored) {
+        sameName = true;
+    } else if (n_->ns || stored.size() <= name.size()) {
+        sameName = false;
+    } else {
+        // A name kept with an unresolved prefix also answers to its local
+        // part: the part after its first colon.
+        const size_t colon = stored.size() - name.size() - 1;
+        sameName = stored[colon] == ':' && stored.substr(colon + 1) == name && stored.find(':') == colon;
     }
-    if (name == stored) return true;
-    // A name kept with an unresolved prefix also answers to its local part:
-    // the part after its first colon.
-    if (n_->ns || stored.size() <= name.size()) return false;
-    const size_t colon = stored.size() - name.size() - 1;
-    return stored[colon] == ':' && stored.substr(colon + 1) == name && stored.find(':') == colon;
+    return sameName && (ns.empty() || sameNamespace(namespaceView(), ns));
 }
 
 XmlElement XmlElement::findChild(std::string_view name, std::string_view ns) const {
