@@ -277,6 +277,7 @@ struct DbImpl {
     // Per statement text, when a benchmark asks where the time goes.
     bool profiling = false;
     std::unordered_map<std::string, StatementCost> perStatement;
+    int timing = 0;  // calls being timed, nested
 
     ~DbImpl() { detach(); }
     void detach();
@@ -665,12 +666,17 @@ struct TxChoice {
 };
 
 // Adds the time of one call to its attachment's statement time.
+// Only the outermost call counts, so a select's own opening and fetches are
+// not counted twice.
 struct Cronometro {
     DbImpl* db;
     const std::string* sql = nullptr;
     bool executes = false;  // counts one execution of the statement
+    bool outermost = db->timing++ == 0;
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     ~Cronometro() {
+        --db->timing;
+        if (!outermost) return;
         const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         db->seconds += d;
         if (db->profiling && sql) {
@@ -781,6 +787,7 @@ ResultSet Statement::select(const Params& params, Transaction* tx) {
 Cursor Statement::open(const Params& params, Transaction* tx) {
     StmtImpl& st = *impl_;
     if (!st.isSelect()) throw std::logic_error("Statement does not return rows");
+    Cronometro cronometro{st.db.get(), &st.sql, true};
     TxChoice choice = chooseTransaction(st.db, tx, tx ? tx->impl_ : nullptr);
     auto c = std::make_unique<CursorImpl>();
     c->st = impl_;
@@ -806,6 +813,7 @@ Cursor::~Cursor() = default;
 bool Cursor::next() {
     if (!impl_ || !impl_->rs || impl_->atEnd) return false;
     StmtImpl& st = *impl_->st;
+    Cronometro cronometro{st.db.get(), &st.sql};
     ThrowStatusWrapper status(impl_->fetchStatus);
     int r;
     try {

@@ -155,10 +155,16 @@ TEST_F(DatabaseTest, ProfileTimesEachStatementTextWhileOn) {
     Statement ins = db.prepare("INSERT INTO P VALUES (?)");
     for (int i = 1; i <= 3; ++i) ins.execute({i});
     for (int i = 0; i < 2; ++i) EXPECT_EQ(db.select("SELECT ID FROM P ORDER BY ID").rows.size(), size_t(4));
+    {
+        // A cursor's opening and fetches count too, its opening as one more execution.
+        Cursor c = db.open("SELECT ID FROM P ORDER BY ID");
+        while (c.next()) {
+        }
+    }
     const auto perfil = db.statementProfile();
     ASSERT_EQ(perfil.size(), size_t(2));
     for (const auto& [sql, custo] : perfil) {
-        EXPECT_EQ(custo.executions, sql.rfind("INSERT", 0) == 0 ? 3 : 2) << sql;
+        EXPECT_EQ(custo.executions, 3) << sql;
         EXPECT_GT(custo.seconds, 0) << sql;
     }
     EXPECT_GE(perfil[0].second.seconds, perfil[1].second.seconds);
