@@ -1532,3 +1532,9 @@ std::vector<FuncoesInicial::FichaForaDaLDO> FuncoesInicial::FICHAS_FORA_DA_LDO()
     });
     return fora;
 }
+
+std::map<std::string, std::string> FuncoesInicial::TIPOS_PROGRAMA() {
+    std::map<std::string, std::string> r;
+    for (const auto& [programa, b] : planoBase().tabprograma) r[programa] = texto(b.tipo);
+    return r;
+}

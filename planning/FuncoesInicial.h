@@ -84,6 +84,8 @@ public:
     void CARREGA_METAS_ACAO();
     // The plan's revenue estimates by budget category.
     void CARREGA_RECEITAS();
+    // TABPROGRAMA's TIPO (empty when null) by program, from the plan's reading.
+    std::map<std::string, std::string> TIPOS_PROGRAMA();
     // CAMPO_ANO_LDO(db, "CAMPO"), the column of the LDO's year among the
     // plan's ("ANO1" to "ANO4", else not a column), read once after INICIO.
     const std::string& COLUNA_ANO_LDO();

@@ -176,8 +176,8 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                    "LDO!(PROGRAMA " +
                    prog + ")");
         }
-        std::map<std::string, std::string> tipos;  // TABPROGRAMA's TIPO by program
-        for (const auto& r : db.select("SELECT PROGRAMA, TIPO FROM TABPROGRAMA").rows) tipos[texto(r[0])] = texto(r[1]);
+        // TABPROGRAMA's TIPO by program, as the routines above read it.
+        const std::map<std::string, std::string> tipos = funcoes_.TIPOS_PROGRAMA();
         // The actions grouped by program in one pass.
         struct AcaoLOA {
             Value orgao, uo, ue, funcao, subfuncao, projativ, meta, valor;
