@@ -977,6 +977,13 @@ namespace {
 bool valueMatches(const Value& have, const Value& want, const LocateOptions& opt) {
     if (want.isNull() || have.isNull()) return want.isNull() && have.isNull();
     try {
+        if (have.isString() && want.isString() && !opt.caseInsensitive) {
+            // Texts compared where they stand: a search walks every row.
+            const std::string& a = std::get<std::string>(have.storage());
+            const std::string& b = std::get<std::string>(want.storage());
+            if (opt.partialKey) return a.compare(0, b.size(), b) == 0;
+            return a == b;
+        }
         if (have.isString()) {
             std::string a = have.asString(), b = want.asString();
             if (opt.caseInsensitive) {
@@ -1002,13 +1009,20 @@ bool valueMatches(const Value& have, const Value& want, const LocateOptions& opt
 
 bool ClientDataSet::locate(const std::string& fields, const std::vector<Value>& values, LocateOptions opt) {
     requireBrowse();
-    auto names = splitNames(fields);
-    if (names.size() != values.size()) throw DataSetError(name_ + ": Locate needs one value per field");
     std::vector<int> idx;
-    for (auto& n : names) {
+    auto indice = [&](const std::string& n) {
         int i = fieldIndex(n);
         if (i < 0) throw DataSetError(name_ + ": Field '" + n + "' not found");
         idx.push_back(i);
+    };
+    if (!fields.empty() && fields.find_first_of("; ") == std::string::npos) {
+        // One field, the usual search: its name needs no splitting.
+        if (values.size() != 1) throw DataSetError(name_ + ": Locate needs one value per field");
+        indice(fields);
+    } else {
+        auto names = splitNames(fields);
+        if (names.size() != values.size()) throw DataSetError(name_ + ": Locate needs one value per field");
+        for (auto& n : names) indice(n);
     }
     for (size_t v = 0; v < view_.size(); ++v) {
         const auto& row = rows_[size_t(view_[v])]->cur;

@@ -950,12 +950,22 @@ private:
 
     static std::string_view nodeName(xmlNode* n) { return C(n->name); }
 
-    void name(xmlNode* n) {
-        if (n->ns && n->ns->prefix) {
-            put(C(n->ns->prefix));
+    // An element's name as written, looked up once for both its tags.
+    struct Nomes {
+        bool temPrefixo;
+        std::string_view prefixo, local;
+        explicit Nomes(xmlNode* n)
+            : temPrefixo(n->ns && n->ns->prefix),
+              prefixo(temPrefixo ? C(n->ns->prefix) : std::string_view()),
+              local(nodeName(n)) {}
+    };
+
+    void name(const Nomes& n) {
+        if (n.temPrefixo) {
+            put(n.prefixo);
             put(":");
         }
-        put(nodeName(n));
+        put(n.local);
     }
 
     void declaration(xmlNs* ns) {
@@ -966,9 +976,9 @@ private:
         put("\"");
     }
 
-    void startTag(xmlNode* n) {
+    void startTag(xmlNode* n, const Nomes& nomes) {
         put("<");
-        name(n);
+        name(nomes);
         // The schema-instance declaration goes after the document's own.
         xmlNs* xsi = nullptr;
         for (xmlNs* ns = n->nsDef; ns; ns = ns->next) {
@@ -1065,7 +1075,8 @@ private:
     }
 
     void element(xmlNode* n, int depth, bool inlineOnly) {
-        startTag(n);
+        const Nomes nomes(n);
+        startTag(n, nomes);
         if (!n->children) {
             put("/>");
             return;
@@ -1084,7 +1095,7 @@ private:
             for (xmlNode* c = n->children; c; c = c->next) node(c, depth + 1, true);
         }
         put("</");
-        name(n);
+        name(nomes);
         put(">");
     }
 

@@ -170,4 +170,46 @@ TEST(DataSetMemoria, ValuesSetAreHeldInTheFieldsKind) {
     }
 }
 
+// A search walks the rows comparing each value with the one sought.
+TEST(DataSetMemoria, LocateMatchesTextsAsItsOptionsSay) {
+    ClientDataSet cds("Cds");
+    cds.defineField({"NOME", FieldType::VarChar, 20});
+    cds.defineField({"N", FieldType::Integer});
+    cds.createDataSet();
+    for (auto [nome, n] : {std::pair{"Saude", 1}, {"SAUDE BASICA", 2}, {"saude", 3}, {"", 4}}) {
+        cds.append();
+        cds.fieldByName("NOME") = nome;
+        cds.fieldByName("N") = n;
+        cds.post();
+    }
+    cds.append();
+    cds.fieldByName("N") = 5;
+    cds.post();
+    struct Caso {
+        const char* campo;
+        Value procurado;
+        LocateOptions opcoes;
+        int achado;  // N of the row found, 0 for none
+    };
+    const Caso casos[] = {
+        {"NOME", Value("saude"), {}, 3},
+        {"NOME", Value("SAUDE"), {}, 0},
+        {"NOME", Value("SAUDE"), {.caseInsensitive = true}, 1},
+        {"NOME", Value("SAUDE B"), {.partialKey = true}, 2},
+        {"NOME", Value("sau"), {.caseInsensitive = true, .partialKey = true}, 1},
+        {"NOME", Value(""), {}, 4},
+        {"NOME", Value(""), {.partialKey = true}, 1},
+        {"NOME", Value(), {}, 5},
+        {"N", Value("3"), {}, 3},
+        {"N", Value(4), {}, 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " = '" + c.procurado.asString() + "'");
+        cds.first();
+        const bool achou = cds.locate(c.campo, {c.procurado}, c.opcoes);
+        EXPECT_EQ(achou, c.achado != 0);
+        if (achou) EXPECT_EQ(cds.fieldByName("N").asInteger(), c.achado);
+    }
+}
+
 }  // namespace
