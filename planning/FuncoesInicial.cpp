@@ -401,8 +401,26 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             }
         }
 
-        rs = select("SELECT CODACAO, CODPROG, CODLEI, SITUACAO" + anos + metas + " FROM PPA_ACAOALT",
-                    " WHERE CODPROG IN (@) OR CODACAO IN (SELECT CODACAO FROM PPA_ACOES WHERE CODPROG IN (@))", 2);
+        const std::string alteracoes = "SELECT CODACAO, CODPROG, CODLEI, SITUACAO" + anos + metas + " FROM PPA_ACAOALT";
+        if (programas && !nenhum && p->acoes.size() <= 500) {
+            // Those of the few actions just read named by their codes: the
+            // subquery would be asked again for every change.
+            ++m.comandos;
+            plat::Params params = chaves;
+            std::string sql = alteracoes + " WHERE CODPROG IN (" + lista + ")";
+            if (!p->acoes.empty()) {
+                sql += " OR CODACAO IN (";
+                for (size_t k = 0; k < p->acoes.size(); ++k) {
+                    sql += k ? ",?" : "?";
+                    params.push_back(p->acoes[k].codacao);
+                }
+                sql += ")";
+            }
+            rs = db.select(sql, params);
+        } else {
+            rs = select(alteracoes,
+                        " WHERE CODPROG IN (@) OR CODACAO IN (SELECT CODACAO FROM PPA_ACOES WHERE CODPROG IN (@))", 2);
+        }
         for (auto& r : rs.rows) {
             AcaoAlt a;
             a.codacao = int(r[0].asInt());
@@ -439,8 +457,24 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             p->metas.push_back(std::move(m));
         }
 
-        rs = select("SELECT CODMETA, CODLEI, SITUACAO, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4 FROM PPA_METAALT",
-                    " WHERE CODMETA IN (SELECT CODMETA FROM PPA_METAS WHERE CODPROG IN (@))", 1);
+        const std::string alteracoes =
+            "SELECT CODMETA, CODLEI, SITUACAO, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4 FROM PPA_METAALT";
+        if (programas && p->metas.size() <= 500) {
+            // Those of the few indicators just read, by their codes.
+            rs = plat::ResultSet();
+            if (!p->metas.empty()) {
+                ++m.comandos;
+                plat::Params params;
+                std::string sql = alteracoes + " WHERE CODMETA IN (";
+                for (size_t k = 0; k < p->metas.size(); ++k) {
+                    sql += k ? ",?" : "?";
+                    params.push_back(p->metas[k].codmeta);
+                }
+                rs = db.select(sql + ")", params);
+            }
+        } else {
+            rs = select(alteracoes, " WHERE CODMETA IN (SELECT CODMETA FROM PPA_METAS WHERE CODPROG IN (@))", 1);
+        }
         for (auto& r : rs.rows) {
             MetaAlt m;
             m.codmeta = int(r[0].asInt());
