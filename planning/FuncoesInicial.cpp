@@ -763,7 +763,16 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
     plat::Database& db = dm_.Conexao.database();
     // One record per action code, in code order; the register's fields come
     // from TABPROJATIV, so any row of a code gives the same record.
-    std::map<std::string, ProjAtiv> codigos;
+    auto acrescenta = [&](const std::string& codigo, const ProjAtiv& b) {
+        cds.append();
+        cds.fieldByName("PROJATIV") = codigo;
+        cds.fieldByName("NOME") = b.nome;
+        cds.fieldByName("TIPOACAO") = b.tipo;
+        cds.fieldByName("INDICADOR") = b.indicador;
+        cds.fieldByName("UNIDADEMEDIDA") = b.unidade;
+        if (modo == "A") cds.fieldByName("OPERACAO") = "I";
+        cds.post();
+    };
     if (modo == "I") {
         Plano& p = plano(PROJATIV);
         std::unordered_map<std::string, ProjAtiv> cadastro;
@@ -772,23 +781,28 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
             cadastro[texto(k.value(0))] = {k.value(1), k.value(2), k.value(3), k.value(4)};
         const Date corte = corteExercicio();
         const auto acaoEx = p.acoesExcluidas(corte);
-        std::vector<std::pair<std::string, const ProjAtiv*>> linhas;
+        // The codes' rows themselves, not copies: one code is one row of the table.
+        using Cadastro = std::pair<const std::string, ProjAtiv>;
+        std::vector<const Cadastro*> linhas;
         for (const Acao& a : p.acoes) {
             if (a.projativ.isNull() || !a.codprog || !p.programaPorCod.count(*a.codprog)) continue;
             auto b = cadastro.find(a.projativ.asString());
             if (b == cadastro.end() || acaoEx.count(a.codacao)) continue;
-            if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte)))
-                linhas.emplace_back(b->first, &b->second);
+            if (a.tipo_lanc == "NV" || (a.tipo_lanc == "IN" && p.emVigor(a.codlei, corte))) linhas.push_back(&*b);
         }
-        std::stable_sort(linhas.begin(), linhas.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::stable_sort(linhas.begin(), linhas.end(),
+                         [](const Cadastro* x, const Cadastro* y) { return x->first < y->first; });
         polla();
-        for (const auto& [codigo, b] : linhas) {
+        std::vector<const Cadastro*> unicos;
+        for (const Cadastro* c : linhas) {
             polla();
-            codigos.emplace(codigo, *b);
+            if (unicos.empty() || unicos.back() != c) unicos.push_back(c);
         }
+        for (const Cadastro* c : unicos) acrescenta(c->first, c->second);
     } else {
         // The marked codes, or the codes the quadrimester's laws brought in:
         // one statement each, on the database.
+        std::map<std::string, ProjAtiv> codigos;
         std::string sql;
         plat::Params params;
         if (modo == "R") {
@@ -817,16 +831,7 @@ void FuncoesInicial::CARREGA_ACOES(const std::string& tipo, const std::string& m
             if (modo == "R") polla();
             codigos.emplace(texto(r[0]), ProjAtiv{r[2], r[1], r[3], r[4]});
         }
-    }
-    for (const auto& [codigo, b] : codigos) {
-        cds.append();
-        cds.fieldByName("PROJATIV") = codigo;
-        cds.fieldByName("NOME") = b.nome;
-        cds.fieldByName("TIPOACAO") = b.tipo;
-        cds.fieldByName("INDICADOR") = b.indicador;
-        cds.fieldByName("UNIDADEMEDIDA") = b.unidade;
-        if (modo == "A") cds.fieldByName("OPERACAO") = "I";
-        cds.post();
+        for (const auto& [codigo, b] : codigos) acrescenta(codigo, b);
     }
     if (modo != "A") defineSumario(dm_, "QTDACAO", cds.recordCount());
     cds.first();
