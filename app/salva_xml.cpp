@@ -251,6 +251,9 @@ void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileNam
 void SALVA_XML(const ProdutorLinhas& linhas, const std::string& fileName, const std::string& suffix) {
     ArquivoTemporario arquivo(fileName);
     std::string bytes;
+    // Room for a whole batch at once, instead of growing (and moving) up to it.
+    constexpr size_t kLote = 1u << 20;
+    bytes.reserve(kLote + 4096);
     size_t n = 0;
     auto poe = [&](const std::string& linha) { poeLinha(bytes, linha); };
     linhas.produz([&](std::string&& linha) {
@@ -259,7 +262,7 @@ void SALVA_XML(const ProdutorLinhas& linhas, const std::string& fileName, const 
         // Left to the producer, whose next line reuses its room.
         corrigeNaLinha(linha, suffix);
         poe(linha);
-        if (bytes.size() >= (1u << 20)) {
+        if (bytes.size() >= kLote) {
             arquivo.escreve(bytes);
             bytes.clear();
         }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/win1252.h"
 
@@ -950,22 +951,36 @@ private:
 
     static std::string_view nodeName(xmlNode* n) { return C(n->name); }
 
-    // An element's name as written, looked up once for both its tags.
-    struct Nomes {
-        bool temPrefixo;
-        std::string_view prefixo, local;
-        explicit Nomes(xmlNode* n)
-            : temPrefixo(n->ns && n->ns->prefix),
-              prefixo(temPrefixo ? C(n->ns->prefix) : std::string_view()),
-              local(nodeName(n)) {}
+    // An element's two tags without what follows the name ("<p:Nome" and
+    // "</p:Nome>"), made once per name and namespace: the tree does not change
+    // while it is written, and its names are few and repeat a great deal.
+    struct Tags {
+        std::string abre, fecha;
+    };
+    struct ChaveTag {
+        const xmlChar* nome;
+        const xmlNs* ns;
+        bool operator==(const ChaveTag& o) const { return nome == o.nome && ns == o.ns; }
+    };
+    struct HashTag {
+        size_t operator()(const ChaveTag& k) const {
+            return std::hash<const void*>()(k.nome) * 31 + std::hash<const void*>()(k.ns);
+        }
     };
 
-    void name(const Nomes& n) {
-        if (n.temPrefixo) {
-            put(n.prefixo);
-            put(":");
+    const Tags& tags(xmlNode* n) {
+        auto [it, novo] = tags_.try_emplace(ChaveTag{n->name, n->ns});
+        if (novo) {
+            std::string nome;
+            if (n->ns && n->ns->prefix) {
+                nome = C(n->ns->prefix);
+                nome += ':';
+            }
+            nome += nodeName(n);
+            it->second.abre = "<" + nome;
+            it->second.fecha = "</" + nome + ">";
         }
-        put(n.local);
+        return it->second;
     }
 
     void declaration(xmlNs* ns) {
@@ -976,9 +991,8 @@ private:
         put("\"");
     }
 
-    void startTag(xmlNode* n, const Nomes& nomes) {
-        put("<");
-        name(nomes);
+    void startTag(xmlNode* n, const Tags& t) {
+        put(t.abre);
         // The schema-instance declaration goes after the document's own.
         xmlNs* xsi = nullptr;
         for (xmlNs* ns = n->nsDef; ns; ns = ns->next) {
@@ -1075,8 +1089,8 @@ private:
     }
 
     void element(xmlNode* n, int depth, bool inlineOnly) {
-        const Nomes nomes(n);
-        startTag(n, nomes);
+        const Tags& t = tags(n);
+        startTag(n, t);
         if (!n->children) {
             put("/>");
             return;
@@ -1094,14 +1108,13 @@ private:
         } else {
             for (xmlNode* c = n->children; c; c = c->next) node(c, depth + 1, true);
         }
-        put("</");
-        name(nomes);
-        put(">");
+        put(t.fecha);
     }
 
     const std::function<void(std::string&&)>& sink_;
     bool indent_;
     std::string line_;
+    std::unordered_map<ChaveTag, Tags, HashTag> tags_;
 };
 
 }  // namespace
