@@ -21,7 +21,11 @@
 // of xmllint's validation of all, and the largest file's writing peak
 // within 2x of xmllint's peak over it.
 //
-//   bench_planejamento DIR
+//   bench_planejamento DIR [--runs N]
+//
+// Each file is written and validated N times (5 by default), every time in
+// a process of its own, and the best time of each side is compared: a
+// shared machine's noise only ever adds time.
 
 #include <unistd.h>
 
@@ -227,12 +231,23 @@ void leiturasLoa(const std::string& dir) {
     });
 }
 
-int cadastroDemo(const std::string& dirArg) {
+// The best time of two runs of one side, the highest peak, valid only when both were.
+bench::Run melhor(const bench::Run& ate, const bench::Run& nova, bool primeira) {
+    if (primeira) return nova;
+    bench::Run r = ate;
+    r.seconds = std::min(ate.seconds, nova.seconds);
+    r.peakMiB = std::max(ate.peakMiB, nova.peakMiB);
+    r.ok = ate.ok && nova.ok;
+    return r;
+}
+
+int cadastroDemo(const std::string& dirArg, int vezes) {
     std::string dir = fs::absolute(dirArg).lexically_normal().string();
     if (dir.back() != '/') dir += '/';
     if (!fs::exists(fs::path(dir) / "ZORV.INI")) {
-        std::fprintf(stderr, "usage: bench_planejamento DIR\nDIR: a demo installation with ZORV.INI, made by\n"
-                             "  tools/gera_demo --dir DIR --journal-rows 1000000\n");
+        std::fprintf(stderr,
+                     "usage: bench_planejamento DIR [--runs N]\nDIR: a demo installation with ZORV.INI, made by\n"
+                     "  tools/gera_demo --dir DIR --journal-rows 1000000\n");
         return 2;
     }
     if (!bench::baseNaPasta(dir)) return 2;
@@ -293,64 +308,83 @@ int cadastroDemo(const std::string& dirArg) {
     };
     std::vector<Linha> tabela;
     for (const Modo& m : modos) {
-        int canal[2];
-        if (pipe(canal) != 0) return 1;
-        std::fflush(stdout);
-        bench::Run processo = bench::inChild([&] {
-            close(canal[0]);
-            Cadastro c;
-            try {
-                DEFINE_DIRETORIO_PROGRAMA(m.naCopia ? copia : dir);
-                TDM dm;
-                dm.QrCliente.open();
-                CGC_MUNICIPIO = dm.QrCliente.fieldByName("CGC").asString();
-                const std::string ano = dm.QrCliente.fieldByName("MEXER").asString().substr(0, 4);
-                TGeracaoPlanejamento g(dm);
-                g.Ano = ano;
-                g.COMBOTIPO = std::string(m.modo) == "A" ? 1 : 0;
-                g.RzMes = std::string(m.modo) == "A" ? 2 : -1;
-                TGeracaoPlanejamento::DIRETORIO_PLANEJAMENTO = pasta.string() + "/";
-                TGeracaoPlanejamento::CODIGO_MUNICIPIO_SIAFI = "6101";
-                TGeracaoPlanejamento::ENTIDADE_REZERE_PLANEJAMENTO =
-                    std::to_string(g.RETORNA_ENTIDADE(dm.QrCliente.fieldByName("EMPRESA").asString(), "BENCH:"));
-                plat::Database& db = dm.Conexao.database();
-                const uint64_t antes = db.statementsPrepared();
-                const double sqlAntes = db.statementSeconds();
-                db.profileStatements(true);
-                const auto t0 = Clock::now();
-                m.escreve(g, ano);
-                c.total = desde(t0);
-                c.todos = (long long)(db.statementsPrepared() - antes);
-                c.sql = db.statementSeconds() - sqlAntes;
-                std::printf("%s: %zu problem lines\n", m.nome, g.Memo1().size());
-                // The costliest statements, preparing included: where the data part goes.
-                const auto perfil = db.statementProfile();
-                db.profileStatements(false);
-                for (size_t k = 0; k < perfil.size() && k < 8; ++k)
-                    std::printf("    %7.3f ms %3dx  %.110s\n", perfil[k].second.seconds * 1e3,
-                                perfil[k].second.executions, perfil[k].first.c_str());
-                for (const auto& [rotina, med] : g.Funcoes().medidas()) {
-                    std::printf("    %-30s %3d call(s), %3d statement(s), %.3f s\n", rotina.c_str(), med.chamadas,
-                                med.comandos, med.segundos);
-                    c.dados += med.segundos;
-                    c.comandos += med.comandos;
-                }
-                c.ok = true;
-            } catch (const std::exception& ex) {
-                std::printf("  error: %s\n", ex.what());
-            }
-            std::fflush(stdout);
-            if (write(canal[1], &c, sizeof c) != sizeof c) return 1;
-            close(canal[1]);
-            return c.ok ? 0 : 1;
-        });
-        close(canal[1]);
+        // Each file is written and validated `vezes` times, each time in a
+        // fresh process: the best time of each side counts (the machine's noise
+        // only ever adds), the highest peak. Only the first writing tells its
+        // statements and routines.
         Cadastro c;
-        if (read(canal[0], &c, sizeof c) != sizeof c || !processo.ok) {
-            std::printf("  writing failed\n");
-            return 1;
+        bench::Run processo;
+        for (int vez = 0; vez < vezes; ++vez) {
+            int canal[2];
+            if (pipe(canal) != 0) return 1;
+            std::fflush(stdout);
+            const bool detalhe = vez == 0;
+            bench::Run run = bench::inChild([&] {
+                close(canal[0]);
+                Cadastro c;
+                try {
+                    DEFINE_DIRETORIO_PROGRAMA(m.naCopia ? copia : dir);
+                    TDM dm;
+                    dm.QrCliente.open();
+                    CGC_MUNICIPIO = dm.QrCliente.fieldByName("CGC").asString();
+                    const std::string ano = dm.QrCliente.fieldByName("MEXER").asString().substr(0, 4);
+                    TGeracaoPlanejamento g(dm);
+                    g.Ano = ano;
+                    g.COMBOTIPO = std::string(m.modo) == "A" ? 1 : 0;
+                    g.RzMes = std::string(m.modo) == "A" ? 2 : -1;
+                    TGeracaoPlanejamento::DIRETORIO_PLANEJAMENTO = pasta.string() + "/";
+                    TGeracaoPlanejamento::CODIGO_MUNICIPIO_SIAFI = "6101";
+                    TGeracaoPlanejamento::ENTIDADE_REZERE_PLANEJAMENTO =
+                        std::to_string(g.RETORNA_ENTIDADE(dm.QrCliente.fieldByName("EMPRESA").asString(), "BENCH:"));
+                    plat::Database& db = dm.Conexao.database();
+                    const uint64_t antes = db.statementsPrepared();
+                    const double sqlAntes = db.statementSeconds();
+                    db.profileStatements(true);
+                    const auto t0 = Clock::now();
+                    m.escreve(g, ano);
+                    c.total = desde(t0);
+                    c.todos = (long long)(db.statementsPrepared() - antes);
+                    c.sql = db.statementSeconds() - sqlAntes;
+                    if (detalhe) {
+                        std::printf("%s: %zu problem lines\n", m.nome, g.Memo1().size());
+                        // The costliest statements, preparing included: where the data part goes.
+                        const auto perfil = db.statementProfile();
+                        for (size_t k = 0; k < perfil.size() && k < 8; ++k)
+                            std::printf("    %7.3f ms %3dx  %.110s\n", perfil[k].second.seconds * 1e3,
+                                        perfil[k].second.executions, perfil[k].first.c_str());
+                        for (const auto& [rotina, med] : g.Funcoes().medidas()) {
+                            std::printf("    %-30s %3d call(s), %3d statement(s), %.3f s\n", rotina.c_str(),
+                                        med.chamadas, med.comandos, med.segundos);
+                            c.dados += med.segundos;
+                            c.comandos += med.comandos;
+                        }
+                    }
+                    db.profileStatements(false);
+                    c.ok = true;
+                } catch (const std::exception& ex) {
+                    std::printf("  error: %s\n", ex.what());
+                }
+                std::fflush(stdout);
+                if (write(canal[1], &c, sizeof c) != sizeof c) return 1;
+                close(canal[1]);
+                return c.ok ? 0 : 1;
+            });
+            close(canal[1]);
+            Cadastro esta;
+            if (read(canal[0], &esta, sizeof esta) != sizeof esta || !run.ok) {
+                std::printf("  writing failed\n");
+                return 1;
+            }
+            close(canal[0]);
+            if (vez == 0 || esta.total < c.total) {
+                // The routines' figures are the first writing's.
+                esta.dados = vez == 0 ? esta.dados : c.dados;
+                esta.comandos = vez == 0 ? esta.comandos : c.comandos;
+                c = esta;
+                processo.seconds = run.seconds;
+            }
+            processo.peakMiB = std::max(processo.peakMiB, run.peakMiB);
         }
-        close(canal[0]);
         char nomeArquivo[128];
         std::snprintf(nomeArquivo, sizeof nomeArquivo, m.arquivo, anoDemo.c_str());
         const fs::path arquivo = pasta / nomeArquivo;
@@ -360,12 +394,17 @@ int cadastroDemo(const std::string& dirArg) {
             tudoValido = false;
             continue;
         }
-        bench::Run plataforma = bench::inChild([&] {
-            plat::SchemaValidation v = plat::validateFileAgainst(arquivo, xsd);
-            if (!v.ok()) std::fprintf(stderr, "%s\n", v.report().c_str());
-            return v.ok() ? 0 : 1;
-        });
-        bench::Run lint = bench::xmllint({"--noout", "--schema", xsd.string(), arquivo.string()});
+        bench::Run plataforma, lint;
+        for (int vez = 0; vez < vezes; ++vez) {
+            const bench::Run p = bench::inChild([&] {
+                plat::SchemaValidation v = plat::validateFileAgainst(arquivo, xsd);
+                if (!v.ok()) std::fprintf(stderr, "%s\n", v.report().c_str());
+                return v.ok() ? 0 : 1;
+            });
+            const bench::Run l = bench::xmllint({"--noout", "--schema", xsd.string(), arquivo.string()});
+            plataforma = melhor(plataforma, p, vez == 0);
+            lint = melhor(lint, l, vez == 0);
+        }
         tudoValido = tudoValido && plataforma.ok && lint.ok;
         std::printf("  file %s: %.1f kB\n", nomeArquivo, double(fs::file_size(arquivo)) / 1e3);
         std::printf("  writing %.3f s: data %.3f s (%lld statements, %d of them in the data routines, %.3f s), "
@@ -421,7 +460,8 @@ int cadastroDemo(const std::string& dirArg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2) return cadastroDemo(argv[1]);
+    if (argc == 2) return cadastroDemo(argv[1], 5);
+    if (argc == 4 && std::string(argv[2]) == "--runs") return cadastroDemo(argv[1], std::max(1, std::atoi(argv[3])));
     Tamanho t;
     if (argc == 4) {
         t.programas = std::atoi(argv[1]);
