@@ -62,11 +62,25 @@ char32_t nextCodePoint(std::string_view s, size_t& pos) {
 }
 
 std::string toUtf8(std::string_view bytes) {
+    // Most texts a database hands over are plain ASCII: copied at once, and
+    // a text with accents copied in ASCII runs between them.
+    size_t k = 0;
+    while (k < bytes.size() && static_cast<unsigned char>(bytes[k]) < 0x80) ++k;
+    if (k == bytes.size()) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char b : bytes) {
-        if (b < 0x80) out += char(b);
-        else appendUtf8(out, codePointOf(b));
+    out.assign(bytes.data(), k);
+    while (k < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes[k]);
+        if (b >= 0x80) {
+            appendUtf8(out, codePointOf(b));
+            ++k;
+            continue;
+        }
+        size_t fim = k;
+        while (fim < bytes.size() && static_cast<unsigned char>(bytes[fim]) < 0x80) ++fim;
+        out.append(bytes.data() + k, fim - k);
+        k = fim;
     }
     return out;
 }

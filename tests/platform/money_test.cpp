@@ -68,6 +68,16 @@ TEST(Win1252, RoundTripsEveryByteAndReplacesWhatItLacks) {
     EXPECT_EQ(plat::win1252::fromUtf8("a✓b\xF0\x9F\x98\x80"), "a?b?");
     EXPECT_EQ(plat::win1252::fromUtf8("bad\xC3"), "bad?");
     EXPECT_EQ(plat::win1252::length("Ação€"), 5u);
+    // ASCII runs before, between and after the accented letters, and none.
+    const std::pair<std::string, std::string> casos[] = {
+        {"", ""},
+        {"PREFEITURA", "PREFEITURA"},
+        {"A\xE7\xE3o", "Ação"},
+        {"\xC9 S\xE3o Paulo \x80", "É São Paulo €"},
+        {"\xE7\xE3", "çã"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& [bytes, texto] : casos) EXPECT_EQ(plat::win1252::toUtf8(bytes), texto) << texto;
 }
 
 }  // namespace
