@@ -91,8 +91,12 @@ std::string aplicaTabela(const std::string& texto, Escolha escolha) {
     out.reserve(texto.size());
     size_t pos = 0;
     while (pos < texto.size()) {
-        char32_t c = plat::win1252::nextCodePoint(texto, pos);
-        plat::win1252::appendUtf8(out, escolha(c, procura(c)));
+        const unsigned char b = static_cast<unsigned char>(texto[pos]);
+        // An ASCII character is its own code point, nearly always kept as it is.
+        const char32_t c = b < 0x80 ? char32_t(texto[pos++]) : plat::win1252::nextCodePoint(texto, pos);
+        const char32_t r = escolha(c, procura(c));
+        if (r < 0x80) out += char(r);
+        else plat::win1252::appendUtf8(out, r);
     }
     return out;
 }
@@ -253,6 +257,7 @@ std::string TIRA_CARACTERES_ESPECIAIS(const std::string& texto) {
 std::string TIRA_ACENTOS(const std::string& texto) {
     return aplicaTabela(texto, [](char32_t c, const Troca* t) {
         if (t) return t->acentos;
+        if (c < 0x80) return c;  // every ASCII character is in the code page
         return plat::win1252::byteOf(c) < 0 ? U' ' : c;
     });
 }
