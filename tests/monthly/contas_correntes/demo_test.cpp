@@ -80,17 +80,6 @@ std::string semDataCriacao(const fs::path& f) {
     return t;
 }
 
-// An item of the kind: its element holds elements (a schedule's body of
-// the same name holds a number).
-bool temItem(const std::string& t, const std::string& item) {
-    const std::string abre = "<" + item + ">";
-    for (size_t at = t.find(abre); at != std::string::npos; at = t.find(abre, at + 1)) {
-        const size_t p = t.find_first_not_of(" \r\n\t", at + abre.size());
-        if (p != std::string::npos && t[p] == '<') return true;
-    }
-    return false;
-}
-
 TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
     testsupport::ScriptedPrompts prompts;
     testsupport::TempDir saida;
@@ -120,7 +109,7 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
                 if (mes <= 12) {
                     const std::string t = testsupport::readFile(f);
                     for (const auto& k : contas_correntes::TIPOS()) {
-                        const bool tem = temItem(t, k.item);
+                        const bool tem = cc_teste::temItem(t, k.item);
                         if (k.numero == 31) {
                             mesesCom31 += tem;
                         } else if (k.numero == 30) {

@@ -1,7 +1,7 @@
 #pragma once
 // The test schema of the conta-corrente document, and the closing months'
 // schemas derived from it by the renaming the save applies, so that one
-// schema file is kept.
+// schema file is kept; and how a test tells a kind's items in a file.
 
 #include <filesystem>
 #include <string>
@@ -43,6 +43,17 @@ inline std::filesystem::path esquemaDoMes(const testsupport::TempDir& pasta, int
     const fs::path f = pasta.path() / ("contascorrentes" + s + ".xsd");
     testsupport::writeFile(f, t);
     return f;
+}
+
+// An item of the kind: its element holds elements (a schedule's body of
+// the same name holds a number).
+inline bool temItem(const std::string& t, const std::string& item) {
+    const std::string abre = "<" + item + ">";
+    for (size_t at = t.find(abre); at != std::string::npos; at = t.find(abre, at + 1)) {
+        const size_t p = t.find_first_not_of(" \r\n\t", at + abre.size());
+        if (p != std::string::npos && t[p] == '<') return true;
+    }
+    return false;
 }
 
 }  // namespace cc_teste

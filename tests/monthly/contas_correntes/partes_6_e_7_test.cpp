@@ -652,17 +652,6 @@ TEST_F(CcEncerramento, ArquivosDos13E14ValidosNosEsquemasDerivados) {
 namespace cc_teste {
 namespace {
 
-// An item of the kind: its element holds elements (a schedule's body of
-// the same name holds a number).
-bool temItem(const std::string& t, const std::string& item) {
-    const std::string abre = "<" + item + ">";
-    for (size_t at = t.find(abre); at != std::string::npos; at = t.find(abre, at + 1)) {
-        const size_t p = t.find_first_not_of(" \r\n\t", at + abre.size());
-        if (p != std::string::npos && t[p] == '<') return true;
-    }
-    return false;
-}
-
 // The monthly window offscreen: only Parte 7 of the final closing.
 TEST_F(CcEncerramento, JanelaParteSeteDoEncerramentoFinal) {
     testsupport::qtApp();
