@@ -14,6 +14,8 @@
 // over the kinds follow them. The journal's writes (the repairs, kind (4)'s
 // code rewrite) are told apart.
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +36,7 @@
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/database.h"
+#include "platform/memory.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -120,10 +123,14 @@ int gera(const Parametros& p, int mes, bool mede) {
     passos.clear();
     contas_correntes::DEFINE_MEDIDOR(anota);
 
+    struct rusage uso0;
+    getrusage(RUSAGE_SELF, &uso0);
     const auto t0 = Clock::now();
     relogio.inicio = t0;
     const bool ok = contas_correntes::GERA_CONTAS_CORRENTES(g);
     const auto t1 = Clock::now();
+    struct rusage uso1;
+    getrusage(RUSAGE_SELF, &uso1);
     if (!ok) {
         std::cerr << "month " << mes << ": no file";
         std::cerr << "\n";
@@ -268,6 +275,8 @@ int gera(const Parametros& p, int mes, bool mede) {
     plat::Params q{inicio, int64_t(ieMes), inicio, int64_t(ieMes), inicio, int64_t(ieMes), ug, fimMes, int64_t(ieMax)};
     q.insert(q.end(), par.begin(), par.end());
     size_t grupos = 0;
+    struct rusage usoA0;
+    getrusage(RUSAGE_SELF, &usoA0);
     const auto a0 = Clock::now();
     {
         plat::Cursor c = db.open(
@@ -279,12 +288,18 @@ int gera(const Parametros& p, int mes, bool mede) {
         while (c.next()) ++grupos;
     }
     const double agregado = segundos(a0, Clock::now());
+    struct rusage usoA1;
+    getrusage(RUSAGE_SELF, &usoA1);
     const double semEscritas = total - reparos - reescrita;
     std::cout << "  whole run " << total << " s (" << total - reparos << " s without the repairs, " << semEscritas
               << " s without the repairs and the rewrite); aggregate " << agregado << " s (" << grupos
               << " groups); ratio " << std::setprecision(2) << total / agregado << " ("
               << (total - reparos) / agregado << " without the repairs, " << semEscritas / agregado
               << " without the repairs and the rewrite)\n";
+    // Pages touched for the first time: on a virtual machine each costs
+    // microseconds, so the run's memory shows in its time.
+    std::cout << "  pages first touched: the run " << uso1.ru_minflt - uso0.ru_minflt << ", the aggregate "
+              << usoA1.ru_minflt - usoA0.ru_minflt << "\n";
     plat::setPrompts(nullptr);
     return 0;
 }
@@ -292,6 +307,7 @@ int gera(const Parametros& p, int mes, bool mede) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::keepFreedMemory();
     Parametros p;
     bool anterior = false;
     for (int i = 1; i < argc; ++i) {

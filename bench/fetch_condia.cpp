@@ -21,6 +21,7 @@
 #include "app/configuracao.h"
 #include "bench/busca_diario.h"
 #include "platform/database.h"
+#include "platform/memory.h"
 #include "platform/money.h"
 #include "platform/paths.h"
 
@@ -53,6 +54,7 @@ Resultado buscaGenerica(plat::Database& db, const std::string& sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::keepFreedMemory();
     std::string arquivo = bench_diario::baseDemo();
     int vezes = 3;
     std::string so, sqlLivre;

@@ -27,6 +27,7 @@
 #include "loading/Pesquisas.h"
 #include "platform/clientdataset.h"
 #include "platform/connection.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 
 namespace {
@@ -50,6 +51,7 @@ double picoMiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::keepFreedMemory();
     std::string arquivo = bench_diario::baseDemo();
     std::string nome = "SERV";
     int vezes = 3;

@@ -21,12 +21,15 @@
 // of xmllint's validation of all, and the largest file's writing peak
 // within 2x of xmllint's peak over it.
 //
-//   bench_planejamento DIR [--runs N]
+//   bench_planejamento DIR [--runs N] [--only TEXT]
+//
+// --only writes only the files whose name (as the table shows it) holds TEXT.
 //
 // Each file is written and validated N times (5 by default), every time in
 // a process of its own, and the best time of each side is compared: a
 // shared machine's noise only ever adds time.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,6 +52,7 @@
 #include "bench/instalacao.h"
 #include "bench/processo.h"
 #include "model/planning/REZERE_PPA_ATUALIZADO_2011_A.h"
+#include "platform/memory.h"
 #include "platform/win1252.h"
 #include "platform/xmlschema.h"
 
@@ -156,6 +160,7 @@ struct Cadastro {
     int comandos = 0;         // of the data routines
     long long todos = 0;      // every statement the writer prepared, its own included
     double sql = 0;           // the time of all of them: the data part of the writing
+    long faltas = 0;          // pages the writing touched for the first time (minor faults)
     bool ok = false;
 };
 
@@ -241,12 +246,12 @@ bench::Run melhor(const bench::Run& ate, const bench::Run& nova, bool primeira) 
     return r;
 }
 
-int cadastroDemo(const std::string& dirArg, int vezes) {
+int cadastroDemo(const std::string& dirArg, int vezes, const std::string& so) {
     std::string dir = fs::absolute(dirArg).lexically_normal().string();
     if (dir.back() != '/') dir += '/';
     if (!fs::exists(fs::path(dir) / "ZORV.INI")) {
         std::fprintf(stderr,
-                     "usage: bench_planejamento DIR [--runs N]\nDIR: a demo installation with ZORV.INI, made by\n"
+                     "usage: bench_planejamento DIR [--runs N] [--only TEXT]\nDIR: a demo installation with ZORV.INI, made by\n"
                      "  tools/gera_demo --dir DIR --journal-rows 1000000\n");
         return 2;
     }
@@ -308,6 +313,7 @@ int cadastroDemo(const std::string& dirArg, int vezes) {
     };
     std::vector<Linha> tabela;
     for (const Modo& m : modos) {
+        if (!so.empty() && std::string(m.nome).find(so) == std::string::npos) continue;
         // Each file is written and validated `vezes` times, each time in a
         // fresh process: the best time of each side counts (the machine's noise
         // only ever adds), the highest peak. Only the first writing tells its
@@ -340,8 +346,13 @@ int cadastroDemo(const std::string& dirArg, int vezes) {
                     const uint64_t antes = db.statementsPrepared();
                     const double sqlAntes = db.statementSeconds();
                     db.profileStatements(true);
+                    struct rusage uso0;
+                    getrusage(RUSAGE_SELF, &uso0);
                     const auto t0 = Clock::now();
                     m.escreve(g, ano);
+                    struct rusage uso1;
+                    getrusage(RUSAGE_SELF, &uso1);
+                    c.faltas = uso1.ru_minflt - uso0.ru_minflt;
                     c.total = desde(t0);
                     c.todos = (long long)(db.statementsPrepared() - antes);
                     c.sql = db.statementSeconds() - sqlAntes;
@@ -408,8 +419,9 @@ int cadastroDemo(const std::string& dirArg, int vezes) {
         tudoValido = tudoValido && plataforma.ok && lint.ok;
         std::printf("  file %s: %.1f kB\n", nomeArquivo, double(fs::file_size(arquivo)) / 1e3);
         std::printf("  writing %.3f s: data %.3f s (%lld statements, %d of them in the data routines, %.3f s), "
-                    "document and the rest %.3f s; writer's process %.3f s, peak %.1f MiB\n",
-                    c.total, c.sql, c.todos, c.comandos, c.dados, c.total - c.sql, processo.seconds,
+                    "document and the rest %.3f s; %ld pages first touched; writer's process %.3f s, peak %.1f "
+                    "MiB\n",
+                    c.total, c.sql, c.todos, c.comandos, c.dados, c.total - c.sql, c.faltas, processo.seconds,
                     processo.peakMiB);
         std::printf("  validation: platform %.3f s, peak %.1f MiB (%s); xmllint %.3f s, peak %.1f MiB (%s)\n",
                     plataforma.seconds, plataforma.peakMiB, plataforma.ok ? "valid" : "INVALID", lint.seconds,
@@ -460,8 +472,17 @@ int cadastroDemo(const std::string& dirArg, int vezes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2) return cadastroDemo(argv[1], 5);
-    if (argc == 4 && std::string(argv[2]) == "--runs") return cadastroDemo(argv[1], std::max(1, std::atoi(argv[3])));
+    plat::keepFreedMemory();
+    if (argc == 2 || (argc >= 4 && std::string(argv[2]).rfind("--", 0) == 0)) {
+        int vezes = 5;
+        std::string so;
+        for (int i = 2; i + 1 < argc; i += 2) {
+            const std::string opcao = argv[i];
+            if (opcao == "--runs") vezes = std::max(1, std::atoi(argv[i + 1]));
+            else if (opcao == "--only") so = argv[i + 1];
+        }
+        return cadastroDemo(argv[1], vezes, so);
+    }
     Tamanho t;
     if (argc == 4) {
         t.programas = std::atoi(argv[1]);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/documento_grande.h"
+#include "platform/memory.h"
 
 using namespace UContasCorrentes;
 using Clock = std::chrono::steady_clock;
@@ -55,6 +56,7 @@ void run(int items) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::keepFreedMemory();
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {50000, 100000, 200000};
