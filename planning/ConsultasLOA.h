@@ -4,6 +4,7 @@
 // alterations of each action and the targets of each key in a correlated
 // subquery per row, which on a large budget took most of the writer's time.
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -109,14 +110,16 @@ private:
         bool ateFechamento = false;
     };
     void leEntradas();
-    std::vector<Bruto> brutos_;
+    // Tens of thousands of rows: kept in blocks, which a growing set never
+    // copies (a vector doubling would touch its pages twice).
+    std::deque<Bruto> brutos_;
     plat::Database* db_;
     plat::Date fechamento_;
     int* comandos_;
     bool entradasLidas_ = false;
-    std::vector<Entrada> entradas_;
+    std::deque<Entrada> entradas_;
     std::unordered_map<std::string, plat::Value> historicos_;  // by decree
-    std::vector<Linha> linhas_;  // in the table's own order
+    std::deque<Linha> linhas_;  // in the table's own order
     std::set<std::string> unidades_;
     CodigosRezere codigos_;
     std::map<std::string, std::pair<plat::Value, plat::Value>> tabprograma_;  // name, type

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -125,12 +126,14 @@ struct FuncoesInicial::Plano {
     std::unordered_map<int, size_t> programaPorCod;
     std::map<std::string, ProgramaCadastro> tabprograma;
     std::vector<std::pair<int, int>> progAltEx;  // (CODPROG, CODLEI) of 'EX' rows
-    std::vector<Acao> acoes;                     // in CODACAO order
+    // Thousands of rows of some hundred bytes: kept in blocks, which a
+    // growing set never copies (a vector doubling would touch its pages twice).
+    std::deque<Acao> acoes;  // in CODACAO order
     std::unordered_map<int, std::vector<size_t>> acoesPorPrograma;
     std::vector<AcaoAlt> acaoAlt;
     std::unordered_map<int, std::vector<size_t>> acaoAltPorAcao;
     std::unordered_map<int, std::vector<size_t>> acaoAltPorPrograma;  // by PPA_ACAOALT.CODPROG
-    std::vector<Meta> metas;  // in CODMETA order
+    std::deque<Meta> metas;  // in CODMETA order
     std::unordered_map<int, std::vector<size_t>> metasPorPrograma;
     std::vector<MetaAlt> metaAlt;
     std::unordered_map<int, std::vector<size_t>> metaAltPorMeta;
@@ -1070,7 +1073,7 @@ struct FuncoesInicial::Orcamento {
     };
     // DESORC read once, in the table's own order, for every routine of the
     // budget: in CODIGO order through `linhas`.
-    std::vector<Linha> linhasTabela;
+    std::deque<Linha> linhasTabela;  // in blocks, as the plan's actions
     std::vector<const Linha*> linhas;  // in CODIGO order
     std::map<int64_t, Value> entidades;
     std::map<std::string, Value> orgaos, unidades;
