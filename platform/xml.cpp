@@ -711,8 +711,22 @@ void XmlElement::setText(std::string_view value) {
         xmlUnlinkNode(c);
         xmlFreeNode(c);
     }
-    xmlNode* t = xmlNewDocTextLen(n_->doc, X(value.empty() ? "" : value.data()), int(value.size()));
-    if (!t) throw std::bad_alloc();
+    xmlNode* t;
+    if (value.size() < 2 * sizeof(void*)) {
+        // A short text lives in the node itself, over its unused attribute
+        // and namespace pointers, as the library's own compact parsing keeps
+        // it (freeing and replacing it know the place): most of a document's
+        // values are codes and amounts, and each saves an allocation.
+        t = xmlNewDocText(n_->doc, nullptr);
+        if (!t) throw std::bad_alloc();
+        auto* dentro = reinterpret_cast<char*>(&t->properties);
+        if (!value.empty()) std::memcpy(dentro, value.data(), value.size());
+        dentro[value.size()] = '\0';
+        t->content = reinterpret_cast<xmlChar*>(dentro);
+    } else {
+        t = xmlNewDocTextLen(n_->doc, X(value.data()), int(value.size()));
+        if (!t) throw std::bad_alloc();
+    }
     xmlAddChild(n_, t);
 }
 

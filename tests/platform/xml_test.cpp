@@ -62,6 +62,46 @@ TEST(XmlWriterTest, LaysOutDocumentsTwoBlanksPerLevelWithValuesInline) {
     }
 }
 
+// Texts shorter than two pointers are kept inside their node: every length
+// around that edge, replaced by longer and shorter ones, read back, written,
+// validated in memory and freed with their elements.
+TEST(XmlWriterTest, TextsOfEveryLengthAroundTheNodesOwnRoomAreKeptReplacedAndFreed) {
+    const std::string ate = std::string(2 * sizeof(void*) + 2, 'x');
+    std::vector<std::string> textos;
+    for (size_t n = 0; n <= ate.size(); ++n) textos.push_back(std::string(n, char('a' + n % 26)));
+    textos.push_back("São");  // bytes, not characters, count
+    XmlDocument doc;
+    XmlElement r = doc.createRoot("R");
+    std::string esperado = kDecl + "<R>\n";
+    for (size_t i = 0; i < textos.size(); ++i) {
+        const std::string& t = textos[i];
+        XmlElement a = r.appendChild("A");
+        a.setText(ate);  // a long one first, replaced by this length
+        a.setText(t);
+        EXPECT_EQ(a.singleText(), t) << t.size();
+        XmlElement b = r.appendChild("B");
+        b.setText(t);  // this length first, replaced by a long one and back
+        b.setText(ate);
+        b.setText(t);
+        EXPECT_EQ(b.text(), t) << t.size();
+        esperado += t.empty() ? "  <A></A>\n  <B></B>\n" : "  <A>" + t + "</A>\n  <B>" + t + "</B>\n";
+        XmlElement c = r.appendChild("C");  // removed again: its text freed with it
+        c.setText(t);
+        c.remove();
+    }
+    esperado += "</R>\n";
+    EXPECT_EQ(doc.text(), esperado);
+    testsupport::TempDir dir;
+    const std::filesystem::path xsd = dir / "r.xsd";
+    testsupport::writeFile(xsd,
+                           "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"R\">"
+                           "<xs:complexType><xs:sequence maxOccurs=\"unbounded\"><xs:element name=\"A\" "
+                           "type=\"xs:string\"/><xs:element name=\"B\" type=\"xs:string\"/></xs:sequence>"
+                           "</xs:complexType></xs:element></xs:schema>");
+    const XmlSchema esquema(xsd);
+    EXPECT_TRUE(esquema.validate(doc).ok()) << esquema.validate(doc).report();
+}
+
 TEST(XmlWriterTest, RootDeclaresNamespacesInOrderWithXsiLastThenSchemaLocation) {
     XmlDocument doc;
     XmlElement root = doc.createRoot("Doc");
