@@ -120,6 +120,19 @@ struct Soma {
 
 }  // namespace
 
+namespace {
+
+// Rows read in the table's own order put in the order of their key (a
+// primary key: no two alike), sorted only when they are not in it already,
+// as they mostly are.
+template <class Linhas, class Chave>
+void porChave(Linhas& linhas, Chave chave) {
+    const auto menor = [&](const auto& a, const auto& b) { return chave(a) < chave(b); };
+    if (!std::is_sorted(linhas.begin(), linhas.end(), menor)) std::sort(linhas.begin(), linhas.end(), menor);
+}
+
+}  // namespace
+
 struct FuncoesInicial::Plano {
     std::unordered_map<int, Lei> leis;
     std::vector<Programa> programas;  // in CODPROG order
@@ -129,7 +142,8 @@ struct FuncoesInicial::Plano {
     // Thousands of rows of some hundred bytes: kept in blocks, which a
     // growing set never copies (a vector doubling would touch its pages twice).
     std::deque<Acao> acoes;  // in CODACAO order
-    std::unordered_map<int, std::vector<size_t>> acoesPorPrograma;
+    std::unordered_map<int, std::vector<size_t>> acoesPorPrograma;  // in CODACAO order
+    std::unordered_map<int, size_t> primeiraPorPrograma;             // in the table's order
     std::vector<AcaoAlt> acaoAlt;
     std::unordered_map<int, std::vector<size_t>> acaoAltPorAcao;
     std::unordered_map<int, std::vector<size_t>> acaoAltPorPrograma;  // by PPA_ACAOALT.CODPROG
@@ -148,6 +162,7 @@ struct FuncoesInicial::Plano {
     void limpaDetalhe() {
         acoes.clear();
         acoesPorPrograma.clear();
+        primeiraPorPrograma.clear();
         acaoAlt.clear();
         acaoAltPorAcao.clear();
         acaoAltPorPrograma.clear();
@@ -193,11 +208,11 @@ struct FuncoesInicial::Plano {
             if (m.situacao == "EX" && emVigor(m.codlei, corte)) r.insert(m.codmeta);
         return r;
     }
-    // The program's first action: its entity and location.
+    // The program's first action as the table stores them (what a FIRST 1
+    // without order finds): its entity and location.
     const Acao* primeiraAcao(int codprog) const {
-        auto it = acoesPorPrograma.find(codprog);
-        if (it == acoesPorPrograma.end() || it->second.empty()) return nullptr;
-        return &acoes[it->second.front()];
+        auto it = primeiraPorPrograma.find(codprog);
+        return it == primeiraPorPrograma.end() ? nullptr : &acoes[it->second];
     }
 };
 
@@ -367,9 +382,11 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
         for (int k = 0; k < 4; ++k)
             if (colunas & (META1 << k)) metas += ", META" + std::to_string(k + 1);
         // Thousands of rows: read through a cursor, the numbers straight from the fetch buffer.
+        // In the table's own order, put in CODACAO order here only when it is
+        // not that already: the engine's ORDER BY walks the key's index a
+        // record at a time or sorts, several times the reading itself.
         if (!nenhum) {
-            const auto [texto, params] =
-                comando(sql + anos + metas + " FROM PPA_ACOES ORDER BY CODACAO", " WHERE CODPROG IN (@)", 1);
+            const auto [texto, params] = comando(sql + anos + metas + " FROM PPA_ACOES", " WHERE CODPROG IN (@)", 1);
             plat::Cursor k = db.open(texto, params);
             auto quantiaDe = [&](size_t i) { return k.isNull(i) ? Quantia() : Quantia(k.getMoney(i)); };
             while (k.next()) {
@@ -399,8 +416,18 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
                     if (colunas & (ANO1 << y)) a.ano[size_t(y)] = quantiaDe(c++);
                 for (int y = 0; y < 4; ++y)
                     if (colunas & (META1 << y)) a.meta[size_t(y)] = quantiaDe(c++);
-                if (a.codprog) p->acoesPorPrograma[*a.codprog].push_back(p->acoes.size());
                 p->acoes.push_back(std::move(a));
+            }
+            // Each program's first action in the table's order, told by its code.
+            std::unordered_map<int, int> primeira;
+            for (const Acao& a : p->acoes)
+                if (a.codprog) primeira.try_emplace(*a.codprog, a.codacao);
+            porChave(p->acoes, [](const Acao& a) { return a.codacao; });
+            for (size_t i = 0; i < p->acoes.size(); ++i) {
+                const Acao& a = p->acoes[i];
+                if (!a.codprog) continue;
+                p->acoesPorPrograma[*a.codprog].push_back(i);
+                if (primeira[*a.codprog] == a.codacao) p->primeiraPorPrograma[*a.codprog] = i;
             }
         }
 
@@ -445,8 +472,10 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
     if (indicadores) {
         rs = select(
             "SELECT CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, INDICEF, ANO1, ANO2, ANO3, ANO4, TIPO_LANC, CODLEI "
-            "FROM PPA_METAS ORDER BY CODMETA",
+            "FROM PPA_METAS",
             " WHERE CODPROG IN (@)", 1);
+        // In CODMETA order, as the actions are put in theirs.
+        porChave(rs.rows, [](const std::vector<Value>& r) { return r[0].asInt(); });
         for (auto& r : rs.rows) {
             Meta m;
             m.codmeta = int(r[0].asInt());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,6 +33,11 @@ void variacoes(plat::Database& db) {
     metaAlt(db, 1, 11, "AL", 2);
     metaAlt(db, 1, 12, "AL", 3);
     db.execute("UPDATE PPA_METAS SET INDICEF = NULL WHERE CODMETA = 5");
+    // An action and an indicator whose codes come before those stored ahead
+    // of them: the table's own order is no longer the key's.
+    acao(db, 100, 1, "2004", "NV", 1, 4);
+    db.execute("UPDATE PPA_ACOES SET UNIDADE = '07' WHERE CODACAO = 100");  // the program's first: its place tells
+    meta(db, 0, 1, "Meta de código menor", "un", 2, "NV", 1);
 }
 
 struct Caso {
@@ -128,6 +134,21 @@ std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& i) { return i.param
 
 INSTANTIATE_TEST_SUITE_P(Plano, Referencia, ::testing::ValuesIn(kCasos), nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Plano, ReferenciaIndicadores, ::testing::ValuesIn(semReenvio()), nomeDoCaso);
+
+// The routines read the plan in the table's own order and put it in the
+// key's: the varied plan is stored out of that order, or the cases above
+// would not tell.
+TEST(ReferenciaOrdem, TheVariedPlanStoresActionsAndIndicatorsOutOfTheirKeysOrder) {
+    Ambiente amb;
+    variacoes(amb.db());
+    auto emOrdem = [&](const char* sql) {
+        std::vector<int64_t> v;
+        for (const auto& r : amb.db().select(sql).rows) v.push_back(r[0].asInt());
+        return std::is_sorted(v.begin(), v.end());
+    };
+    EXPECT_FALSE(emOrdem("SELECT CODACAO FROM PPA_ACOES"));
+    EXPECT_FALSE(emOrdem("SELECT CODMETA FROM PPA_METAS"));
+}
 
 }  // namespace
 }  // namespace plano_teste
