@@ -146,9 +146,19 @@ TEST(Encerramento, ProgramEndsWithinSecondsOnTheSessionsSignalsAndItsDatabaseSta
         }
         // Up when it holds the exercise's database open.
         const auto limite = std::chrono::steady_clock::now() + 30s;
-        while (!abriu(pid, banco) && std::chrono::steady_clock::now() < limite && !espera(pid, 0ms))
+        std::optional<int> cedo;
+        while (!abriu(pid, banco) && std::chrono::steady_clock::now() < limite && !(cedo = espera(pid, 0ms)))
             std::this_thread::sleep_for(50ms);
-        ASSERT_TRUE(abriu(pid, banco)) << testsupport::readFile(log);
+        if (!abriu(pid, banco)) {
+            if (cedo) FAIL() << "ended before opening the database, status " << *cedo << "\n" << testsupport::readFile(log);
+            // Where it waits: a box nobody sees here, or something slower.
+            const std::string onde = roda("gdb -p " + std::to_string(pid) +
+                                          " -batch -ex 'thread apply all bt' | grep -E '^(#|Thread)' | cut -c1-200")
+                                         .second;
+            ::kill(pid, SIGKILL);
+            espera(pid, 5s);
+            FAIL() << "did not open the database within 30 s\n" << testsupport::readFile(log) << onde;
+        }
         std::this_thread::sleep_for(300ms);
 
         ASSERT_EQ(::kill(pid, sinal), 0);
