@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
@@ -85,6 +86,7 @@ struct Parametros {
     std::string entidade;
     int parte = 0;     // --partes: one Parte alone; 0 = all
     bool log = false;  // --log: the error log's lines too
+    int costliest = 0; // --statements N: the N costliest statement texts
 };
 
 // One run of the driver in this process; prints its figures when `mede`.
@@ -123,6 +125,7 @@ int gera(const Parametros& p, int mes, bool mede) {
     passos.clear();
     contas_correntes::DEFINE_MEDIDOR(anota);
 
+    if (mede && p.costliest > 0) db.profileStatements(true);
     struct rusage uso0;
     getrusage(RUSAGE_SELF, &uso0);
     const auto t0 = Clock::now();
@@ -147,6 +150,15 @@ int gera(const Parametros& p, int mes, bool mede) {
         return 0;
     }
 
+    if (p.costliest > 0) {
+        const auto perfil = db.statementProfile();
+        db.profileStatements(false);
+        std::printf("the costliest statements:\n");
+        for (size_t k = 0; k < perfil.size() && k < size_t(p.costliest); ++k)
+            std::printf("  %8.3f ms %4dx  %s\n", perfil[k].second.seconds * 1e3, perfil[k].second.executions,
+                        perfil[k].first.c_str());
+        std::fflush(stdout);
+    }
     std::cout << std::fixed << std::setprecision(3);
     const int64_t linhas = db.scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE UG = ?", {ug}).asInt();
     std::cout << "Journal: " << db.scalar("SELECT COUNT(*) FROM CONDIA_TCE").asInt() << " rows, " << linhas
@@ -317,12 +329,14 @@ int main(int argc, char** argv) {
         else if (a == "--previous") anterior = true;
         else if (a == "--log") p.log = true;
         else if (a == "--partes" && i + 1 < argc) p.parte = std::atoi(argv[++i]);
+        else if (a == "--statements" && i + 1 < argc) p.costliest = std::atoi(argv[++i]);
         else if (!a.empty() && a[0] != '-' && p.dir.empty()) p.dir = a;
         else p.dir.clear(), i = argc;
     }
     if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.mes < 1 || p.mes > 14 ||
         p.parte < 0 || p.parte > 7) {
         std::cerr << "usage: bench_contas_correntes DIR [--month M] [--entity E] [--previous] [--partes P] [--log]\n"
+                     "                              [--statements N]\n"
                      "DIR: a demo installation with ZORV.INI, made by\n"
                      "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
         return 2;
