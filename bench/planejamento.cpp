@@ -345,7 +345,8 @@ int cadastroDemo(const std::string& dirArg, int vezes, const std::string& so) {
                     plat::Database& db = dm.Conexao.database();
                     const uint64_t antes = db.statementsPrepared();
                     const double sqlAntes = db.statementSeconds();
-                    db.profileStatements(true);
+                    // Only the first writing reports its statements: the others are timed bare.
+                    db.profileStatements(detalhe);
                     struct rusage uso0;
                     getrusage(RUSAGE_SELF, &uso0);
                     const auto t0 = Clock::now();

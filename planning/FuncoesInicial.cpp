@@ -131,6 +131,17 @@ void porChave(Linhas& linhas, Chave chave) {
     if (!std::is_sorted(linhas.begin(), linhas.end(), menor)) std::sort(linhas.begin(), linhas.end(), menor);
 }
 
+// "?,?,…" for the codes of `linhas`, their values bound after those of `params`.
+template <class Linhas, class Codigo>
+std::string marcas(const Linhas& linhas, Codigo codigo, plat::Params& params) {
+    std::string lista;
+    for (const auto& l : linhas) {
+        lista += lista.empty() ? "?" : ",?";
+        params.push_back(codigo(l));
+    }
+    return lista;
+}
+
 }  // namespace
 
 struct FuncoesInicial::Plano {
@@ -338,14 +349,8 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
     plat::Database& db = dm_.Conexao.database();
     Medida& m = medida(rotina_);
     // The programs' keys as bound values, once for each list the statement holds.
-    std::string lista;
     plat::Params chaves;
-    if (programas) {
-        for (int c : *programas) {
-            lista += lista.empty() ? "?" : ",?";
-            chaves.push_back(c);
-        }
-    }
+    const std::string lista = programas ? marcas(*programas, [](int c) { return c; }, chaves) : std::string();
     // No program: every statement would come back empty (IN (NULL) holds for no row).
     const bool nenhum = programas && programas->empty();
     // The statement with the programs' filter, and its values.
@@ -438,14 +443,8 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             ++m.comandos;
             plat::Params params = chaves;
             std::string sql = alteracoes + " WHERE CODPROG IN (" + lista + ")";
-            if (!p->acoes.empty()) {
-                sql += " OR CODACAO IN (";
-                for (size_t k = 0; k < p->acoes.size(); ++k) {
-                    sql += k ? ",?" : "?";
-                    params.push_back(p->acoes[k].codacao);
-                }
-                sql += ")";
-            }
+            if (!p->acoes.empty())
+                sql += " OR CODACAO IN (" + marcas(p->acoes, [](const Acao& a) { return a.codacao; }, params) + ")";
             rs = db.select(sql, params);
         } else {
             rs = select(alteracoes,
@@ -497,12 +496,8 @@ void FuncoesInicial::carregaDetalhe(const std::vector<int>* programas, bool acoe
             if (!p->metas.empty()) {
                 ++m.comandos;
                 plat::Params params;
-                std::string sql = alteracoes + " WHERE CODMETA IN (";
-                for (size_t k = 0; k < p->metas.size(); ++k) {
-                    sql += k ? ",?" : "?";
-                    params.push_back(p->metas[k].codmeta);
-                }
-                rs = db.select(sql + ")", params);
+                const std::string codigos = marcas(p->metas, [](const Meta& t) { return t.codmeta; }, params);
+                rs = db.select(alteracoes + " WHERE CODMETA IN (" + codigos + ")", params);
             }
         } else {
             rs = select(alteracoes, " WHERE CODMETA IN (SELECT CODMETA FROM PPA_METAS WHERE CODPROG IN (@))", 1);
