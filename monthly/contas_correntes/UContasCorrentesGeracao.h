@@ -275,6 +275,12 @@ void GERA_TIPO(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
 using MedidorPasso = void (*)(int tipo, const char* passo, double segundos);
 void DEFINE_MEDIDOR(MedidorPasso m);
 
+// The entity's, body's and unit's REZERE codes of a journal row (the joins on
+// TABEMPRESA, TABORGAO and TABUNIDADE) are looked up by the program, which
+// reads the journal without those joins, when on (the default). Off, every
+// statement joins them, as the reference tests compare against.
+void DEFINE_BUSCAS_NO_PROGRAMA(bool ligado);
+
 // A kind's rows were refused or its run failed: thrown to the driver with the
 // kind's table as it was.
 struct ErroConversao : std::runtime_error {

@@ -5,10 +5,12 @@
 // engine reads the journal in two grouped statements and never per row.
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -17,6 +19,8 @@
 #include "app/dm.h"
 #include "app/rotinas.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
+#include "monthly/contas_correntes/tipos_comum.h"
+#include "platform/win1252.h"
 
 namespace contas_correntes {
 
@@ -144,6 +148,305 @@ int inteiro(const std::string& coluna, const std::string& valor) {
     return STR_TO_INT(apara(valor));
 }
 
+// ---- the entity's, body's and unit's codes looked up by the program ----
+//
+// Joining TABEMPRESA, TABORGAO and TABUNIDADE to every journal row costs the
+// engine more than reading the row: the statements read the journal alone,
+// with the raw columns the joins take (UG, CODLO, UO, UE), and the program
+// looks the three codes up, merges the groups that meet on the same codes and
+// puts the month's groups in the order the engine would have given them.
+
+bool buscasNoPrograma = true;
+
+enum class Busca { Nenhuma, Entidade, Uo, Ue };
+
+std::string compacta(const std::string& e) {
+    std::string r;
+    for (char c : e)
+        if (c != ' ') r += char(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+Busca buscaDe(const std::string& expressao) {
+    const std::string e = compacta(expressao);
+    if (e == "TABEMPRESA.CODREZERE") return Busca::Entidade;
+    if (e == "COALESCE(CONDIA_TCE.UO,TABORGAO.CODREZERE)") return Busca::Uo;
+    if (e == "COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)") return Busca::Ue;
+    return Busca::Nenhuma;
+}
+
+bool citaTabelasDeCodigo(const std::string& expressao) {
+    const std::string e = compacta(expressao);
+    return e.find("TABEMPRESA") != std::string::npos || e.find("TABORGAO") != std::string::npos ||
+           e.find("TABUNIDADE") != std::string::npos;
+}
+
+// The engine compares text as if the shorter were filled with blanks.
+std::string semBrancosFinais(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Characters [inicio, inicio + n) of UTF-8 text, as SUBSTRING counts them.
+std::string caracteres(const std::string& s, size_t inicio, size_t n) {
+    size_t i = 0, c = 0, de = std::string::npos;
+    for (; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+        if (c == inicio) de = i;
+        if (c == inicio + n) break;
+        ++c;
+    }
+    return de == std::string::npos ? std::string() : s.substr(de, i - de);
+}
+
+size_t contaCaracteres(const std::string& s) {
+    size_t n = 0;
+    for (char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
+// Text in the order of the connection's character set (WIN1252, byte by
+// byte), the shorter filled with blanks.
+int comparaTexto(const std::string& a, const std::string& b) {
+    auto ascii = [](const std::string& s) {
+        for (char c : s)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    };
+    const bool simples = ascii(a) && ascii(b);
+    const std::string x = simples ? std::string() : plat::win1252::fromUtf8(a);
+    const std::string y = simples ? std::string() : plat::win1252::fromUtf8(b);
+    const std::string& p = simples ? a : x;
+    const std::string& q = simples ? b : y;
+    for (size_t i = 0, n = std::max(p.size(), q.size()); i < n; ++i) {
+        const unsigned char u = i < p.size() ? static_cast<unsigned char>(p[i]) : ' ';
+        const unsigned char v = i < q.size() ? static_cast<unsigned char>(q[i]) : ' ';
+        if (u != v) return u < v ? -1 : 1;
+    }
+    return 0;
+}
+
+// ORDER BY's ascending order: nulls first.
+int comparaComoOMotor(const plat::Value& a, const plat::Value& b) {
+    if (a.isString() && b.isString()) return comparaTexto(a.asString(), b.asString());
+    return plat::Value::compare(a, b);
+}
+
+// The three tables, read once per kind. Not usable (the statements keep
+// their joins) when a key repeats, for a join would then double rows.
+struct Codigos {
+    bool usavel = true;
+    std::unordered_map<int64_t, plat::Value> empresas;      // EMPRESA: CODREZERE
+    std::unordered_map<std::string, plat::Value> orgaos;    // PODER "|" ORGAO without trailing blanks
+    std::unordered_map<std::string, plat::Value> unidades;  // CODLO without trailing blanks
+
+    explicit Codigos(plat::Database& db) {
+        for (const auto& l : db.select("SELECT EMPRESA, CODREZERE FROM TABEMPRESA").rows)
+            usavel = usavel && !l[0].isNull() && empresas.emplace(l[0].asInt(), l[1]).second;
+        for (const auto& l : db.select("SELECT PODER, ORGAO, CODREZERE FROM TABORGAO").rows)
+            usavel = usavel && !l[0].isNull() && !l[1].isNull() &&
+                     orgaos.emplace(semBrancosFinais(l[0].asString()) + "|" + semBrancosFinais(l[1].asString()), l[2])
+                         .second;
+        for (const auto& l : db.select("SELECT CODLO, CODREZERE FROM TABUNIDADE").rows)
+            usavel = usavel && !l[0].isNull() && unidades.emplace(semBrancosFinais(l[0].asString()), l[1]).second;
+    }
+
+    bool existe(const plat::Value& ug) const { return !ug.isNull() && empresas.count(ug.asInt()) > 0; }
+    plat::Value entidade(const plat::Value& ug) const {
+        if (ug.isNull()) return {};
+        const auto it = empresas.find(ug.asInt());
+        return it == empresas.end() ? plat::Value() : it->second;
+    }
+    plat::Value uo(const plat::Value& uo, const plat::Value& codlo) const {
+        if (!uo.isNull() || codlo.isNull()) return uo;
+        const std::string c = codlo.asString();
+        const auto it =
+            orgaos.find(semBrancosFinais(caracteres(c, 0, 2)) + "|" + semBrancosFinais(caracteres(c, 2, 2)));
+        return it == orgaos.end() ? plat::Value() : it->second;
+    }
+    plat::Value ue(const plat::Value& ue, const plat::Value& codlo) const {
+        if (!ue.isNull() || codlo.isNull()) return ue;
+        const auto it = unidades.find(semBrancosFinais(codlo.asString()));
+        return it == unidades.end() ? plat::Value() : it->second;
+    }
+};
+
+plat::Column coluna(const std::string& nome) {
+    plat::Column c;
+    c.name = nome;
+    return c;
+}
+
+// How a kind's statements read the journal without the joins: each output
+// column either comes as it is or is looked up from the raw columns.
+struct SemJuncoes {
+    bool ativo = false;
+    bool exigeEmpresa = false;  // an inner join: rows of no known entity are not the kind's
+    std::unique_ptr<Codigos> codigos;
+
+    // The raw columns a set of lookups needs, and where they are in a row.
+    struct Brutas {
+        std::string sql;  // ", CONDIA_TCE.UG AS BUSCA_UG ..."
+        int ug = -1, codlo = -1, uo = -1, ue = -1;
+    };
+    Brutas brutas(const std::vector<Busca>& buscas, size_t primeira) const {
+        bool ug = exigeEmpresa, local = false, uo = false, ue = false;
+        for (Busca b : buscas) {
+            ug = ug || b == Busca::Entidade;
+            uo = uo || b == Busca::Uo;
+            ue = ue || b == Busca::Ue;
+        }
+        local = uo || ue;
+        Brutas r;
+        int k = int(primeira);
+        auto poe = [&](bool quer, const char* sql, int& onde) {
+            if (!quer) return;
+            r.sql += sql;
+            onde = k++;
+        };
+        poe(ug, ", CONDIA_TCE.UG AS BUSCA_UG", r.ug);
+        poe(local, ", CONDIA_TCE.CODLO AS BUSCA_CODLO", r.codlo);
+        poe(uo, ", CONDIA_TCE.UO AS BUSCA_UO", r.uo);
+        poe(ue, ", CONDIA_TCE.UE AS BUSCA_UE", r.ue);
+        return r;
+    }
+    plat::Value resolve(Busca b, const Brutas& r, const std::vector<plat::Value>& l) const {
+        switch (b) {
+            case Busca::Entidade: return codigos->entidade(l[size_t(r.ug)]);
+            case Busca::Uo: return codigos->uo(l[size_t(r.uo)], l[size_t(r.codlo)]);
+            case Busca::Ue: return codigos->ue(l[size_t(r.ue)], l[size_t(r.codlo)]);
+            case Busca::Nenhuma: break;
+        }
+        return {};
+    }
+};
+
+// Whether a kind's joins and columns allow the program's lookups: only the
+// three joins, and those tables named only in the three known columns.
+SemJuncoes planoSemJuncoes(plat::Database& db, const TTipoContaCorrente& tipo,
+                           const std::vector<std::string>& expressoes) {
+    SemJuncoes p;
+    if (!buscasNoPrograma || tipo.juncoes.empty()) return p;
+    bool orgao = false, unidade = false, empresa = false;
+    for (const std::string& j : tipo.juncoes) {
+        if (j == JUNCOES_LOCAL[0]) orgao = true;
+        else if (j == JUNCOES_LOCAL[1]) unidade = true;
+        else if (j == JUNCOES_LOCAL[2]) empresa = true;
+        else if (j == JUNCAO_TABEMPRESA) empresa = p.exigeEmpresa = true;
+        else return p;
+    }
+    for (const std::string& e : expressoes) {
+        const Busca b = buscaDe(e);
+        if (b == Busca::Nenhuma
+                ? citaTabelasDeCodigo(e)
+                : (b == Busca::Entidade && !empresa) || (b == Busca::Uo && !orgao) || (b == Busca::Ue && !unidade))
+            return p;
+    }
+    p.codigos = std::make_unique<Codigos>(db);
+    p.ativo = p.codigos->usavel;
+    return p;
+}
+
+// "CONDIA_TCE.UG NOT IN (?, ...)" and the like, over bound values in lists
+// the engine takes; true ("1=1") without values.
+std::string foraDe(const std::string& coluna, const std::vector<plat::Value>& valores, plat::Params& p) {
+    if (valores.empty()) return "1=1";
+    std::string s = "(";
+    for (size_t n = 0; n < valores.size(); ++n) {
+        if (n % 1000 == 0) s += (n == 0 ? "" : ") AND ") + coluna + " NOT IN (?";
+        else s += ",?";
+        p.push_back(valores[n]);
+    }
+    return s + "))";
+}
+
+// A condition the engine can test on the raw columns that holds for every
+// row whose looked-up code is null (and for few others).
+std::string talvezNulo(const SemJuncoes& sj, Busca b, plat::Params& p) {
+    std::vector<plat::Value> v;
+    switch (b) {
+        case Busca::Entidade:
+            for (const auto& [empresa, codigo] : sj.codigos->empresas)
+                if (!codigo.isNull()) v.emplace_back(empresa);
+            return foraDe("CONDIA_TCE.UG", v, p);
+        case Busca::Uo:
+            for (const auto& [chave, codigo] : sj.codigos->orgaos) {
+                const std::string poder = chave.substr(0, chave.find('|')), orgao = chave.substr(chave.find('|') + 1);
+                if (codigo.isNull() || contaCaracteres(poder) > 2 || contaCaracteres(orgao) > 2) continue;
+                v.emplace_back(poder + std::string(2 - contaCaracteres(poder), ' ') + orgao);
+            }
+            return "CONDIA_TCE.UO IS NULL AND (CONDIA_TCE.CODLO IS NULL OR " +
+                   foraDe("SUBSTRING(CONDIA_TCE.CODLO FROM 1 FOR 4)", v, p) + ")";
+        case Busca::Ue:
+            for (const auto& [codlo, codigo] : sj.codigos->unidades)
+                if (!codigo.isNull()) v.emplace_back(codlo);
+            return "CONDIA_TCE.UE IS NULL AND (CONDIA_TCE.CODLO IS NULL OR " + foraDe("CONDIA_TCE.CODLO", v, p) + ")";
+        case Busca::Nenhuma: break;
+    }
+    return "1=1";
+}
+
+// A grouped statement of S3 (the openings, or the month's groups when
+// `ordem` gives its ORDER BY positions) read without the joins: the same
+// columns, groups and order as the joined statement, `onde` being its WHERE.
+plat::ResultSet leAgrupado(plat::Database& db, const SemJuncoes& sj, const std::vector<std::string>& expressoes,
+                           const std::vector<std::string>& nomes, const std::string& onde, const plat::Params& p,
+                           const std::vector<int>* ordem) {
+    std::vector<Busca> buscas;
+    std::vector<int> deOnde;  // position of a column as it comes
+    std::string sql = "SELECT ";
+    int k = 0;
+    for (const std::string& e : expressoes) {
+        buscas.push_back(buscaDe(e));
+        deOnde.push_back(buscas.back() == Busca::Nenhuma ? k : -1);
+        if (buscas.back() == Busca::Nenhuma) sql += (k++ ? ", " : "") + e;
+    }
+    const SemJuncoes::Brutas r = sj.brutas(buscas, size_t(k));
+    sql += k ? r.sql : r.sql.substr(2);
+    const int n = k + (r.ug >= 0) + (r.codlo >= 0) + (r.uo >= 0) + (r.ue >= 0);
+    sql += ", SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " + onde + " GROUP BY ";
+    for (int c = 1; c <= n; ++c) sql += (c > 1 ? "," : "") + std::to_string(c);
+
+    plat::ResultSet rs;
+    for (const std::string& nome : nomes) rs.columns.push_back(coluna(nome));
+    rs.columns.push_back(coluna("CREDI"));
+    rs.columns.push_back(coluna("DEBIT"));
+    const size_t ng = expressoes.size();
+    std::unordered_map<std::string, size_t> grupos;
+    auto soma = [](plat::Value& total, const plat::Value& v) {
+        if (v.isNull()) return;
+        total = total.isNull() ? v : plat::Value(total.asMoney() + v.asMoney());
+    };
+    plat::Cursor cur = db.open(sql, p);
+    std::vector<plat::Value> l(size_t(n) + 2), chave(ng);
+    while (cur.next()) {
+        for (size_t c = 0; c < l.size(); ++c) l[c] = cur.value(c);
+        if (sj.exigeEmpresa && !sj.codigos->existe(l[size_t(r.ug)])) continue;
+        std::vector<plat::Value> g(ng + 2);
+        for (size_t c = 0; c < ng; ++c) {
+            g[c] = deOnde[c] >= 0 ? l[size_t(deOnde[c])] : sj.resolve(buscas[c], r, l);
+            // One group where the engine sees one: text without its trailing blanks.
+            chave[c] = g[c].isString() ? plat::Value(semBrancosFinais(g[c].asString())) : g[c];
+        }
+        const auto [it, novo] = grupos.try_emplace(CHAVE(chave), rs.rows.size());
+        if (novo) {
+            g[ng] = l[size_t(n)];
+            g[ng + 1] = l[size_t(n) + 1];
+            rs.rows.push_back(std::move(g));
+        } else {
+            soma(rs.rows[it->second][ng], l[size_t(n)]);
+            soma(rs.rows[it->second][ng + 1], l[size_t(n) + 1]);
+        }
+    }
+    if (ordem)
+        std::sort(rs.rows.begin(), rs.rows.end(), [&](const auto& a, const auto& b) {
+            for (int posicao : *ordem)
+                if (const int c = comparaComoOMotor(a[size_t(posicao - 1)], b[size_t(posicao - 1)])) return c < 0;
+            return false;
+        });
+    return rs;
+}
+
 }  // namespace
 
 void CONVERTENDO(const std::string& coluna, const std::string& valor) { conversaoAtual = {coluna, valor}; }
@@ -157,13 +460,14 @@ struct Passo {
     const char* nome;
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     ~Passo() {
-        if (medidor)
-            medidor(tipo, nome, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (medidor) medidor(tipo, nome, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 };
 }  // namespace
 
 void DEFINE_MEDIDOR(MedidorPasso m) { medidor = m; }
+
+void DEFINE_BUSCAS_NO_PROGRAMA(bool ligado) { buscasNoPrograma = ligado; }
 
 namespace {
 void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
@@ -230,6 +534,21 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         return db.select(sql, p);
     };
 
+    std::vector<TColunaS1> s1;
+    for (const TColunaS1& c : tipo.s1)
+        if (ativo(ctx, c.condicao)) s1.push_back(c);
+    std::vector<std::string> expressoesGrupo, nomesGrupo;
+    for (const TColunaGrupo& c : grupo) {
+        expressoesGrupo.push_back(expressao(g, c.expressao));
+        nomesGrupo.push_back(c.nome);
+    }
+    const SemJuncoes sj = [&] {
+        std::vector<std::string> todas = expressoesGrupo;
+        if (!tipo.s1SemJuncoes)
+            for (const TColunaS1& c : s1) todas.push_back(c.expressao);
+        return contas.empty() ? SemJuncoes{} : planoSemJuncoes(db, tipo, todas);
+    }();
+
     const bool valida = TGeracaoMensal::VALIDA_LANCAMENTOS;
     const bool variante = tipo.condicaoVariante != Condicao::Sempre && ativo(ctx, tipo.condicaoVariante);
 
@@ -241,11 +560,21 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             sql += std::string(" WHEN CONDIA_TCE.IE = ") + ies[k] + " THEN '" + tipo.rotulosIe[k] + "'";
         sql += " END AS IE, CONDIA_TCE.DISCRI, CONDIA_TCE.UG";
         plat::Params p;
-        std::vector<TColunaS1> s1;
-        for (const TColunaS1& c : tipo.s1)
-            if (ativo(ctx, c.condicao)) s1.push_back(c);
-        for (const TColunaS1& c : s1) sql += ", " + c.expressao + " AS " + c.nome;
-        sql += ", CONDIA_TCE.BALCO FROM CONDIA_TCE " + (tipo.s1SemJuncoes ? std::string() : juncoes) + "WHERE 1=1 ";
+        // Without the joins the looked-up columns come raw, after the others.
+        const bool bruto = sj.ativo && !tipo.s1SemJuncoes;
+        std::vector<Busca> buscas;
+        std::vector<int> deOnde;
+        int k = 6;
+        for (const TColunaS1& c : s1) {
+            buscas.push_back(bruto ? buscaDe(c.expressao) : Busca::Nenhuma);
+            deOnde.push_back(buscas.back() == Busca::Nenhuma ? k++ : -1);
+            if (buscas.back() == Busca::Nenhuma) sql += ", " + c.expressao + " AS " + c.nome;
+        }
+        const SemJuncoes::Brutas brutas = bruto ? sj.brutas(buscas, size_t(k)) : SemJuncoes::Brutas{};
+        const int ibalco = k + (brutas.ug >= 0) + (brutas.codlo >= 0) + (brutas.uo >= 0) + (brutas.ue >= 0);
+        sql += brutas.sql;
+        sql += ", CONDIA_TCE.BALCO FROM CONDIA_TCE " + (tipo.s1SemJuncoes || bruto ? std::string() : juncoes) +
+               "WHERE 1=1 ";
         sql += listaContas(contas, p);
         junta(sql, p, ctx.FILTRO_CONTA);
         sql += " ";
@@ -258,12 +587,37 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         }
         sql += "AND CONDIA_TCE.DATAE <= ? AND ((CONDIA_TCE.BALCO IS NULL) OR (CONDIA_TCE.UG IS NULL)";
         p.emplace_back(ctx.DATA_FINAL);
-        for (const TColunaS1& c : s1)
-            if (!c.soLinha) sql += " OR (" + c.expressao + " IS NULL)";
+        for (size_t c = 0; c < s1.size(); ++c)
+            if (!s1[c].soLinha)
+                sql += " OR (" +
+                       (buscas[c] == Busca::Nenhuma ? s1[c].expressao + " IS NULL" : talvezNulo(sj, buscas[c], p)) +
+                       ")";
         sql += ") ORDER BY 1, CONDIA_TCE.BALCO";
         const plat::ResultSet rs = [&] {
             Passo m{tipo.numero, "S1 empty details"};
-            return le(sql, p);
+            if (!bruto) return le(sql, p);
+            // The rows as the joined statement lists them: codes looked up,
+            // rows the join drops or no empty column keeps left out.
+            plat::ResultSet r;
+            for (const char* nome : {"SEQUENCIA", "EVENTO", "GRUPO", "IE", "DISCRI", "UG"})
+                r.columns.push_back(coluna(nome));
+            for (const TColunaS1& c : s1) r.columns.push_back(coluna(c.nome));
+            r.columns.push_back(coluna("BALCO"));
+            plat::Cursor cur = db.open(sql, p);
+            std::vector<plat::Value> l(size_t(ibalco) + 1);
+            while (cur.next()) {
+                for (size_t c = 0; c < l.size(); ++c) l[c] = cur.value(c);
+                if (sj.exigeEmpresa && !sj.codigos->existe(l[5])) continue;
+                std::vector<plat::Value> v(l.begin(), l.begin() + 6);
+                bool vazio = l[size_t(ibalco)].isNull() || l[5].isNull();
+                for (size_t c = 0; c < s1.size(); ++c) {
+                    v.push_back(deOnde[c] >= 0 ? l[size_t(deOnde[c])] : sj.resolve(buscas[c], brutas, l));
+                    vazio = vazio || (!s1[c].soLinha && v.back().isNull());
+                }
+                v.push_back(l[size_t(ibalco)]);
+                if (vazio) r.rows.push_back(std::move(v));
+            }
+            return r;
         }();
         ctx.ERRO_ENCONTRADO = !rs.empty();
         if (!rs.empty()) {
@@ -273,9 +627,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 const Valores v = linha(rs, i);
                 memo.Add("");
                 memo.Add("");
-                memo.Add("TIPO DE LANÇAMENTO: " + apara(texto(v.at("IE"))) + " -- EVENTO: " +
-                         texto(v.at("EVENTO")) + " -- GRUPO: " + texto(v.at("GRUPO")) +
-                         " -- CONTROLE: " + texto(v.at("SEQUENCIA")));
+                memo.Add("TIPO DE LANÇAMENTO: " + apara(texto(v.at("IE"))) + " -- EVENTO: " + texto(v.at("EVENTO")) +
+                         " -- GRUPO: " + texto(v.at("GRUPO")) + " -- CONTROLE: " + texto(v.at("SEQUENCIA")));
                 memo.Add("HISTÓRICO: " + texto(v.at("DISCRI")));
                 memo.Add(tracos);
                 for (const TColunaS1& c : s1)
@@ -295,12 +648,14 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
     for (size_t k = 1; k <= grupo.size(); ++k) agrupa += (k > 1 ? "," : "") + std::to_string(k);
     agrupa += " ";
     std::string ordena = "ORDER BY ";
+    std::vector<int> posicoesOrdem;
     {
         std::vector<bool> usado(grupo.size() + 1, false);
         bool primeiro = true;
         auto poe = [&](int k) {
             if (k < 1 || k > int(grupo.size()) || usado[size_t(k)]) return;
             usado[size_t(k)] = true;
+            posicoesOrdem.push_back(k);
             ordena += (primeiro ? "" : ",") + std::to_string(k);
             primeiro = false;
         };
@@ -309,7 +664,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         for (int k = 1; k <= int(grupo.size()); ++k) poe(k);
         ordena += " ";
     }
-    const std::string diferenca = "CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2))";
+    const std::string diferenca =
+        "CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2))";
 
     // ---- S2: detail groups still holding a balance in accounts that are zero ----
     if (g.VERIFICA_DETALHAMENTO && !tipo.semS2) {
@@ -396,16 +752,19 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             std::unordered_map<std::string, Saldo> abertura;
             {
                 plat::Params p;
-                std::string sql = "SELECT " + colunas +
-                                  "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " +
-                                  juncoes + "WHERE 1=1 ";
-                sql += listaContas(contas, p);
-                sql += " AND CONDIA_TCE.DATAE<? ";
+                std::string onde = "WHERE 1=1 ";
+                onde += listaContas(contas, p);
+                onde += " AND CONDIA_TCE.DATAE<? ";
                 p.emplace_back(ctx.DATA_INICIAL);
-                junta(sql, p, semIndiceIe(ctx.FILTRO_IE_ANTERIOR));
-                sql += " " + agrupa;
+                junta(onde, p, semIndiceIe(ctx.FILTRO_IE_ANTERIOR));
+                onde += " ";
                 Passo m{tipo.numero, "S3 openings"};
-                const plat::ResultSet rs = le(sql, p);
+                const plat::ResultSet rs =
+                    sj.ativo ? leAgrupado(db, sj, expressoesGrupo, nomesGrupo, onde, p, nullptr)
+                             : le("SELECT " + colunas +
+                                      "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " +
+                                      juncoes + onde + agrupa,
+                                  p);
                 std::vector<int> idx;
                 for (const std::string& c : tipo.chaveAbertura)
                     if (rs.indexOf(c) >= 0) idx.push_back(rs.indexOf(c));  // a flag's columns may be absent
@@ -420,17 +779,19 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
 
             // The month's groups.
             plat::Params p;
-            std::string sql = "SELECT " + colunas +
-                              "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " + juncoes +
-                              "WHERE 1=1 ";
-            sql += listaContas(contas, p);
-            junta(sql, p, ctx.FILTRO_PERIODO);
-            junta(sql, p, semIndiceIe(ctx.FILTRO_IE_MOVIMENTO));
-            junta(sql, p, ctx.FILTRO_CONTA);
-            sql += " " + agrupa + ordena;
+            std::string onde = "WHERE 1=1 ";
+            onde += listaContas(contas, p);
+            junta(onde, p, ctx.FILTRO_PERIODO);
+            junta(onde, p, semIndiceIe(ctx.FILTRO_IE_MOVIMENTO));
+            junta(onde, p, ctx.FILTRO_CONTA);
+            onde += " ";
             const plat::ResultSet rs = [&] {
                 Passo m{tipo.numero, "S3 month groups"};
-                return le(sql, p);
+                if (sj.ativo) return leAgrupado(db, sj, expressoesGrupo, nomesGrupo, onde, p, &posicoesOrdem);
+                return le("SELECT " + colunas +
+                              "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " + juncoes +
+                              onde + agrupa + ordena,
+                          p);
             }();
             const int total = int(rs.rows.size());
             g.Progresso(total, 0);
@@ -447,7 +808,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             if (g.verificasaldo) {
                 Passo m{tipo.numero, "S5 earlier months"};
                 const int ano = STR_TO_INT(ctx.EXERCICIO.substr(0, 4));
-                const int REF = ctx.mes == 13 ? ano * 10000 + 1231
+                const int REF = ctx.mes == 13   ? ano * 10000 + 1231
                                 : ctx.mes == 14 ? (ano + 1) * 10000 + 101
                                                 : ano * 10000 + ctx.mes * 100 + 1;
                 std::string s = "SELECT EXERC, MES, CONTACONTABIL";
@@ -491,8 +852,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 ins += ", " + r->coluna;
                 vals += ", ?";
             }
-            ins += ", CONTACONTABIL, SALDOINICIAL, NATINICIAL, MOVIMENTOCREDITO, MOVIMENTODEBITO, SALDOFINAL, "
-                   "NATFINAL) VALUES (" + vals + ", ?, ?, ?, ?, ?, ?, ?)";
+            ins +=
+                ", CONTACONTABIL, SALDOINICIAL, NATINICIAL, MOVIMENTOCREDITO, MOVIMENTODEBITO, SALDOFINAL, "
+                "NATFINAL) VALUES (" +
+                vals + ", ?, ?, ?, ?, ?, ?, ?)";
             plat::Statement insere = db.prepare(ins);
 
             Passo linhas{tipo.numero, "S3-S5 rows and inserts"};
@@ -511,12 +874,10 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 const plat::Value ug = l[size_t(iug)];
                 Valores row;
                 // New rows belong to the entity the delete and the read-back filter on.
-                if (!apara(TGeracaoMensal::EMPRESA_SELECIONADA).empty())
-                    row["ENTIDADE_ZORV"] = empresa;
+                if (!apara(TGeracaoMensal::EMPRESA_SELECIONADA).empty()) row["ENTIDADE_ZORV"] = empresa;
                 else if (g.GERA_CODIGO_REZERE)
                     row["ENTIDADE_ZORV"] = plat::Value(int64_t(g.RETORNA_ENTIDADE_ZORV(texto(ug))));
-                else
-                    row["ENTIDADE_ZORV"] = ug;
+                else row["ENTIDADE_ZORV"] = ug;
                 if (g.GERA_CODIGO_REZERE) {
                     row["ENTIDADE_REZERE"] = ug;
                 } else {
@@ -529,9 +890,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                     plat::Value out;
                     bool falta = false;
                     switch (r->conversor) {
-                        case Conversor::Texto:
-                            out = v0.isNull() ? plat::Value() : plat::Value(t0);
-                            break;
+                        case Conversor::Texto: out = v0.isNull() ? plat::Value() : plat::Value(t0); break;
                         case Conversor::TextoNaoVazio:
                             if (apara(t0).empty()) falta = true;
                             else out = plat::Value(t0);
@@ -620,8 +979,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                             TGeracaoMensal::CODIGO_BANCO = t0;
                             if (TGeracaoMensal::VALIDA_BANCO(TGeracaoMensal::CODIGO_BANCO))
                                 out = plat::Value(TGeracaoMensal::CODIGO_BANCO);
-                            else
-                                falta = true;
+                            else falta = true;
                             break;
                     }
                     if (falta && !r->mensagem.empty()) {
@@ -782,9 +1140,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                         caminho = caminho.substr(barra + 1);
                     }
                     switch (el.e->tipo) {
-                        case TipoElemento::Texto:
-                            no->SetChildText(caminho, v);
-                            break;
+                        case TipoElemento::Texto: no->SetChildText(caminho, v); break;
                         case TipoElemento::Inteiro:
                             no->SetChildInt(caminho, cur.isNull(el.coluna) ? 0 : int(cur.getInt(el.coluna)));
                             break;
