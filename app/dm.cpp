@@ -159,6 +159,10 @@ void TDM::ConexaoBeforeConnect(plat::Connection& c) {
     if (!TESTA_BANCO(arquivo, "D"))
         fimPorBaseAusente(ausente + "\r" + motivoBaseAusente(RETORNA_DIRETORIO("B") + arquivo));
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("B") + arquivo);
+    // The monthly writers read the year's journal once per detail kind: 128 MiB
+    // of pages (8 KiB each) keep a month's journal of a large entity in the
+    // program instead of asking the system for each page again.
+    c.params.pageBuffers = 16384;
     DEFINE_NOMES_XSD(ANO_EXERCICIO);
 }
 

@@ -904,6 +904,7 @@ std::vector<unsigned char> buildDpb(const ConnectParams& p, bool create, const s
             if (!p.charset.empty()) dpb->insertString(s, isc_dpb_lc_ctype, p.charset.c_str());
             if (!p.role.empty()) dpb->insertString(s, isc_dpb_sql_role_name, p.role.c_str());
             dpb->insertInt(s, isc_dpb_sql_dialect, p.dialect);
+            if (p.pageBuffers > 0) dpb->insertInt(s, isc_dpb_num_buffers, p.pageBuffers);
             if (create) {
                 dpb->insertInt(s, isc_dpb_page_size, 8192);
                 if (!dbCharset.empty()) dpb->insertString(s, isc_dpb_set_db_charset, dbCharset.c_str());

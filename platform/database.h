@@ -35,6 +35,10 @@ struct ConnectParams {
     std::string charset = "WIN1252";  // lc_ctype of the attachment
     std::string role;
     int dialect = 3;
+    // Pages the attachment's cache holds when the database's header names no
+    // number of its own (the header's wins); 0 leaves the engine's default.
+    // The cache fills only as pages are read.
+    int pageBuffers = 0;
 };
 
 // A database error: every message of the status vector, one per line, and

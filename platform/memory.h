@@ -7,7 +7,11 @@ namespace plat {
 // system block by block. Writers build and drop sets and documents of tens
 // of megabytes one after the other, and a page the system hands out anew
 // costs far more than one reused (on a virtual machine, several microseconds
-// each). Where the allocator has no such setting, nothing changes.
+// each). On 64-bit Linux the heap's first 512 MiB and the large areas the
+// embedded engine maps (its page cache, its sorts) ask the system for large
+// pages, one fault per 2 MiB instead of one per 4 KiB where transparent
+// large pages are offered. Where the allocator has no such setting, nothing
+// changes.
 void keepFreedMemory();
 
 }  // namespace plat
