@@ -81,6 +81,10 @@ namespace contas_correntes {
 // two lists give the same text.
 std::string CHAVE(const std::vector<plat::Value>& valores);
 
+// Text as the engine compares it: trailing blanks do not count, so "ABC" and
+// "ABC " are one value.
+std::string SEM_BRANCOS_A_DIREITA(std::string t);
+
 // "D" or "C" of a balance; a zero takes the side of the account's class, and
 // a class outside 1 to 8 gives no nature.
 std::string DEVOLVE_NATUREZA(const std::string& conta, plat::Money valor);

@@ -89,17 +89,23 @@ TFiltroSql semIndiceIe(TFiltroSql f) {
     return f;
 }
 
-// "CONDIA_TCE.BALCO IN (?, ...)" over bound accounts; Firebird takes at most
-// 1500 items in one list.
+// "(COLUMN IN (?, ...) OR COLUMN IN (?, ...))" (or NOT IN ... AND ...) over
+// bound values: Firebird takes at most 1500 items in one list.
+std::string emLista(const std::string& coluna, bool fora, const std::vector<plat::Value>& valores, plat::Params& p) {
+    const std::string lista = coluna + (fora ? " NOT IN (?" : " IN (?");
+    std::string s = "(";
+    for (size_t n = 0; n < valores.size(); ++n) {
+        if (n % 1000 == 0) s += n == 0 ? lista : (fora ? ") AND " : ") OR ") + lista;
+        else s += ",?";
+        p.push_back(valores[n]);
+    }
+    return s + "))";
+}
+
 std::string listaContas(const std::vector<std::string>& contas, plat::Params& p) {
     if (contas.empty()) return " AND 1=0 ";
-    std::string s = " AND (";
-    for (size_t n = 0; n < contas.size(); ++n) {
-        if (n % 1000 == 0) s += n == 0 ? "CONDIA_TCE.BALCO IN (?" : ") OR CONDIA_TCE.BALCO IN (?";
-        else s += ",?";
-        p.emplace_back(contas[n]);
-    }
-    return s + ")) ";
+    return " AND " + emLista("CONDIA_TCE.BALCO", false, std::vector<plat::Value>(contas.begin(), contas.end()), p) +
+           " ";
 }
 
 // A template's "{NAME}" by the first of `fontes` that has it; an unknown
@@ -181,12 +187,6 @@ bool citaTabelasDeCodigo(const std::string& expressao) {
            e.find("TABUNIDADE") != std::string::npos;
 }
 
-// The engine compares text as if the shorter were filled with blanks.
-std::string semBrancosFinais(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // Characters [inicio, inicio + n) of UTF-8 text, as SUBSTRING counts them.
 std::string caracteres(const std::string& s, size_t inicio, size_t n) {
     size_t i = 0, c = 0, de = std::string::npos;
@@ -245,10 +245,12 @@ struct Codigos {
             usavel = usavel && !l[0].isNull() && empresas.emplace(l[0].asInt(), l[1]).second;
         for (const auto& l : db.select("SELECT PODER, ORGAO, CODREZERE FROM TABORGAO").rows)
             usavel = usavel && !l[0].isNull() && !l[1].isNull() &&
-                     orgaos.emplace(semBrancosFinais(l[0].asString()) + "|" + semBrancosFinais(l[1].asString()), l[2])
+                     orgaos
+                         .emplace(SEM_BRANCOS_A_DIREITA(l[0].asString()) + "|" + SEM_BRANCOS_A_DIREITA(l[1].asString()),
+                                  l[2])
                          .second;
         for (const auto& l : db.select("SELECT CODLO, CODREZERE FROM TABUNIDADE").rows)
-            usavel = usavel && !l[0].isNull() && unidades.emplace(semBrancosFinais(l[0].asString()), l[1]).second;
+            usavel = usavel && !l[0].isNull() && unidades.emplace(SEM_BRANCOS_A_DIREITA(l[0].asString()), l[1]).second;
     }
 
     bool existe(const plat::Value& ug) const { return !ug.isNull() && empresas.count(ug.asInt()) > 0; }
@@ -261,12 +263,12 @@ struct Codigos {
         if (!uo.isNull() || codlo.isNull()) return uo;
         const std::string c = codlo.asString();
         const auto it =
-            orgaos.find(semBrancosFinais(caracteres(c, 0, 2)) + "|" + semBrancosFinais(caracteres(c, 2, 2)));
+            orgaos.find(SEM_BRANCOS_A_DIREITA(caracteres(c, 0, 2)) + "|" + SEM_BRANCOS_A_DIREITA(caracteres(c, 2, 2)));
         return it == orgaos.end() ? plat::Value() : it->second;
     }
     plat::Value ue(const plat::Value& ue, const plat::Value& codlo) const {
         if (!ue.isNull() || codlo.isNull()) return ue;
-        const auto it = unidades.find(semBrancosFinais(codlo.asString()));
+        const auto it = unidades.find(SEM_BRANCOS_A_DIREITA(codlo.asString()));
         return it == unidades.end() ? plat::Value() : it->second;
     }
 };
@@ -347,17 +349,9 @@ SemJuncoes planoSemJuncoes(plat::Database& db, const TTipoContaCorrente& tipo,
     return p;
 }
 
-// "CONDIA_TCE.UG NOT IN (?, ...)" and the like, over bound values in lists
-// the engine takes; true ("1=1") without values.
+// Rows whose column holds none of the values; every row without values.
 std::string foraDe(const std::string& coluna, const std::vector<plat::Value>& valores, plat::Params& p) {
-    if (valores.empty()) return "1=1";
-    std::string s = "(";
-    for (size_t n = 0; n < valores.size(); ++n) {
-        if (n % 1000 == 0) s += (n == 0 ? "" : ") AND ") + coluna + " NOT IN (?";
-        else s += ",?";
-        p.push_back(valores[n]);
-    }
-    return s + "))";
+    return valores.empty() ? "1=1" : emLista(coluna, true, valores, p);
 }
 
 // A condition the engine can test on the raw columns that holds for every
@@ -426,7 +420,7 @@ plat::ResultSet leAgrupado(plat::Database& db, const SemJuncoes& sj, const std::
         for (size_t c = 0; c < ng; ++c) {
             g[c] = deOnde[c] >= 0 ? l[size_t(deOnde[c])] : sj.resolve(buscas[c], r, l);
             // One group where the engine sees one: text without its trailing blanks.
-            chave[c] = g[c].isString() ? plat::Value(semBrancosFinais(g[c].asString())) : g[c];
+            chave[c] = g[c].isString() ? plat::Value(SEM_BRANCOS_A_DIREITA(g[c].asString())) : g[c];
         }
         const auto [it, novo] = grupos.try_emplace(CHAVE(chave), rs.rows.size());
         if (novo) {

@@ -97,6 +97,11 @@ std::string CHAVE(const std::vector<plat::Value>& valores) {
     return k;
 }
 
+std::string SEM_BRANCOS_A_DIREITA(std::string t) {
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+}
+
 std::string DEVOLVE_NATUREZA(const std::string& conta, plat::Money valor) {
     if (valor.isNegative()) return "C";
     if (valor.sign() > 0) return "D";
@@ -236,13 +241,6 @@ bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx) {
 
 namespace {
 
-// A code as the engine compares it: trailing blanks do not count, so "ABC"
-// and "ABC " are one code (the rewrite and the check treat them alike).
-std::string semBrancosADireita(std::string t) {
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
-
 // What the journal holds for the repairs, the code check and kind (4)'s
 // rewrite, learnt by the pass or by the indexes alike.
 struct TResumo {
@@ -291,7 +289,7 @@ void resumoPorPassagem(plat::Database& db, const std::vector<plat::Value>& fonte
     while (c.next()) {
         if (!c.isNull(2) && c.value(2).asInt() != 0) r.reparar = true;
         if (c.isNull(0)) continue;
-        const std::string codigo = semBrancosADireita(c.getString(0));
+        const std::string codigo = SEM_BRANCOS_A_DIREITA(c.getString(0));
         const plat::Value data = c.value(1);
         if (reescreveCodigo(codigo)) r.reescrita(c.value(3), data);
         r.data(codigo, data);
@@ -397,10 +395,10 @@ void resumoPorIndices(plat::Database& db, const std::vector<plat::Value>& fontes
     if (!r.reparar && !fontes.empty()) {
         r.reparar = !db.select("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE FONGRUPO IS NULL").empty();
         std::set<std::string> conhecidas;
-        for (const plat::Value& f : fontes) conhecidas.insert(semBrancosADireita(f.asString()));
+        for (const plat::Value& f : fontes) conhecidas.insert(SEM_BRANCOS_A_DIREITA(f.asString()));
         TPassos passos(db, "FONGRUPO", "FONGRUPO", t.fongrupo, t.conjunto, " ORDER BY FONGRUPO");
         for (auto l = passos.primeiro(); l && !r.reparar;) {
-            const std::string fonte = semBrancosADireita((*l)[0].asString());
+            const std::string fonte = SEM_BRANCOS_A_DIREITA((*l)[0].asString());
             r.reparar = !conhecidas.count(fonte);
             l = passos.depoisDe(fonte);
         }
@@ -415,7 +413,7 @@ void resumoPorIndices(plat::Database& db, const std::vector<plat::Value>& fontes
     plat::Statement dataSemEntidade =
         db.prepare("SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE CODRE = ? AND UG IS NULL AND DATAE IS NOT NULL" + ordem);
     for (auto linha = codigos.primeiro(); linha;) {
-        const std::string codigo = semBrancosADireita((*linha)[0].asString());
+        const std::string codigo = SEM_BRANCOS_A_DIREITA((*linha)[0].asString());
         const bool reescreve = reescreveCodigo(codigo);
         plat::Value ug = (*linha)[1], d = (*linha)[2];
         for (;;) {
