@@ -454,7 +454,8 @@ struct Passo {
     const char* nome;
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     ~Passo() {
-        if (medidor) medidor(tipo, nome, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (medidor)
+            medidor(tipo, nome, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 };
 }  // namespace
@@ -621,8 +622,9 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 const Valores v = linha(rs, i);
                 memo.Add("");
                 memo.Add("");
-                memo.Add("TIPO DE LANÇAMENTO: " + apara(texto(v.at("IE"))) + " -- EVENTO: " + texto(v.at("EVENTO")) +
-                         " -- GRUPO: " + texto(v.at("GRUPO")) + " -- CONTROLE: " + texto(v.at("SEQUENCIA")));
+                memo.Add("TIPO DE LANÇAMENTO: " + apara(texto(v.at("IE"))) + " -- EVENTO: " +
+                         texto(v.at("EVENTO")) + " -- GRUPO: " + texto(v.at("GRUPO")) +
+                         " -- CONTROLE: " + texto(v.at("SEQUENCIA")));
                 memo.Add("HISTÓRICO: " + texto(v.at("DISCRI")));
                 memo.Add(tracos);
                 for (const TColunaS1& c : s1)
@@ -658,8 +660,17 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
         for (int k = 1; k <= int(grupo.size()); ++k) poe(k);
         ordena += " ";
     }
-    const std::string diferenca =
-        "CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2))";
+    const std::string diferenca = "CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2))";
+
+    // A grouped statement of S3 over `onde`, in the groups' order when
+    // `ordenado`: the journal alone when the program looks the codes up.
+    auto agrupado = [&](const std::string& onde, const plat::Params& p, bool ordenado) {
+        if (sj.ativo)
+            return leAgrupado(db, sj, expressoesGrupo, nomesGrupo, onde, p, ordenado ? &posicoesOrdem : nullptr);
+        return le("SELECT " + colunas + "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " +
+                      juncoes + onde + agrupa + (ordenado ? ordena : std::string()),
+                  p);
+    };
 
     // ---- S2: detail groups still holding a balance in accounts that are zero ----
     if (g.VERIFICA_DETALHAMENTO && !tipo.semS2) {
@@ -753,12 +764,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 junta(onde, p, semIndiceIe(ctx.FILTRO_IE_ANTERIOR));
                 onde += " ";
                 Passo m{tipo.numero, "S3 openings"};
-                const plat::ResultSet rs =
-                    sj.ativo ? leAgrupado(db, sj, expressoesGrupo, nomesGrupo, onde, p, nullptr)
-                             : le("SELECT " + colunas +
-                                      "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " +
-                                      juncoes + onde + agrupa,
-                                  p);
+                const plat::ResultSet rs = agrupado(onde, p, false);
                 std::vector<int> idx;
                 for (const std::string& c : tipo.chaveAbertura)
                     if (rs.indexOf(c) >= 0) idx.push_back(rs.indexOf(c));  // a flag's columns may be absent
@@ -781,11 +787,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             onde += " ";
             const plat::ResultSet rs = [&] {
                 Passo m{tipo.numero, "S3 month groups"};
-                if (sj.ativo) return leAgrupado(db, sj, expressoesGrupo, nomesGrupo, onde, p, &posicoesOrdem);
-                return le("SELECT " + colunas +
-                              "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " + juncoes +
-                              onde + agrupa + ordena,
-                          p);
+                return agrupado(onde, p, true);
             }();
             const int total = int(rs.rows.size());
             g.Progresso(total, 0);
@@ -802,7 +804,7 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
             if (g.verificasaldo) {
                 Passo m{tipo.numero, "S5 earlier months"};
                 const int ano = STR_TO_INT(ctx.EXERCICIO.substr(0, 4));
-                const int REF = ctx.mes == 13   ? ano * 10000 + 1231
+                const int REF = ctx.mes == 13 ? ano * 10000 + 1231
                                 : ctx.mes == 14 ? (ano + 1) * 10000 + 101
                                                 : ano * 10000 + ctx.mes * 100 + 1;
                 std::string s = "SELECT EXERC, MES, CONTACONTABIL";
@@ -846,10 +848,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 ins += ", " + r->coluna;
                 vals += ", ?";
             }
-            ins +=
-                ", CONTACONTABIL, SALDOINICIAL, NATINICIAL, MOVIMENTOCREDITO, MOVIMENTODEBITO, SALDOFINAL, "
-                "NATFINAL) VALUES (" +
-                vals + ", ?, ?, ?, ?, ?, ?, ?)";
+            ins += ", CONTACONTABIL, SALDOINICIAL, NATINICIAL, MOVIMENTOCREDITO, MOVIMENTODEBITO, SALDOFINAL, "
+                   "NATFINAL) VALUES (" + vals + ", ?, ?, ?, ?, ?, ?, ?)";
             plat::Statement insere = db.prepare(ins);
 
             Passo linhas{tipo.numero, "S3-S5 rows and inserts"};
@@ -868,10 +868,12 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                 const plat::Value ug = l[size_t(iug)];
                 Valores row;
                 // New rows belong to the entity the delete and the read-back filter on.
-                if (!apara(TGeracaoMensal::EMPRESA_SELECIONADA).empty()) row["ENTIDADE_ZORV"] = empresa;
+                if (!apara(TGeracaoMensal::EMPRESA_SELECIONADA).empty())
+                    row["ENTIDADE_ZORV"] = empresa;
                 else if (g.GERA_CODIGO_REZERE)
                     row["ENTIDADE_ZORV"] = plat::Value(int64_t(g.RETORNA_ENTIDADE_ZORV(texto(ug))));
-                else row["ENTIDADE_ZORV"] = ug;
+                else
+                    row["ENTIDADE_ZORV"] = ug;
                 if (g.GERA_CODIGO_REZERE) {
                     row["ENTIDADE_REZERE"] = ug;
                 } else {
@@ -884,7 +886,9 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                     plat::Value out;
                     bool falta = false;
                     switch (r->conversor) {
-                        case Conversor::Texto: out = v0.isNull() ? plat::Value() : plat::Value(t0); break;
+                        case Conversor::Texto:
+                            out = v0.isNull() ? plat::Value() : plat::Value(t0);
+                            break;
                         case Conversor::TextoNaoVazio:
                             if (apara(t0).empty()) falta = true;
                             else out = plat::Value(t0);
@@ -973,7 +977,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                             TGeracaoMensal::CODIGO_BANCO = t0;
                             if (TGeracaoMensal::VALIDA_BANCO(TGeracaoMensal::CODIGO_BANCO))
                                 out = plat::Value(TGeracaoMensal::CODIGO_BANCO);
-                            else falta = true;
+                            else
+                                falta = true;
                             break;
                     }
                     if (falta && !r->mensagem.empty()) {
@@ -1134,7 +1139,9 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                         caminho = caminho.substr(barra + 1);
                     }
                     switch (el.e->tipo) {
-                        case TipoElemento::Texto: no->SetChildText(caminho, v); break;
+                        case TipoElemento::Texto:
+                            no->SetChildText(caminho, v);
+                            break;
                         case TipoElemento::Inteiro:
                             no->SetChildInt(caminho, cur.isNull(el.coluna) ? 0 : int(cur.getInt(el.coluna)));
                             break;

@@ -16,9 +16,8 @@ struct DatabaseTest : ::testing::Test {
 };
 
 TEST_F(DatabaseTest, Win1252TextRoundTripsInNoneAndWin1252Columns) {
-    db.execute(
-        "CREATE TABLE T (A VARCHAR(40) CHARACTER SET NONE, B VARCHAR(40) CHARACTER SET WIN1252, "
-        "C CHAR(10) CHARACTER SET WIN1252, M BLOB SUB_TYPE TEXT CHARACTER SET WIN1252)");
+    db.execute("CREATE TABLE T (A VARCHAR(40) CHARACTER SET NONE, B VARCHAR(40) CHARACTER SET WIN1252, "
+               "C CHAR(10) CHARACTER SET WIN1252, M BLOB SUB_TYPE TEXT CHARACTER SET WIN1252)");
     const std::string text = "Ação São João € ü ‰ ÿ";
     db.execute("INSERT INTO T VALUES (?, ?, ?, ?)", {text, text, "çé", text + text});
     ResultSet rs = db.select("SELECT A, B, C, M, OCTET_LENGTH(B), CHAR_LENGTH(B) FROM T");
@@ -88,9 +87,7 @@ TEST_F(DatabaseTest, ExplicitTransactionIsReadCommittedWithWait) {
     tx.commit();
     // Autocommit transactions carry the same settings.
     EXPECT_EQ(db.scalar("SELECT MON$ISOLATION_MODE FROM MON$TRANSACTIONS "
-                        "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION")
-                  .asInt(),
-              2);
+                        "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION").asInt(), 2);
 }
 
 TEST_F(DatabaseTest, GuardedTransactionRollsBackOnException) {
@@ -203,9 +200,8 @@ TEST_F(DatabaseTest, AttachFailuresAreReported) {
 
 // The server run is only worth its name when the attachment is a remote one.
 TEST_F(DatabaseTest, AttachmentIsEmbeddedOrThroughTheTestServer) {
-    Value protocolo = db.scalar(
-        "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
-        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    Value protocolo = db.scalar("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     if (testsupport::execucaoNoServidor()) {
         EXPECT_EQ(protocolo.asString().substr(0, 3), "TCP");
         EXPECT_EQ(fx.db.params().database.rfind(testsupport::servidorDeTeste() + ":", 0), 0u);
@@ -220,18 +216,11 @@ TEST_F(DatabaseTest, CursorStreamsRowsWithOwnTransaction) {
     Cursor c = db.open("SELECT V FROM C ORDER BY V");
     Money sum;
     int n = 0;
-    while (c.next()) {
-        sum += c.getMoney(0);
-        ++n;
-    }
+    while (c.next()) { sum += c.getMoney(0); ++n; }
     c.close();
     EXPECT_EQ(n, 5);
     EXPECT_EQ(sum, Money(15));
 }
-
-}  // namespace
-
-namespace {
 
 // An attachment's own cache size, where the database's header names none.
 TEST_F(DatabaseTest, PageBuffersSizeTheAttachmentsCache) {
