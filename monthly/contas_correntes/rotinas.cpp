@@ -199,11 +199,18 @@ bool VERIFICA_DESPESA_DIARIO(TContextoContasCorrentes& ctx) {
                        {ctx.DATA_INICIAL, ctx.DATA_FINAL, empresa})),
         2);
     const plat::Money b = ARREDONDA(
-        // The account through (UG, BALCO), as the revenue check.
+        // The rows of BALCO LIKE '522910100%' in two ranges of the (UG, BALCO,
+        // DATAE) index: the account itself within the period, and the longer
+        // codes from the prefix followed by the byte 1 (a prefix range alone
+        // reads the account's rows of every date). Only a code holding the
+        // byte 0 or 1 after the prefix, which no one types, is left out.
         soma(db.scalar("SELECT SUM(CONDIA_TCE.DEBIT)-SUM(CONDIA_TCE.CREDI) TOTAL FROM CONDIA_TCE WHERE "
-                       "CONDIA_TCE.DATAE+0>=? AND CONDIA_TCE.DATAE+0<=? AND CONDIA_TCE.BALCO LIKE '522910100%' "
-                       "AND CONDIA_TCE.IE+0 < 32 AND CONDIA_TCE.UG=?",
-                       {ctx.DATA_INICIAL, ctx.DATA_FINAL, empresa})),
+                       "CONDIA_TCE.IE+0 < 32 AND CONDIA_TCE.UG=? AND ((CONDIA_TCE.BALCO = '522910100' AND "
+                       "CONDIA_TCE.DATAE>=? AND CONDIA_TCE.DATAE<=?) OR (CONDIA_TCE.BALCO >= ? AND CONDIA_TCE.BALCO "
+                       "< '522910101' AND CONDIA_TCE.BALCO <> '522910100' AND CONDIA_TCE.BALCO || '' LIKE "
+                       "'522910100%' AND CONDIA_TCE.DATAE+0>=? AND CONDIA_TCE.DATAE+0<=?))",
+                       {empresa, ctx.DATA_INICIAL, ctx.DATA_FINAL, std::string("522910100\1"), ctx.DATA_INICIAL,
+                        ctx.DATA_FINAL})),
         2);
     if (a == b) return true;
     TMemoErros& m = ctx.janela->Memo1;

@@ -30,44 +30,32 @@ void reescreveCodigosReceita(TContextoContasCorrentes& ctx, const TTipoContaCorr
     ctx.INICIO_REESCRITA.reset();
     const plat::ResultSet r = CODIGOS_RECEITA_A_REESCREVER(ctx);
     if (r.empty()) return;
-    // The rows up to the period's end. With the pass's first dates, each
-    // entity's rows from its first such date on: the same rows, read through
-    // the (UG, DATAE) index instead of a scan of the whole journal.
-    std::string periodo;
-    plat::Params pp;
+    // One statement per old code, and per entity where the pass gave each
+    // entity's first date: each then walks the (CODRE, UG, DATAE) index over
+    // exactly its rows, where a single statement over all the codes read the
+    // whole period and tested each row against every code.
+    struct Faixa {
+        plat::Value ug, desde;
+    };
+    std::vector<Faixa> faixas;
     if (inicio)
-        for (const auto& [ug, desde] : *inicio) {
-            if (ctx.DATA_FINAL < desde) continue;
-            periodo += periodo.empty() ? "((" : " OR (";
-            periodo += "UG = ? AND DATAE >= ? AND DATAE <= ?)";
-            pp.insert(pp.end(), {plat::Value(ug), plat::Value(desde), plat::Value(ctx.DATA_FINAL)});
-        }
-    if (periodo.empty()) {
-        periodo = "DATAE <= ?";
-        pp = {plat::Value(ctx.DATA_FINAL)};
-    } else {
-        periodo += ")";
-    }
-    // One pass over the journal per few hundred codes: a CASE from each old
-    // code to its new one, the old codes bound as a list.
+        for (const auto& [ug, desde] : *inicio)
+            if (!(ctx.DATA_FINAL < desde)) faixas.push_back({plat::Value(ug), plat::Value(desde)});
+    const bool porEntidade = !faixas.empty();
     ctx.janela->SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
-        const size_t lote = 400;
-        for (size_t k = 0; k < r.rows.size(); k += lote) {
-            std::string caso = "CASE CODRE", lista;
-            plat::Params pc, pl;
-            for (size_t i = k; i < std::min(r.rows.size(), k + lote); ++i) {
-                const std::string antigo = r.rows[i][0].asString();
-                caso += " WHEN ? THEN ?";
-                pc.insert(pc.end(), {plat::Value(antigo), plat::Value(SO_NUMEROS(antigo).substr(0, 8))});
-                lista += lista.empty() ? "?" : ",?";
-                pl.emplace_back(antigo);
+        plat::Statement st =
+            db.prepare(porEntidade ? "UPDATE CONDIA_TCE SET CODRE = ? WHERE CODRE = ? AND UG = ? AND DATAE >= ? AND "
+                                     "DATAE <= ?"
+                                   : "UPDATE CONDIA_TCE SET CODRE = ? WHERE CODRE = ? AND DATAE <= ?");
+        for (const auto& linha : r.rows) {
+            const std::string antigo = linha[0].asString();
+            const plat::Value novo(SO_NUMEROS(antigo).substr(0, 8));
+            if (!porEntidade) {
+                st.execute({novo, plat::Value(antigo), plat::Value(ctx.DATA_FINAL)}, &tx);
+                continue;
             }
-            plat::Params p = pc;
-            p.insert(p.end(), pp.begin(), pp.end());
-            p.insert(p.end(), pl.begin(), pl.end());
-            db.execute("UPDATE CONDIA_TCE SET CODRE = " + caso + " END WHERE " + periodo + " AND CODRE IN (" + lista +
-                           ")",
-                       p, &tx);
+            for (const Faixa& f : faixas)
+                st.execute({novo, plat::Value(antigo), f.ug, f.desde, plat::Value(ctx.DATA_FINAL)}, &tx);
         }
     });
 }

@@ -126,30 +126,42 @@ TEST_F(CcResumoDiario, CodigoDentroEForaDoPeriodo) {
     EXPECT_EQ(codre(2), "11120200");
 }
 
-// The rewrite reads each entity's rows from its first code to rewrite on:
-// the rows it changes, and their new codes, are those of the plain
-// statement over every row up to the period's end.
-TEST_F(CcResumoDiario, ReescritaPorEntidadeMudaAsLinhasDaLeituraDeTodoODiario) {
+// The rewrite reads each entity's rows from its first code to rewrite on, or
+// every row up to the period's end once a row to rewrite has no entity: the
+// rows it changes, and their new codes, are those of the plain statement over
+// every row up to the period's end.
+struct CcReescritaDoDiario : CcResumoDiario, ::testing::WithParamInterface<bool> {};
+
+TEST_P(CcReescritaDoDiario, MudaAsLinhasDaLeituraDeTodoODiario) {
     struct Linha {
-        int ug;
+        plat::Value ug;
         const char* balco;
-        Date data;
+        plat::Value data;
         const char* codre;
     };
-    const Linha linhas[] = {{1, "621310100", Date{2013, 1, 10}, "1112.02.00"},
-                            {1, "621310100", Date{2013, 3, 5}, "1112.02.00"},
-                            {1, "621310100", Date{2013, 3, 31}, "1112020011"},
-                            {1, "621310100", Date{2013, 3, 6}, "11120200"},
-                            {1, "111110100", Date{2013, 2, 15}, "1113.05.00"},
-                            {2, "621310100", Date{2013, 2, 1}, "1.1.1.2.02.00.00"},
-                            {2, "621310100", Date{2013, 3, 31}, "1112.08.00"},
-                            {2, "621310100", Date{2013, 4, 1}, "1112.02.00"},
-                            {3, "621310100", Date{2013, 4, 2}, "1721.01.02"},
-                            {3, "621310100", Date{2013, 3, 20}, "111202001 "},
-                            {3, "621310100", Date{2013, 3, 21}, "1112.02.00"}};
+    std::vector<Linha> linhas = {{1, "621310100", Date{2013, 1, 10}, "1112.02.00"},
+                                 {1, "621310100", Date{2013, 3, 5}, "1112.02.00"},
+                                 {1, "621310100", Date{2013, 3, 31}, "1112020011"},
+                                 {1, "621310100", Date{2013, 3, 6}, "11120200"},
+                                 {1, "111110100", Date{2013, 2, 15}, "1113.05.00"},
+                                 {2, "621310100", Date{2013, 2, 1}, "1.1.1.2.02.00.00"},
+                                 {2, "621310100", Date{2013, 3, 31}, "1112.08.00"},
+                                 {2, "621310100", Date{2013, 4, 1}, "1112.02.00"},
+                                 {3, "621310100", Date{2013, 4, 2}, "1721.01.02"},
+                                 {3, "621310100", Date{2013, 3, 20}, "111202001 "},
+                                 {3, "621310100", Date{2013, 3, 21}, "1112.02.00"}};
+    if (GetParam()) {
+        // Databases made elsewhere may hold rows without an entity or a date.
+        db().execute("ALTER TABLE CONDIA_TCE ALTER COLUMN UG DROP NOT NULL");
+        db().execute("ALTER TABLE CONDIA_TCE ALTER COLUMN DATAE DROP NOT NULL");
+        linhas.push_back({plat::Value(), "621310100", Date{2013, 2, 2}, "1113.05.00"});
+        linhas.push_back({2, "621310100", plat::Value(), "1112.02.00"});
+    }
     empresa(3, 30);
     for (const Linha& l : linhas)
-        lanca(l.ug, l.balco, l.data, 4, "10", "0", {{"CODRE", l.codre}, {"FONGRUPO", "01"}});
+        db().execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, SEQUENCIA, CODRE, FONGRUPO) "
+                     "VALUES (?, ?, ?, 4, 10, 0, ?, ?, '01')",
+                     {l.ug, l.balco, l.data, ++sequencia, l.codre});
     auto codigos = [&] {
         std::map<int64_t, std::string> r;
         for (const auto& l : db().select("SELECT SEQUENCIA, CODRE FROM CONDIA_TCE").rows)
@@ -166,6 +178,11 @@ TEST_F(CcResumoDiario, ReescritaPorEntidadeMudaAsLinhasDaLeituraDeTodoODiario) {
     gera(1);
     EXPECT_EQ(codigos(), esperado);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formas, CcReescritaDoDiario, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "TodoODiarioPorUmaLinhaSemEntidade" : "PorEntidade");
+                         });
 
 // The code check over the kept codes: an empty code names its accounts.
 TEST_F(CcResumoDiario, CodigoVazioNomeiaASuaConta) {

@@ -191,6 +191,9 @@ TEST_F(CcCodigos, TotaisDoDiarioDasLeiturasSimples) {
         {1, "522910100", Date{2013, 4, 1}, 4, "100", "0"},
         {1, "522910100", Date{2013, 3, 5}, 32, "100", "0"},
         {1, "52291010099", Date{2013, 3, 5}, 4, "1", "0"},
+        {1, "522910100 ", Date{2013, 3, 7}, 4, "0.25", "0"},
+        {1, "5229101000", Date{2013, 4, 2}, 4, "7", "0"},
+        {1, "5229101001", Date{2013, 3, 8}, 32, "9", "0"},
         {1, "522910101", Date{2013, 3, 5}, 4, "100", "0"},
         {2, "522910100", Date{2013, 3, 5}, 4, "100", "0"},
         {1, "522910100", Date{2013, 3, 6}, 4, "0", "0.5"},
@@ -215,10 +218,10 @@ TEST_F(CcCodigos, TotaisDoDiarioDasLeiturasSimples) {
                           "AND CONDIA_TCE.IE < 32 AND CONDIA_TCE.UG=?",
                           {Date{2013, 3, 1}, Date{2013, 3, 31}, 1})
                   .asMoney(),
-              m("13"));
+              m("13.25"));
     EXPECT_FALSE(VERIFICA_DESPESA_DIARIO(ctx));
     ASSERT_EQ(memo().size(), 7u);
-    EXPECT_EQ(memo()[5], "MÓDULO DIÁRIO-REZERE =13");
+    EXPECT_EQ(memo()[5], "MÓDULO DIÁRIO-REZERE =13.25");
 }
 
 TEST_F(CcCodigos, RotinaDoDiario) {
