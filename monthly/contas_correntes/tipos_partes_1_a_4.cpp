@@ -1,7 +1,6 @@
 // Kinds (4) to (9), (12) and (14) to (17), as descriptions on the one engine.
 // Texts are the kinds' own, each written out, never derived from another.
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
