@@ -370,12 +370,24 @@ struct StmtImpl {
     IStatement* stmt = nullptr;
     unsigned type = 0;
     IMessageMetadata* inMeta = nullptr;
+    // The input message of the last execution, kept while the next one's
+    // values fit it: building a message description costs more than the
+    // engine's work for a small insert run thousands of times.
+    struct InSlot {
+        unsigned kind = 0;  // InKind
+        unsigned length = 0;  // the text's room, for kTexto
+        unsigned offset = 0, nullOffset = 0;
+    };
+    Message in;
+    std::vector<InSlot> inSlots;
+    std::vector<std::string> inTexts;
     Message out;
     std::vector<Column> columns;
     std::vector<unsigned> outType, outSubType, outCharset, outOffset, outNullOffset, outLength;
     std::vector<int> outScale;
 
     ~StmtImpl() {
+        in.reset(nullptr);
         out.reset(nullptr);
         if (inMeta) inMeta->release();
         if (stmt) {
@@ -514,112 +526,180 @@ Value decodeField(const StmtImpl& st, const unsigned char* buf, size_t i, ITrans
 
 // Builds the input message: our own metadata, one field per parameter, typed
 // after the value so that amounts and texts pass exactly.
-void encodeParams(StmtImpl& st, const Params& params, ITransaction* tra, detail::Message& msg) {
+// What a parameter's value is sent as; a null fits any of them.
+enum InKind : unsigned { kDeclared, kInt64, kMoney, kDouble, kBool, kDate, kTime, kTimestamp, kText, kBlob };
+
+InKind inKindOf(const Value& v, unsigned declaredType) {
+    if (v.isNull()) return kDeclared;
+    if (v.isInt() || (v.isBool() && declaredType != SQL_BOOLEAN)) return kInt64;
+    if (v.isMoney()) return kMoney;
+    if (v.isDouble()) return kDouble;
+    if (v.isBool()) return kBool;
+    if (v.isDate()) return kDate;
+    if (v.isTime()) return kTime;
+    if (v.isTimestamp()) return kTimestamp;
+    return declaredType == SQL_BLOB ? kBlob : kText;
+}
+
+// The statement's input message holding `params`: the one of the last
+// execution when every value fits it, a new one otherwise.
+detail::Message& encodeParams(StmtImpl& st, const Params& params, ITransaction* tra) {
     unsigned count = st.inMeta ? fbCall([&](ThrowStatusWrapper* s) { return st.inMeta->getCount(s); }) : 0;
     if (params.size() != count)
         throw std::invalid_argument("Statement expects " + std::to_string(count) + " parameters, got " +
                                     std::to_string(params.size()));
+    detail::Message& msg = st.in;
     if (count == 0) {
         msg.reset(nullptr);
-        return;
+        return msg;
     }
-    std::vector<std::string> texts(count);
-    IMetadataBuilder* b = fbCall([&](ThrowStatusWrapper* s) { return st.inMeta->getBuilder(s); });
-    try {
-        fbCall([&](ThrowStatusWrapper* s) {
-            for (unsigned i = 0; i < count; ++i) {
-                const Value& v = params[i];
-                unsigned origType = st.inMeta->getType(s, i) & ~1u;
-                if (v.isNull()) {
-                    b->setType(s, i, origType | 1);
-                    continue;
-                }
-                if (v.isInt() || (v.isBool() && origType != SQL_BOOLEAN)) {
-                    b->setType(s, i, SQL_INT64 | 1);
-                    b->setLength(s, i, 8);
-                    b->setScale(s, i, 0);
-                } else if (v.isMoney()) {
-                    b->setType(s, i, SQL_INT64 | 1);
-                    b->setLength(s, i, 8);
-                    b->setScale(s, i, -4);
-                } else if (v.isDouble()) {
-                    b->setType(s, i, SQL_DOUBLE | 1);
-                    b->setLength(s, i, 8);
-                    b->setScale(s, i, 0);
-                } else if (v.isBool()) {
-                    b->setType(s, i, SQL_BOOLEAN | 1);
-                    b->setLength(s, i, 1);
-                } else if (v.isDate()) {
-                    b->setType(s, i, SQL_TYPE_DATE | 1);
-                    b->setLength(s, i, sizeof(ISC_DATE));
-                } else if (v.isTime()) {
-                    b->setType(s, i, SQL_TYPE_TIME | 1);
-                    b->setLength(s, i, sizeof(ISC_TIME));
-                } else if (v.isTimestamp()) {
-                    b->setType(s, i, SQL_TIMESTAMP | 1);
-                    b->setLength(s, i, sizeof(ISC_TIMESTAMP));
-                } else {  // text
-                    unsigned charset = st.inMeta->getCharSet(s, i);
-                    texts[i] = charset == 1 ? v.asString() : win1252::fromUtf8(v.asString());
-                    if (origType == SQL_BLOB) {
-                        b->setType(s, i, SQL_BLOB | 1);
-                        b->setSubType(s, i, st.inMeta->getSubType(s, i));
-                        b->setLength(s, i, sizeof(ISC_QUAD));
-                    } else {
-                        if (texts[i].size() > 32765)
-                            throw std::length_error("Text parameter longer than 32765 bytes");
-                        b->setType(s, i, SQL_VARYING | 1);
-                        b->setLength(s, i, unsigned(std::max<size_t>(texts[i].size(), 1)));
-                        b->setCharSet(s, i, charset == 1 ? 1 : kCharsetWin1252);
-                    }
-                }
-            }
-            msg.reset(b->getMetadata(s));
-        });
-    } catch (...) {
-        b->release();
-        throw;
-    }
-    b->release();
-
+    std::vector<std::string>& texts = st.inTexts;
+    texts.resize(count);
+    std::vector<InKind> kinds(count);
+    bool fits = st.inSlots.size() == count;
     fbCall([&](ThrowStatusWrapper* s) {
         for (unsigned i = 0; i < count; ++i) {
             const Value& v = params[i];
-            unsigned char* base = msg.buf.data();
-            short* nul = reinterpret_cast<short*>(base + msg.meta->getNullOffset(s, i));
-            unsigned char* p = base + msg.meta->getOffset(s, i);
-            unsigned type = msg.meta->getType(s, i) & ~1u;
+            const unsigned declared = st.inMeta->getType(s, i) & ~1u;
+            kinds[i] = inKindOf(v, declared);
+            if (kinds[i] == kText || kinds[i] == kBlob) {
+                const unsigned charset = st.inMeta->getCharSet(s, i);
+                texts[i] = charset == 1 ? v.asString() : win1252::fromUtf8(v.asString());
+                if (kinds[i] == kText && texts[i].size() > 32765)
+                    throw std::length_error("Text parameter longer than 32765 bytes");
+            }
+            if (fits && kinds[i] != kDeclared) {
+                const StmtImpl::InSlot& slot = st.inSlots[i];
+                fits = slot.kind == kinds[i] && (kinds[i] != kText || slot.length >= texts[i].size());
+            }
+        }
+    });
+
+    if (!fits) {
+        // A null keeps the type it had in the last message; a text keeps the
+        // largest room it had, so that messages stop changing soon. Texts
+        // together past 32 KiB get their own lengths only: a message has a
+        // limit of its own.
+        std::vector<StmtImpl::InSlot> old = std::move(st.inSlots);
+        st.inSlots.assign(count, {});
+        old.resize(count);
+        size_t room = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            StmtImpl::InSlot& slot = st.inSlots[i];
+            slot.kind = kinds[i] == kDeclared ? old[i].kind : kinds[i];
+            if (slot.kind == kText) {
+                const size_t need = kinds[i] == kText ? texts[i].size() : 0;
+                slot.length = unsigned(std::max<size_t>({need, old[i].kind == kText ? old[i].length : 0, 1}));
+                room += slot.length;
+            }
+        }
+        if (room > 32768)
+            for (unsigned i = 0; i < count; ++i)
+                if (st.inSlots[i].kind == kText)
+                    st.inSlots[i].length = unsigned(std::max<size_t>(kinds[i] == kText ? texts[i].size() : 0, 1));
+        std::vector<StmtImpl::InSlot> slots = std::move(st.inSlots);
+        st.inSlots.clear();  // until the new message is made
+        IMetadataBuilder* b = fbCall([&](ThrowStatusWrapper* s) { return st.inMeta->getBuilder(s); });
+        try {
+            fbCall([&](ThrowStatusWrapper* s) {
+                for (unsigned i = 0; i < count; ++i) {
+                    const unsigned declared = st.inMeta->getType(s, i) & ~1u;
+                    switch (slots[i].kind) {
+                        case kDeclared: b->setType(s, i, declared | 1); break;
+                        case kInt64:
+                        case kMoney:
+                            b->setType(s, i, SQL_INT64 | 1);
+                            b->setLength(s, i, 8);
+                            b->setScale(s, i, slots[i].kind == kMoney ? -4 : 0);
+                            break;
+                        case kDouble:
+                            b->setType(s, i, SQL_DOUBLE | 1);
+                            b->setLength(s, i, 8);
+                            b->setScale(s, i, 0);
+                            break;
+                        case kBool:
+                            b->setType(s, i, SQL_BOOLEAN | 1);
+                            b->setLength(s, i, 1);
+                            break;
+                        case kDate:
+                            b->setType(s, i, SQL_TYPE_DATE | 1);
+                            b->setLength(s, i, sizeof(ISC_DATE));
+                            break;
+                        case kTime:
+                            b->setType(s, i, SQL_TYPE_TIME | 1);
+                            b->setLength(s, i, sizeof(ISC_TIME));
+                            break;
+                        case kTimestamp:
+                            b->setType(s, i, SQL_TIMESTAMP | 1);
+                            b->setLength(s, i, sizeof(ISC_TIMESTAMP));
+                            break;
+                        case kBlob:
+                            b->setType(s, i, SQL_BLOB | 1);
+                            b->setSubType(s, i, st.inMeta->getSubType(s, i));
+                            b->setLength(s, i, sizeof(ISC_QUAD));
+                            break;
+                        case kText: {
+                            const unsigned charset = st.inMeta->getCharSet(s, i);
+                            b->setType(s, i, SQL_VARYING | 1);
+                            b->setLength(s, i, slots[i].length);
+                            b->setCharSet(s, i, charset == 1 ? 1 : kCharsetWin1252);
+                            break;
+                        }
+                    }
+                }
+                msg.reset(b->getMetadata(s));
+                for (unsigned i = 0; i < count; ++i) {
+                    slots[i].offset = msg.meta->getOffset(s, i);
+                    slots[i].nullOffset = msg.meta->getNullOffset(s, i);
+                }
+            });
+        } catch (...) {
+            b->release();
+            msg.reset(nullptr);
+            throw;
+        }
+        b->release();
+        st.inSlots = std::move(slots);
+    }
+
+    fbCall([&](ThrowStatusWrapper* s) {
+        unsigned char* base = msg.buf.data();
+        for (unsigned i = 0; i < count; ++i) {
+            const Value& v = params[i];
+            short* nul = reinterpret_cast<short*>(base + st.inSlots[i].nullOffset);
+            unsigned char* p = base + st.inSlots[i].offset;
             if (v.isNull()) {
                 *nul = -1;
                 continue;
             }
             *nul = 0;
-            switch (type) {
-                case SQL_INT64: {
+            switch (kinds[i]) {
+                case kInt64:
+                case kMoney: {
                     int64_t x = v.isMoney() ? v.asMoney().raw() : v.asInt();
                     std::memcpy(p, &x, 8);
                     break;
                 }
-                case SQL_DOUBLE: {
+                case kDouble: {
                     double x = v.asDouble();
                     std::memcpy(p, &x, 8);
                     break;
                 }
-                case SQL_BOOLEAN: *p = v.asBool() ? 1 : 0; break;
-                case SQL_TYPE_DATE: {
+                case kBool: *p = v.asBool() ? 1 : 0; break;
+                case kDate: {
                     Date d = v.asDate();
                     ISC_DATE x = util()->encodeDate(unsigned(d.year), unsigned(d.month), unsigned(d.day));
                     std::memcpy(p, &x, sizeof x);
                     break;
                 }
-                case SQL_TYPE_TIME: {
+                case kTime: {
                     Time t = std::get<Time>(v.storage());
                     ISC_TIME x = util()->encodeTime(unsigned(t.hour), unsigned(t.minute), unsigned(t.second),
                                                     unsigned(t.fraction));
                     std::memcpy(p, &x, sizeof x);
                     break;
                 }
-                case SQL_TIMESTAMP: {
+                case kTimestamp: {
                     Timestamp t = v.asTimestamp();
                     ISC_TIMESTAMP x;
                     x.timestamp_date =
@@ -629,7 +709,7 @@ void encodeParams(StmtImpl& st, const Params& params, ITransaction* tra, detail:
                     std::memcpy(p, &x, sizeof x);
                     break;
                 }
-                case SQL_BLOB: {
+                case kBlob: {
                     ISC_QUAD id;
                     IBlob* blob = st.db->att->createBlob(s, tra, &id, 0, nullptr);
                     try {
@@ -646,17 +726,18 @@ void encodeParams(StmtImpl& st, const Params& params, ITransaction* tra, detail:
                     std::memcpy(p, &id, sizeof id);
                     break;
                 }
-                case SQL_VARYING: {
+                case kText: {
                     const std::string& t = texts[i];
                     unsigned short len = static_cast<unsigned short>(t.size());
                     std::memcpy(p, &len, 2);
                     std::memcpy(p + 2, t.data(), t.size());
                     break;
                 }
-                default: break;
+                case kDeclared: break;
             }
         }
     });
+    return msg;
 }
 
 // The transaction a statement runs in, and whether it is its own.
@@ -754,8 +835,7 @@ std::vector<Value> Statement::executeReturning(const Params& params, Transaction
     Cronometro cronometro{st.db.get(), &st.sql, true};
     TxChoice choice = chooseTransaction(st.db, tx, tx ? tx->impl_ : nullptr);
     try {
-        detail::Message in;
-        encodeParams(st, params, choice.tra, in);
+        detail::Message& in = encodeParams(st, params, choice.tra);
         std::vector<Value> result;
         fbCall([&](ThrowStatusWrapper* s) {
             st.stmt->execute(s, choice.tra, in.meta, in.meta ? in.buf.data() : nullptr, st.out.meta,
@@ -793,8 +873,7 @@ Cursor Statement::open(const Params& params, Transaction* tx) {
     c->st = impl_;
     c->ownTx = choice.own;
     c->tra = choice.tra;
-    detail::Message in;
-    encodeParams(st, params, choice.tra, in);
+    detail::Message& in = encodeParams(st, params, choice.tra);
     c->rs = fbCall([&](ThrowStatusWrapper* s) {
         return st.stmt->openCursor(s, choice.tra, in.meta, in.meta ? in.buf.data() : nullptr, st.out.meta, 0);
     });

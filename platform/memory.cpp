@@ -13,7 +13,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdarg>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <vector>
 #endif
 
@@ -26,6 +30,64 @@ bool paraPaginasGrandes(int flags, size_t tamanho) {
     return (flags & MAP_ANONYMOUS) && (flags & MAP_PRIVATE) && !(flags & MAP_STACK) && tamanho >= kGrande;
 }
 
+void* mmapDoSistema(void* endereco, size_t tamanho, int protecao, int flags, int fd, off_t deslocamento) {
+    return reinterpret_cast<void*>(syscall(SYS_mmap, endereco, tamanho, protecao, flags, fd, deslocamento));
+}
+
+// Areas the engine maps and unmaps again and again: a sort's 1 MiB buffer
+// for every grouped statement, its memory pools' 64 KiB extents. Each
+// mapping anew costs a fault per 4 KiB page as it is first written (on a
+// virtual machine, several microseconds each, against a few for zeroing the
+// whole area): once the program keeps its freed memory, an unmapped area of
+// such a size is kept and handed out zeroed to the next request of that
+// size. Only areas mapped here as plain private anonymous read-write memory,
+// whole, are kept; one whose protection or mapping was changed in between
+// is given back to the system as usual.
+constexpr size_t kMenorGuardada = size_t(64) << 10;
+constexpr size_t kMaxVivas = 2048;        // mapped areas followed at once
+constexpr size_t kMaxGuardadas = 256;     // unmapped areas kept
+constexpr size_t kBytesGuardados = size_t(32) << 20;
+
+struct Area {
+    char* inicio;
+    size_t tamanho;
+};
+
+struct Guarda {
+    std::mutex trava;
+    Area vivas[kMaxVivas];
+    size_t nVivas = 0;
+    Area guardadas[kMaxGuardadas];
+    size_t nGuardadas = 0;
+    size_t bytes = 0;
+};
+
+std::atomic<bool> guardaLigada{false};
+
+Guarda& guarda() {
+    static Guarda g;  // no destructor runs after the engine's last unmapping
+    return g;
+}
+
+size_t emPaginas(size_t tamanho) {
+    static const size_t pagina = size_t(sysconf(_SC_PAGESIZE));
+    return (tamanho + pagina - 1) & ~(pagina - 1);
+}
+
+bool guardavel(void* endereco, size_t tamanho, int protecao, int flags, int fd, off_t deslocamento) {
+    return endereco == nullptr && protecao == (PROT_READ | PROT_WRITE) && flags == (MAP_PRIVATE | MAP_ANONYMOUS) &&
+           fd == -1 && deslocamento == 0 && tamanho >= kMenorGuardada && emPaginas(tamanho) < kGrande;
+}
+
+// Stops following the mapped areas that meet [inicio, inicio + tamanho).
+void esquece(Guarda& g, const char* inicio, size_t tamanho) {
+    for (size_t k = 0; k < g.nVivas;) {
+        const Area& a = g.vivas[k];
+        if (a.inicio < inicio + tamanho && inicio < a.inicio + a.tamanho) g.vivas[k] = g.vivas[--g.nVivas];
+        else ++k;
+    }
+}
+
 }  // namespace
 
 // The embedded engine takes its page cache and its sort areas straight from
@@ -36,13 +98,90 @@ bool paraPaginasGrandes(int flags, size_t tamanho) {
 // file mappings are left as they are.
 extern "C" __attribute__((visibility("default"))) void* mmap(void* endereco, size_t tamanho, int protecao, int flags,
                                                              int fd, off_t deslocamento) {
-    void* p = reinterpret_cast<void*>(syscall(SYS_mmap, endereco, tamanho, protecao, flags, fd, deslocamento));
-    if (p != MAP_FAILED && paraPaginasGrandes(flags, tamanho)) madvise(p, tamanho, MADV_HUGEPAGE);
+    const bool guarda_ = guardaLigada.load(std::memory_order_relaxed) &&
+                         guardavel(endereco, tamanho, protecao, flags, fd, deslocamento);
+    if (guarda_) {
+        Guarda& g = guarda();
+        const size_t n = emPaginas(tamanho);
+        char* reusada = nullptr;
+        {
+            std::lock_guard<std::mutex> l(g.trava);
+            for (size_t k = g.nGuardadas; k-- > 0;)
+                if (g.guardadas[k].tamanho == n) {
+                    reusada = g.guardadas[k].inicio;
+                    g.bytes -= n;
+                    for (size_t j = k + 1; j < g.nGuardadas; ++j) g.guardadas[j - 1] = g.guardadas[j];
+                    --g.nGuardadas;
+                    if (g.nVivas < kMaxVivas) g.vivas[g.nVivas++] = {reusada, n};
+                    break;
+                }
+        }
+        if (reusada) {
+            std::memset(reusada, 0, n);  // as the system hands it out
+            return reusada;
+        }
+    }
+    void* p = mmapDoSistema(endereco, tamanho, protecao, flags, fd, deslocamento);
+    if (p == MAP_FAILED) return p;
+    if (paraPaginasGrandes(flags, tamanho)) madvise(p, tamanho, MADV_HUGEPAGE);
+    if (guarda_) {
+        Guarda& g = guarda();
+        std::lock_guard<std::mutex> l(g.trava);
+        if (g.nVivas < kMaxVivas) g.vivas[g.nVivas++] = {static_cast<char*>(p), emPaginas(tamanho)};
+    }
     return p;
 }
 extern "C" __attribute__((visibility("default"))) void* mmap64(void* endereco, size_t tamanho, int protecao, int flags,
                                                                int fd, off_t deslocamento) {
     return mmap(endereco, tamanho, protecao, flags, fd, deslocamento);
+}
+
+extern "C" __attribute__((visibility("default"))) int munmap(void* endereco, size_t tamanho) {
+    if (guardaLigada.load(std::memory_order_relaxed)) {
+        Guarda& g = guarda();
+        char* inicio = static_cast<char*>(endereco);
+        const size_t n = emPaginas(tamanho);
+        std::lock_guard<std::mutex> l(g.trava);
+        for (size_t k = 0; k < g.nVivas; ++k) {
+            if (g.vivas[k].inicio != inicio || g.vivas[k].tamanho != n) continue;
+            if (g.nGuardadas == kMaxGuardadas || g.bytes + n > kBytesGuardados) break;
+            g.vivas[k] = g.vivas[--g.nVivas];
+            g.guardadas[g.nGuardadas++] = {inicio, n};
+            g.bytes += n;
+            return 0;
+        }
+        esquece(g, inicio, n);
+    }
+    return int(syscall(SYS_munmap, endereco, tamanho));
+}
+
+// A change of protection or of mapping ends the following of the areas it
+// touches: they are no longer plain read-write memory to hand out again.
+extern "C" __attribute__((visibility("default"))) int mprotect(void* endereco, size_t tamanho, int protecao) {
+    if (guardaLigada.load(std::memory_order_relaxed)) {
+        Guarda& g = guarda();
+        std::lock_guard<std::mutex> l(g.trava);
+        esquece(g, static_cast<char*>(endereco), emPaginas(tamanho));
+    }
+    return int(syscall(SYS_mprotect, endereco, tamanho, protecao));
+}
+
+extern "C" __attribute__((visibility("default"))) void* mremap(void* endereco, size_t tamanho, size_t novo, int flags,
+                                                               ...) {
+    void* destino = nullptr;
+    if (flags & MREMAP_FIXED) {
+        va_list args;
+        va_start(args, flags);
+        destino = va_arg(args, void*);
+        va_end(args);
+    }
+    if (guardaLigada.load(std::memory_order_relaxed)) {
+        Guarda& g = guarda();
+        std::lock_guard<std::mutex> l(g.trava);
+        esquece(g, static_cast<char*>(endereco), emPaginas(tamanho));
+        if (destino) esquece(g, static_cast<char*>(destino), emPaginas(novo));
+    }
+    return reinterpret_cast<void*>(syscall(SYS_mremap, endereco, tamanho, novo, flags, destino));
 }
 #endif
 
@@ -73,6 +212,7 @@ void keepFreedMemory() {
         if (ultimo > primeiro && ultimo < fim && fim > inicio && fim - primeiro <= kReserva + kBloco)
             madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
     }
+    guardaLigada.store(true);
 #endif
 #endif
 }

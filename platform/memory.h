@@ -10,8 +10,9 @@ namespace plat {
 // each). On 64-bit Linux the heap's first 512 MiB and the large areas the
 // embedded engine maps (its page cache, its sorts) ask the system for large
 // pages, one fault per 2 MiB instead of one per 4 KiB where transparent
-// large pages are offered. Where the allocator has no such setting, nothing
-// changes.
+// large pages are offered; the smaller areas it maps and unmaps over and over
+// (a sort's buffer, a pool's extent) are kept for its next request of the
+// same size. Where the allocator has no such setting, nothing changes.
 void keepFreedMemory();
 
 }  // namespace plat

@@ -148,6 +148,63 @@ TEST_F(DatabaseTest, PreparedStatementRunsManyTimesAndCountsRows) {
     EXPECT_THROW(ins.execute({1}), std::invalid_argument);
 }
 
+// One prepared statement run with values that change from run to run: a
+// longer or shorter text, a null, another kind of value, a text with
+// accents. Each run stores exactly its own values, whatever the run before
+// sent.
+TEST_F(DatabaseTest, PreparedStatementTakesEachRunsValuesWhateverTheRunBeforeSent) {
+    db.execute("CREATE TABLE R (ID INTEGER, T VARCHAR(300), C CHAR(5), V NUMERIC(15,2), D DATE, B BLOB SUB_TYPE TEXT)");
+    Statement ins = db.prepare("INSERT INTO R VALUES (?, ?, ?, ?, ?, ?)");
+    const std::string longo(300, 'x');
+    struct Caso {
+        Value t, c, v, d, b;
+    };
+    const std::vector<Caso> casos{
+        {"abc", "a", Money::parse("1.25"), Date{2013, 3, 31}, "m"},
+        {"abcdefghij", Value(), Value(), Value(), Value()},
+        {"z", "ção", 7, Date{2013, 1, 1}, std::string(40000, 'b')},
+        {Value(), "12345", "3.5", Value(), "n"},
+        {longo, "", Money::parse("-0.01"), Date{2012, 12, 31}, ""},
+        {"", "é", Money(), Date{2013, 2, 28}, Value()},
+        {"São João", Value(), 12, Value(), "ü"},
+    };
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        ins.execute({int64_t(i), c.t, c.c, c.v, c.d, c.b});
+    }
+    Statement sel = db.prepare("SELECT T, C, V, D, B FROM R WHERE ID = ?");
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(i);
+        const ResultSet rs = sel.select({int64_t(i)});
+        ASSERT_EQ(rs.rows.size(), 1u);
+        const auto& l = rs.rows[0];
+        EXPECT_EQ(l[0].isNull(), c.t.isNull());
+        if (!c.t.isNull()) EXPECT_EQ(l[0].asString(), c.t.asString());
+        EXPECT_EQ(l[1].isNull(), c.c.isNull());
+        if (!c.c.isNull()) {
+            std::string lido = l[1].asString();
+            while (!lido.empty() && lido.back() == ' ') lido.pop_back();
+            EXPECT_EQ(lido, c.c.asString());
+        }
+        EXPECT_EQ(l[2].isNull(), c.v.isNull());
+        if (!c.v.isNull())
+            EXPECT_EQ(l[2].asMoney(), c.v.isString() ? Money::parse(c.v.asString())
+                                      : c.v.isInt()  ? Money(c.v.asInt())
+                                                     : c.v.asMoney());
+        EXPECT_EQ(l[3].isNull(), c.d.isNull());
+        if (!c.d.isNull()) EXPECT_EQ(l[3].asDate(), c.d.asDate());
+        EXPECT_EQ(l[4].isNull(), c.b.isNull());
+        if (!c.b.isNull()) EXPECT_EQ(l[4].asString(), c.b.asString());
+    }
+    // The same statement searched with texts of different lengths.
+    Statement conta = db.prepare("SELECT COUNT(*) FROM R WHERE T = ? OR T STARTING WITH ?");
+    EXPECT_EQ(conta.select({"abcdefghij", "zz"}).rows[0][0].asInt(), 1);
+    EXPECT_EQ(conta.select({"z", "a"}).rows[0][0].asInt(), 3);
+    EXPECT_EQ(conta.select({longo, Value()}).rows[0][0].asInt(), 1);
+    EXPECT_EQ(conta.select({"", "S"}).rows[0][0].asInt(), 2);
+}
+
 TEST_F(DatabaseTest, ProfileTimesEachStatementTextWhileOn) {
     db.execute("CREATE TABLE P (ID INTEGER)");
     db.execute("INSERT INTO P VALUES (0)");  // before the profile: not in it

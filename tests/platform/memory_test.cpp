@@ -82,6 +82,66 @@ TEST(Memoria, MmapOfTheProgramKeepsTheSystemsBehaviour) {
     EXPECT_EQ(mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, -1, 0), MAP_FAILED);
     EXPECT_EQ(errno, EBADF);
 }
+
+// Areas of the sizes the engine maps and unmaps over and over are kept and
+// handed out again: still zero and writable as a new mapping, whatever was
+// written in them before, and never once their protection or mapping was
+// changed in between.
+TEST(Memoria, AnAreaMappedAgainIsZeroAndWritableAsANewOne) {
+    plat::keepFreedMemory();
+    const size_t n = size_t(1) << 20;
+    auto mapeia = [](size_t tamanho) {
+        void* p = mmap(nullptr, tamanho, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(p, MAP_FAILED);
+        return static_cast<unsigned char*>(p);
+    };
+    auto zeradaEEscrevivel = [](unsigned char* p, size_t tamanho) {
+        for (size_t k = 0; k < tamanho; ++k)
+            if (p[k] != 0) return false;
+        std::memset(p, 0x5A, tamanho);
+        return true;
+    };
+
+    unsigned char* a = mapeia(n);
+    std::memset(a, 0xAB, n);
+    ASSERT_EQ(munmap(a, n), 0);
+    unsigned char* b = mapeia(n);
+    EXPECT_EQ(b, a);  // kept, not given back
+    EXPECT_TRUE(zeradaEEscrevivel(b, n));
+
+    // A length that is not a whole number of pages names the same area.
+    ASSERT_EQ(munmap(b, n - 100), 0);
+    unsigned char* c = mapeia(n - 10);
+    EXPECT_EQ(c, b);
+    EXPECT_TRUE(zeradaEEscrevivel(c, n));
+
+    // Made read-only before it is unmapped: it goes back to the system.
+    ASSERT_EQ(mprotect(c, n, PROT_READ), 0);
+    ASSERT_EQ(munmap(c, n), 0);
+    EXPECT_TRUE(zeradaEEscrevivel(mapeia(n), n));
+
+    // Unmapped in two halves: neither is taken for a whole area.
+    unsigned char* d = mapeia(n);
+    ASSERT_EQ(munmap(d + n / 2, n / 2), 0);
+    ASSERT_EQ(munmap(d, n / 2), 0);
+    EXPECT_TRUE(zeradaEEscrevivel(mapeia(n), n));
+    EXPECT_TRUE(zeradaEEscrevivel(mapeia(n / 2), n / 2));
+
+    // Another size gets an area of its own.
+    unsigned char* e = mapeia(n);
+    ASSERT_EQ(munmap(e, n), 0);
+    unsigned char* f = mapeia(n / 4);
+    EXPECT_TRUE(zeradaEEscrevivel(f, n / 4));
+    EXPECT_TRUE(zeradaEEscrevivel(mapeia(n), n));
+
+    // Moved elsewhere by mremap: the old place is not handed out again.
+    unsigned char* g = mapeia(n);
+    void* h = mremap(g, n, 2 * n, MREMAP_MAYMOVE);
+    ASSERT_NE(h, MAP_FAILED);
+    std::memset(h, 1, 2 * n);
+    ASSERT_EQ(munmap(h, 2 * n), 0);
+    EXPECT_TRUE(zeradaEEscrevivel(mapeia(n), n));
+}
 #endif
 
 }  // namespace
