@@ -57,8 +57,17 @@ Date Date::today() { return Timestamp::now().date; }
 
 std::string Date::toIso() const {
     char b[16];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", year, month, day);
-    return b;
+    if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+        std::snprintf(b, sizeof b, "%04d-%02d-%02d", year, month, day);
+        return b;
+    }
+    // Written for every date of every row read: formatting it by hand is far
+    // cheaper than through printf.
+    const char t[10] = {char('0' + year / 1000),     char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                        char('0' + year % 10),       '-',
+                        char('0' + month / 10),      char('0' + month % 10),      '-',
+                        char('0' + day / 10),        char('0' + day % 10)};
+    return std::string(t, 10);
 }
 
 std::string Date::toBr() const {

@@ -110,19 +110,45 @@ std::string listaContas(const std::vector<std::string>& contas, plat::Params& p)
 
 // A template's "{NAME}" by the first of `fontes` that has it; an unknown
 // name stays as it is.
-using Valores = std::map<std::string, plat::Value>;
+// A row's values by column name. A row has a score of names at most, each
+// looked up a few times: a flat list serves it without a node per value.
+class Valores {
+public:
+    using Par = std::pair<std::string, plat::Value>;
+    Valores() = default;
+    Valores(std::initializer_list<Par> pares) : pares_(pares) {}
+    void reserve(size_t n) { pares_.reserve(n); }
+    const plat::Value* busca(std::string_view nome) const {
+        for (const Par& p : pares_)
+            if (p.first == nome) return &p.second;
+        return nullptr;
+    }
+    const plat::Value& at(std::string_view nome) const {
+        if (const plat::Value* v = busca(nome)) return *v;
+        throw std::out_of_range("Valores::at: " + std::string(nome));
+    }
+    plat::Value& operator[](std::string_view nome) {
+        for (Par& p : pares_)
+            if (p.first == nome) return p.second;
+        return pares_.emplace_back(std::string(nome), plat::Value()).second;
+    }
+
+private:
+    std::vector<Par> pares_;
+};
+
 std::string preenche(const std::string& modelo, std::initializer_list<const Valores*> fontes) {
     std::string r;
     for (size_t k = 0; k < modelo.size();) {
         if (modelo[k] == '{') {
             const size_t f = modelo.find('}', k);
             if (f != std::string::npos) {
-                const std::string nome = modelo.substr(k + 1, f - k - 1);
+                const std::string_view nome(modelo.data() + k + 1, f - k - 1);
                 bool achou = false;
                 for (const Valores* v : fontes) {
-                    const auto it = v->find(nome);
-                    if (it == v->end()) continue;
-                    r += texto(it->second);
+                    const plat::Value* valor = v->busca(nome);
+                    if (!valor) continue;
+                    r += texto(*valor);
                     achou = true;
                     break;
                 }
@@ -139,6 +165,7 @@ std::string preenche(const std::string& modelo, std::initializer_list<const Valo
 
 Valores linha(const plat::ResultSet& rs, size_t i) {
     Valores v;
+    v.reserve(rs.columns.size());
     for (size_t c = 0; c < rs.columns.size(); ++c) v[rs.columns[c].name] = rs.rows[i][c];
     return v;
 }
@@ -1041,15 +1068,16 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
                         if (t.back() == '.') t.pop_back();
                         return plat::Value(t);
                     };
-                    Valores extra{{"SALDOINICIAL", valorS5(si)}};
                     if (it != anteriores.end()) {
                         if (it->second.saldoFinal.round(2) != si) {
+                            Valores extra{{"SALDOINICIAL", valorS5(si)}};
                             extra["ANTERIOR"] = valorS5(it->second.saldoFinal.round(2));
                             memo.Add(preenche(variante ? tipo.mensagemS5DiferencaVariante : tipo.mensagemS5Diferenca,
                                               {&extra, &row, &grupoV}));
                             ctx.ERRO_ENCONTRADO = true;
                         }
                     } else if (!si.isZero()) {
+                        const Valores extra{{"SALDOINICIAL", valorS5(si)}};
                         memo.Add(preenche(variante ? tipo.mensagemS5AusenteVariante : tipo.mensagemS5Ausente,
                                           {&extra, &row, &grupoV}));
                         ctx.ERRO_ENCONTRADO = true;

@@ -73,4 +73,11 @@ TEST(Value, AnIntegerBeyondTheAmountsRangeIsNoAmount) {
     EXPECT_EQ(Value(int64_t(-922337203685477)).asMoney(), Money::parse("-922337203685477"));
 }
 
+TEST(Value, DatesWriteAsYearMonthDayWithTheirZeros) {
+    EXPECT_EQ((plat::Date{2013, 3, 1}).toIso(), "2013-03-01");
+    EXPECT_EQ((plat::Date{1, 12, 31}).toIso(), "0001-12-31");
+    EXPECT_EQ((plat::Date{9999, 10, 9}).toIso(), "9999-10-09");
+    EXPECT_EQ((plat::Date{2024, 2, 29}).toIso(), "2024-02-29");
+}
+
 }  // namespace
