@@ -603,48 +603,34 @@ detail::Message& encodeParams(StmtImpl& st, const Params& params, ITransaction* 
         try {
             fbCall([&](ThrowStatusWrapper* s) {
                 for (unsigned i = 0; i < count; ++i) {
-                    const unsigned declared = st.inMeta->getType(s, i) & ~1u;
+                    // Every type is nullable: a null fits any slot.
+                    auto fixed = [&](unsigned type, unsigned length) {
+                        b->setType(s, i, type | 1);
+                        b->setLength(s, i, length);
+                    };
                     switch (slots[i].kind) {
-                        case kDeclared: b->setType(s, i, declared | 1); break;
+                        case kDeclared: b->setType(s, i, (st.inMeta->getType(s, i) & ~1u) | 1); break;
                         case kInt64:
                         case kMoney:
-                            b->setType(s, i, SQL_INT64 | 1);
-                            b->setLength(s, i, 8);
+                            fixed(SQL_INT64, 8);
                             b->setScale(s, i, slots[i].kind == kMoney ? -4 : 0);
                             break;
                         case kDouble:
-                            b->setType(s, i, SQL_DOUBLE | 1);
-                            b->setLength(s, i, 8);
+                            fixed(SQL_DOUBLE, 8);
                             b->setScale(s, i, 0);
                             break;
-                        case kBool:
-                            b->setType(s, i, SQL_BOOLEAN | 1);
-                            b->setLength(s, i, 1);
-                            break;
-                        case kDate:
-                            b->setType(s, i, SQL_TYPE_DATE | 1);
-                            b->setLength(s, i, sizeof(ISC_DATE));
-                            break;
-                        case kTime:
-                            b->setType(s, i, SQL_TYPE_TIME | 1);
-                            b->setLength(s, i, sizeof(ISC_TIME));
-                            break;
-                        case kTimestamp:
-                            b->setType(s, i, SQL_TIMESTAMP | 1);
-                            b->setLength(s, i, sizeof(ISC_TIMESTAMP));
-                            break;
+                        case kBool: fixed(SQL_BOOLEAN, 1); break;
+                        case kDate: fixed(SQL_TYPE_DATE, sizeof(ISC_DATE)); break;
+                        case kTime: fixed(SQL_TYPE_TIME, sizeof(ISC_TIME)); break;
+                        case kTimestamp: fixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
                         case kBlob:
-                            b->setType(s, i, SQL_BLOB | 1);
+                            fixed(SQL_BLOB, sizeof(ISC_QUAD));
                             b->setSubType(s, i, st.inMeta->getSubType(s, i));
-                            b->setLength(s, i, sizeof(ISC_QUAD));
                             break;
-                        case kText: {
-                            const unsigned charset = st.inMeta->getCharSet(s, i);
-                            b->setType(s, i, SQL_VARYING | 1);
-                            b->setLength(s, i, slots[i].length);
-                            b->setCharSet(s, i, charset == 1 ? 1 : kCharsetWin1252);
+                        case kText:
+                            fixed(SQL_VARYING, slots[i].length);
+                            b->setCharSet(s, i, st.inMeta->getCharSet(s, i) == 1 ? 1 : kCharsetWin1252);
                             break;
-                        }
                     }
                 }
                 msg.reset(b->getMetadata(s));

@@ -144,8 +144,9 @@ TEST(Encerramento, ProgramEndsWithinSecondsOnTheSessionsSignalsAndItsDatabaseSta
             ::execl(exe.c_str(), exe.c_str(), "ZORV", "TESTE", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // Up when it holds the exercise's database open.
-        const auto limite = std::chrono::steady_clock::now() + 30s;
+        // Up when it holds the exercise's database open. Started beside the
+        // whole suite on a busy machine, it has once needed more than 30 s.
+        const auto limite = std::chrono::steady_clock::now() + 90s;
         std::optional<int> cedo;
         while (!abriu(pid, banco) && std::chrono::steady_clock::now() < limite && !(cedo = espera(pid, 0ms)))
             std::this_thread::sleep_for(50ms);
@@ -157,7 +158,7 @@ TEST(Encerramento, ProgramEndsWithinSecondsOnTheSessionsSignalsAndItsDatabaseSta
                                          .second;
             ::kill(pid, SIGKILL);
             espera(pid, 5s);
-            FAIL() << "did not open the database within 30 s\n" << testsupport::readFile(log) << onde;
+            FAIL() << "did not open the database within 90 s\n" << testsupport::readFile(log) << onde;
         }
         std::this_thread::sleep_for(300ms);
 
