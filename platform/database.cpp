@@ -375,7 +375,7 @@ struct StmtImpl {
     // engine's work for a small insert run thousands of times.
     struct InSlot {
         unsigned kind = 0;  // InKind
-        unsigned length = 0;  // the text's room, for kTexto
+        unsigned length = 0;  // the text's room, for kText
         unsigned offset = 0, nullOffset = 0;
     };
     Message in;
@@ -524,8 +524,6 @@ Value decodeField(const StmtImpl& st, const unsigned char* buf, size_t i, ITrans
     }
 }
 
-// Builds the input message: our own metadata, one field per parameter, typed
-// after the value so that amounts and texts pass exactly.
 // What a parameter's value is sent as; a null fits any of them.
 enum InKind : unsigned { kDeclared, kInt64, kMoney, kDouble, kBool, kDate, kTime, kTimestamp, kText, kBlob };
 
@@ -541,8 +539,9 @@ InKind inKindOf(const Value& v, unsigned declaredType) {
     return declaredType == SQL_BLOB ? kBlob : kText;
 }
 
-// The statement's input message holding `params`: the one of the last
-// execution when every value fits it, a new one otherwise.
+// The input message: our own metadata, one field per parameter, typed after
+// the value so that amounts and texts pass exactly. It is the message of the
+// statement's last execution when every value fits it, a new one otherwise.
 detail::Message& encodeParams(StmtImpl& st, const Params& params, ITransaction* tra) {
     unsigned count = st.inMeta ? fbCall([&](ThrowStatusWrapper* s) { return st.inMeta->getCount(s); }) : 0;
     if (params.size() != count)

@@ -79,12 +79,23 @@ bool guardavel(void* endereco, size_t tamanho, int protecao, int flags, int fd, 
            fd == -1 && deslocamento == 0 && tamanho >= kMenorGuardada && emPaginas(tamanho) < kGrande;
 }
 
-// Stops following the mapped areas that meet [inicio, inicio + tamanho).
+// Stops following, mapped or kept, the areas that meet [inicio, inicio +
+// tamanho): whoever names them there has unmapped, remapped or protected
+// them, or mapped something else in their place.
 void esquece(Guarda& g, const char* inicio, size_t tamanho) {
+    auto encontra = [&](const Area& a) { return a.inicio < inicio + tamanho && inicio < a.inicio + a.tamanho; };
     for (size_t k = 0; k < g.nVivas;) {
-        const Area& a = g.vivas[k];
-        if (a.inicio < inicio + tamanho && inicio < a.inicio + a.tamanho) g.vivas[k] = g.vivas[--g.nVivas];
+        if (encontra(g.vivas[k])) g.vivas[k] = g.vivas[--g.nVivas];
         else ++k;
+    }
+    for (size_t k = 0; k < g.nGuardadas;) {
+        if (!encontra(g.guardadas[k])) {
+            ++k;
+            continue;
+        }
+        g.bytes -= g.guardadas[k].tamanho;
+        for (size_t j = k + 1; j < g.nGuardadas; ++j) g.guardadas[j - 1] = g.guardadas[j];
+        --g.nGuardadas;
     }
 }
 
@@ -123,6 +134,11 @@ extern "C" __attribute__((visibility("default"))) void* mmap(void* endereco, siz
     }
     void* p = mmapDoSistema(endereco, tamanho, protecao, flags, fd, deslocamento);
     if (p == MAP_FAILED) return p;
+    if ((flags & MAP_FIXED) && guardaLigada.load(std::memory_order_relaxed)) {
+        Guarda& g = guarda();
+        std::lock_guard<std::mutex> l(g.trava);
+        esquece(g, static_cast<char*>(p), emPaginas(tamanho));
+    }
     if (paraPaginasGrandes(flags, tamanho)) madvise(p, tamanho, MADV_HUGEPAGE);
     if (guarda_) {
         Guarda& g = guarda();

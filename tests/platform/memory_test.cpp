@@ -134,6 +134,19 @@ TEST(Memoria, AnAreaMappedAgainIsZeroAndWritableAsANewOne) {
     EXPECT_TRUE(zeradaEEscrevivel(f, n / 4));
     EXPECT_TRUE(zeradaEEscrevivel(mapeia(n), n));
 
+    // Mapped over with MAP_FIXED while kept: the new mapping is its caller's,
+    // never handed out to another.
+    unsigned char* fixa = mapeia(n);
+    ASSERT_EQ(munmap(fixa, n), 0);
+    void* sobre = mmap(fixa, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    ASSERT_EQ(sobre, static_cast<void*>(fixa));
+    std::memset(fixa, 0x77, n);
+    unsigned char* outra = mapeia(n);
+    EXPECT_NE(outra, fixa);
+    EXPECT_TRUE(zeradaEEscrevivel(outra, n));
+    EXPECT_EQ(fixa[n / 2], 0x77);
+    ASSERT_EQ(munmap(fixa, n), 0);
+
     // Moved elsewhere by mremap: the old place is not handed out again.
     unsigned char* g = mapeia(n);
     void* h = mremap(g, n, 2 * n, MREMAP_MAYMOVE);
