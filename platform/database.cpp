@@ -580,11 +580,12 @@ detail::Message& encodeParams(StmtImpl& st, const Params& params, ITransaction* 
         // together past 32 KiB get their own lengths only: a message has a
         // limit of its own.
         std::vector<StmtImpl::InSlot> old = std::move(st.inSlots);
-        st.inSlots.assign(count, {});
+        st.inSlots.clear();  // until the new message is made
         old.resize(count);
+        std::vector<StmtImpl::InSlot> slots(count);
         size_t room = 0;
         for (unsigned i = 0; i < count; ++i) {
-            StmtImpl::InSlot& slot = st.inSlots[i];
+            StmtImpl::InSlot& slot = slots[i];
             slot.kind = kinds[i] == kDeclared ? old[i].kind : kinds[i];
             if (slot.kind == kText) {
                 const size_t need = kinds[i] == kText ? texts[i].size() : 0;
@@ -594,10 +595,8 @@ detail::Message& encodeParams(StmtImpl& st, const Params& params, ITransaction* 
         }
         if (room > 32768)
             for (unsigned i = 0; i < count; ++i)
-                if (st.inSlots[i].kind == kText)
-                    st.inSlots[i].length = unsigned(std::max<size_t>(kinds[i] == kText ? texts[i].size() : 0, 1));
-        std::vector<StmtImpl::InSlot> slots = std::move(st.inSlots);
-        st.inSlots.clear();  // until the new message is made
+                if (slots[i].kind == kText)
+                    slots[i].length = unsigned(std::max<size_t>(kinds[i] == kText ? texts[i].size() : 0, 1));
         IMetadataBuilder* b = fbCall([&](ThrowStatusWrapper* s) { return st.inMeta->getBuilder(s); });
         try {
             fbCall([&](ThrowStatusWrapper* s) {

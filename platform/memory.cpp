@@ -79,6 +79,17 @@ bool guardavel(void* endereco, size_t tamanho, int protecao, int flags, int fd, 
            fd == -1 && deslocamento == 0 && tamanho >= kMenorGuardada && emPaginas(tamanho) < kGrande;
 }
 
+void segue(Guarda& g, char* inicio, size_t tamanho) {
+    if (g.nVivas < kMaxVivas) g.vivas[g.nVivas++] = {inicio, tamanho};
+}
+
+// Kept areas stay in the order they were unmapped: the newest is reused first.
+void tiraGuardada(Guarda& g, size_t k) {
+    g.bytes -= g.guardadas[k].tamanho;
+    for (size_t j = k + 1; j < g.nGuardadas; ++j) g.guardadas[j - 1] = g.guardadas[j];
+    --g.nGuardadas;
+}
+
 // Stops following, mapped or kept, the areas that meet [inicio, inicio +
 // tamanho): whoever names them there has unmapped, remapped or protected
 // them, or mapped something else in their place.
@@ -89,13 +100,8 @@ void esquece(Guarda& g, const char* inicio, size_t tamanho) {
         else ++k;
     }
     for (size_t k = 0; k < g.nGuardadas;) {
-        if (!encontra(g.guardadas[k])) {
-            ++k;
-            continue;
-        }
-        g.bytes -= g.guardadas[k].tamanho;
-        for (size_t j = k + 1; j < g.nGuardadas; ++j) g.guardadas[j - 1] = g.guardadas[j];
-        --g.nGuardadas;
+        if (encontra(g.guardadas[k])) tiraGuardada(g, k);
+        else ++k;
     }
 }
 
@@ -120,10 +126,8 @@ extern "C" __attribute__((visibility("default"))) void* mmap(void* endereco, siz
             for (size_t k = g.nGuardadas; k-- > 0;)
                 if (g.guardadas[k].tamanho == n) {
                     reusada = g.guardadas[k].inicio;
-                    g.bytes -= n;
-                    for (size_t j = k + 1; j < g.nGuardadas; ++j) g.guardadas[j - 1] = g.guardadas[j];
-                    --g.nGuardadas;
-                    if (g.nVivas < kMaxVivas) g.vivas[g.nVivas++] = {reusada, n};
+                    tiraGuardada(g, k);
+                    segue(g, reusada, n);
                     break;
                 }
         }
@@ -143,7 +147,7 @@ extern "C" __attribute__((visibility("default"))) void* mmap(void* endereco, siz
     if (guarda_) {
         Guarda& g = guarda();
         std::lock_guard<std::mutex> l(g.trava);
-        if (g.nVivas < kMaxVivas) g.vivas[g.nVivas++] = {static_cast<char*>(p), emPaginas(tamanho)};
+        segue(g, static_cast<char*>(p), emPaginas(tamanho));
     }
     return p;
 }
