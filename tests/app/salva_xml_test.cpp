@@ -14,6 +14,7 @@
 #include "support/instalacao.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "support/xsd.h"
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
@@ -28,9 +29,10 @@ void trocaTodos(std::string& s, const std::string& de, const std::string& para) 
     for (size_t pos = 0; (pos = s.find(de, pos)) != std::string::npos; pos += para.size()) s.replace(pos, de.size(), para);
 }
 
-// Golden files name the namespace host and the program version by placeholders.
+// Golden files spell the namespaces out and name the program version by a
+// placeholder.
 std::string semMarcadores(std::string s) {
-    trocaTodos(s, "@REZERE@", URI_REZERE(""));
+    s = testsupport::withBuildHost(std::move(s));
     trocaTodos(s, "@VERSAO@", VERSAO_EXE());
     return s;
 }
@@ -113,9 +115,9 @@ TEST_F(SalvaXml, BannerCommentLinesAreFiftyEightWide) {
 }
 
 TEST_F(SalvaXml, FixUpsPerLine) {
-    const std::string conc = URI_REZERE("/rezere/xml/conciliacoes");
-    const std::string bal = URI_REZERE("/rezere/xml/balancos");
-    const std::string gen = URI_REZERE("/rezere/xml/generico");
+    const std::string conc = testsupport::withBuildHost("http://www.rezere.example/rezere/xml/conciliacoes");
+    const std::string bal = testsupport::withBuildHost("http://www.rezere.example/rezere/xml/balancos");
+    const std::string gen = testsupport::withBuildHost("http://www.rezere.example/rezere/xml/generico");
     struct Caso { std::string linha, sufixo, esperado; };
     const Caso casos[] = {
         {"<?xml version=\"1.0\"?>", "", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"},

@@ -25,6 +25,7 @@
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/testdb.h"
+#include "support/xsd.h"
 #include "fixture_visor_xml.h"
 
 namespace fs = std::filesystem;
@@ -109,7 +110,7 @@ TEST_F(VisorXml, TheCollectorHoldsEverySchemaOfTheProjectWithItsImportsAndTheBui
         const plat::XmlSchema s(xsd);
         EXPECT_TRUE(s.usable()) << xsd << "\n" << s.status().report();
         EXPECT_EQ(readFile(xsd).find("www.rezere.example") == std::string::npos,
-                  URI_REZERE("") != "http://www.rezere.example")
+                  testsupport::withBuildHost("http://www.rezere.example") != "http://www.rezere.example")
             << xsd;
     }
     EXPECT_TRUE(fs::exists(coletor / "cfg/Parametros/xsd/dadoscontabeis/generico.xsd"));
@@ -469,10 +470,11 @@ TEST_F(VisorXml, SchemasNotFoundAreAskedForAndACancelLeavesTheFileNotValidated) 
 
 // A hand-written file whose root names its schema as given.
 std::string arquivoComReferencia(const fs::path& pasta, const std::string& referencia, const std::string& corpo) {
-    const std::string ns = URI_REZERE("/rezere/xml/conciliacoes");
+    const std::string ns = testsupport::withBuildHost("http://www.rezere.example/rezere/xml/conciliacoes");
     const fs::path p = pasta / "MAO.XML";
     writeFile(p, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                 "<ConciliacoesBancarias xmlns=\"" + ns + "\" xmlns:gen=\"" + URI_REZERE("/rezere/xml/generico") +
+                 "<ConciliacoesBancarias xmlns=\"" + ns + "\" xmlns:gen=\"" +
+                     testsupport::withBuildHost("http://www.rezere.example/rezere/xml/generico") +
                      "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + ns + " " +
                      referencia + "\">\r\n" + corpo + "</ConciliacoesBancarias>\r\n");
     return p.string();

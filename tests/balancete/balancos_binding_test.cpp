@@ -14,9 +14,7 @@
 using namespace REZERE_BALANCOS_2009_A;
 using plat::Date;
 using plat::Money;
-using xmlbinding::NamespaceURI;
 namespace fs = std::filesystem;
-namespace paths = xmlbinding::paths;
 
 namespace {
 
@@ -79,11 +77,16 @@ const Totais kPrefeitura = {5,
                             {"987654.32", "900000", "87654.32"}};
 const Totais kCamara = {0, {"0", "0", "0", "0"}, {"0", "0", "0", "0", "0", "0"}, {"0", "0", "0", "0"}, {"0", "0", "0"}};
 
+const std::string kBalancos = testsupport::withBuildHost("http://www.rezere.example/rezere/xml/balancos");
+
 std::string rootLine(const std::string& balancos) {
-    return "<bal:Balancos xmlns=\"" + balancos + "\" xmlns:gen=\"" + NamespaceURI(paths::Generico) +
-           "\" xmlns:bal=\"" + NamespaceURI(paths::Balancos) +
-           "\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation=\"" + NamespaceURI(paths::Balancos) + " ../balancos/REZERE_BALANCOS_2014_A.XSD\">\n";
+    return testsupport::withBuildHost(
+        "<bal:Balancos xmlns=\"" + balancos +
+        "\" xmlns:gen=\"http://www.rezere.example/rezere/xml/generico\""
+        " xmlns:bal=\"http://www.rezere.example/rezere/xml/balancos\""
+        " xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+        " xsi:schemaLocation=\"http://www.rezere.example/rezere/xml/balancos"
+        " ../balancos/REZERE_BALANCOS_2014_A.XSD\">\n");
 }
 
 const char* const kDescritor = R"(  <Descritor>
@@ -159,7 +162,7 @@ TEST(BalancosBindingTest, TheWritersCallsGiveTheStatementsWithUnprefixedValues) 
     Balancos b;
     b.bloco(kPrefeitura);
     b.bloco(kCamara);
-    const std::string balancos = NamespaceURI(paths::Balancos);
+    const std::string balancos = kBalancos;
     EXPECT_EQ(textOf(b.doc), "<?xml version=\"1.0\"?>\n" + rootLine(balancos + " ") + kDescritor + kBlocos);
 
     // Saved: the blank after the default namespace is gone, nothing else
@@ -200,7 +203,7 @@ TEST(BalancosBindingTest, BlocksAndStatementsAreTypedByTheirLocalNames) {
 
     auto* orc = um->Get_BalancoOrcamentario();
     EXPECT_EQ(orc->NodeName(), "bal:BalancoOrcamentario");
-    EXPECT_EQ(orc->NamespaceURI(), NamespaceURI(paths::Balancos));
+    EXPECT_EQ(orc->NamespaceURI(), kBalancos);
     EXPECT_EQ(um->Get_BalancoOrcamentario(), orc);
     EXPECT_EQ(um->ChildNodes().Count(), 1);
     // Made by name, a statement has its class all the same.

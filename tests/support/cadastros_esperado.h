@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "model/xmlbinding.h"
+#include "support/xsd.h"
 
 namespace testsupport {
 
 inline std::string aberturaCadastros(const std::string& entidade, const std::string& municipio,
                                      const std::string& criacao) {
-    using xmlbinding::NamespaceURI;
-    namespace paths = xmlbinding::paths;
-    const std::string cad = NamespaceURI(paths::CadastrosContabeis);
-    return "<?xml version=\"1.0\"?>\n"
-           "<CadastrosContabeis xmlns=\"" + cad + "\" xmlns:aux=\"" + NamespaceURI(paths::Auxiliar) +
-           "\" xmlns:gen=\"" + NamespaceURI(paths::Generico) +
-           "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + cad +
-           " ../cadcontabeis/REZERE_CADASTROSCONTABEIS_2013_A.XSD\">\n"
+    return withBuildHost(
+               "<?xml version=\"1.0\"?>\n"
+               "<CadastrosContabeis xmlns=\"http://www.rezere.example/rezere/xml/cadastroscontabeis\""
+               " xmlns:aux=\"http://www.rezere.example/rezere/xml/auxiliar\""
+               " xmlns:gen=\"http://www.rezere.example/rezere/xml/generico\""
+               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+               " xsi:schemaLocation=\"http://www.rezere.example/rezere/xml/cadastroscontabeis"
+               " ../cadcontabeis/REZERE_CADASTROSCONTABEIS_2013_A.XSD\">\n") +
            "  <Descritor>\n"
            "    <gen:AnoExercicio>2013</gen:AnoExercicio>\n"
            "    <gen:TipoDocumento>CADASTROS-CONTABEIS</gen:TipoDocumento>\n"

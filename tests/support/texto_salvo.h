@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/salva_xml.h"
 #include "platform/value.h"
 #include "platform/win1252.h"
 #include "support/testdb.h"
+#include "support/xsd.h"
 
 namespace testsupport {
 
@@ -27,9 +27,9 @@ inline std::string textoSalvo(const std::filesystem::path& arquivo) {
     std::string t = textoDoArquivo(arquivo);
     const std::string hoje = plat::Date::today().toIso();
     for (size_t at; (at = t.find(hoje)) != std::string::npos;) t.replace(at, hoje.size(), "AAAA-MM-DD");
-    const std::string host = URI_REZERE("/rezere/");
     const std::string padrao = "http://www.rezere.example/rezere/";
-    for (size_t at = 0; (at = t.find(host, at)) != std::string::npos; at += padrao.size())
+    const std::string host = withBuildHost(padrao);
+    for (size_t at = 0; host != padrao && (at = t.find(host, at)) != std::string::npos; at += padrao.size())
         t.replace(at, host.size(), padrao);
     const size_t v = t.find("VERSAO(");
     if (v != std::string::npos) t.replace(v + 7, t.find(')', v) - v - 7, "V");

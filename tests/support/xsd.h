@@ -17,6 +17,13 @@ std::string xsdProblemsOfFile(const std::filesystem::path& file, const std::file
 // host of the build; otherwise the path itself.
 std::filesystem::path schemaForBuild(const std::filesystem::path& xsd);
 
+// A text that spells the court's namespace URIs out with the default host,
+// "http://www.rezere.example/rezere/xml/...", with the host of the build in
+// its place when the build names another (REZERE_NAMESPACE_HOST). Expected
+// texts spell the URIs this way, never through the program's own functions,
+// so that a wrong URI of the program fails them.
+std::string withBuildHost(std::string text);
+
 // The same for a schema of the tests folder, named by its path there.
 std::filesystem::path testSchema(const std::string& relative);
 

@@ -14,9 +14,7 @@
 using namespace REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A;
 using plat::Date;
 using plat::Money;
-using xmlbinding::NamespaceURI;
 namespace fs = std::filesystem;
-namespace paths = xmlbinding::paths;
 
 namespace {
 
@@ -62,17 +60,21 @@ struct Conciliacoes {
     }
 };
 
+const std::string kConciliacoes = testsupport::withBuildHost("http://www.rezere.example/rezere/xml/conciliacoes");
+
 std::string rootLine(const std::string& conciliacoes) {
-    return "<ConciliacoesBancarias xmlns=\"" + conciliacoes + "\" xmlns:cb=\"" + NamespaceURI(paths::Conciliacoes) +
-           "\" xmlns:gen=\"" + NamespaceURI(paths::Generico) +
-           "\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation=\"" + NamespaceURI(paths::Conciliacoes) +
-           " ../conciliacoes/REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A.XSD\">\n";
+    return testsupport::withBuildHost(
+        "<ConciliacoesBancarias xmlns=\"" + conciliacoes +
+        "\" xmlns:cb=\"http://www.rezere.example/rezere/xml/conciliacoes\""
+        " xmlns:gen=\"http://www.rezere.example/rezere/xml/generico\""
+        " xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+        " xsi:schemaLocation=\"http://www.rezere.example/rezere/xml/conciliacoes"
+        " ../conciliacoes/REZERE_CONCILIACOESBANCARIASMENSAIS_2013_A.XSD\">\n");
 }
 
 // In memory the default namespace carries its blank.
 std::string header() {
-    return "<?xml version=\"1.0\"?>\n" + rootLine(NamespaceURI(paths::Conciliacoes) + " ") +
+    return "<?xml version=\"1.0\"?>\n" + rootLine(kConciliacoes + " ") +
            "  <Descritor>\n"
            "    <gen:AnoExercicio>2013</gen:AnoExercicio>\n"
            "    <gen:TipoDocumento>Conciliações Bancárias Mensais</gen:TipoDocumento>\n"
@@ -150,7 +152,7 @@ TEST(ConciliacoesTest, AccountsWithTheirItemsAreWrittenInOrderAndTheSavedFileVal
     testsupport::TempDir dir;
     const fs::path file = dir / "REZERE_CONCILIACAO_2013_12_ENT_5.XML";
     const std::string text = saved(c.doc, file);
-    EXPECT_NE(text.find("\n" + rootLine(NamespaceURI(paths::Conciliacoes))), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + rootLine(kConciliacoes)), std::string::npos) << text;
     EXPECT_EQ(testsupport::xsdProblemsOfFile(file, schema()), "");
     // Before that fix-up the same text does not.
     EXPECT_NE(testsupport::xsdProblems(textOf(c.doc), schema()), "");

@@ -14,9 +14,7 @@
 using namespace UContasContabeis;
 using plat::Date;
 using plat::Money;
-using xmlbinding::NamespaceURI;
 namespace fs = std::filesystem;
-namespace paths = xmlbinding::paths;
 
 namespace {
 
@@ -73,15 +71,17 @@ struct Balancete {
 };
 
 std::string header(int mes, const std::string& tipo = "BALANCETE-ISOLADO-CONTA-CONTABIL") {
-    const std::string dados = NamespaceURI(paths::DadosContabeis);
     const std::string base = mes == 13 || mes == 14 ? "REZERE_CONTASCONTABEIS_" + std::to_string(mes) + "_2013_A"
                                                     : "REZERE_CONTASCONTABEIS_2013_A";
-    return "<?xml version=\"1.0\"?>\n"
-           "<BalanceteContabilGeral xmlns=\"" + dados + "\" xmlns:aux=\"" + NamespaceURI(paths::Auxiliar) +
-           "\" xmlns:cadc=\"" + NamespaceURI("/rezere/xml/cadcontabeis") + "\" xmlns:gen=\"" +
-           NamespaceURI(paths::Generico) +
-           "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + dados +
-           " ../dadoscontabeis/" + base + ".XSD\">\n"
+    return testsupport::withBuildHost(
+               "<?xml version=\"1.0\"?>\n"
+               "<BalanceteContabilGeral xmlns=\"http://www.rezere.example/rezere/xml/dadoscontabeis\""
+               " xmlns:aux=\"http://www.rezere.example/rezere/xml/auxiliar\""
+               " xmlns:cadc=\"http://www.rezere.example/rezere/xml/cadcontabeis\""
+               " xmlns:gen=\"http://www.rezere.example/rezere/xml/generico\""
+               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+               " xsi:schemaLocation=\"http://www.rezere.example/rezere/xml/dadoscontabeis ../dadoscontabeis/") +
+           base + ".XSD\">\n"
            "  <Descritor>\n"
            "    <gen:AnoExercicio>2013</gen:AnoExercicio>\n"
            "    <gen:TipoDocumento>" + tipo + "</gen:TipoDocumento>\n"
@@ -207,7 +207,9 @@ TEST(ContasContabeisTest, ClosingPeriodsAreSavedWithTheirSuffixAndValidate) {
         // In the file: the root renamed at both ends, the elements untouched.
         const std::string text = plat::win1252::toUtf8(testsupport::readFile(file));
         const std::string root = std::string("BalanceteContabilGeral") + c.suffix;
-        EXPECT_NE(text.find("\r\n<" + root + " xmlns=\"" + NamespaceURI(paths::DadosContabeis) + "\""), std::string::npos);
+        EXPECT_NE(text.find("\r\n<" + root + " xmlns=\"" +
+                            testsupport::withBuildHost("http://www.rezere.example/rezere/xml/dadoscontabeis") + "\""),
+                  std::string::npos);
         EXPECT_NE(text.find("\r\n</" + root + ">\r\n"), std::string::npos);
         EXPECT_NE(text.find("<gen:MesExercicio>" + std::to_string(c.mes) + "</gen:MesExercicio>"), std::string::npos);
         EXPECT_NE(text.find("<gen:TipoDocumento>" + std::string(c.tipo) + "</gen:TipoDocumento>"), std::string::npos);

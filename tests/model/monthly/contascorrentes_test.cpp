@@ -11,8 +11,6 @@
 using namespace UContasCorrentes;
 using plat::Date;
 using plat::Money;
-using xmlbinding::NamespaceURI;
-namespace paths = xmlbinding::paths;
 
 namespace {
 
@@ -48,12 +46,14 @@ struct Document {
 };
 
 std::string header() {
-    const std::string dados = NamespaceURI(paths::DadosContabeis);
-    return "<?xml version=\"1.0\"?>\n"
-           "<DetalheMovimentoMensal xmlns=\"" + dados + "\" xmlns:aux=\"" + NamespaceURI(paths::Auxiliar) +
-           "\" xmlns:cadc=\"" + NamespaceURI(paths::CadastrosContabeis) + "\" xmlns:gen=\"" +
-           NamespaceURI(paths::Generico) +
-           "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + dados +
+    return testsupport::withBuildHost(
+           "<?xml version=\"1.0\"?>\n"
+           "<DetalheMovimentoMensal xmlns=\"http://www.rezere.example/rezere/xml/dadoscontabeis\""
+           " xmlns:aux=\"http://www.rezere.example/rezere/xml/auxiliar\""
+           " xmlns:cadc=\"http://www.rezere.example/rezere/xml/cadastroscontabeis\""
+           " xmlns:gen=\"http://www.rezere.example/rezere/xml/generico\""
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+           " xsi:schemaLocation=\"http://www.rezere.example/rezere/xml/dadoscontabeis"
            " ../dadoscontabeis/REZERE_CONTASCORRENTES_2013_A.XSD\">\n"
            "  <Descritor>\n"
            "    <gen:AnoExercicio>2013</gen:AnoExercicio>\n"
@@ -62,7 +62,7 @@ std::string header() {
            "    <gen:Municipio>3550308</gen:Municipio>\n"
            "    <gen:DataCriacaoXML>2013-06-03</gen:DataCriacaoXML>\n"
            "    <gen:MesExercicio>5</gen:MesExercicio>\n"
-           "  </Descritor>\n";
+           "  </Descritor>\n");
 }
 
 std::string withItems(const std::string& items) {

@@ -25,13 +25,14 @@ inline std::filesystem::path esquema(const char* nome) {
 
 // The declaration and the root's start tag, as every planning writer leaves them.
 inline std::string inicio(const std::string& raiz, const std::string& base) {
-    using xmlbinding::NamespaceURI;
-    namespace paths = xmlbinding::paths;
-    const std::string pl = NamespaceURI(paths::Planejamento);
-    return "<?xml version=\"1.0\"?>\n<" + raiz + " xmlns=\"" + pl + "\" xmlns:aux=\"" +
-           NamespaceURI(paths::Auxiliar) + "\" xmlns:gen=\"" + NamespaceURI(paths::Generico) +
-           "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + pl +
-           " ../pecasplanejamento/" + base + ".XSD\">\n";
+    return testsupport::withBuildHost(
+        "<?xml version=\"1.0\"?>\n<" + raiz +
+        " xmlns=\"http://www.rezere.example/rezere/xml/planejamento\""
+        " xmlns:aux=\"http://www.rezere.example/rezere/xml/auxiliar\""
+        " xmlns:gen=\"http://www.rezere.example/rezere/xml/generico\""
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+        " xsi:schemaLocation=\"http://www.rezere.example/rezere/xml/planejamento ../pecasplanejamento/" +
+        base + ".XSD\">\n");
 }
 
 // The five generic descriptor lines, at the descriptor's depth.
