@@ -25,8 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path esquema() {
-    return testsupport::testSchema("model/monthly/xsd/cadastroscontabeis.xsd");
+// An isolated package (type 0) holds the entity's own records alone, and
+// what the writer always writes for them is required; the joint package's
+// loaded rows leave their blank columns out.
+fs::path esquema(int tipo) {
+    return tipo == 0 ? testsupport::testSchemaProprios("model/monthly/xsd/cadastroscontabeis.xsd")
+                     : testsupport::testSchema("model/monthly/xsd/cadastroscontabeis.xsd");
 }
 
 using testsupport::ocorrencias;
@@ -57,7 +61,7 @@ protected:
         const fs::path f =
             saida_ / (std::string(TGeracaoMensal::TIPOS_PACOTE[tipo]) + (reenvio == "S" ? "_Reenvio_" : "_") + "2013_" +
                       g.MM() + "_" + g.MES_TEXTO() + "_Cadastros-Contabeis_A.XML");
-        EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "") << f;
+        EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema(tipo)), "") << f;
         return plat::win1252::toUtf8(testsupport::readFile(f));
     }
 

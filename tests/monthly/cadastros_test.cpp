@@ -32,7 +32,15 @@ using testsupport::ScriptedPrompts;
 
 const fs::path kGolden = fs::path(REZERE_TESTS_DIR) / "monthly" / "golden";
 
+// An isolated package holds the entity's own records alone: what the writer
+// always writes for them is required.
 fs::path esquema() {
+    return testsupport::testSchemaProprios("model/monthly/xsd/cadastroscontabeis.xsd");
+}
+
+// The joint package adds other entities' loaded rows, whose blank columns
+// are left out.
+fs::path esquemaConjunto() {
     return testsupport::testSchema("model/monthly/xsd/cadastroscontabeis.xsd");
 }
 
@@ -801,7 +809,7 @@ TEST_F(Cadastros, ConjuntoAcrescentaOsRegistrosCarregadosDoMes) {
     const fs::path golden = kGolden / "cadastros_conjunto_03.xml";
     if (std::getenv("REZERE_GRAVA_GOLDEN")) testsupport::writeFile(golden, texto);
     EXPECT_EQ(texto, testsupport::readFile(golden));
-    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquema()), "");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(f, esquemaConjunto()), "");
     // Only the application code's copy is left out; the bank account comes twice.
     EXPECT_EQ(texto.find("COPIA DA PREFEITURA"), std::string::npos);
     EXPECT_NE(texto.find("FUNDEB DO INSTITUTO"), std::string::npos);

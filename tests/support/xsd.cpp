@@ -72,4 +72,8 @@ fs::path schemaForBuild(const fs::path& xsd) {
 
 fs::path testSchema(const std::string& relative) { return schemaForBuild(fs::path(REZERE_TESTS_DIR) / relative); }
 
+fs::path testSchemaProprios(const std::string& relative) {
+    return copyWithReplacement(testSchema(relative), "minOccurs=\"0\" t:proprios=\"sempre\"", "t:proprios=\"sempre\"");
+}
+
 }  // namespace testsupport

@@ -27,4 +27,10 @@ std::string withBuildHost(std::string text);
 // The same for a schema of the tests folder, named by its path there.
 std::filesystem::path testSchema(const std::string& relative);
 
+// testSchema for a file that holds the entity's own records alone (an
+// isolated registers package, the municipality's re-send file): the
+// elements a schema marks t:proprios="sempre", optional there only because
+// other entities' loaded rows leave a blank column out, are required.
+std::filesystem::path testSchemaProprios(const std::string& relative);
+
 }  // namespace testsupport

@@ -66,7 +66,7 @@ void codigoAplicacao(Cadastros& c, int fixo, int variavel, bool fundeb, const ch
     r->Set_OperacaoCadastro("INCLUSAO");
 }
 
-void domicilioBancario(Cadastros& c) {
+void domicilioBancario(Cadastros& c, bool codigoAplicacao = true) {
     auto* r = c.add<TXMLDomicilioBancario_t>("DomicilioBancario");
     r->Set_CodigoBanco("001");
     r->Set_CodigoAgencia("01234");
@@ -77,7 +77,7 @@ void domicilioBancario(Cadastros& c) {
     r->Set_TipoContaCorrente(4);
     r->Set_NomeContaCorrente("MOVIMENTO");
     r->Set_CodigoFonteRecursos("01");
-    r->Set_CodigoAplicacao("11000");
+    if (codigoAplicacao) r->Set_CodigoAplicacao("11000");
     r->Set_OperacaoCadastro("INCLUSAO");
 }
 
@@ -585,6 +585,49 @@ TEST(CadastrosContabeisTest, TheSchemaRejectsWrongOrdersMissingElementsAndBroken
          "}Legislacao )"},
     };
     testsupport::expectRefused(cases, schema(), [] { return Cadastros(); });
+}
+
+// The writer always gives the entity's own bank accounts their application
+// code and its own suppliers an address (every part but a refused UF) and a
+// supply; only other entities' loaded rows leave blank columns out. The
+// schema of a file of own records refuses their absence, the general one
+// takes it.
+TEST(CadastrosContabeisTest, OwnRecordsMustHaveWhatTheWriterAlwaysWritesForThem) {
+    const fs::path proprios = testsupport::testSchemaProprios("model/monthly/xsd/cadastroscontabeis.xsd");
+    auto semUmaParte = [](Cadastros& c, const char* falta) {
+        auto* r = c.add<TXMLCredor_t>("CredorFornecedorDevedor");
+        r->Get_Identificacao()->Get_CPF()->Set_Tipo("02");
+        r->Get_Identificacao()->Get_CPF()->Set_Numero("12345678901");
+        r->Set_Nome("JOSE DA SILVA");
+        auto* e = r->Get_Endereco();  // without UF
+        for (const char* parte : {"gen:Logradouro", "gen:Bairro", "gen:Cidade", "gen:CEP"})
+            if (std::string(parte) != falta) e->SetChildText(parte, "Nao definido");
+        r->Set_Fornecimento("JOSE DA SILVA");
+        r->Set_OperacaoCadastro("INCLUSAO");
+    };
+    const testsupport::RefusedCase<Cadastros> cases[] = {
+        {"a bank account without its application code", [](Cadastros& c) { domicilioBancario(c, false); },
+         "}CodigoAplicacao )"},
+        {"a supplier without address and supply",
+         [](Cadastros& c) { credor(c, "01", "12345678000199", "PAPELARIA CENTRAL LTDA", false); }, "}Endereco )"},
+        {"an address without its street", [&](Cadastros& c) { semUmaParte(c, "gen:Logradouro"); }, "}Logradouro )"},
+        {"an address without its district", [&](Cadastros& c) { semUmaParte(c, "gen:Bairro"); }, "}Bairro )"},
+        {"an address without its city", [&](Cadastros& c) { semUmaParte(c, "gen:Cidade"); }, "}Cidade )"},
+        {"an address without its postal code", [&](Cadastros& c) { semUmaParte(c, "gen:CEP"); }, "}CEP )"},
+    };
+    testsupport::expectRefused(cases, proprios, [] { return Cadastros(); });
+    for (const auto& caso : cases) {
+        Cadastros c;
+        caso.build(c);
+        EXPECT_EQ(testsupport::xsdProblems(textOf(c.doc), schema()), "") << caso.name;
+    }
+
+    // A refused UF is left out of an own supplier's address (the parts
+    // above are written without one).
+    Cadastros c;
+    domicilioBancario(c);
+    semUmaParte(c, "gen:UF");
+    EXPECT_EQ(testsupport::xsdProblems(textOf(c.doc), proprios), "") << textOf(c.doc);
 }
 
 }  // namespace
