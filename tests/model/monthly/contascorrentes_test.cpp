@@ -966,6 +966,22 @@ TEST(ContasCorrentesTest, TheSchemaRejectsWrongElementsAndOrders) {
              kKindCases[8].fill(d.cc);
              d.cc->Get_EmissaoEmpenho()->Add()->Get_DespesaComLicitacao();
          }},
+        {"a commitment issue with neither bidding element",
+         [](Document& d) {
+             auto* i = d.cc->Get_EmissaoEmpenho()->Add();
+             eo(i);
+             funcional(i);
+             i->Set_ClassificacaoDespesa("33903000");
+             i->Set_FonteRecursos("01");
+             ne(i);
+             i->Set_TipoEmpenho("1");
+             i->Get_Credor()->Get_CPF()->Set_Tipo("02");
+             i->Get_Credor()->Get_CPF()->Set_Numero("12345678909");
+             i->Set_RegimeDespesa("1");
+             i->Set_DataEmissao(Date{2013, 5, 10});
+             i->Set_ContaContabil("622130100");
+             mov(i);
+         }},
     };
     for (const auto& c : cases) {
         Document d;
