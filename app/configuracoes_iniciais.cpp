@@ -37,8 +37,9 @@ plat::ClientDataSet& TConfiguracoesIniciais::DATASET(int aba) const {
     }
 }
 
-TConfiguracoes TConfiguracoesIniciais::CARREGA() {
-    TConfiguracoes c;
+const TConfiguracoes& TConfiguracoesIniciais::CARREGA() {
+    TConfiguracoes& c = atuais_;
+    c = TConfiguracoes();
     const TRezereIni::Situacao situacao = TRezereIni::SITUACAO();
     if (situacao == TRezereIni::Situacao::Ilegivel) {
         aviso("Não foi possível ler o arquivo " + TRezereIni::ARQUIVO_EM_DISCO() +
@@ -66,6 +67,20 @@ TConfiguracoes TConfiguracoesIniciais::CARREGA() {
     }
     for (int aba : {ENTIDADE, UNIDADE_ORCAMENTARIA, UNIDADE_EXECUTORA}) REABRE(aba);
     return c;
+}
+
+void TConfiguracoesIniciais::ESCOLHE_SIAFI(int posicao) {
+    if (posicao < 0 || size_t(posicao) >= LISTA_SIAFI().size()) {
+        atuais_.SIAFI_ITEM = -1;
+        return;
+    }
+    atuais_.SIAFI_ITEM = posicao;
+    atuais_.SIAFI = LISTA_SIAFI()[size_t(posicao)];
+}
+
+void TConfiguracoesIniciais::DIGITA_SIAFI(const std::string& texto) {
+    atuais_.SIAFI = texto;
+    atuais_.SIAFI_ITEM = -1;
 }
 
 bool TConfiguracoesIniciais::GRAVA(TConfiguracoes& c) {

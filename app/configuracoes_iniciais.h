@@ -40,11 +40,21 @@ public:
     // selects nothing and keeps the text read), the exercise's file folder
     // stored at once when no output folder is set, the three datasets
     // reopened. An unreadable file or a failed write is reported; loading
-    // goes on.
-    TConfiguracoes CARREGA();
+    // goes on. What was loaded becomes ATUAIS().
+    const TConfiguracoes& CARREGA();
+    // What the window shows from its show to its close. The SIAFI text and
+    // position change only through ESCOLHE_SIAFI and DIGITA_SIAFI, so the
+    // position stored is the item chosen, never one guessed from the text.
+    TConfiguracoes& ATUAIS() { return atuais_; }
+    // An item chosen from the SIAFI list: its text and position. A position
+    // outside the list chooses nothing and leaves the text.
+    void ESCOLHE_SIAFI(int posicao);
+    // A text typed into the SIAFI box: no item is chosen, whatever it reads.
+    void DIGITA_SIAFI(const std::string& texto);
     // Storing on close: the output folder closed with its separator, then
     // the five keys, all or none. False after reporting a failed write.
     bool GRAVA(TConfiguracoes& c);
+    bool GRAVA() { return GRAVA(atuais_); }
 
     // Tab change: the tab's dataset closed and reopened.
     void REABRE(int aba);
@@ -74,4 +84,5 @@ public:
 private:
     TDM& dm_;
     TRezereIni ini_;
+    TConfiguracoes atuais_;
 };

@@ -1,6 +1,7 @@
 #include "app/salva_xml.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "app/versao.h"
@@ -146,60 +148,23 @@ std::function<void(const std::string&)>& registroRecentes() {
                                std::error_code(erro, std::generic_category()));
 }
 
-// Written beside the target and renamed over it only when complete, so a
-// full disk or a vanished folder never leaves a truncated or missing file.
-class ArquivoTemporario {
-public:
-    explicit ArquivoTemporario(const std::string& fileName)
-        : nome_(fileName), alvo_(plat::resolveCase(plat::localPath(fileName))) {
-        fs::path pasta = alvo_.parent_path().empty() ? fs::path(".") : alvo_.parent_path();
-        std::random_device rd;
-        for (int tentativa = 0; fd_ < 0; ++tentativa) {
-            temp_ = pasta / ("." + alvo_.filename().string() + "." + std::to_string(rd()) + ".tmp");
-            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && (errno != EEXIST || tentativa > 20)) falhaArquivo(nome_, alvo_, errno);
+// A name beside `alvo` that nothing holds yet, made by `cria` (which fails
+// with EEXIST when the name is taken).
+template <typename Cria>
+fs::path nomeAoLado(const fs::path& alvo, const char* extensao, Cria cria, int& erro) {
+    const fs::path pasta = alvo.parent_path().empty() ? fs::path(".") : alvo.parent_path();
+    std::random_device rd;
+    for (int tentativa = 0;; ++tentativa) {
+        fs::path nome = pasta / ("." + alvo.filename().string() + "." + std::to_string(rd()) + extensao);
+        if (cria(nome)) {
+            erro = 0;
+            return nome;
+        }
+        if (errno != EEXIST || tentativa > 20) {
+            erro = errno;
+            return {};
         }
     }
-    ~ArquivoTemporario() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            ::unlink(temp_.c_str());
-        }
-    }
-    void escreve(const std::string& bytes) {
-        int erro = 0;
-        for (size_t feito = 0; feito < bytes.size() && !erro;) {
-            ssize_t n = ::write(fd_, bytes.data() + feito, bytes.size() - feito);
-            if (n < 0 && errno != EINTR) erro = errno;
-            else if (n > 0) feito += size_t(n);
-        }
-        if (erro) falha(erro);
-    }
-    void conclui() {
-        int erro = 0;
-        if (::fsync(fd_) != 0) erro = errno;
-        if (::close(fd_) != 0 && !erro) erro = errno;
-        fd_ = -1;
-        if (!erro && ::rename(temp_.c_str(), alvo_.c_str()) != 0) erro = errno;
-        if (erro) falha(erro);
-    }
-
-private:
-    [[noreturn]] void falha(int erro) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        ::unlink(temp_.c_str());
-        falhaArquivo(nome_, alvo_, erro);
-    }
-    std::string nome_;
-    fs::path alvo_, temp_;
-    int fd_ = -1;
-};
-
-void gravaInteiro(const std::string& fileName, const std::string& bytes) {
-    ArquivoTemporario a(fileName);
-    a.escreve(bytes);
-    a.conclui();
 }
 
 std::vector<std::string> banner() {
@@ -222,6 +187,158 @@ void registraRecente(const std::string& fileName) {
 
 }  // namespace
 
+TArquivoXml::TArquivoXml(const std::string& fileName)
+    : nome_(fileName), alvo_(plat::resolveCase(plat::localPath(fileName))) {
+    int erro = 0;
+    temp_ = nomeAoLado(
+        alvo_, ".tmp",
+        [&](const fs::path& n) {
+            return (fd_ = ::open(n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+        },
+        erro);
+    if (erro) falhaArquivo(nome_, alvo_, erro);
+}
+
+TArquivoXml::~TArquivoXml() {
+    if (estado_ == Estado::Preparando || estado_ == Estado::Preparado) {
+        if (fd_ >= 0) ::close(fd_);
+        ::unlink(temp_.c_str());
+    } else if (estado_ == Estado::NoLugar) {
+        try {
+            RESTAURA();
+        } catch (...) {
+        }
+    }
+}
+
+TArquivoXml::TArquivoXml(const std::vector<std::string>& lines, const std::string& fileName, const std::string& suffix)
+    : TArquivoXml(fileName) {
+    std::string bytes;
+    size_t tamanho = 0;
+    for (const std::string& linha : lines) tamanho += linha.size() + 2;
+    bytes.reserve(tamanho + 512);
+    for (const std::string& linha : LINHAS_ARQUIVO_REZERE(lines, suffix)) poeLinha(bytes, linha);
+    escreve(bytes);
+    fecha();
+}
+
+TArquivoXml::TArquivoXml(const ProdutorLinhas& linhas, const std::string& fileName, const std::string& suffix)
+    : TArquivoXml(fileName) {
+    std::string bytes;
+    // Room for a whole batch at once, instead of growing (and moving) up to it.
+    constexpr size_t kLote = 1u << 20;
+    bytes.reserve(kLote + 4096);
+    size_t n = 0;
+    auto poe = [&](const std::string& linha) { poeLinha(bytes, linha); };
+    linhas.produz([&](std::string&& linha) {
+        if (n++ == 1)
+            for (const std::string& b : banner()) poe(b);
+        // Left to the producer, whose next line reuses its room.
+        corrigeNaLinha(linha, suffix);
+        poe(linha);
+        if (bytes.size() >= kLote) {
+            escreve(bytes);
+            bytes.clear();
+        }
+    });
+    escreve(bytes);
+    fecha();
+}
+
+void TArquivoXml::escreve(const std::string& bytes) {
+    int erro = 0;
+    for (size_t feito = 0; feito < bytes.size() && !erro;) {
+        ssize_t n = ::write(fd_, bytes.data() + feito, bytes.size() - feito);
+        if (n < 0 && errno != EINTR) erro = errno;
+        else if (n > 0) feito += size_t(n);
+    }
+    if (erro) falha(erro);
+}
+
+void TArquivoXml::fecha() {
+    int erro = 0;
+    if (::fsync(fd_) != 0) erro = errno;
+    if (::close(fd_) != 0 && !erro) erro = errno;
+    fd_ = -1;
+    if (erro) falha(erro);
+    estado_ = Estado::Preparado;
+}
+
+void TArquivoXml::falha(int erro) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    estado_ = Estado::Desfeito;
+    falhaArquivo(nome_, alvo_, erro);
+}
+
+void TArquivoXml::SUBSTITUI() {
+    if (estado_ != Estado::Preparado) throw std::logic_error("TArquivoXml: the file is not prepared");
+    if (::rename(temp_.c_str(), alvo_.c_str()) != 0) falha(errno);
+    estado_ = Estado::Confirmado;
+    registraRecente(nome_);
+}
+
+void TArquivoXml::POE_NO_LUGAR() {
+    if (estado_ != Estado::Preparado) throw std::logic_error("TArquivoXml: the file is not prepared");
+    struct stat st {};
+    if (::lstat(alvo_.c_str(), &st) == 0) {
+        // A folder under the name is no previous file to keep aside.
+        if (S_ISDIR(st.st_mode)) falha(EISDIR);
+        // A second name for the previous file keeps it whole while the new
+        // one takes the name in one step; where the folder takes no second
+        // names (some shares), it is moved aside for that moment instead.
+        int erro = 0;
+        movido_ = false;
+        anterior_ = nomeAoLado(
+            alvo_, ".ant", [&](const fs::path& n) { return ::link(alvo_.c_str(), n.c_str()) == 0; }, erro);
+        if (erro && erro != EEXIST) {
+            anterior_ = nomeAoLado(
+                alvo_, ".ant",
+                [&](const fs::path& n) {
+                    struct stat ocupado {};
+                    if (::lstat(n.c_str(), &ocupado) == 0) {
+                        errno = EEXIST;
+                        return false;
+                    }
+                    return ::rename(alvo_.c_str(), n.c_str()) == 0;
+                },
+                erro);
+            movido_ = erro == 0;
+        }
+        if (erro) falha(erro);
+    } else if (errno != ENOENT) {
+        falha(errno);
+    }
+    if (::rename(temp_.c_str(), alvo_.c_str()) != 0) {
+        const int erro = errno;
+        if (!anterior_.empty()) {
+            if (movido_) ::rename(anterior_.c_str(), alvo_.c_str());
+            else ::unlink(anterior_.c_str());
+            anterior_.clear();
+        }
+        falha(erro);
+    }
+    estado_ = Estado::NoLugar;
+}
+
+void TArquivoXml::RESTAURA() {
+    if (estado_ != Estado::NoLugar) return;
+    estado_ = Estado::Desfeito;
+    if (anterior_.empty()) {
+        if (::unlink(alvo_.c_str()) != 0 && errno != ENOENT) falhaArquivo(nome_, alvo_, errno);
+    } else if (::rename(anterior_.c_str(), alvo_.c_str()) != 0) {
+        falhaArquivo(nome_, alvo_, errno);
+    }
+}
+
+void TArquivoXml::CONFIRMA() {
+    if (estado_ != Estado::NoLugar) throw std::logic_error("TArquivoXml: the file is not in place");
+    estado_ = Estado::Confirmado;
+    if (!anterior_.empty()) ::unlink(anterior_.c_str());
+    registraRecente(nome_);
+}
+
 std::string URI_REZERE(std::string_view caminho) {
     return std::string("http://") + REZERE_NAMESPACE_HOST + std::string(caminho);
 }
@@ -239,37 +356,11 @@ std::vector<std::string> LINHAS_ARQUIVO_REZERE(const std::vector<std::string>& l
 }
 
 void SALVA_XML(const std::vector<std::string>& lines, const std::string& fileName, const std::string& suffix) {
-    std::string bytes;
-    size_t tamanho = 0;
-    for (const std::string& linha : lines) tamanho += linha.size() + 2;
-    bytes.reserve(tamanho + 512);
-    for (const std::string& linha : LINHAS_ARQUIVO_REZERE(lines, suffix)) poeLinha(bytes, linha);
-    gravaInteiro(fileName, bytes);
-    registraRecente(fileName);
+    TArquivoXml(lines, fileName, suffix).SUBSTITUI();
 }
 
 void SALVA_XML(const ProdutorLinhas& linhas, const std::string& fileName, const std::string& suffix) {
-    ArquivoTemporario arquivo(fileName);
-    std::string bytes;
-    // Room for a whole batch at once, instead of growing (and moving) up to it.
-    constexpr size_t kLote = 1u << 20;
-    bytes.reserve(kLote + 4096);
-    size_t n = 0;
-    auto poe = [&](const std::string& linha) { poeLinha(bytes, linha); };
-    linhas.produz([&](std::string&& linha) {
-        if (n++ == 1)
-            for (const std::string& b : banner()) poe(b);
-        // Left to the producer, whose next line reuses its room.
-        corrigeNaLinha(linha, suffix);
-        poe(linha);
-        if (bytes.size() >= kLote) {
-            arquivo.escreve(bytes);
-            bytes.clear();
-        }
-    });
-    arquivo.escreve(bytes);
-    arquivo.conclui();
-    registraRecente(fileName);
+    TArquivoXml(linhas, fileName, suffix).SUBSTITUI();
 }
 
 void DEFINE_REGISTRO_RECENTES(std::function<void(const std::string&)> registro) {

@@ -21,13 +21,6 @@ const std::vector<std::string>& LISTA_SIAFI() {
     return lista;
 }
 
-int POSICAO_SIAFI(const std::string& texto) {
-    const auto& lista = LISTA_SIAFI();
-    for (size_t i = 0; i < lista.size(); ++i)
-        if (lista[i] == texto) return int(i);
-    return -1;
-}
-
 int ITEM_SIAFI(const std::string& valor) {
     int n;
     try {

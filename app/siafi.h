@@ -8,9 +8,6 @@
 
 const std::vector<std::string>& LISTA_SIAFI();
 
-// Position of the item equal to `texto`; -1 when none is.
-int POSICAO_SIAFI(const std::string& texto);
-
 // A stored "SIAFI_ITEM" as a list position: -1 for a value that is not an
 // integer or lies outside the list.
 int ITEM_SIAFI(const std::string& valor);

@@ -34,10 +34,6 @@ const char* const kMsgSemEncerramento =
 const char* const kMsgSemFinalizacao =
     "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível calcular o balancete!";
 
-void aviso(const std::string& texto) {
-    plat::prompts().message(CAPTION_ATENCAO, texto, plat::Icon::Warning, plat::Buttons::Ok);
-}
-
 std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
 
 bool soDigitos(const std::string& s) {
@@ -197,10 +193,19 @@ std::optional<std::map<Chave, Saldo>> calculaSaldos(plat::Database& db, const Es
 
 }  // namespace
 
-TfrmBalanceteREZERE::TfrmBalanceteREZERE(TDM* dm, plat::Progress* progresso)
-    : dm_(dm), progresso_(progresso ? progresso : &plat::silentProgress()) {}
+TfrmBalanceteREZERE::TfrmBalanceteREZERE(TDM* dm, plat::Progress* progresso, plat::Prompts* usuario)
+    : dm_(dm), progresso_(progresso ? progresso : &plat::silentProgress()), usuario_(usuario) {}
 
-bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string& ENTIDADE) {
+void TfrmBalanceteREZERE::aviso(const std::string& texto) const {
+    (usuario_ ? *usuario_ : plat::prompts()).message(CAPTION_ATENCAO, texto, plat::Icon::Warning, plat::Buttons::Ok);
+}
+
+TCalculoBalancete TfrmBalanceteREZERE::recusa(const std::string& texto) const {
+    aviso(texto);
+    return {false, texto};
+}
+
+TCalculoBalancete TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string& ENTIDADE) {
     TDM& dm = dm_ ? *dm_ : *DM;
     if (MES < 1 || MES > 14) throw std::invalid_argument("Período inválido para o balancete: " + std::to_string(MES));
     const std::string entidadeTexto = apara(ENTIDADE);
@@ -229,10 +234,9 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
         return aux.isEmpty() ? 0 : int(aux.fieldByName("CODREZERE").asInteger());
     };
     auto recusaSemCodigo = [&]() {
-        aviso("A entidade " + entidadeTexto + (nomeEntidade.empty() ? "" : " - " + nomeEntidade) +
-              (entidadeCadastrada ? " está sem o código REZERE!" : " não está cadastrada!") +
-              " Informe o código REZERE da entidade e calcule o balancete novamente.");
-        return false;
+        return recusa("A entidade " + entidadeTexto + (nomeEntidade.empty() ? "" : " - " + nomeEntidade) +
+                      (entidadeCadastrada ? " está sem o código REZERE!" : " não está cadastrada!") +
+                      " Informe o código REZERE da entidade e calcule o balancete novamente.");
     };
 
     if (Tag == TAG_BALANCETE_GERACAO) {
@@ -288,8 +292,7 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
         // --- Chart check ---------------------------------------------------
         if (db.scalar("SELECT COUNT(BALCO) QUANTOS FROM CONPLA_TCE WHERE N1 IS NULL").asInt() > 0) {
             desfaz();
-            aviso(kMsgPlano);
-            return false;
+            return recusa(kMsgPlano);
         }
 
         // --- Scope ---------------------------------------------------------
@@ -316,8 +319,7 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
             Value d = db.scalar("SELECT MIN(B.DATAE) FROM CONDIA_TCE B WHERE B.IE = 34 AND " + esc.filtro, esc.params);
             if (d.isNull()) {
                 desfaz();
-                aviso(MES == 13 ? kMsgSemEncerramento : kMsgSemFinalizacao);
-                return false;
+                return recusa(MES == 13 ? kMsgSemEncerramento : kMsgSemFinalizacao);
             }
             janela = janelaEncerramento(MES, d.asDate());
         }
@@ -342,7 +344,7 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
             calculaSaldos(db, esc, janela, plano, niveis, nullptr, progresso());
         if (!saldos) {
             desfaz();
-            return false;
+            return {};
         }
 
         gravando = true;
@@ -357,7 +359,7 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
             if (progresso().cancelRequested()) {
                 gravando = false;
                 desfaz();
-                return false;
+                return {};
             }
             if (!s.temAbertura && !s.temMovimento) continue;
             const Money inicial = s.temAbertura ? s.abDebito - s.abCredito : Money();
@@ -381,5 +383,5 @@ bool TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string
             aviso(std::string("Atenção: O seguinte erro ocorreu: \n\n") + e.what() + "\n\nOperação Cancelada !!!");
         throw;
     }
-    return true;
+    return {true, {}};
 }

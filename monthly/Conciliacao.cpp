@@ -4,6 +4,7 @@
 // are marked as sent and locked.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -424,19 +425,34 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
     // Nothing to reconcile.
     if (raiz->Get_Conciliacao()->Count() == 0) raiz->Set_DeclaracaoNegativa("Nenhum dado a declarar");
 
-    // 21. The marks stand only for a run that logged nothing.
+    // 21-23. The marks stand only for a run that logged nothing, and only
+    // with the file that reconciles their accounts: the file is written and
+    // put in place before they are committed, and a commit that fails puts
+    // the previous file back. A file that cannot be saved leaves them
+    // uncommitted (Desfaz).
     falhou = falhou || !Memo1.empty();
+    if (falhou) {
+        try {
+            TRANSACAO.rollback();
+        } catch (const std::exception&) {
+            return falhaGravacao(linhaContas);
+        }
+        ESTADO_LINHA(linhaContas, ESTADO_DADOS_INCORRETOS);
+        SALVA_ARQUIVO(doc.XML(), arquivo, "");
+        return true;
+    }
+    ESTADO_LINHA(linhaContas, ESTADO_GERADO);
+    std::optional<TArquivoXml> novo;
+    salvaComAviso([&] {
+        novo.emplace(doc.XML(), DIRETORIO_XML + arquivo, "");
+        novo->POE_NO_LUGAR();
+    });
     try {
-        if (falhou) TRANSACAO.rollback();
-        else TRANSACAO.commit();
+        TRANSACAO.commit();
     } catch (const std::exception&) {
+        novo->RESTAURA();
         return falhaGravacao(linhaContas);
     }
-
-    // 22.
-    ESTADO_LINHA(linhaContas, falhou ? ESTADO_DADOS_INCORRETOS : ESTADO_GERADO);
-
-    // 23. Saved whole over any older file of its name.
-    SALVA_ARQUIVO(doc.XML(), arquivo, "");
+    novo->CONFIRMA();
     return true;
 }

@@ -42,24 +42,6 @@ plat::Money valor(plat::ClientDataSet& ds, const char* campo) {
 
 std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
 
-// Passes every message on to the engine's user and keeps the last text, so
-// that a refusal of the balance calculation can go to the error log too.
-struct UsuarioQueGuarda : plat::Prompts {
-    plat::Prompts& destino;
-    std::string ultimo;
-    explicit UsuarioQueGuarda(plat::Prompts& d) : destino(d) {}
-    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon icon,
-                         plat::Buttons buttons) override {
-        ultimo = text;
-        return destino.message(caption, text, icon, buttons);
-    }
-    plat::Answer ask(const std::string& caption, const std::string& text, plat::Icon icon, plat::Buttons buttons,
-                     plat::Answer padrao) override {
-        ultimo = text;
-        return destino.ask(caption, text, icon, buttons, padrao);
-    }
-};
-
 // A filter "(A.BALCO IN (?, ...) OR ...)" over bound codes; Firebird takes at
 // most 1500 items in one list.
 std::string listaContas(const std::set<std::string>& contas, plat::Params& params) {
@@ -219,28 +201,21 @@ bool TGeracaoMensal::ContasContabeis() {
         bool problemas = false;
 
         // The month's balances rebuilt by the calculation; false when it
-        // refused (its message was shown and now also goes to the log) or
-        // was cancelled.
+        // refused (its message was shown and its reason now also goes to the
+        // log) or was cancelled.
         auto calcula = [&]() {
-            TfrmBalanceteREZERE calculo(&dm_, progresso_);
+            TfrmBalanceteREZERE calculo(&dm_, progresso_, &prompts());
             calculo.Tag = TAG_BALANCETE_GERACAO;
             frmBalanceteREZERE = &calculo;
-            UsuarioQueGuarda usuario(prompts());
-            plat::Prompts& anterior = plat::prompts();
-            plat::setPrompts(&usuario);
-            struct Restaura {
-                plat::Prompts& anterior;
-                ~Restaura() {
-                    plat::setPrompts(&anterior);
-                    frmBalanceteREZERE = nullptr;
-                }
-            } restaura{anterior};
-            if (calculo.CALCULA_BALANCETE(m, BALANCETE_ISOLADO, EMPRESA_SELECIONADA)) return true;
-            const std::string recusa = usuario.ultimo;
+            struct Solta {
+                ~Solta() { frmBalanceteREZERE = nullptr; }
+            } solta;
+            const TCalculoBalancete r = calculo.CALCULA_BALANCETE(m, BALANCETE_ISOLADO, EMPRESA_SELECIONADA);
+            if (r) return true;
             // The calculation leaves a cancel request for us to answer: a
             // cancel declined still lacks the month's balances.
             if (progresso_->cancelRequested() && !CONTINUA()) return false;
-            Memo1.Add(recusa.empty() ? "O balancete do mês de " + MT + " não foi calculado." : recusa);
+            Memo1.Add(r.recusa.empty() ? "O balancete do mês de " + MT + " não foi calculado." : r.recusa);
             return false;
         };
         auto continuaMesmoAssim = [&](const std::string& texto) {

@@ -137,6 +137,12 @@ void Tfrmpath::montaTela() {
     CONECTA(RzBitBtn4, &QPushButton::clicked, this, &Tfrmpath::RzBitBtn4Click);
     CONECTA(RzPageControl1, &QTabWidget::currentChanged, this, &Tfrmpath::RzPageControl1Change);
     CONECTA(POPACAO, &QAction::triggered, this, &Tfrmpath::POPACAOClick);
+    // A text change (typed, or an item's text put in) comes before the
+    // choice that may follow it: an item picked again after typing is
+    // chosen again through `activated`.
+    CONECTA(SIAFI, &QComboBox::editTextChanged, this, &Tfrmpath::SIAFIDigitado);
+    CONECTA(SIAFI, &QComboBox::currentIndexChanged, this, &Tfrmpath::SIAFIEscolhido);
+    CONECTA(SIAFI, &QComboBox::activated, this, &Tfrmpath::SIAFIEscolhido);
     CONECTA(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex i = DBGrid2->indexAt(pos);
         if (i.isValid()) DBGrid2->setCurrentIndex(i);
@@ -229,28 +235,36 @@ void Tfrmpath::FormShow() {
         RzPageControl1->setCurrentIndex(TConfiguracoesIniciais::ENTIDADE);
     }
     config_ = std::make_unique<TConfiguracoesIniciais>(*DM);
-    const TConfiguracoes c = config_->CARREGA();
+    const TConfiguracoes& c = config_->CARREGA();
     rzcaminho->setText(q(c.rzcaminho));
     Rzcaminhofile->setText(q(c.Rzcaminhofile));
     Rzcaminhofile2->setText(q(c.Rzcaminhofile2));
-    // A hand-typed text stays when no list item is selected.
-    SIAFI->setCurrentIndex(c.SIAFI_ITEM);
-    if (c.SIAFI_ITEM < 0) SIAFI->setEditText(q(c.SIAFI));
+    {
+        // Showing what was loaded is no choice of the user's.
+        const QSignalBlocker semSinal(SIAFI);
+        SIAFI->setCurrentIndex(c.SIAFI_ITEM);
+        // A hand-typed text stays when no list item is selected.
+        if (c.SIAFI_ITEM < 0) SIAFI->setEditText(q(c.SIAFI));
+    }
     for (int aba : {TConfiguracoesIniciais::ENTIDADE, TConfiguracoesIniciais::UNIDADE_ORCAMENTARIA,
                     TConfiguracoesIniciais::UNIDADE_EXECUTORA})
         recarrega(aba);
 }
 
 void Tfrmpath::FormClose() {
-    TConfiguracoes c;
+    // The SIAFI text and position are the engine's already (SIAFIEscolhido,
+    // SIAFIDigitado).
+    TConfiguracoes& c = config_->ATUAIS();
     c.rzcaminho = rzcaminho->text().toStdString();
     c.Rzcaminhofile = Rzcaminhofile->text().toStdString();
     c.Rzcaminhofile2 = Rzcaminhofile2->text().toStdString();
-    c.SIAFI = SIAFI->currentText().toStdString();
-    c.SIAFI_ITEM = POSICAO_SIAFI(c.SIAFI);
-    config_->GRAVA(c);
+    config_->GRAVA();
     rzcaminho->setText(q(c.rzcaminho));
 }
+
+void Tfrmpath::SIAFIEscolhido(int posicao) { config_->ESCOLHE_SIAFI(posicao); }
+
+void Tfrmpath::SIAFIDigitado(const QString& texto) { config_->DIGITA_SIAFI(texto.toStdString()); }
 
 // ---------------------------------------------------------------------------
 // Buttons

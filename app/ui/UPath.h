@@ -55,6 +55,9 @@ public:
     // entity, otherwise the item's caption is set.
     bool PopupMenu1Popup();
     void POPACAOClick();
+    // The SIAFI box: an item chosen, or a text typed (no item chosen).
+    void SIAFIEscolhido(int posicao);
+    void SIAFIDigitado(const QString& texto);
 
     // The grid and model of a tab (TConfiguracoesIniciais::Aba).
     QTableView* grade(int aba) const;

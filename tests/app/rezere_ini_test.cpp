@@ -189,10 +189,10 @@ TEST_F(RezereIniTest, SiafiItemSelectsOnlyAListPositionAndTheTextReadStays) {
 }
 
 TEST_F(RezereIniTest, HandTypedSiafiSurvivesReopening) {
-    TConfiguracoes c = tela().CARREGA();
-    c.SIAFI = "CIDADE NOVA   1234";
-    c.SIAFI_ITEM = POSICAO_SIAFI(c.SIAFI);
-    ASSERT_TRUE(tela().GRAVA(c));
+    TConfiguracoesIniciais t = tela();
+    t.CARREGA();
+    t.DIGITA_SIAFI("CIDADE NOVA   1234");
+    ASSERT_TRUE(t.GRAVA());
     EXPECT_EQ(chave(kCnpj, "SIAFI_ITEM"), "-1");
     TConfiguracoes d = tela().CARREGA();
     EXPECT_EQ(d.SIAFI, "CIDADE NOVA   1234");
@@ -200,6 +200,34 @@ TEST_F(RezereIniTest, HandTypedSiafiSurvivesReopening) {
     ASSERT_TRUE(tela().GRAVA(d));
     EXPECT_EQ(tela().CARREGA().SIAFI, "CIDADE NOVA   1234");
     EXPECT_EQ(TRezereIni(kCnpj, "2013").CODIGO_SIAFI(), "") << "nothing at characters 30 to 33";
+}
+
+// The stored position is the item chosen last, never one read off the text:
+// a text typed equal to an item chooses nothing, and a position loaded that
+// is no item stays none when nothing is chosen.
+TEST_F(RezereIniTest, SiafiItemIsTheItemChosenNotOneFoundByItsText) {
+    const std::string adamantina = LISTA_SIAFI()[0];
+    writeFile(arquivo(),
+              "[" + kCnpj + "]\r\nDIR2013=C:\\XML\\\r\nSIAFI_CODIGO=" + adamantina + "\r\nSIAFI_ITEM=abc\r\n");
+    TConfiguracoesIniciais t = tela();
+    EXPECT_EQ(t.CARREGA().SIAFI_ITEM, -1);
+    ASSERT_TRUE(t.GRAVA());
+    EXPECT_EQ(chave(kCnpj, "SIAFI_CODIGO"), adamantina);
+    EXPECT_EQ(chave(kCnpj, "SIAFI_ITEM"), "-1") << "closed unchanged";
+
+    t.ESCOLHE_SIAFI(108);
+    EXPECT_EQ(t.ATUAIS().SIAFI, "CAMPINAS                     6291");
+    EXPECT_EQ(t.ATUAIS().SIAFI_ITEM, 108);
+    t.DIGITA_SIAFI(LISTA_SIAFI()[564]);
+    EXPECT_EQ(t.ATUAIS().SIAFI_ITEM, -1) << "typed, not chosen";
+    t.ESCOLHE_SIAFI(644);
+    t.ESCOLHE_SIAFI(645);
+    EXPECT_EQ(t.ATUAIS().SIAFI, "ZACARIAS                     2973");
+    EXPECT_EQ(t.ATUAIS().SIAFI_ITEM, -1) << "past the list: nothing chosen, the text stays";
+    t.ESCOLHE_SIAFI(0);
+    ASSERT_TRUE(t.GRAVA());
+    EXPECT_EQ(chave(kCnpj, "SIAFI_CODIGO"), adamantina);
+    EXPECT_EQ(chave(kCnpj, "SIAFI_ITEM"), "0");
 }
 
 TEST_F(RezereIniTest, ReadOnlyFileOrFolderIsReportedAndLeftAsItWas) {
@@ -338,8 +366,6 @@ TEST(ListaSiafi, TellingPositionsAndOrder) {
     EXPECT_EQ(lista[57].substr(0, 7), "BARBOSA");
     EXPECT_EQ(lista[175].substr(0, 16), "ESTRELA DO NORTE");
     EXPECT_EQ(lista[176].substr(0, 15), "ESTRELA D'OESTE");
-    EXPECT_EQ(POSICAO_SIAFI(lista[564]), 564);
-    EXPECT_EQ(POSICAO_SIAFI("SAO PAULO"), -1);
     EXPECT_EQ(ITEM_SIAFI("abc"), -1);
     EXPECT_EQ(ITEM_SIAFI("700"), -1);
     EXPECT_EQ(ITEM_SIAFI("-7"), -1);

@@ -223,6 +223,62 @@ TEST_F(SalvaXml, FailedWriteKeepsThePreviousFile) {
     EXPECT_TRUE(registrados.empty());
 }
 
+// A file prepared beside its target changes nothing until put in place; once
+// there, it is either kept (the previous one dropped, the file recorded) or
+// taken back (the previous one, or no file, as before), and a file left
+// without either is taken back.
+TEST_F(SalvaXml, APreparedFileIsKeptOrTakenBack) {
+    const fs::path alvo = dir / "arquivo.xml";
+    auto entradas = [&] { return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()); };
+    enum Fim { Confirma, Restaura, Abandona, NaoPoe };
+    struct Caso {
+        const char* nome;
+        bool anterior;
+        Fim fim;
+        const char* fica;  // the target's bytes afterwards; nullptr: no file
+    };
+    const Caso casos[] = {
+        {"kept over a previous file", true, Confirma, "<novo/>\r\n"},
+        {"kept, none before", false, Confirma, "<novo/>\r\n"},
+        {"taken back to the previous file", true, Restaura, "ANTERIOR"},
+        {"taken back to no file", false, Restaura, nullptr},
+        {"left in place unconfirmed", true, Abandona, "ANTERIOR"},
+        {"never put in place", true, NaoPoe, "ANTERIOR"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        fs::remove(alvo);
+        registrados.clear();
+        if (c.anterior) writeFile(alvo, "ANTERIOR");
+        {
+            TArquivoXml a({"<novo/>"}, alvo.string(), "");
+            EXPECT_EQ(fs::exists(alvo) ? readFile(alvo) : "", c.anterior ? "ANTERIOR" : "");
+            if (c.fim != NaoPoe) {
+                a.POE_NO_LUGAR();
+                EXPECT_EQ(readFile(alvo), "<novo/>\r\n");
+            }
+            if (c.fim == Confirma) a.CONFIRMA();
+            if (c.fim == Restaura) a.RESTAURA();
+        }
+        if (c.fica) EXPECT_EQ(readFile(alvo), c.fica);
+        else EXPECT_FALSE(fs::exists(alvo));
+        EXPECT_EQ(entradas(), c.fica ? 1 : 0) << "no temporary or kept file left";
+        EXPECT_EQ(registrados,
+                  c.fim == Confirma ? std::vector<std::string>{alvo.string()} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(SalvaXml, APreparedFileOverAFolderFailsAndLeavesTheFolder) {
+    const fs::path alvo = dir / "pasta.xml";
+    fs::create_directory(alvo);
+    writeFile(alvo / "dentro", "x");
+    TArquivoXml a({"<a/>"}, alvo.string(), "");
+    EXPECT_THROW(a.POE_NO_LUGAR(), fs::filesystem_error);
+    EXPECT_EQ(readFile(alvo / "dentro"), "x");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(registrados.empty());
+}
+
 // ---- the recent list behind the writer ------------------------------------------
 
 // A list that cannot be read is written anew with the saved file; the file

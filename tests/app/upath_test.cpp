@@ -160,6 +160,56 @@ TEST_F(JanelaPathTest, AHandTypedSiafiIsStoredWithoutPositionAndShownAgain) {
     w.close();
 }
 
+// Closed unchanged, "SIAFI_ITEM" is the position shown as chosen, whatever
+// the text reads: a loaded value that is no position chooses nothing.
+TEST_F(JanelaPathTest, ClosedUnchangedTheSiafiPositionIsTheOneShown) {
+    struct Caso {
+        const char* nome;
+        std::string codigo, item;
+        int posicao;           // shown and stored
+        std::string guardado;  // SIAFI_CODIGO after the close
+    };
+    const std::string adamantina = LISTA_SIAFI()[0], campinas = LISTA_SIAFI()[108];
+    const Caso casos[] = {
+        {"not a number", adamantina, "abc", -1, adamantina},
+        {"past the list", campinas, "700", -1, campinas},
+        {"negative", campinas, "-7", -1, campinas},
+        {"an item's text typed by hand", campinas, "-1", -1, campinas},
+        {"a position", "x", "644", 644, LISTA_SIAFI()[644]},
+    };
+    for (const Caso& k : casos) {
+        writeFile(arquivo(), "[" + kCnpj + "]\r\nDIR2013=C:\\XML\\\r\nSIAFI_CODIGO=" + k.codigo +
+                                 "\r\nSIAFI_ITEM=" + k.item + "\r\n");
+        {
+            Tfrmpath w;
+            w.show();
+            EXPECT_EQ(w.SIAFI->currentIndex(), k.posicao) << k.nome;
+            EXPECT_EQ(w.SIAFI->currentText().toStdString(), k.guardado) << k.nome;
+            w.close();
+        }
+        EXPECT_EQ(chave(kCnpj, "SIAFI_ITEM"), std::to_string(k.posicao)) << k.nome;
+        EXPECT_EQ(chave(kCnpj, "SIAFI_CODIGO"), k.guardado) << k.nome;
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// An item picked again after its text was edited is chosen again.
+TEST_F(JanelaPathTest, AnItemPickedAfterTypingIsChosen) {
+    {
+        Tfrmpath w;
+        w.show();
+        w.SIAFI->setCurrentIndex(108);
+        w.SIAFI->setEditText("CAMPINAS");  // typed over: no item
+        // Picking the same item from the list puts its text back and
+        // activates it, without a change of the current index.
+        w.SIAFI->setEditText(QString::fromStdString(LISTA_SIAFI()[108]));
+        emit w.SIAFI->activated(108);
+        w.close();
+    }
+    EXPECT_EQ(chave(kCnpj, "SIAFI_ITEM"), "108");
+    EXPECT_EQ(chave(kCnpj, "SIAFI_CODIGO"), LISTA_SIAFI()[108]);
+}
+
 TEST_F(JanelaPathTest, AFailedWriteIsReportedAndTheWindowStillCloses) {
     writeFile(arquivo(), "[" + kCnpj + "]\r\nDIR2013=C:\\XML\\\r\n");
     ::chmod(arquivo().c_str(), 0444);

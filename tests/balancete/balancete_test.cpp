@@ -108,7 +108,9 @@ TEST_F(BalanceteTest, ClosingPeriodWithoutFinalClosingEntryKeepsItsRowsAndSaysWh
         linhaGravada(c.mes, 1, kConta, "12.34");
         const auto antes = linhasOrdenadas(c.mes);
         prompts.shown.clear();
-        EXPECT_FALSE(calcula(c.mes, "1"));
+        const TCalculoBalancete r = calcula(c.mes, "1");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.recusa, c.texto) << "the refusal's reason comes back";
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_EQ(prompts.last().caption, "Atenção");
         EXPECT_EQ(prompts.last().icon, plat::Icon::Warning);
@@ -123,11 +125,13 @@ TEST_F(BalanceteTest, ChartNeedingUpdateIsReportedAndNothingIsTouched) {
     lanc(1, kConta, D(3, 5), 4, "1.00", "0");
     linhaGravada(3, 1, kConta, "55.00");
 
-    EXPECT_FALSE(calcula(3, "1"));
+    const TCalculoBalancete r = calcula(3, "1");
+    EXPECT_FALSE(r);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.last().text,
               "É necessário atualizar o plano de contas! Entre no módulo de prestação de contas Rezere, no menu "
               "plano de contas, opção atualizar plano, e efetue a atualização! ");
+    EXPECT_EQ(r.recusa, prompts.last().text);
     EXPECT_EQ(prompts.last().icon, plat::Icon::Warning);
     EXPECT_EQ(linhasOrdenadas(3), (std::vector<Linha>{L(kConta, 1, "", "55.00", "0", "0", "55.00")}));
 }
@@ -241,9 +245,11 @@ TEST_F(BalanceteTest, GroupedCalculationRefusesAnEntityWithoutRezereCode) {
         for (int ug : {1, 2, 3, 7}) linhaGravada(3, ug, kConta, "5.00");
         const auto antes = linhasOrdenadas(3);
         prompts.shown.clear();
-        EXPECT_FALSE(calcula(3, c.entidade)) << c.entidade;
+        const TCalculoBalancete r = calcula(3, c.entidade);
+        EXPECT_FALSE(r) << c.entidade;
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_EQ(prompts.last().text.rfind(c.inicio, 0), 0u) << prompts.last().text;
+        EXPECT_EQ(r.recusa, prompts.last().text);
         EXPECT_EQ(linhasOrdenadas(3), antes) << c.entidade;
     }
 }
@@ -380,7 +386,9 @@ TEST_F(BalanceteTest, CancelSeenAtAnyPollLeavesThePeriodAsItWas) {
         SCOPED_TRACE("cancel at poll " + std::to_string(poll));
         testsupport::ScriptedProgress progresso;
         progresso.cancelAt = {poll};
-        EXPECT_FALSE(calcula(3, "1", &progresso));
+        const TCalculoBalancete r = calcula(3, "1", &progresso);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.recusa, "") << "a cancel is no refusal";
         EXPECT_EQ(progresso.polls, poll);
         EXPECT_TRUE(progresso.requested());
         EXPECT_EQ(progresso.clears, 0);

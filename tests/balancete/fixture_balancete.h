@@ -106,11 +106,11 @@ struct BalanceteFixture : ::testing::Test {
     std::vector<Linha> linhas(int mes) { return referencia::linhasGravadas(db(), mes); }
 
     // The call as the trial-balance writer makes it.
-    bool calcula(int mes, const std::string& entidade, plat::Progress* progresso = nullptr) {
+    TCalculoBalancete calcula(int mes, const std::string& entidade, plat::Progress* progresso = nullptr) {
         TfrmBalanceteREZERE f(nullptr, progresso);
         f.Tag = TAG_BALANCETE_GERACAO;
         frmBalanceteREZERE = &f;
-        bool r = f.CALCULA_BALANCETE(mes, BALANCETE_ISOLADO, entidade);
+        TCalculoBalancete r = f.CALCULA_BALANCETE(mes, BALANCETE_ISOLADO, entidade);
         frmBalanceteREZERE = nullptr;
         return r;
     }

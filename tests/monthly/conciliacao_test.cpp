@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -595,6 +597,92 @@ TEST_F(ConciliacaoFalhas, SemOsProcedimentosAMensagemDaBaseESemArquivo) {
     ASSERT_EQ(erros().size(), 1u);
     EXPECT_EQ(erros()[0].rfind("ERRO: ", 0), 0u);
     EXPECT_NE(erros()[0].find("CONCILIA"), std::string::npos) << erros()[0];
+}
+
+// What the output folder holds, hidden names included.
+std::vector<std::string> conteudo(const fs::path& pasta) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(pasta)) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// The file and the marks stand or fall together: a file that cannot be
+// saved or put in place leaves the accounts chosen and unlocked (the month's
+// rows, committed before, stand), and the previous file as it was.
+TEST_F(ConciliacaoFalhas, ArquivoQueNaoSeGravaNaoMarcaAsContas) {
+    {
+        SCOPED_TRACE("the file's name held by a folder");
+        fs::remove(arquivo());
+        fs::create_directory(arquivo());
+        testsupport::writeFile(arquivo() / "dentro", "x");
+        EXPECT_THROW(gera(), std::filesystem::filesystem_error);
+        EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_COLETOR);
+        EXPECT_EQ(testsupport::readFile(arquivo() / "dentro"), "x");
+        EXPECT_EQ(sit("1001-5"), "S");
+        EXPECT_TRUE(trava("1001-5").isNull());
+        EXPECT_FALSE(TRANSACAO.active());
+        EXPECT_FALSE(inst.dm().Conexao.database().inTransaction());
+        EXPECT_EQ(conteudo(saida.path()), std::vector<std::string>{arquivo().filename().string()});
+        fs::remove_all(arquivo());
+        testsupport::writeFile(arquivo(), "anterior");
+    }
+    {
+        SCOPED_TRACE("a folder that takes no file");
+        prompts.shown.clear();
+        const std::string pasta = saida.str();
+        if (std::system(("chattr +i '" + pasta + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "the file system takes no immutable folders";
+        struct Libera {
+            std::string pasta;
+            ~Libera() { (void)std::system(("chattr -i '" + pasta + "'").c_str()); }
+        } libera{pasta};
+        EXPECT_THROW(gera(), std::filesystem::filesystem_error);
+        EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_COLETOR);
+        intacto(true);
+    }
+    EXPECT_EQ(conteudo(saida.path()), std::vector<std::string>{arquivo().filename().string()});
+}
+
+// A commit of the marks that fails takes the new file back: the previous one
+// returns, or none stays when there was none.
+TEST_F(ConciliacaoFalhas, MarcasQueNaoSeGravamDesfazemOArquivo) {
+    // On the writer's own connection, which caches its database triggers.
+    plat::Database& conexao = inst.dm().Conexao.database();
+    conexao.execute("CREATE EXCEPTION E_SEM_COMMIT 'commit recusado'");
+    conexao.execute(
+        "CREATE TRIGGER SEM_COMMIT ON TRANSACTION COMMIT AS BEGIN IF (EXISTS (SELECT 1 FROM "
+        "DESCON_CONCILIA WHERE SIT = 'E')) THEN EXCEPTION E_SEM_COMMIT; END");
+    for (bool anterior : {true, false}) {
+        SCOPED_TRACE(anterior ? "with a previous file" : "without one");
+        g->Memo1.Clear();
+        prompts.shown.clear();
+        if (!anterior) fs::remove(arquivo());
+        EXPECT_FALSE(gera());
+        EXPECT_EQ(erros(), std::vector<std::string>{"Erro ao Gerar o XML!!!!"});
+        EXPECT_EQ(prompts.last().text, "Erro ao Gerar o XML!!!!");
+        EXPECT_EQ(g->lstArqs().back().estado, ESTADO_DADOS_INCORRETOS);
+        if (anterior) {
+            intacto(true);
+            EXPECT_EQ(conteudo(saida.path()), std::vector<std::string>{arquivo().filename().string()});
+        } else {
+            EXPECT_EQ(conteudo(saida.path()), std::vector<std::string>{});
+            EXPECT_EQ(sit("1001-5"), "S");
+            EXPECT_TRUE(trava("1001-5").isNull());
+            EXPECT_FALSE(TRANSACAO.active());
+        }
+    }
+
+    // Once the commit goes through, the new file replaces the previous one
+    // and nothing else is left in the folder.
+    testsupport::writeFile(arquivo(), "anterior");
+    conexao.execute("DROP TRIGGER SEM_COMMIT");
+    g->Memo1.Clear();
+    ASSERT_TRUE(gera());
+    EXPECT_TRUE(erros().empty()) << ::testing::PrintToString(erros());
+    EXPECT_EQ(sit("1001-5"), "E");
+    EXPECT_NE(testsupport::readFile(arquivo()), "anterior");
+    EXPECT_EQ(conteudo(saida.path()), std::vector<std::string>{arquivo().filename().string()});
 }
 
 TEST_F(ConciliacaoFalhas, CancelarEmQualquerPontoNaoDeixaTransacaoNemArquivo) {

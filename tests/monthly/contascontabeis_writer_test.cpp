@@ -247,6 +247,50 @@ TEST_F(Escritor, RecusaDoCalculoVaiAoLogDeErrosSemArquivo) {
     EXPECT_EQ(registros(), 0);
 }
 
+// Another window's box, shown as the calculation's step ends (a window lets
+// pending events in while it waits on a step).
+struct ProgressoComOutraCaixa : ScriptedProgress {
+    void endStep() noexcept override {
+        const bool calculo = !stepTexts.empty() && stepTexts.back() == "Calculando...";
+        ScriptedProgress::endStep();
+        if (calculo)
+            plat::prompts().message("Aviso", "Outra janela avisa algo.", plat::Icon::Information, plat::Buttons::Ok);
+    }
+};
+
+// The reason logged is the calculation's own, never the last box shown
+// while it ran: a cancel declined has no reason of its own, a refusal has.
+TEST_F(Escritor, OutraCaixaDuranteOCalculoNaoViraOMotivo) {
+    mes(3);
+    db().execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) VALUES (1, '111110100', ?, 4, 75, 0)",
+                 {Date{2013, 3, 10}});
+    ProgressoComOutraCaixa p;
+    TGeracaoMensal g2(inst.dm(), nullptr, nullptr, &p);
+    g2.Mes = 3;
+    g2.TipoPacote = 0;
+
+    p.cancelAt = {2};                                         // poll 1 the writer's cancel point, 2 in the calculation
+    prompts.answers = {Answer::Yes, Answer::Ok, Answer::No};  // recalculate, the other box, go on
+    EXPECT_FALSE(g2.ContasContabeis());
+    ASSERT_GE(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[1].text, "Outra janela avisa algo.");
+    EXPECT_EQ(prompts.shown[2].text, "Cancelar?");
+    EXPECT_EQ(g2.Memo1.Lines(), std::vector<std::string>{"O balancete do mês de Março não foi calculado."});
+
+    g2.Memo1.Clear();
+    prompts.shown.clear();
+    p.cancelAt.clear();
+    db().execute("INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('999999999', 'A')");  // a chart needing update
+    prompts.answers = {Answer::Yes, Answer::Ok, Answer::Ok};  // recalculate, the refusal, the other box
+    EXPECT_FALSE(g2.ContasContabeis());
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_NE(prompts.shown[1].text.find("É necessário atualizar o plano de contas!"), std::string::npos);
+    EXPECT_EQ(prompts.shown[2].text, "Outra janela avisa algo.");
+    EXPECT_EQ(g2.Memo1.Lines(), std::vector<std::string>{prompts.shown[1].text});
+    EXPECT_TRUE(fs::is_empty(saida.path()));
+    EXPECT_EQ(registros(), 0);
+}
+
 // ---- the closing periods -------------------------------------------------------------
 
 struct CasoEncerramento {
