@@ -1,11 +1,15 @@
 // The demo installation that the README's run command creates must give a
-// Balancos file whose statements are filled: a guard for the demo generator
-// and the writer together.
+// Balancos file whose statements are filled and whose Balanço Financeiro
+// balances for every entity: a guard for the demo generator and the writer
+// together.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include "platform/money.h"
 
 #include "app/configuracao.h"
 #include "app/dm.h"
@@ -21,6 +25,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The value of <nome> within texto[de, ate); "" when missing.
+std::string valor(const std::string& texto, const std::string& nome, size_t de, size_t ate) {
+    const std::string abre = "<" + nome + ">";
+    const size_t p = texto.find(abre, de);
+    if (p == std::string::npos || p >= ate) return {};
+    const size_t i = p + abre.size();
+    return texto.substr(i, texto.find('<', i) - i);
+}
 
 TEST(DemoInstallation, JointBalancosOfTheDemoHasEveryStatementFilled) {
     testsupport::qtApp();
@@ -60,6 +73,31 @@ TEST(DemoInstallation, JointBalancosOfTheDemoHasEveryStatementFilled) {
         ASSERT_NE(p, std::string::npos) << e;
         EXPECT_NE(texto.compare(p + abre.size(), 5, "0.00<"), 0) << e << " is empty in the demo";
     }
+
+    // Every entity's Balanço Financeiro: what there was and came in equals
+    // what went out and is left. The transfers between the entities and the
+    // remainders to pay are what the extra-budgetary totals carry.
+    int blocos = 0;
+    for (size_t p = 0; (p = texto.find("BalancosEntidade>", p)) != std::string::npos;) {
+        const size_t fim = texto.find("BalancosEntidade>", p + 1);
+        ASSERT_NE(fim, std::string::npos);
+        const std::string entidade = valor(texto, "EntidadeCtb", p, fim);
+        auto v = [&](const char* nome) {
+            const std::string t = valor(texto, nome, p, fim);
+            EXPECT_FALSE(t.empty()) << nome << " of " << entidade;
+            return t.empty() ? plat::Money() : plat::Money::parse(t);
+        };
+        const plat::Money entra = v("SaldoExercAnterior") + v("TotalReceitaOrcamentaria") +
+                                  v("TotalReceitaExtraOrcamentaria");
+        const plat::Money sai = v("TotalDespesaOrcamentaria") + v("TotalDespesaExtraOrcamentaria") +
+                                v("SaldoExercAtual");
+        EXPECT_EQ(entra.toString(2), sai.toString(2)) << "Balanço Financeiro of entity " << entidade;
+        EXPECT_FALSE(v("TotalReceitaExtraOrcamentaria").isZero()) << entidade;
+        ++blocos;
+        p = texto.find("BalancosEntidade>", fim + 1);
+        if (p == std::string::npos) break;
+    }
+    EXPECT_EQ(blocos, 3);
 }
 
 }  // namespace
