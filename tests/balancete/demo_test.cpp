@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/money.h"
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "balancete/UBalanceteREZERE.h"
 #include "balancete/UContasAnuais.h"
 #include "platform/inifile.h"
 #include "platform/win1252.h"
@@ -98,6 +100,49 @@ TEST(DemoInstallation, JointBalancosOfTheDemoHasEveryStatementFilled) {
         if (p == std::string::npos) break;
     }
     EXPECT_EQ(blocos, 3);
+}
+
+// Every month's trial balance of each entity that generates its files here
+// balances as the trial-balance document checks it: over the posting
+// accounts, opening and final balances add up to zero and the debits equal
+// the credits, the closings 13 and 14 included.
+TEST(DemoInstallation, EveryMonthsTrialBalanceOfTheGeneratingEntitiesBalances) {
+    testsupport::qtApp();
+    testsupport::TempDir dir;
+    const std::string pasta = (dir / "demo").string();
+    ASSERT_TRUE(testsupport::copiaDemo(GERA_DEMO, pasta, "--journal-rows 3000 --seed 11"));
+    testsupport::ScriptedPrompts prompts;
+    DEFINE_DIRETORIO_PROGRAMA(pasta + "/");
+    {
+        TDM dm;
+        plat::Database& db = dm.Conexao.database();
+        std::vector<std::string> entidades;
+        for (const auto& l : db.select("SELECT EMPRESA FROM TABEMPRESA WHERE TIPO = 1 OR GERA_REZERE = 'S' "
+                                       "ORDER BY EMPRESA")
+                                 .rows)
+            entidades.push_back(l[0].asString());
+        EXPECT_EQ(entidades.size(), 2u);
+        for (const std::string& ug : entidades) {
+            for (int mes = 1; mes <= 14; ++mes) {
+                SCOPED_TRACE("entity " + ug + ", month " + std::to_string(mes));
+                TfrmBalanceteREZERE calculo(&dm);
+                ASSERT_TRUE(calculo.CALCULA_BALANCETE(mes, BALANCETE_ISOLADO, ug));
+                const plat::ResultSet r = db.select(
+                    "SELECT SUM(A.SALDO_INICIAL), SUM(A.DEBIT), SUM(A.CREDI), SUM(A.SALDO_FINAL), COUNT(*) FROM "
+                    "CONPLA_TCE_MES A INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO WHERE A.MES = ? AND A.UG = ? AND "
+                    "B.TIPO = 'A'",
+                    {mes, std::stoll(ug)});
+                ASSERT_GT(r.rows[0][4].asInt(), 0);
+                EXPECT_TRUE(r.rows[0][0].asMoney().isZero()) << r.rows[0][0].asMoney().toString(2);
+                EXPECT_EQ(r.rows[0][1].asMoney().toString(2), r.rows[0][2].asMoney().toString(2));
+                EXPECT_FALSE(r.rows[0][1].asMoney().isZero());
+                EXPECT_TRUE(r.rows[0][3].asMoney().isZero()) << r.rows[0][3].asMoney().toString(2);
+            }
+        }
+        dm.Conexao.close();
+        dm.ConexaoPCASP.close();
+    }
+    DEFINE_DIRETORIO_PROGRAMA("");
 }
 
 }  // namespace
