@@ -421,6 +421,13 @@ std::map<std::string, int64_t> registrosMensais(plat::Database& db, int64_t linh
                  {empresa, zeros(2, mes), std::to_string(ano)});
         }
     }
+    // February's registers always list a supplier problem, whatever the
+    // journal's size: the first supplier the journal first uses in February
+    // has a bad state.
+    exec("DESFOR",
+         "UPDATE DESFOR SET UF = 'X' WHERE CODIF = (SELECT FIRST 1 C.CODIF FROM CONDIA_TCE C WHERE C.CODIF IS NOT "
+         "NULL GROUP BY C.CODIF HAVING MIN(C.DATAE) BETWEEN ? AND ? ORDER BY MIN(C.DATAE), C.CODIF)",
+         {Date{ano, 2, 1}, Date{ano, 2, 28}});
     tx.commit();
     return linhas;
 }

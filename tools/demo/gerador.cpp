@@ -613,7 +613,7 @@ void Gerador::cadastros() {
         {"5", 1, "CAIXA ECONÔMICA FEDERAL - CONVÊNIOS", "111110301", "104", "0311", "0", "6000456", "2", kGeral},
         {"10", 2, "BANCO DO BRASIL - CÂMARA", "111110201", "001", "0270", "1", "207001", "5", kGeral},
         {"20", 3, "BANCO DO BRASIL - RPPS", "111110301", "001", "0270", "1", "309551", "0", kRpps},
-        {"21", 3, "BANCO DO BRASIL - INVESTIMENTOS RPPS", "114110100", "001", "0270", "1", "309552", "9", kRpps},
+        {"21", 3, "BANCO DO BRASIL - INVESTIMENTOS RPPS", "114110101", "001", "0270", "1", "309552", "9", kRpps},
     };
 
     // Suppliers: companies and people, plus each entity's own payroll creditor.
@@ -691,7 +691,7 @@ void Gerador::abertura(Diario& d) {
         for (ContaBanco& b : bancos_) {
             if (b.empresa != e.empresa) continue;
             int64_t base = e.empresa == 1 ? 50000000 : (e.empresa == 2 ? 2000000 : 20000000);
-            if (b.balco == "114110100") base = 1500000000;
+            if (b.balco == "114110101") base = 1500000000;
             b.saldoInicial = rng_.entre(base / 10, base);
             Det det;
             det.banco = &b;
@@ -867,24 +867,40 @@ void Gerador::mensais(Diario& d) {
         dRpps.banco = &bRpps;
         int64_t duodecimo = 45000000 + rng_.entre(0, 500000);
         std::string mm = doisDigitos(mes) + "/" + std::to_string(op_.ano);
-        Evento e1 = d.evento(1, dia20, 4, "4.3.1.1", "REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL - " + mm);
-        d.par(e1, "351120100", bPref.balco, duodecimo, {}, dPref);
-        Evento e2 = d.evento(2, dia20, 4, "4.3.1.2", "RECEBIMENTO DO DUODÉCIMO DA PREFEITURA - " + mm);
-        d.par(e2, bCam.balco, "451120100", duodecimo, dCam, {});
+        // A transfer between the entities is recognised independently of the
+        // budget's execution (10) and settled through a financial account the
+        // same day, so the Balanço Financeiro counts the money that moved as
+        // extra-budgetary expense of the grantor and revenue of the receiver.
+        auto concede = [&](Evento ev, const std::string& vpd, const ContaBanco& banco, const Det& dBanco,
+                           int64_t valor) {
+            d.par(ev, vpd, "218920100", valor);
+            ev.ie = 4;
+            d.par(ev, "218920100", banco.balco, valor, {}, dBanco);
+        };
+        auto recebe = [&](Evento ev, const std::string& vpa, const ContaBanco& banco, const Det& dBanco,
+                          int64_t valor) {
+            d.par(ev, "113820100", vpa, valor);
+            ev.ie = 4;
+            d.par(ev, banco.balco, "113820100", valor, dBanco, {});
+        };
+        concede(d.evento(1, dia20, 10, "4.3.1.1", "REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL - " + mm), "351120100",
+                bPref, dPref, duodecimo);
+        recebe(d.evento(2, dia20, 10, "4.3.1.2", "RECEBIMENTO DO DUODÉCIMO DA PREFEITURA - " + mm), "451120100", bCam,
+               dCam, duodecimo);
         // Contribution to cover the social-security deficit.
         int64_t aporte = 20000000 + rng_.entre(0, 2000000);
-        Evento e3 = d.evento(1, dia20, 4, "4.3.2.1", "APORTE PARA COBERTURA DE DÉFICIT DO RPPS - " + mm);
-        d.par(e3, "351120200", bPref.balco, aporte, {}, dPref);
-        Evento e4 = d.evento(3, dia20, 4, "4.3.2.2", "RECEBIMENTO DE APORTE DA PREFEITURA - " + mm);
-        d.par(e4, bRpps.balco, "451120200", aporte, dRpps, {});
+        concede(d.evento(1, dia20, 10, "4.3.2.1", "APORTE PARA COBERTURA DE DÉFICIT DO RPPS - " + mm), "351120200",
+                bPref, dPref, aporte);
+        recebe(d.evento(3, dia20, 10, "4.3.2.2", "RECEBIMENTO DE APORTE DA PREFEITURA - " + mm), "451120200", bRpps,
+               dRpps, aporte);
         // The institute invests what it does not need this month.
         const ContaBanco* inv = nullptr;
         for (const ContaBanco& b : bancos_)
-            if (b.balco == "114110100") inv = &b;
+            if (b.balco == "114110101") inv = &b;
         Det dInv;
         dInv.banco = inv;
         Evento e5 = d.evento(3, dia20, 4, "4.3.3.1", "APLICAÇÃO FINANCEIRA DOS RECURSOS DO RPPS - " + mm);
-        d.par(e5, "114110100", bRpps.balco, aporte / 2, dInv, dRpps);
+        d.par(e5, "114110101", bRpps.balco, aporte / 2, dInv, dRpps);
         // Depreciation at the month's end, independent of the budget.
         Date fim = diaUtil(indiceDia(Date{op_.ano, mes, Date::daysInMonth(op_.ano, mes)} .addDays(1)) - 1);
         for (const Entidade& e : entidades_) {
@@ -964,6 +980,11 @@ void Gerador::encerramento(Diario& d) {
         Evento ev33 = d.evento(e.empresa, dia, 33, "9.1.0.2", "RECLASSIFICAÇÃO DE DISPONIBILIDADES DE ENCERRAMENTO");
         const int64_t aplicado = d.saldo(e.empresa, "111115001");
         if (aplicado > 0) d.par(ev33, "111110201", "111115001", std::min<int64_t>(aplicado, 100000));
+        // What was committed and not paid is inscribed as remainders to pay:
+        // the budget's expense that the year's cash did not carry.
+        Evento rp = d.evento(e.empresa, dia, 33, "9.1.0.3", "INSCRIÇÃO DE RESTOS A PAGAR");
+        d.par(rp, "531710100", "631710100", -d.saldo(e.empresa, "622130100"));
+        d.par(rp, "532710100", "632710100", -d.saldo(e.empresa, "622130300"));
 
         // Final closing (34): the changes in net assets go to the result of
         // the exercise, the budget and control accounts close among
@@ -1154,7 +1175,7 @@ void Gerador::gravaTabelas(plat::Database& db, plat::Transaction& tx) {
                 zeros(2, std::stoi(f.tipo)), f.doc});
     Insersor insExt(db, tx, "INSERT INTO EXTRA (EMPRESA, BALCO_TCE, NOME) VALUES (?,?,?)");
     for (const Entidade& e : entidades_)
-        for (const char* b : {"218810100", "218810200", "218810300", "218810400", "218810500"})
+        for (const char* b : {"218810100", "218810200", "218810300", "218810400", "218810500", "218920100"})
             for (const Conta& c : plano_)
                 if (c.balco == b) insExt({e.empresa, c.balco, c.titco});
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
     DEFINE_NOMES_XSD(ano);
     std::map<int, std::string> primeira;
     int mesesCom31 = 0;
+    std::set<int> tiposComItens;  // of the year, in any month's file
     for (int vez = 1; vez <= 2; ++vez) {
         for (int mes = 1; mes <= 14; ++mes) {
             SCOPED_TRACE("vez " + std::to_string(vez) + ", mes " + std::to_string(mes));
@@ -110,6 +112,7 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
                     const std::string t = testsupport::readFile(f);
                     for (const auto& k : contas_correntes::TIPOS()) {
                         const bool tem = cc_teste::temItem(t, k.item);
+                        if (tem) tiposComItens.insert(k.numero);
                         if (k.numero == 31) {
                             mesesCom31 += tem;
                         } else if (k.numero == 30) {
@@ -127,6 +130,23 @@ TEST_F(CcDemo, AnoInteiroComEncerramentosSemErrosEReexecutadoIgual) {
         }
     }
     EXPECT_GT(mesesCom31, 3);
+    // Every kind has items in the year of an entity that generates here: the
+    // prefecture's, and the chamber's transfers received (30) in January.
+    {
+        const std::string camara = "2";
+        TGeracaoMensal g(*dm_);
+        cc_teste::mesDaDemo(g, db, camara, saida.str(), 1);
+        ASSERT_TRUE(contas_correntes::GERA_CONTAS_CORRENTES(g)) << prompts.last().text;
+        EXPECT_TRUE(g.Memo1.empty()) << g.Memo1.Lines().front();
+        const std::string t = testsupport::readFile(saida / cc_teste::arquivoDoMes(ano, 1));
+        for (const auto& k : contas_correntes::TIPOS())
+            if (cc_teste::temItem(t, k.item)) tiposComItens.insert(k.numero);
+    }
+    std::string semItens;
+    for (const auto& k : contas_correntes::TIPOS())
+        if (!tiposComItens.count(k.numero)) semItens += " (" + std::to_string(k.numero) + ")" + k.item;
+    EXPECT_EQ(contas_correntes::TIPOS().size(), 34u);
+    EXPECT_EQ(semItens, "");
     // The final closing leaves every group of the year at zero.
     for (const char* t : {"ADP_CCR_DISPONIBILIDADE", "ADP_CCR_EMISSAOEMPENHO", "ADP_CCR_EMPENHOEMITIDO",
                           "ADP_CCR_ORGAOCONCESSOR"})
