@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,6 +115,44 @@ TEST_F(JanelaContaConciliacao, TextosDaJanela) {
     EXPECT_EQ(j->gridpesquisa->model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(),
               "Fonte");
     EXPECT_EQ(contas(j->gridpesquisa), V{"1001"});
+}
+
+// The lists keep their columns' widths through every reload, and the
+// situation of a chosen account is in sight without scrolling.
+TEST_F(JanelaContaConciliacao, ColunasNasLargurasDepoisDeCadaCarga) {
+    conta("600780000001");
+    conta("S1");
+    conta("E1");
+    escolha("S1", "03", "S");
+    escolha("E1", "03", "E");
+    abre("03");
+    auto confere = [&](const char* quando) {
+        QApplication::processEvents();
+        for (QTableView* g : {j->gridpesquisa, j->DBGrid1}) {
+            EXPECT_EQ(g->columnWidth(3), 252) << quando;  // Descrição
+            EXPECT_EQ(g->columnWidth(6), 56) << quando;   // VinCódigo
+        }
+        EXPECT_EQ(j->DBGrid1->columnWidth(7), 98) << quando;   // Conta Contábil
+        EXPECT_EQ(j->DBGrid1->columnWidth(8), 120) << quando;  // Situação
+        QHeaderView* h = j->DBGrid1->horizontalHeader();
+        EXPECT_LE(h->sectionViewportPosition(8) + h->sectionSize(8), j->DBGrid1->viewport()->width())
+            << "Situação out of sight " << quando;
+        EXPECT_GE(h->sectionViewportPosition(8), 0) << quando;
+    };
+    confere("on show");
+    duploClique(j->gridpesquisa, "600780000001");
+    ASSERT_EQ(contas(j->DBGrid1), (V{"600780000001", "E1", "S1"}));
+    confere("after adding");
+    duploClique(j->DBGrid1, "S1");
+    confere("after removing");
+    j->DBGrid1->setCurrentIndex(linha(j->DBGrid1, "E1"));
+    j->DesbloquearConta1->trigger();
+    confere("after unlocking");
+    j->EdConta->setText("6");
+    j->edcontasit->setText("E");
+    confere("after filtering");
+    j->ckmovimento->setChecked(true);
+    confere("after the movement box");
 }
 
 TEST_F(JanelaContaConciliacao, CoresDasLinhas) {
