@@ -8,17 +8,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dm.h"
 #include "app/versao.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/qtprompts.h"
+#include "app/ui/Aguarde.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
@@ -250,6 +254,41 @@ TEST_F(JanelaContaConciliacao, DesbloquearPeloMenuDatasERecusa) {
     // The situation column follows.
     EXPECT_EQ(linha(j->DBGrid1, "E1").siblingAtColumn(8).data().toString().toStdString(), "SELECIONADO");
     EXPECT_EQ(linha(j->DBGrid1, "E2").siblingAtColumn(8).data().toString().toStdString(), "ENVIADO");
+}
+
+// The unlock's refusals as a user meets them on a screen: each box whole,
+// never under the wait panel that the unlock shows meanwhile.
+TEST_F(JanelaContaConciliacao, RecusaDoDesbloqueioNuncaFicaSobOPainel) {
+    conta("E1");
+    conta("E2");
+    escolha("E1", "03", "E");
+    escolha("E2", "03", "E");
+    escolha("E1", "05", "E");
+    escolha("E2", "05", "E");
+    abre("03");
+    plat::QtPrompts qt;
+    plat::setPrompts(&qt);
+    struct Volta {
+        ScriptedPrompts& p;
+        ~Volta() { plat::setPrompts(&p); }
+    } volta{prompts};
+    std::vector<std::pair<std::string, bool>> caixas;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible()) return;
+        caixas.emplace_back(caixa->text().toStdString(), FrmAguarde && FrmAguarde->isVisible());
+        caixa->button(QMessageBox::Ok)->click();
+    });
+    vigia.start();
+    j->DesbloquearTodos1->trigger();
+    ASSERT_EQ(caixas.size(), 2u);
+    for (const auto& [texto, painelVisivel] : caixas) {
+        EXPECT_EQ(texto.rfind("A Conta Bancária \"E", 0), 0u) << texto;
+        EXPECT_FALSE(painelVisivel) << texto;
+    }
+    EXPECT_EQ(FrmAguarde, nullptr);
 }
 
 TEST_F(JanelaContaConciliacao, FiltrosDigitadosFicamNasRecargas) {
