@@ -200,6 +200,7 @@ void TGeracaoMensal::salvaComAviso(const std::function<void()>& grava) {
     try {
         plat::ProgressStep salvando(*progresso_, "Salvando Arquivo...");
         grava();
+        ++arquivosGravados_;
     } catch (const plat::SilentAbort&) {
         throw;
     } catch (...) {

@@ -283,6 +283,7 @@ public:
     static const char* const MSG_SEM_TIPO;
     static const char* const MSG_SUCESSO;
     static const char* const MSG_COM_ERROS;
+    static const char* const MSG_NENHUM_ARQUIVO;
     static const char* const MSG_CANCELADA;
     static const char* const MSG_ERRO_DESCRITOR;
     static const char* const MSG_ANO_ANTERIOR;
@@ -306,6 +307,7 @@ private:
     std::string mexer_;  // CADCLI.MEXER of the run
     plat::Date D_{};
     std::array<bool, 4> gerados_{};  // the ticked documents whose file was written
+    int arquivosGravados_ = 0;        // files of the run saved, re-send file included
 
     // Lifts the lock inside `tx`: the stored date (null when none).
     plat::Value TIRA_TRAVADIARIO(plat::Transaction& tx);

@@ -29,6 +29,8 @@ const char* const TGeracaoMensal::MSG_SEM_TIPO = "Informe o tipo de pacote a ser
 const char* const TGeracaoMensal::MSG_SUCESSO = "Arquivos gerados com sucesso!";
 const char* const TGeracaoMensal::MSG_COM_ERROS =
     "Arquivos gerados, verifique os erros encontrados na aba \"Log Erros\"!";
+const char* const TGeracaoMensal::MSG_NENHUM_ARQUIVO =
+    "Nenhum arquivo foi gerado, verifique os erros encontrados na aba \"Log Erros\"!";
 const char* const TGeracaoMensal::MSG_CANCELADA = "Operação cancelada pelo usuário!";
 const char* const TGeracaoMensal::MSG_ERRO_DESCRITOR = "Erro ao Gravar a Tabela Descritor!";
 const char* const TGeracaoMensal::MSG_ANO_ANTERIOR =
@@ -123,6 +125,8 @@ plat::Value TGeracaoMensal::codigoRezere() const { return numeroOuNulo(CODREZERE
 
 void TGeracaoMensal::btngerarClick() {
     gerados_ = {};
+    arquivosGravados_ = 0;
+    bool reenvioGravado = false;
     if (!verificacoes()) return;
 
     // From here on every way out ends the run the same way.
@@ -160,7 +164,7 @@ void TGeracaoMensal::btngerarClick() {
                           "Deseja Gerar o Arquivo de Reenvio dos Cadastros Contábeis referente ao Mês de " +
                               MES_TEXTO() + "?",
                           plat::Icon::Warning, plat::Buttons::YesNo, plat::Answer::No) == plat::Answer::Yes)
-            cadastros("S");
+            reenvioGravado = cadastros("S");
     }
 
     dm_.QrCliente.close();
@@ -193,7 +197,11 @@ void TGeracaoMensal::btngerarClick() {
         return;
     }
     if (!Memo1.empty()) {
-        aviso(MSG_COM_ERROS);
+        // A run that wrote nothing must not read as one that did: files of
+        // the same names from an earlier run may lie in the folder.
+        const bool escreveu = reenvioGravado || arquivosGravados_ > 0 ||
+                              std::find(gerados_.begin(), gerados_.end(), true) != gerados_.end();
+        aviso(escreveu ? MSG_COM_ERROS : MSG_NENHUM_ARQUIVO);
         tela_->mostraLogErros();
         return;
     }

@@ -96,6 +96,8 @@ void TFrmAguarde::MOSTRA() {
         Label1->setText(QString::fromStdString(pendente_));
         temPendente_ = false;
     }
+    // A box still showing keeps the panel out of its way.
+    if (!mayComeBack()) return;
     QScreen* tela = parentWidget() ? parentWidget()->screen() : nullptr;
     if (!tela) tela = QGuiApplication::primaryScreen();
     if (tela) move(tela->availableGeometry().center() - rect().center());
@@ -108,11 +110,19 @@ void TFrmAguarde::MOSTRA() {
     clock_.mark(plat::RepaintClock::Clock::now());
 }
 
+void TFrmAguarde::volta() {
+    if (steppedAside() && !outer_.empty() && mayComeBack()) {
+        show();
+        raise();
+    }
+}
+
 void TFrmAguarde::pinta() {
     if (temPendente_) {
         Label1->setText(QString::fromStdString(pendente_));
         temPendente_ = false;
     }
+    volta();
     if (isVisible()) Label1->repaint();
     clock_.mark(plat::RepaintClock::Clock::now());
 }

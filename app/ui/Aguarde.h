@@ -5,7 +5,8 @@
 // the moment its text is set.
 //
 // As a progress it shows its line `Label1` for the length of a step and
-// never cancels. TPainelAguarde creates the panel for a task's steps and
+// never cancels. It never covers a box: while one is shown the panel stands
+// aside, and the work's next text brings it back. TPainelAguarde creates the panel for a task's steps and
 // frees it at their end.
 
 #include <QPointer>
@@ -14,12 +15,13 @@
 #include <vector>
 
 #include "platform/progress.h"
+#include "platform/ui/floatingpanel.h"
 #include "platform/ui/widgetprogress.h"
 
 class QLabel;
 class QProgressBar;
 
-class TFrmAguarde : public QWidget, public plat::Progress {
+class TFrmAguarde : public QWidget, public plat::Progress, public plat::FloatingPanel {
     Q_OBJECT
 public:
     explicit TFrmAguarde(QWidget* owner = nullptr);
@@ -45,6 +47,14 @@ public:
     void endStep() noexcept override;
 
     static const char* const TEXTO_INICIAL;  // "Calculando..."
+
+protected:
+    void stepAside() override { hide(); }
+    QWidget* panelWidget() override { return this; }
+
+public:
+    // Shown again, in a step, after standing aside for a box that has gone.
+    void volta();
 
 private:
     void pinta();

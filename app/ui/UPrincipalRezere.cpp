@@ -305,8 +305,9 @@ void TFrmPrincipalRezere::MenuItem3Click() {
         const std::string pasta = QFileInfo(q(*local)).absolutePath().toStdString();
         const QString antes = QDir::currentPath();
         QDir::setCurrent(q(pasta));
-        plat::prompts().launch(*local, "", pasta);
+        const bool aberto = plat::prompts().launch(*local, "", pasta);
         QDir::setCurrent(antes);
+        if (!aberto) NAO_ABRIU(*local);
     } else {
         plat::prompts().message("ATENÇÃO",
                                 "O arquivo " + bat +
@@ -318,9 +319,19 @@ void TFrmPrincipalRezere::MenuItem3Click() {
 }
 
 void TFrmPrincipalRezere::AmbienteOficial1Click() {
-    plat::prompts().launch(std::string(REZERE_SITE_URL) + "/sgu-web/inicioTelaLogin.do");
+    ABRE_PAGINA(std::string(REZERE_SITE_URL) + "/sgu-web/inicioTelaLogin.do");
 }
 
 void TFrmPrincipalRezere::SpeedButton5Click() {
-    plat::prompts().launch(std::string(REZERE_SITE_URL) + "/faq/index.php?View=entry&CategoryID=136&EntryID=408");
+    ABRE_PAGINA(std::string(REZERE_SITE_URL) + "/faq/index.php?View=entry&CategoryID=136&EntryID=408");
+}
+
+void TFrmPrincipalRezere::ABRE_PAGINA(const std::string& endereco) {
+    if (!plat::prompts().launch(endereco)) NAO_ABRIU(endereco);
+}
+
+// Nothing on this machine opens it (no browser, no handler for the batch
+// file): the user is told rather than left clicking.
+void TFrmPrincipalRezere::NAO_ABRIU(const std::string& alvo) {
+    plat::prompts().message("ATENÇÃO", "Não foi possível abrir " + alvo + "!", plat::Icon::Warning);
 }

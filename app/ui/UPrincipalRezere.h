@@ -44,6 +44,9 @@ public:
     void MenuItem3Click();
     void AmbienteOficial1Click();
     void SpeedButton5Click();
+    // Opens a page of the court's site; says so when nothing can.
+    void ABRE_PAGINA(const std::string& endereco);
+    void NAO_ABRIU(const std::string& alvo);
 
     QToolButton *BTNSAIR, *BTNCONFIG, *BTNPLANEJAMENTO, *BTNMOVIMENTOS, *SpeedButton4, *SpeedButton1,
         *SpeedButton2, *SpeedButton3, *SpeedButton5;

@@ -28,6 +28,12 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
+void fixaLugar(QWidget* w) {
+    QSizePolicy sp = w->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(sp);
+}
+
 QLabel* faixaTitulo(const char* texto) {
     auto* titulo = new QLabel(texto);
     titulo->setObjectName("LabelTitulo");
@@ -76,6 +82,15 @@ PaineisEntidade montaPaineisEntidade(std::function<bool()> executando, std::func
     p.NENTIDADE->setStyleSheet("font-weight: bold;");
     pn->addWidget(p.NENTIDADE);
     p.pnlNENTIDADE->hide();
+    // Showing or hiding a panel, or a longer name in it, moves no other
+    // control: each panel keeps its place, and the names take the room they
+    // are given.
+    for (QWidget* w : {p.PnEntidade, p.pnlNENTIDADE}) fixaLugar(w);
+    for (QLabel* l : {p.labelempresa, p.NENTIDADE}) {
+        QSizePolicy sp = l->sizePolicy();
+        sp.setHorizontalPolicy(QSizePolicy::Ignored);
+        l->setSizePolicy(sp);
+    }
     return p;
 }
 

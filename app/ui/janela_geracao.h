@@ -26,6 +26,10 @@ class WidgetProgress;
 
 namespace janela_geracao {
 
+// `w` keeps its room in its layout while hidden, so that showing or hiding
+// it moves nothing else.
+void fixaLugar(QWidget* w);
+
 // The bold band over the window's controls.
 QLabel* faixaTitulo(const char* texto);
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -107,8 +108,16 @@ void TFrmAnual::montaTela() {
     BtnImp = new QPushButton("&Imprimir Balanços");
     BtnImp->setObjectName("BtnImp");
     BtnImp->hide();
-    rodape->addWidget(btngerar);
-    rodape->addWidget(RzBitbtn1);
+    // "Cancela&r" lies under the generate button, in its place; the print
+    // button keeps its own place while hidden.
+    auto* botoes = new QGridLayout;
+    botoes->setContentsMargins(0, 0, 0, 0);
+    botoes->addWidget(RzBitbtn1, 0, 0);
+    botoes->addWidget(btngerar, 0, 0);
+    janela_geracao::fixaLugar(btngerar);
+    janela_geracao::fixaLugar(RzBitbtn1);
+    rodape->addLayout(botoes);
+    janela_geracao::fixaLugar(BtnImp);
     rodape->addWidget(BtnImp);
     rodape->addStretch();
     janela_geracao::legendasEstado(rodape);

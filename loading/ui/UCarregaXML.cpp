@@ -124,6 +124,7 @@ void TProgressoCarga::bombeia(bool agora) {
     const auto t = plat::RepaintClock::Clock::now();
     if (!agora && !clock_.due(t)) return;
     clock_.mark(t);
+    if (painel_) painel_->volta();
     if (painel_ && painel_->isVisible()) painel_->repaint();
     // The click on "Cancelar" and the paints; the window's own buttons are
     // locked meanwhile.

@@ -108,12 +108,21 @@ TFrmReenvioEntidade::TFrmReenvioEntidade(QWidget* owner, TDM* dm)
     lstArqs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstArqs->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    // Each icon stands right beside its text, two entries a line.
     auto* legenda = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
+        auto* entrada = new QHBoxLayout;
+        entrada->setSpacing(4);
         auto* icone = new QLabel;
+        icone->setObjectName(QString("legenda%1").arg(i));
         icone->setPixmap(imagem(this, kImagemLegenda[i]).pixmap(16, 16));
-        legenda->addWidget(icone, i / 2, (i % 2) * 2);
-        legenda->addWidget(new QLabel(QString::fromUtf8(LEGENDA[i])), i / 2, (i % 2) * 2 + 1);
+        icone->setFixedSize(16, 16);
+        entrada->addWidget(icone);
+        auto* texto = new QLabel(QString::fromUtf8(LEGENDA[i]));
+        texto->setObjectName(QString("textoLegenda%1").arg(i));
+        entrada->addWidget(texto);
+        entrada->addStretch();
+        legenda->addLayout(entrada, i / 2, i % 2);
     }
     auto* log = new QWidget;
     auto* logLayout = new QVBoxLayout(log);

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <iterator>
 
 #include "app/dm.h"
 #include "app/ui/grade_rezere.h"
@@ -120,8 +121,6 @@ TFrmContaConciliacao::TFrmContaConciliacao(QWidget* owner, TDM& dm)
     DsConta->setObjectName("DsConta");
     DsConta->setColumns(kColunasConta);
     gridpesquisa = grade(DsConta, "gridpesquisa");
-    gridpesquisa->setColumnWidth(3, 252);
-    gridpesquisa->setColumnWidth(6, 56);
 
     SpeedButton1 = botao("SpeedButton1", ">>", "Adicionar todas as Contas para Geração");
     SpeedButton4 = botao("SpeedButton4", ">", "Adicionar apenas a Conta selecionada para Geração");
@@ -150,9 +149,6 @@ TFrmContaConciliacao::TFrmContaConciliacao(QWidget* owner, TDM& dm)
     DsSit->setObjectName("DsSit");
     DsSit->setColumns(kColunasSit);
     DBGrid1 = grade(DsSit, "DBGrid1");
-    DBGrid1->setColumnWidth(3, 252);
-    DBGrid1->setColumnWidth(7, 98);
-    DBGrid1->setColumnWidth(8, 120);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -170,6 +166,7 @@ TFrmContaConciliacao::TFrmContaConciliacao(QWidget* owner, TDM& dm)
     raiz->addLayout(filtroSit);
     raiz->addWidget(DBGrid1, 1);
 
+    larguras();
     conecta();
 }
 
@@ -250,9 +247,21 @@ void TFrmContaConciliacao::sincroniza(QTableView* g, plat::ClientDataSet& ds) {
     if (i.isValid() && ds.active() && i.row() < ds.recordCount()) ds.setRecNo(i.row() + 1);
 }
 
+void TFrmContaConciliacao::larguras() {
+    // Descrição 252, VinCódigo 56, Conta Contábil 98 and Situação 120; the
+    // short codes narrow, so that every column, Situação included, is seen
+    // in the window's width.
+    const int larguras[] = {40, 50, 80, 252, 55, 55, 56, 98, 120};
+    for (QTableView* g : {gridpesquisa, DBGrid1})
+        for (int c = 0; c < g->model()->columnCount() && c < int(std::size(larguras)); ++c)
+            g->setColumnWidth(c, larguras[c]);
+}
+
 void TFrmContaConciliacao::recarrega() {
     DsConta->reload();
     DsSit->reload();
+    // A reload gives the grids' columns their default widths again.
+    larguras();
     for (auto [g, ds, m] : {std::tuple{gridpesquisa, &conciliacao.CdsConta, DsConta},
                             std::tuple{DBGrid1, &conciliacao.CdsSit, DsSit}}) {
         if (ds->active() && !ds->isEmpty()) g->setCurrentIndex(m->index(ds->recNo() - 1, 0));

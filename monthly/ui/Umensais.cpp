@@ -104,10 +104,14 @@ void Tfrmmensais::montaTela() {
     pbtnConcilia = painelLateral("pbtnConcilia", RzBitBtn1, "RzBitBtn1", "Conciliação Bancária");
     pbtnreenvio = painelLateral("pbtnreenvio", RzBitBtn3, "RzBitBtn3", "Reenvio de Cadastros");
     pbtnxml = painelLateral("pbtnxml", RzBitBtn2, "RzBitBtn2", "Carrega XML Entidades");
+    // Each side panel keeps its own place, shown or not, so that no control
+    // moves under the user's mouse as they come and go.
     for (QWidget* p : {pbtnConcilia, pbtnreenvio, pbtnxml}) {
         p->hide();
+        janela_geracao::fixaLugar(p);
         faixa->addWidget(p);
     }
+    janela_geracao::fixaLugar(RzBitBtn3);
     pbtnreenvio->setEnabled(false);
     pbtnxml->setEnabled(false);
     raiz->addLayout(faixa);
@@ -151,6 +155,10 @@ void Tfrmmensais::montaTela() {
     BtnCancelar->hide();  // reachable only while a run hides btngerar
     botoes->addWidget(BtnCancelar, 0, 0);
     botoes->addWidget(btngerar, 0, 0);
+    // The cell keeps its size whichever of the two is shown, so that nothing
+    // beside it moves while a run works.
+    janela_geracao::fixaLugar(btngerar);
+    janela_geracao::fixaLugar(BtnCancelar);
     evfim = new QLineEdit;
     evfim->setObjectName("evfim");
     evfim->setReadOnly(true);

@@ -1,5 +1,7 @@
 #include "platform/ui/qtprompts.h"
 
+#include "platform/ui/floatingpanel.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -192,6 +194,8 @@ int QtPrompts::choose(const std::string& caption, const std::string& text, Icon 
 }
 
 std::optional<std::string> QtPrompts::chooseFolder(const std::string& caption, const std::string& start) {
+    // A native dialog is no widget the panels see being shown.
+    FloatingPanel::stepAsideAll();
     QString d = QFileDialog::getExistingDirectory(owner(), QString::fromStdString(caption),
                                                   QString::fromStdString(start));
     if (d.isEmpty()) return std::nullopt;
@@ -200,6 +204,8 @@ std::optional<std::string> QtPrompts::chooseFolder(const std::string& caption, c
 
 std::optional<std::string> QtPrompts::openFile(const std::string& caption, const std::string& filter,
                                                const std::string& start) {
+    // A native dialog is no widget the panels see being shown.
+    FloatingPanel::stepAsideAll();
     QString f = QFileDialog::getOpenFileName(owner(), QString::fromStdString(caption),
                                              QString::fromStdString(start), QString::fromStdString(filter));
     if (f.isEmpty()) return std::nullopt;
@@ -208,6 +214,8 @@ std::optional<std::string> QtPrompts::openFile(const std::string& caption, const
 
 std::optional<std::string> QtPrompts::saveFile(const std::string& caption, const std::string& filter,
                                                const std::string& start) {
+    // A native dialog is no widget the panels see being shown.
+    FloatingPanel::stepAsideAll();
     QString f = QFileDialog::getSaveFileName(owner(), QString::fromStdString(caption),
                                              QString::fromStdString(start), QString::fromStdString(filter));
     if (f.isEmpty()) return std::nullopt;

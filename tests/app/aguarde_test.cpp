@@ -5,11 +5,15 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <stdexcept>
 
+#include "platform/prompts.h"
+#include "platform/ui/qtprompts.h"
 #include "platform/ui/widgetprogress.h"
 #include "support/qtapp.h"
 
@@ -177,6 +181,63 @@ TEST_F(AguardeTest, GlobalNeverOutlivesThePanel) {
     { TFrmAguarde outro; }
     EXPECT_EQ(FrmAguarde, &atual);
     FrmAguarde = nullptr;
+}
+
+// ---- never over a box ------------------------------------------------------------
+
+// The program's own boxes, each answered once it runs its loop; what stood
+// visible at that moment is noted.
+struct CaixasReais {
+    plat::QtPrompts qt;
+    std::vector<std::string> textos;
+    std::vector<bool> painelVisivel;
+    QTimer vigia;
+    CaixasReais() {
+        plat::setPrompts(&qt);
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible()) return;
+            textos.push_back(caixa->text().toStdString());
+            painelVisivel.push_back(FrmAguarde && FrmAguarde->isVisible());
+            caixa->button(QMessageBox::Ok)->click();
+        });
+        vigia.start();
+    }
+    ~CaixasReais() { plat::setPrompts(nullptr); }
+};
+
+TEST_F(AguardeTest, ABoxShownUnderALivePanelFindsItOutOfTheWayUntilTheWorkGoesOn) {
+    QWidget janela;
+    janela.show();
+    CaixasReais caixas;
+    TPainelAguarde painel(&janela);
+    {
+        plat::ProgressStep passo(painel, "Aguarde...");
+        ASSERT_NE(FrmAguarde, nullptr);
+        EXPECT_TRUE(FrmAguarde->isVisible());
+        plat::prompts().message("Atenção", "Não foi enviada Conciliação da Conta 10 no mês anterior!!!",
+                                plat::Icon::Warning);
+        ASSERT_EQ(caixas.textos.size(), 1u);
+        EXPECT_FALSE(caixas.painelVisivel[0]) << "the panel covered the box";
+        // The box has gone; the panel waits for the work's next step.
+        EXPECT_FALSE(FrmAguarde->isVisible());
+        {
+            plat::ProgressStep proximo(painel, "Desbloqueando...");
+            EXPECT_TRUE(FrmAguarde->isVisible());
+            EXPECT_EQ(FrmAguarde->Label1->text(), "Desbloqueando...");
+        }
+        // Any modal window counts, not only the program's boxes.
+        QMessageBox outra(QMessageBox::Information, "Atenção", "Registro já enviado ao Rezere!!!", QMessageBox::Ok,
+                          &janela);
+        outra.exec();
+        ASSERT_EQ(caixas.textos.size(), 2u);
+        EXPECT_FALSE(caixas.painelVisivel[1]);
+    }
+    EXPECT_EQ(FrmAguarde, nullptr);
+    // A panel made after a box has gone shows as ever.
+    plat::ProgressStep novo(painel, "Salvando Arquivo...");
+    EXPECT_TRUE(FrmAguarde->isVisible());
 }
 
 }  // namespace

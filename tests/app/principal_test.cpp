@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -326,6 +328,38 @@ TEST_F(PrincipalTest, CollectorBatchFileFromSettingsOrItsMessage) {
     EXPECT_EQ(prompts.launched[0], pasta + "/coletor.bat");
     w.AmbienteOficial1Click();
     EXPECT_NE(prompts.launched.back().find("/sgu-web/inicioTelaLogin.do"), std::string::npos);
+}
+
+// When nothing on the machine opens the collector or a page of the court's
+// site, the user is told which one.
+TEST_F(PrincipalTest, CollectorAndSitePagesSaySoWhenNothingOpensThem) {
+    TFrmPrincipalRezere w;
+    ANO_EXERCICIO = "2013";
+    const std::string pasta = inst.dir().str() + "/coletor";
+    std::filesystem::create_directories(pasta);
+    testsupport::writeFile(pasta + "/Coletor.bat", "@echo off\r\n");
+    testsupport::writeFile(inst.dir() / "REZERE.INI", "[PATH]\r\nFILEPRODUCAO2013=" + pasta + "\r\n");
+    const std::function<void()> acoes[] = {[&] { w.MenuItem3Click(); }, [&] { w.AmbienteOficial1Click(); },
+                                           [&] { w.SpeedButton5->click(); }};
+    for (bool abre : {true, false}) {
+        prompts.launchesStart = abre;
+        for (const auto& acao : acoes) {
+            prompts.shown.clear();
+            prompts.launched.clear();
+            acao();
+            ASSERT_EQ(prompts.launched.size(), 1u);
+            if (abre) {
+                EXPECT_TRUE(prompts.shown.empty()) << prompts.launched[0];
+                continue;
+            }
+            ASSERT_EQ(prompts.shown.size(), 1u) << prompts.launched[0];
+            EXPECT_EQ(prompts.last().text, "Não foi possível abrir " + prompts.launched[0] + "!");
+            EXPECT_EQ(prompts.last().caption, "ATENÇÃO");
+            EXPECT_EQ(prompts.last().icon, plat::Icon::Warning);
+        }
+    }
+    EXPECT_EQ(prompts.launched[0].rfind("http", 0), 0u);
+    EXPECT_NE(prompts.launched[0].find("/faq/index.php?View=entry&CategoryID=136&EntryID=408"), std::string::npos);
 }
 
 }  // namespace

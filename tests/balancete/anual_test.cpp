@@ -8,8 +8,10 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -18,12 +20,14 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "app/trata_erro.h"
 #include "app/ui/Aguarde.h"
 #include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/UPrincipalRezere.h"
 #include "fixture_balancete.h"
+#include "platform/ui/qtprompts.h"
 #include "platform/ui/widgetprogress.h"
 #include "platform/xml.h"
 #include "support/qtapp.h"
@@ -276,6 +280,123 @@ TEST_F(AnualFixture, CourtSiteItemsCannotStayTicked) {
     w.CkAnual->item(0)->setCheckState(Qt::Unchecked);
     w.CkAnual->item(0)->setCheckState(Qt::Checked);
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Where the user finds each control, in the window's coordinates: only
+// those on screen now.
+std::map<std::string, QRect> lugares(TFrmAnual& w) {
+    QApplication::processEvents();
+    w.layout()->activate();
+    std::map<std::string, QRect> m;
+    for (QWidget* c : std::initializer_list<QWidget*>{w.ComboTipo, w.editempresa, w.btnconsultaPre, w.NENTIDADE,
+                                                      w.CkAnual, w.RzPageControl1, w.btngerar, w.RzBitbtn1,
+                                                      w.BtnImp})
+        if (c->isVisibleTo(&w)) m[c->objectName().toStdString()] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+    return m;
+}
+
+TEST_F(AnualFixture, ShowingOrHidingTheEntityPanelsAndButtonsMovesNoOtherControl) {
+    exercicio();
+    entidade(3, "CAMARA MUNICIPAL DE TESTE COM UM NOME BEM MAIS COMPRIDO QUE O DA PREFEITURA", 30, "S");
+    TFrmAnual w;
+    w.resize(959, 502);
+    w.show();
+    std::map<std::string, QRect> primeiro;
+    std::vector<std::string> vistos;
+    auto confere = [&](const char* situacao) {
+        for (const auto& [nome, onde] : lugares(w)) {
+            auto [it, novo] = primeiro.emplace(nome, onde);
+            if (novo) vistos.push_back(nome);
+            EXPECT_EQ(onde, it->second) << nome << " moved: " << situacao;
+        }
+    };
+    confere("nothing chosen");
+    w.ComboTipo->setCurrentIndex(0);
+    ASSERT_FALSE(w.PnEntidade->isHidden());
+    ASSERT_TRUE(w.pnlNENTIDADE->isHidden());
+    confere("isolated, the entity field alone");
+    w.editempresa->setText("3");
+    w.editempresaExit();
+    ASSERT_FALSE(w.pnlNENTIDADE->isHidden());
+    confere("the field and the chosen entity");
+    w.ComboTipo->setCurrentIndex(1);
+    ASSERT_TRUE(w.pnlNENTIDADE->isHidden());
+    confere("joint package");
+    // "Cancela&r" in the generate button's place while a run works, then
+    // the print button.
+    TTelaAnual& tela = w;
+    tela.mostraGerar(false);
+    confere("running");
+    tela.mostraGerar(true);
+    w.ComboTipo->setCurrentIndex(0);
+    w.editempresa->setText("1");
+    w.editempresaExit();
+    w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->setCheckState(Qt::Checked);
+    prompts.shown.clear();
+    w.btngerarClick();
+    ASSERT_FALSE(w.BtnImp->isHidden()) << prompts.last().text;
+    confere("after a run");
+    for (const char* c : {"editempresa", "NENTIDADE", "btngerar", "RzBitbtn1", "BtnImp"})
+        EXPECT_NE(std::find(vistos.begin(), vistos.end(), c), vistos.end()) << c;
+    EXPECT_EQ(primeiro["RzBitbtn1"], primeiro["btngerar"]) << "Cancela&r lies under the generate button";
+}
+
+// The court's site items and a run as a user meets them on a screen, with
+// the program's own boxes: each box is answered, and nothing is left open
+// to hold the next click.
+TEST_F(AnualFixture, SiteItemTickedShowsItsBoxThenTheBalancesAreWritten) {
+    exercicio();
+    plat::QtPrompts qt;
+    plat::setPrompts(&qt);
+    struct Volta {
+        testsupport::ScriptedPrompts& p;
+        ~Volta() { plat::setPrompts(&p); }
+    } volta{prompts};
+    struct Caixa {
+        std::string titulo, texto;
+        bool painelVisivel;
+    };
+    std::vector<Caixa> caixas;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible()) return;
+        caixas.push_back({caixa->windowTitle().toStdString(), caixa->text().toStdString(),
+                          FrmAguarde && FrmAguarde->isVisible()});
+        caixa->button(QMessageBox::Ok)->click();
+    });
+    vigia.start();
+
+    TFrmAnual w;
+    w.show();
+    w.ComboTipo->setCurrentIndex(0);
+    // The user's Space on an item of the list ticks or unticks it.
+    auto marca = [&](int item) {
+        w.CkAnual->setFocus();
+        w.CkAnual->setCurrentRow(item);
+        testsupport::tecla(w.CkAnual, Qt::Key_Space, " ");
+    };
+    marca(TFrmAnual::ITEM_BALANCOS);
+    ASSERT_EQ(w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->checkState(), Qt::Checked);
+    for (int item = 1; item <= 3; ++item) {
+        marca(item);
+        ASSERT_EQ(caixas.size(), size_t(item));
+        EXPECT_EQ(caixas.back().texto, TContasAnuais::MSG_SITE);
+        EXPECT_EQ(caixas.back().titulo, TITULO_APLICACAO);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(w.CkAnual->item(k)->checkState(), Qt::Unchecked) << item;
+        EXPECT_EQ(w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->checkState(), Qt::Checked);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a box is still open";
+    }
+
+    w.btngerar->click();
+    ASSERT_EQ(caixas.size(), 4u) << caixas.back().texto;
+    EXPECT_EQ(caixas.back().texto, TContasAnuais::MSG_SUCESSO);
+    EXPECT_FALSE(caixas.back().painelVisivel);
+    EXPECT_TRUE(fs::exists(arquivo("ISOLADO")));
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(arquivo("ISOLADO"), schema()), "");
+    EXPECT_FALSE(w.BtnImp->isHidden());
+    EXPECT_EQ(FrmAguarde, nullptr);
 }
 
 TEST_F(AnualFixture, IsolatedPackageOffersTheParameterRowsEntity) {

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -24,6 +26,8 @@
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
+#include "carga_fixture.h"
+#include "platform/ui/qtprompts.h"
 
 namespace janela_carga_teste {
 namespace {
@@ -487,6 +491,64 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPainel{"CaminhoSemOMes", 0, "ABRIL/cad.xml",
                                  "Arquivo XML não é referente ao Mês Selecionado!!!", true}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// The load's boxes as a user meets them on a screen: the wait panel
+// "Carregando XML..." is out of the way of the question, the refusal and the
+// result, and gone once the load ends.
+TEST_F(JanelaCarga, CaixasDaCargaNuncaFicamSobOPainel) {
+    plat::QtPrompts qt;
+    plat::setPrompts(&qt);
+    struct Volta {
+        testsupport::ScriptedPrompts& u;
+        ~Volta() { plat::setPrompts(&u); }
+    } volta{usuario};
+    struct Caixa {
+        std::string texto;
+        bool painelVisivel;
+    };
+    std::vector<Caixa> caixas;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible()) return;
+        caixas.push_back({caixa->text().toStdString(), FrmAguarde && FrmAguarde->isVisible()});
+        QAbstractButton* sim = caixa->button(QMessageBox::Yes);
+        (sim ? sim : caixa->button(QMessageBox::Ok))->click();
+    });
+    vigia.start();
+
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    FrmCarregaXML = &w;
+    w.show();
+    auto carrega = [&](int tipo, const std::string& nome, const std::string& conteudo) {
+        const fs::path arq = inst.dir() / nome;
+        fs::create_directories(arq.parent_path());
+        std::ofstream(arq, std::ios::binary) << carga::declaracao() << plat::win1252::fromUtf8(conteudo);
+        if (w.BtnInserir->isEnabled()) w.BtnInserir->click();
+        w.ArqRef->setCurrentIndex(tipo);
+        w.MesRef->setCurrentIndex(2);
+        w.EdtEntidade->setText("3");
+        w.EdtLocal->setText(QString::fromStdString(arq.string()));
+        w.BtnOk->click();
+    };
+    carrega(0, "MARCO/cad.xml",
+            carga::cadastros("<InscricaoGenerica><gen:Numero>1</gen:Numero></InscricaoGenerica>", "2013", "45103"));
+    carrega(2, "MARCO/cc.xml", carga::cadastros("", "2013", "45103"));
+
+    std::vector<std::string> t;
+    for (const Caixa& c : caixas) {
+        t.push_back(c.texto);
+        EXPECT_FALSE(c.painelVisivel) << "under the panel: " << c.texto;
+    }
+    ASSERT_EQ(t.size(), 4u) << ::testing::PrintToString(t);
+    EXPECT_EQ(t[0].rfind("O dados já incluidos de CADASTROS CONTÁBEIS", 0), 0u) << t[0];
+    EXPECT_EQ(t[1], "Registros do XML Gravados com Sucesso!!!");
+    EXPECT_EQ(t[3], "Arquivo XML não é referente ao Arquivo Selecionado!!!");
+    EXPECT_EQ(FrmAguarde, nullptr);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ADP_CAD_GENERICA").asInt(), 1);
+    w.close();
+}
 
 TEST_F(JanelaCarga, ExclusaoConfirmadaApagaOMesEVoltaAoRepouso) {
     db().execute("INSERT INTO DESCRITOR (ENTIDADE_ZORV, MES, EXERC, TIPO) VALUES (3, '04', '2013', 'CONTABIL')");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -67,6 +69,28 @@ TEST_F(JanelaReenvio, TitulosEListas) {
     EXPECT_EQ(j.lstArqs->headerItem()->text(1).toStdString(), "Regs.");
     EXPECT_EQ(j.lstArqs->headerItem()->text(2).toStdString(), "Descrição");
     EXPECT_EQ(j.btngerar->text().toStdString(), "Gerar arquivos");
+}
+
+// Each legend icon stands right beside its own text, on its line.
+TEST_F(JanelaReenvio, LegendaComCadaIconeAoLadoDoSeuTexto) {
+    TFrmReenvioEntidade j(nullptr, &inst.dm());
+    j.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        auto* icone = j.findChild<QLabel*>(QString("legenda%1").arg(i));
+        auto* texto = j.findChild<QLabel*>(QString("textoLegenda%1").arg(i));
+        ASSERT_TRUE(icone && texto) << i;
+        EXPECT_EQ(texto->text().toStdString(), TFrmReenvioEntidade::LEGENDA[i]);
+        ASSERT_TRUE(icone->isVisible() && texto->isVisible()) << i;
+        const QRect a(icone->mapTo(&j, QPoint(0, 0)), icone->size());
+        const QRect b(texto->mapTo(&j, QPoint(0, 0)), texto->size());
+        EXPECT_GE(b.left(), a.right()) << TFrmReenvioEntidade::LEGENDA[i];
+        EXPECT_LE(b.left() - a.right(), 10) << TFrmReenvioEntidade::LEGENDA[i];
+        EXPECT_LE(std::abs(a.center().y() - b.center().y()), 3) << TFrmReenvioEntidade::LEGENDA[i];
+        // The text reads whole.
+        EXPECT_GE(b.width(), texto->sizeHint().width()) << TFrmReenvioEntidade::LEGENDA[i];
+    }
+    j.close();
 }
 
 TEST_F(JanelaReenvio, EntidadeAdmitidaNoEdit) {

@@ -306,7 +306,7 @@ TEST_F(Driver, Mes14ErroNoDetalhamentoImpedeOBalancete) {
     };
     g->btngerarClick();
     EXPECT_EQ(chamadas, std::vector<std::string>{"contasCorrentes"});
-    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_COM_ERROS);
+    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_NENHUM_ARQUIVO);
 }
 
 // ---- recording -----------------------------------------------------------------------------
@@ -390,6 +390,61 @@ TEST_F(Driver, FalhaAoGravarODescritorDesfazTudo) {
     EXPECT_FALSE(TRANSACAO.active());
 }
 
+// ---- the end of a run with errors ---------------------------------------------------------------
+
+// What the run wrote decides the words, never what lies in the folder.
+struct CasoFimComErros {
+    const char* nome;
+    bool cadastrosGrava;  // the month's registers file written
+    bool reenvio;         // marks of the month, the re-send file written on Yes
+    const char* mensagem;
+};
+void PrintTo(const CasoFimComErros& c, std::ostream* os) { *os << c.nome; }
+
+struct FimComErros : Driver, ::testing::WithParamInterface<CasoFimComErros> {};
+
+TEST_P(FimComErros, DizSeAlgumArquivoFoiGerado) {
+    const CasoFimComErros& c = GetParam();
+    // An earlier run's file of the same name is no file of this run.
+    testsupport::writeFile(saida / "BALANCETE-ISOLADO_2013_05_Maio_Cadastros-Contabeis_A.XML", "<antigo/>");
+    if (c.reenvio) db().execute("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, REENVIO) VALUES ('001', '001', 5)");
+    g->Documentos = {true, true, false, false};
+    g->aoCadastros = [&](const std::string& reenvio) {
+        if (reenvio == "S") return true;
+        g->Memo1.Add("FORNECEDOR SEM DOCUMENTO");
+        return c.cadastrosGrava;
+    };
+    g->btngerarClick();
+    EXPECT_EQ(prompts.last().text, c.mensagem);
+    EXPECT_EQ(tela.eventos[tela.eventos.size() - 3], "log erros");
+    EXPECT_TRUE(registro().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, FimComErros,
+    ::testing::Values(CasoFimComErros{"NadaGravado", false, false, TGeracaoMensal::MSG_NENHUM_ARQUIVO},
+                      CasoFimComErros{"CadastrosGravados", true, false, TGeracaoMensal::MSG_COM_ERROS},
+                      CasoFimComErros{"SoOReenvioGravado", false, true, TGeracaoMensal::MSG_COM_ERROS}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The joint package refused for another entity's missing file writes nothing.
+TEST_F(Driver, ConjuntoRecusadoPorEntidadeSemArquivoNadaGerou) {
+    db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO, GERA_REZERE) VALUES (5, 'CAMARA', 50, 2, "
+                 "'S')");
+    testsupport::writeFile(saida / "BALANCETE-CONJUNTO-05-2013.XML", "<antigo/>");
+    g->TipoPacote = 1;
+    g->Documentos = {false, true, true, false};
+    descritor(1, "14", "2012", "CORRENTE");
+    g->btngerarClick();
+    EXPECT_TRUE(chamadas.empty());
+    ASSERT_FALSE(g->Memo1.empty());
+    EXPECT_EQ(g->Memo1.Lines()[0],
+              "XML Conta-Contábil Isolado da Entidade 5-CAMARA não foi gerado para o Mês de Referencia");
+    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_NENHUM_ARQUIVO);
+    EXPECT_EQ(prompts.last().text,
+              "Nenhum arquivo foi gerado, verifique os erros encontrados na aba \"Log Erros\"!");
+}
+
 // ---- stand-ins -------------------------------------------------------------------------------
 
 struct CasoIndisponivel {
@@ -416,7 +471,7 @@ TEST_P(Indisponiveis, NuncaRegistradoComSuaLinhaDeErro) {
     EXPECT_EQ(base.lstArqs()[0].estado, ESTADO_PROBLEMAS);
     EXPECT_TRUE(registro().empty());
     EXPECT_TRUE(fs::is_empty(saida));
-    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_COM_ERROS);
+    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_NENHUM_ARQUIVO);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, Indisponiveis,
@@ -442,7 +497,7 @@ TEST_F(Driver, SemEncerramentoAnteriorAbreOCarregadorENadaRegistra) {
     EXPECT_EQ(g->Memo1.Lines(), std::vector<std::string>{TGeracaoMensal::MSG_ANO_ANTERIOR});
     EXPECT_TRUE(registro().empty());
     EXPECT_TRUE(mostrou(TGeracaoMensal::MSG_ANO_ANTERIOR));
-    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_COM_ERROS);
+    EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_NENHUM_ARQUIVO);
 }
 
 TEST_F(Driver, ComEncerramentoAnteriorGeraSemPerguntar) {

@@ -78,9 +78,11 @@ public:
     std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
         return nextPath();
     }
+    // Whether launches start: false stands for a machine where nothing opens them.
+    bool launchesStart = true;
     bool launch(const std::string& target, const std::string& args, const std::string&) override {
         launched.push_back(args.empty() ? target : target + " " + args);
-        return true;
+        return launchesStart;
     }
     void terminating(int code) override { terminations.push_back(code); }
 

@@ -3,20 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dm.h"
 #include "app/versao.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/qtprompts.h"
+#include "app/ui/Aguarde.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
@@ -115,6 +121,44 @@ TEST_F(JanelaContaConciliacao, TextosDaJanela) {
     EXPECT_EQ(contas(j->gridpesquisa), V{"1001"});
 }
 
+// The lists keep their columns' widths through every reload, and the
+// situation of a chosen account is in sight without scrolling.
+TEST_F(JanelaContaConciliacao, ColunasNasLargurasDepoisDeCadaCarga) {
+    conta("600780000001");
+    conta("S1");
+    conta("E1");
+    escolha("S1", "03", "S");
+    escolha("E1", "03", "E");
+    abre("03");
+    auto confere = [&](const char* quando) {
+        QApplication::processEvents();
+        for (QTableView* g : {j->gridpesquisa, j->DBGrid1}) {
+            EXPECT_EQ(g->columnWidth(3), 252) << quando;  // Descrição
+            EXPECT_EQ(g->columnWidth(6), 56) << quando;   // VinCódigo
+        }
+        EXPECT_EQ(j->DBGrid1->columnWidth(7), 98) << quando;   // Conta Contábil
+        EXPECT_EQ(j->DBGrid1->columnWidth(8), 120) << quando;  // Situação
+        QHeaderView* h = j->DBGrid1->horizontalHeader();
+        EXPECT_LE(h->sectionViewportPosition(8) + h->sectionSize(8), j->DBGrid1->viewport()->width())
+            << "Situação out of sight " << quando;
+        EXPECT_GE(h->sectionViewportPosition(8), 0) << quando;
+    };
+    confere("on show");
+    duploClique(j->gridpesquisa, "600780000001");
+    ASSERT_EQ(contas(j->DBGrid1), (V{"600780000001", "E1", "S1"}));
+    confere("after adding");
+    duploClique(j->DBGrid1, "S1");
+    confere("after removing");
+    j->DBGrid1->setCurrentIndex(linha(j->DBGrid1, "E1"));
+    j->DesbloquearConta1->trigger();
+    confere("after unlocking");
+    j->EdConta->setText("6");
+    j->edcontasit->setText("E");
+    confere("after filtering");
+    j->ckmovimento->setChecked(true);
+    confere("after the movement box");
+}
+
 TEST_F(JanelaContaConciliacao, CoresDasLinhas) {
     EXPECT_EQ(TFrmContaConciliacao::COR(1, false, false, false), QColor(0xEF, 0xEF, 0xE6));
     EXPECT_EQ(TFrmContaConciliacao::COR(2, false, false, false), QColor(0xF7, 0xF7, 0xEF));
@@ -210,6 +254,41 @@ TEST_F(JanelaContaConciliacao, DesbloquearPeloMenuDatasERecusa) {
     // The situation column follows.
     EXPECT_EQ(linha(j->DBGrid1, "E1").siblingAtColumn(8).data().toString().toStdString(), "SELECIONADO");
     EXPECT_EQ(linha(j->DBGrid1, "E2").siblingAtColumn(8).data().toString().toStdString(), "ENVIADO");
+}
+
+// The unlock's refusals as a user meets them on a screen: each box whole,
+// never under the wait panel that the unlock shows meanwhile.
+TEST_F(JanelaContaConciliacao, RecusaDoDesbloqueioNuncaFicaSobOPainel) {
+    conta("E1");
+    conta("E2");
+    escolha("E1", "03", "E");
+    escolha("E2", "03", "E");
+    escolha("E1", "05", "E");
+    escolha("E2", "05", "E");
+    abre("03");
+    plat::QtPrompts qt;
+    plat::setPrompts(&qt);
+    struct Volta {
+        ScriptedPrompts& p;
+        ~Volta() { plat::setPrompts(&p); }
+    } volta{prompts};
+    std::vector<std::pair<std::string, bool>> caixas;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible()) return;
+        caixas.emplace_back(caixa->text().toStdString(), FrmAguarde && FrmAguarde->isVisible());
+        caixa->button(QMessageBox::Ok)->click();
+    });
+    vigia.start();
+    j->DesbloquearTodos1->trigger();
+    ASSERT_EQ(caixas.size(), 2u);
+    for (const auto& [texto, painelVisivel] : caixas) {
+        EXPECT_EQ(texto.rfind("A Conta Bancária \"E", 0), 0u) << texto;
+        EXPECT_FALSE(painelVisivel) << texto;
+    }
+    EXPECT_EQ(FrmAguarde, nullptr);
 }
 
 TEST_F(JanelaContaConciliacao, FiltrosDigitadosFicamNasRecargas) {

@@ -10,12 +10,14 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -27,6 +29,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -392,6 +395,70 @@ TEST_F(JanelaMensal, JointPackageUnticksAllAndShowsTheParameterRowsEntity) {
     EXPECT_TRUE(w.pbtnreenvio->isHidden());
 }
 
+// Where the user finds each control, in the window's coordinates: only
+// those on screen now.
+std::map<std::string, QRect> lugares(Tfrmmensais& w) {
+    QApplication::processEvents();
+    w.layout()->activate();
+    std::map<std::string, QRect> m;
+    for (QWidget* c : std::initializer_list<QWidget*>{w.RzMes, w.COMBOTIPO, w.editempresa, w.btnconsultaPre,
+                                                      w.NENTIDADE, w.RzBitBtn1, w.RzBitBtn2, w.RzBitBtn3,
+                                                      w.RzCheckList1, w.RzPageControl1, w.btngerar, w.BtnCancelar,
+                                                      w.evfim, w.lblarqatu, w.Progresso})
+        if (c->isVisibleTo(&w)) m[c->objectName().toStdString()] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+    return m;
+}
+
+TEST_F(JanelaMensal, ShowingOrHidingTheEntityAndSidePanelsMovesNoOtherControl) {
+    entidade(3, "CAMARA MUNICIPAL DE TESTE COM UM NOME BEM MAIS COMPRIDO QUE O DA PREFEITURA", "S");
+    Tfrmmensais w;
+    w.show();
+    std::map<std::string, QRect> primeiro;
+    std::vector<std::string> vistos;
+    auto confere = [&](const char* situacao) {
+        for (const auto& [nome, onde] : lugares(w)) {
+            auto [it, novo] = primeiro.emplace(nome, onde);
+            if (novo) vistos.push_back(nome);
+            EXPECT_EQ(onde, it->second) << nome << " moved: " << situacao;
+        }
+    };
+    confere("nothing chosen");
+    w.COMBOTIPO->setCurrentIndex(0);
+    w.RzMes->setCurrentIndex(4);
+    ASSERT_FALSE(w.PnEntidade->isHidden());
+    ASSERT_TRUE(w.pnlNENTIDADE->isHidden());
+    confere("isolated, the entity field alone");
+    w.editempresa->setText("3");
+    w.editempresaExit();
+    ASSERT_FALSE(w.pnlNENTIDADE->isHidden());
+    confere("isolated, the field and the chosen entity");
+    clica(w, 0);
+    clica(w, 3);
+    ASSERT_FALSE(w.pbtnConcilia->isHidden());
+    ASSERT_FALSE(w.pbtnreenvio->isHidden());
+    confere("reconciliation and re-send buttons");
+    w.COMBOTIPO->setCurrentIndex(1);
+    ASSERT_TRUE(w.PnEntidade->isHidden());
+    ASSERT_FALSE(w.pbtnxml->isHidden());
+    confere("joint package");
+    w.COMBOTIPO->setCurrentIndex(0);
+    clica(w, 3);
+    confere("isolated again");
+    w.RzMes->setCurrentIndex(12);
+    w.COMBOTIPO->setCurrentIndex(1);
+    ASSERT_TRUE(w.RzBitBtn3->isHidden());
+    confere("closing month");
+    // A run hides the generate button over "Cancela&r".
+    TTelaMensal& tela = w;
+    tela.mostraGerar(false);
+    confere("running");
+    tela.mostraGerar(true);
+    // Every control was seen at least once.
+    for (const char* c : {"editempresa", "NENTIDADE", "RzBitBtn1", "RzBitBtn2", "RzBitBtn3", "btngerar", "BtnCancelar"})
+        EXPECT_NE(std::find(vistos.begin(), vistos.end(), c), vistos.end()) << c;
+    EXPECT_EQ(primeiro["BtnCancelar"], primeiro["btngerar"]) << "Cancela&r lies under the generate button";
+}
+
 TEST_F(JanelaMensal, ReconciliationButtonOpensTheAccountWindowOnTheEntityAndMonth) {
     Tfrmmensais w;
     w.COMBOTIPO->setCurrentIndex(0);
@@ -722,7 +789,8 @@ TEST_F(JanelaMensal, LogRowsCarryTheirStateIconsAndErrorsGoToTheirTab) {
     EXPECT_EQ(w.imagemDaLinha(2), ESTADO_PREENCHENDO);
     EXPECT_EQ(w.Memo1->toPlainText().toStdString(), "Linha de erro");
     EXPECT_EQ(w.RzPageControl1->currentIndex(), 1);
-    EXPECT_EQ(usuario.last().text, TGeracaoMensal::MSG_COM_ERROS);
+    // The step wrote no file: the run says so.
+    EXPECT_EQ(usuario.last().text, TGeracaoMensal::MSG_NENHUM_ARQUIVO);
 }
 
 // ---- "Imprimir Erros" --------------------------------------------------------------------
