@@ -451,6 +451,7 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
         TRANSACAO.commit();
     } catch (const std::exception&) {
         novo->RESTAURA();
+        --arquivosGravados_;  // taken back: the run's ending must not count it
         return falhaGravacao(linhaContas);
     }
     novo->CONFIRMA();
