@@ -160,6 +160,8 @@ TLinhaArquivo LINHA_ARQUIVO(const std::string& arquivoLocal, int linha, int pert
     bool primeiroBloco = true, terminou = false, cr = false;
     int atual = 1;
     bool alvo = linha == 1;
+    // Past its excerpt a very long line only counts its characters.
+    const size_t bastam = std::max(kInteira, janelaFim) + 1;
     while (!terminou && in) {
         in.read(bloco.data(), std::streamsize(bloco.size()));
         const size_t n = size_t(in.gcount());
@@ -184,6 +186,17 @@ TLinhaArquivo LINHA_ARQUIVO(const std::string& arquivoLocal, int linha, int pert
                 }
                 if (++atual == linha) alvo = true;
             } else if (alvo) {
+                if (achouPrimeiro && chars >= bastam) {
+                    size_t fim = i;
+                    while (fim < n && bloco[fim] != '\n' && bloco[fim] != '\r') ++fim;
+                    if (w1252) {
+                        chars += fim - i;
+                    } else {
+                        for (size_t k = i; k < fim; ++k) chars += (static_cast<unsigned char>(bloco[k]) & 0xC0) != 0x80;
+                    }
+                    i = fim - 1;
+                    continue;
+                }
                 guarda(c);
             }
         }
