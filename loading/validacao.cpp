@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +50,11 @@ std::string LIMPA_TEXTO(std::string& texto, bool fim) {
     const size_t ate = fim ? s.size() : (s.size() > kOlhar ? s.size() - kOlhar : 0);
     size_t i = 0;
     while (i < ate) {
+        // Runs without a blank or an "&" go across whole.
+        const size_t marca = std::min(s.find_first_of(" &", i), ate);
+        saida.append(s.substr(i, marca - i));
+        i = marca;
+        if (i >= ate) break;
         const char c = s[i];
         if (c == ' ' && comeca(s, i, " xmlns=\"\"")) {
             i += 9;
