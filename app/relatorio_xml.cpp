@@ -46,13 +46,13 @@ std::string mensagemIlegivel(const std::string& caminho, const std::string& loca
     while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == '\r' || motivo.back() == ' '))
         motivo.pop_back();
     std::string texto = "O arquivo " + caminho + " não pôde ser lido.\rLINHA:" + std::to_string(erro.line) +
-                        "\rCAUSA DO ERRO:" + motivo;
+                        "\rCAUSA DO ERRO:" + TEXTO_VISIVEL(motivo);
     const TLinhaArquivo linha = LINHA_ARQUIVO(local, erro.line, erro.column);
     std::string fonte = linha.texto;
     size_t i = 0;
     while (i < fonte.size() && (fonte[i] == ' ' || fonte[i] == '\t')) ++i;
     fonte.erase(0, i);
-    if (linha.existe && !fonte.empty()) texto += "\r" + fonte;
+    if (linha.existe && !fonte.empty()) texto += "\r" + TEXTO_VISIVEL(fonte);
     return texto;
 }
 

@@ -1,6 +1,7 @@
 #include "app/xml_edit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -159,6 +160,8 @@ TLinhaArquivo LINHA_ARQUIVO(const std::string& arquivoLocal, int linha, int pert
     bool primeiroBloco = true, terminou = false, cr = false;
     int atual = 1;
     bool alvo = linha == 1;
+    // Past its excerpt a very long line only counts its characters.
+    const size_t bastam = std::max(kInteira, janelaFim) + 1;
     while (!terminou && in) {
         in.read(bloco.data(), std::streamsize(bloco.size()));
         const size_t n = size_t(in.gcount());
@@ -183,6 +186,17 @@ TLinhaArquivo LINHA_ARQUIVO(const std::string& arquivoLocal, int linha, int pert
                 }
                 if (++atual == linha) alvo = true;
             } else if (alvo) {
+                if (achouPrimeiro && chars >= bastam) {
+                    size_t fim = i;
+                    while (fim < n && bloco[fim] != '\n' && bloco[fim] != '\r') ++fim;
+                    if (w1252) {
+                        chars += fim - i;
+                    } else {
+                        for (size_t k = i; k < fim; ++k) chars += (static_cast<unsigned char>(bloco[k]) & 0xC0) != 0x80;
+                    }
+                    i = fim - 1;
+                    continue;
+                }
                 guarda(c);
             }
         }
@@ -215,11 +229,32 @@ TErroValidacao ERRO_VALIDACAO(const plat::XmlIssue& erro, const TLinhaArquivo& l
         r.selecao = TPosicao{erro.line - 1, coluna};
         posicao = coluna + 1;
     }
-    const std::string fonte = semBrancosAEsquerda(linha.texto);
-    r.mensagem = "Arquivo inválido! \rLINHA:" + std::to_string(erro.line) + "\rCARACTER NA POSIÇÃO:" +
-                 std::to_string(posicao) + "\rCAUSA DO ERRO:" + r.erro.message +
-                 (fonte.empty() ? std::string() : " " + fonte);
+    r.mensagem = "Arquivo inválido! \rLINHA:" + std::to_string(erro.line) +
+                 "\rCARACTER NA POSIÇÃO:" + std::to_string(posicao) +
+                 "\rCAUSA DO ERRO:" + TEXTO_VISIVEL(r.erro.message) + TEXTO_VISIVEL(linha.texto);
     return r;
+}
+
+std::string TEXTO_VISIVEL(std::string_view utf8) {
+    auto invisivel = [](char32_t c) {
+        if (c == '\t') return false;
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+               (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+               (c >= 0xFFF9 && c <= 0xFFFB) || c == 0xFFFE || c == 0xFFFF;
+    };
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t p = 0; p < utf8.size();) {
+        const char32_t c = plat::win1252::nextCodePoint(utf8, p);
+        if (!invisivel(c)) {
+            plat::win1252::appendUtf8(out, c);
+            continue;
+        }
+        char b[16];
+        std::snprintf(b, sizeof b, c <= 0xFF ? "[0x%02X]" : "[U+%04X]", unsigned(c));
+        out += b;
+    }
+    return out;
 }
 
 TEstadoAnalise ESTADO_ANALISE(const std::string& arquivoLocal) {
@@ -229,7 +264,8 @@ TEstadoAnalise ESTADO_ANALISE(const std::string& arquivoLocal) {
     if (e.erro) {
         e.painel1 = "Error in: " + std::to_string(e.erro->line) + "." + std::to_string(e.erro->column);
         const TLinhaArquivo l = LINHA_ARQUIVO(arquivoLocal, e.erro->line, e.erro->column);
-        e.painel2 = semBrancosAEsquerda(l.texto) + ": " + semBrancosAoFim(e.erro->message);
+        e.painel2 =
+            TEXTO_VISIVEL(semBrancosAEsquerda(l.texto)) + ": " + TEXTO_VISIVEL(semBrancosAoFim(e.erro->message));
     }
     return e;
 }

@@ -78,10 +78,17 @@ struct TErroValidacao {
     std::string mensagem;         // the four lines, "\r" between them
 };
 // The four lines "Arquivo inválido! ", "LINHA:" + line, "CARACTER NA
-// POSIÇÃO:" + (column - 2), "CAUSA DO ERRO:" + reason + the line's text; the
-// selection is the character at column - 3 of that line. Neither is ever
-// before the line's first non-blank character.
+// POSIÇÃO:" + (column - 2), "CAUSA DO ERRO:" + reason followed directly by
+// the line as it stands, leading blanks included; the selection is the
+// character at column - 3 of that line. Neither is ever before the line's
+// first non-blank character.
 TErroValidacao ERRO_VALIDACAO(const plat::XmlIssue& erro, const TLinhaArquivo& linha);
+
+// A text from a file as a message may show it: printable characters as they
+// stand (tabs and U+FFFD, the mark of bytes the encoding refused, included),
+// control and invisible formatting characters written out as "[0x1B]" or
+// "[U+202E]", so that a garbage file never puts raw bytes into a box.
+std::string TEXTO_VISIVEL(std::string_view utf8);
 
 // The status bar's parse panels of a file.
 struct TEstadoAnalise {

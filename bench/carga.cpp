@@ -3,12 +3,13 @@
 // a fresh copy of the database with one prepared INSERT per table in one
 // transaction.
 //
-//   bench_carga DIR [--items N] [--entity E] [--month M]
+//   bench_carga DIR [--items N] [--entity E] [--month M] [--hostile-only]
 //
 // DIR is a demo installation (tools/gera_demo --dir DIR --journal-rows 1000000);
 // it is copied first and never changed. Each phase runs in a process of its
 // own: writing the file through the conta-corrente binding and SALVA_XML,
 // loading it (validation and both passes), inserting the loaded rows again.
+// Then two hostile files, each loaded in a process of its own for its peak.
 
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ struct Parametros {
     int itens = 200000;
     int entidade = 3;
     int mes = 3;
+    bool soHostis = false;  // only the hostile files
 };
 
 struct PromptsConsole : plat::Prompts {
@@ -247,6 +249,127 @@ int protegido(const std::function<int()>& f) {
     }
 }
 
+// ---- hostile files ----------------------------------------------------------
+//
+// Two files no court schema allows, generated on the fly: a conta-corrente
+// file whose one record holds 3,000,000 empty elements (about 11 MB, naming
+// no schema: only its reading checks it), and a registers file validated
+// against the collector's schema whose one Nome holds 1 GiB. What counts is
+// the load's peak memory and how soon it refuses; `xmllint --noout --stream`
+// reading the same file is the yardstick.
+
+std::string cabecalho(const std::string& raiz, const std::string& lista, const std::string& ano,
+                      const std::string& codigo, int mes, const std::string& schema) {
+    const std::string ns = xmlbinding::NamespaceURI("/rezere/xml/" + lista);
+    std::string t = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<" + raiz + " xmlns=\"" + ns + "\" xmlns:gen=\"" +
+                    xmlbinding::NamespaceURI("/rezere/xml/generico") + "\" xmlns:aux=\"" +
+                    xmlbinding::NamespaceURI("/rezere/xml/auxiliar") + "\"";
+    if (!schema.empty())
+        t +=
+            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + ns + " " + schema + "\"";
+    t += ">\n  <Descritor>\n    <gen:AnoExercicio>" + ano +
+         "</gen:AnoExercicio>\n    <gen:TipoDocumento>X</gen:TipoDocumento>\n    <gen:Entidade>" + codigo +
+         "</gen:Entidade>\n    <gen:Municipio>3550308</gen:Municipio>\n    <gen:DataCriacaoXML>2013-04-01"
+         "</gen:DataCriacaoXML>\n";
+    if (mes > 0) t += "    <gen:MesExercicio>" + std::to_string(mes) + "</gen:MesExercicio>\n";
+    return t + "  </Descritor>\n";
+}
+
+int escreveHostis(const Parametros& p, const fs::path& inst, const fs::path& filhos, const fs::path& texto) {
+    DEFINE_DIRETORIO_PROGRAMA(inst.string() + "/");
+    TDM dm;
+    plat::Database& db = dm.Conexao.database();
+    const std::string ano = db.scalar("SELECT MEXER FROM CADCLI").asString();
+    const std::string codigo = db.scalar("SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?", {p.entidade}).asString();
+    DEFINE_NOMES_XSD(ano);
+    {
+        std::ofstream f(filhos, std::ios::binary | std::ios::trunc);
+        f << cabecalho("DetalheMovimentoMensal", "dadoscontabeis", ano, codigo, p.mes, "")
+          << "  <ContasCorrentes>\n<DisponibilidadeFinanceira><FonteRecursos>1</FonteRecursos>";
+        const std::string mil = [] {
+            std::string m;
+            for (int i = 0; i < 1000; ++i) m += "<x/>";
+            return m;
+        }();
+        for (int i = 0; i < 3000; ++i) f << mil;
+        f << "<ContaContabil>111110100</ContaContabil><MovimentoContabil><SaldoInicial>1.00</SaldoInicial>"
+             "<NatInicial>D</NatInicial><MovimentoCredito>0.00</MovimentoCredito><MovimentoDebito>0.00"
+             "</MovimentoDebito><SaldoFinal>1.00</SaldoFinal><NatFinal>D</NatFinal></MovimentoContabil>"
+             "</DisponibilidadeFinanceira>\n  </ContasCorrentes>\n</DetalheMovimentoMensal>\n";
+        if (!f) return 1;
+    }
+    {
+        std::ofstream f(texto, std::ios::binary | std::ios::trunc);
+        f << cabecalho("CadastrosContabeis", "cadastroscontabeis", ano, codigo, 0,
+                       "../cadcontabeis/" + XSD_CADASTROSCONTABEIS + ".XSD")
+          << "  <ListaCadastros>\n    <CredorFornecedorDevedor>\n      <Identificacao><gen:CNPJ Tipo=\"01\">"
+             "<gen:Numero>1</gen:Numero></gen:CNPJ></Identificacao>\n      <Nome>";
+        const std::string mega(1 << 20, 'N');
+        for (int i = 0; i < 1024; ++i) f << mega;
+        f << "</Nome>\n      <OperacaoCadastro>INCLUSAO</OperacaoCadastro>\n    </CredorFornecedorDevedor>\n"
+             "  </ListaCadastros>\n</CadastrosContabeis>\n";
+        if (!f) return 1;
+    }
+    std::cout << std::fixed << std::setprecision(1) << "  " << double(fs::file_size(filhos)) / (1024.0 * 1024.0)
+              << " MB (3,000,000 empty elements in one record), " << double(fs::file_size(texto)) / (1024.0 * 1024.0)
+              << " MB (a Nome of 1 GiB)\n";
+    return 0;
+}
+
+// The engine's load of a hostile file: its outcome on the console; the exit
+// code is 0 whatever the outcome, the figures are the time and the peak.
+int carregaHostil(const Parametros& p, const fs::path& inst, const fs::path& arquivo, TTipoArquivoXml tipo) {
+    PromptsConsole console;
+    plat::setPrompts(&console);
+    DEFINE_DIRETORIO_PROGRAMA(inst.string() + "/");
+    TDM dm;
+    const std::string ano = dm.Conexao.database().scalar("SELECT MEXER FROM CADCLI").asString();
+    DEFINE_NOMES_XSD(ano);
+    ANO_EXERCICIO = ano;
+    TParametrosCargaXml par;
+    par.tipo = tipo;
+    par.mes = p.mes;
+    par.entidade = std::to_string(p.entidade);
+    TCarregaXML motor(dm, par);
+    const TResultadoCargaXml r = motor.INSERE(arquivo.string());
+    std::cout << "  outcome: " << (r == TResultadoCargaXml::Gravado ? "loaded" : "refused") << "\n";
+    return 0;
+}
+
+void hostis(const Parametros& p, const fs::path& inst, const fs::path& trabalho) {
+    std::string mes = MESES_CARGA_XML()[size_t(p.mes - 1)];
+    for (size_t i = mes.find("\xC3\x87"); i != std::string::npos; i = mes.find("\xC3\x87", i)) mes.replace(i, 2, "C");
+    const fs::path filhos = trabalho / "HOSTIL-ELEMENTOS.XML";
+    const fs::path texto = trabalho / ("HOSTIL-CADASTROS-" + mes + ".XML");
+    std::cout << "hostile files:\n";
+    std::cout.flush();
+    const bench::Run w =
+        bench::inChild([&] { return protegido([&] { return escreveHostis(p, inst, filhos, texto); }); });
+    if (!w.ok) {
+        std::cout << "  the hostile files could not be written\n";
+        return;
+    }
+    const std::pair<const char*, std::pair<fs::path, TTipoArquivoXml>> casos[] = {
+        {"3,000,000 empty elements in one record", {filhos, TTipoArquivoXml::ContasCorrentes}},
+        {"a Nome of 1 GiB, validated", {texto, TTipoArquivoXml::CadastrosContabeis}},
+    };
+    for (const auto& [nome, caso] : casos) {
+        std::cout << nome << ":\n";
+        std::cout.flush();
+        const bench::Run l =
+            bench::inChild([&] { return protegido([&] { return carregaHostil(p, inst, caso.first, caso.second); }); });
+        const bench::Run x = bench::xmllint({"--noout", "--stream", caso.first.string()});
+        std::cout << std::fixed << std::setprecision(2) << "  load " << l.seconds << " s, peak " << std::setprecision(0)
+                  << l.peakMiB << " MiB (goal: below 256); xmllint --stream " << std::setprecision(2) << x.seconds
+                  << " s, peak " << std::setprecision(0) << x.peakMiB << " MiB; ratio load / xmllint "
+                  << std::setprecision(2) << (x.seconds > 0 ? l.seconds / x.seconds : 0.0) << "\n";
+        std::cout.flush();
+    }
+    std::error_code ec;
+    fs::remove(filhos, ec);
+    fs::remove(texto, ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,13 +383,14 @@ int main(int argc, char** argv) {
             p.entidade = std::atoi(argv[++i]);
         else if (a == "--month" && i + 1 < argc)
             p.mes = std::atoi(argv[++i]);
+        else if (a == "--hostile-only") p.soHostis = true;
         else if (!a.empty() && a[0] != '-' && p.dir.empty())
             p.dir = a;
         else
             p.dir.clear(), i = argc;
     }
     if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.itens < 34 || p.mes < 1 || p.mes > 12) {
-        std::cerr << "usage: bench_carga DIR [--items N] [--entity E] [--month M]\n"
+        std::cerr << "usage: bench_carga DIR [--items N] [--entity E] [--month M] [--hostile-only]\n"
                      "DIR: a demo installation with ZORV.INI, made by\n"
                      "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
         return 2;
@@ -298,6 +422,12 @@ int main(int argc, char** argv) {
     const fs::path arquivo = trabalho / "CONTAS-CORRENTES-ENTIDADE.XML";
 
     int rc = 0;
+    if (p.soHostis) {
+        hostis(p, inst, trabalho);
+        std::error_code ec;
+        fs::remove_all(trabalho, ec);
+        return rc;
+    }
     std::cout << "write (binding + SALVA_XML):\n";
     std::cout.flush();
     const bench::Run w = bench::inChild([&] { return protegido([&] { return escreve(p, inst, arquivo); }); });
@@ -329,6 +459,7 @@ int main(int argc, char** argv) {
         std::cout << "a phase failed (rows " << n1 << " loaded, " << n2 << " read back and inserted)\n";
         rc = 1;
     }
+    hostis(p, inst, trabalho);
     std::error_code ec;
     fs::remove_all(trabalho, ec);
     return rc;

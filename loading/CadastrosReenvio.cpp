@@ -1,6 +1,7 @@
 #include "loading/CadastrosReenvio.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
@@ -65,6 +66,10 @@ const std::array<TipoCadastro, 9>& TIPOS() {
     return t;
 }
 
+std::string MSG_NAO_NUMERO(const std::string& elemento, const std::string& coluna, const std::string& valor) {
+    return "O campo " + coluna + " de " + elemento + " não é um número: '" + valor + "'";
+}
+
 std::string MSG_ENVIO(const std::string& labelempresa) {
     return "O ARQUIVO DEVERÁ SER ENVIADO PELO USUÁRIO REZERE DA ENTIDADE " + labelempresa + "!!!";
 }
@@ -74,14 +79,31 @@ namespace {
 // The value rules of the kinds' table.
 struct Registro {
     ClientDataSet& ds;
+    const char* elemento;
     std::string texto(const char* coluna) { return ds.fieldByName(coluna).asString(); }
     int inteiro(const char* coluna) {
         const Value v = ds.fieldByName(coluna).value();
-        return v.isNull() ? 0 : int(Value(v.asString()).asInt());
+        return v.isNull() ? 0 : int(comoNumero(v.asString(), coluna, v.asString(), true));
     }
     // Only the digits, as a number: leading zeros and separators go, and a
     // text without digits fails the conversion as an empty number.
-    std::string numero(const char* coluna) { return std::to_string(Value(SO_NUMEROS(texto(coluna))).asInt()); }
+    std::string numero(const char* coluna) {
+        const std::string t = texto(coluna);
+        return std::to_string(comoNumero(SO_NUMEROS(t), coluna, t, false));
+    }
+    // The failure names the field, so that the user finds the register.
+    int64_t comoNumero(const std::string& digitos, const char* coluna, const std::string& valor, bool inteiro32) {
+        int64_t n = 0;
+        bool ok = true;
+        try {
+            n = Value(digitos).asInt();
+        } catch (const std::invalid_argument&) {
+            ok = false;
+        }
+        if (ok && inteiro32 && (n < INT32_MIN || n > INT32_MAX)) ok = false;
+        if (!ok) throw std::invalid_argument(MSG_NAO_NUMERO(elemento, coluna, valor));
+        return n;
+    }
     bool definido(const char* coluna) {
         const std::string t = texto(coluna);
         return t.find_first_not_of(" \t\r\n") != std::string::npos;
@@ -324,7 +346,7 @@ bool Cadastros::executa() {
             progressoMax = ds.recordCount();
             Insere(TIPOS()[t].elemento);
             for (ds.first(); !ds.eof(); ds.next()) {
-                preenche(int(t), raiz->Get_ListaCadastros(), Registro{ds});
+                preenche(int(t), raiz->Get_ListaCadastros(), Registro{ds, TIPOS()[t].elemento});
                 ++progresso;
                 avisa();
             }

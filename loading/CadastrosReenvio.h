@@ -68,6 +68,8 @@ inline constexpr const char* MSG_SEM_MES = "Informe o Mês de Referência!!! ";
 inline constexpr const char* MSG_SEM_ENTIDADE = "Informe a Entidade a ser Gerada!!!";
 inline constexpr const char* MSG_SEM_PASTA = "A pasta dos arquivos não foi definida nas configurações iniciais!";
 std::string MSG_ENVIO(const std::string& labelempresa);
+// A register's field that a number is written from holds none.
+std::string MSG_NAO_NUMERO(const std::string& elemento, const std::string& coluna, const std::string& valor);
 
 class Cadastros {
 public:

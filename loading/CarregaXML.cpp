@@ -38,6 +38,24 @@ constexpr const char* kEntidadeDesconhecida = "Código da Entidade do Rezere nã
 constexpr const char* kOutraEntidade = "XML selecionado não pertence a Entidade selecionada!!!";
 constexpr const char* kCancelado = "Operação Cancelada pelo Usuário!";
 
+// What a file of the court's schemas can carry, so that a hostile file is
+// refused as it is read and memory stays bounded whatever its size. The
+// schemas of the collector the tests and the demo use (the monthly ones:
+// cadastroscontabeis, contascontabeis, contascorrentes and their generico and
+// auxiliar) give their strings no maxLength: a text is bounded by the column
+// it goes to, 500 characters at most (OBJETO, HISTORICO of the ADP_CAD_
+// tables, db/zorv.sql; a longer one is refused there), and the bound leaves
+// twenty times that for the texts the loader does not store. Their largest
+// record holds some forty elements (an EmissaoEmpenho with its credor and
+// movement); the one open list inside a record, a supplier's bank accounts
+// (ContaCorrente, six elements each), gets room for more than 150. No
+// element of theirs carries more than two attributes (Tipo; the root's
+// schemaLocation).
+constexpr size_t kTextoMaximo = 10000;
+constexpr size_t kElementosPorRegistro = 1000;
+constexpr size_t kAtributosMaximo = 16;
+constexpr plat::XmlStreamEvents::Limits kLimites{kTextoMaximo, kAtributosMaximo};
+
 void emMaiusculas(std::string& r) {
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -330,6 +348,9 @@ struct TCarregaXML::Impl {
     std::string EXERC;
     int ENTIDADEREZERE = 0;
     int ENTIDADEZORV = 0;
+    // Where the root and the Descritor stand: a failure of the deletion or of
+    // the DESCRITOR row names them.
+    int linhaRaiz = 0, linhaDescritor = 0;
 
     plat::Database& db() { return dm.Conexao.database(); }
     std::string MM() const { return comZeros(p.mes, 2); }
@@ -687,10 +708,26 @@ public:
     int linhaErro = 0;
     int64_t registros = 0;
 
+    Limits limits() const override { return kLimites; }
+
+    // The line of the last start tag read: where the reading stood.
+    int linhaLida = 0;
+
     void startElement(const std::string& qname, const std::vector<std::pair<std::string, std::string>>& attrs,
                       int line) override {
         if (fim != Fim::Nenhum) return;
+        linhaLida = line;
         if (reg_) {
+            if (reg_->n >= kElementosPorRegistro) {
+                const No& raiz = reg_->nos.front();
+                grande(raiz.linha, raiz.nome,
+                       "registro com mais de " + std::to_string(kElementosPorRegistro) + " elementos");
+                return;
+            }
+            No& pai = reg_->nos[size_t(pilhaReg_.back())];
+            // Only an element without children has a value: the text around
+            // children is never read, so it is not kept.
+            if (!pai.filhos) pai.texto.clear();
             No& no = reg_->novo();
             no.nome = qname;
             no.maiusc = qname;
@@ -704,10 +741,12 @@ public:
         }
         const std::string maiusc = maiusculas(qname);
         if (pilha_.empty()) {
+            if (!grava_) d_.linhaRaiz = line;
             raiz(maiusc);
             if (fim != Fim::Nenhum) return;
         } else {
             pilha_.back().filhos = true;
+            if (!grava_ && pilha_.size() == 1 && maiusc == "DESCRITOR") d_.linhaDescritor = line;
         }
         texto_.clear();
 
@@ -763,7 +802,8 @@ public:
     void text(const std::string& utf8) override {
         if (fim != Fim::Nenhum) return;
         if (reg_) {
-            reg_->nos[size_t(pilhaReg_.back())].texto += utf8;
+            No& no = reg_->nos[size_t(pilhaReg_.back())];
+            if (!no.filhos) no.texto += utf8;
         } else if (texto_.size() < 4096) {
             texto_ += utf8;
         }
@@ -789,13 +829,35 @@ public:
     }
 
     // Pass one reads on after a refusal, silent: without a schema its reading
-    // is the file's check. Only Cancelar or a failed read stops it.
+    // is the file's check. Only Cancelar, a failed read or a record no court
+    // file can hold stops it.
     bool stop() override {
         if (fila_ && fila_->desistiu()) return true;
-        return grava_ ? fim != Fim::Nenhum : (fim == Fim::Cancelado || fim == Fim::ErroBanco);
+        return grava_ ? fim != Fim::Nenhum : (fim == Fim::Cancelado || fim == Fim::ErroBanco || grande_);
     }
 
 private:
+    // A record beyond what the court's files carry: refused at once, read no
+    // further.
+    void grande(int linha, const std::string& elemento, const std::string& causa) {
+        grande_ = true;
+        fim = Fim::Recusado;
+        valorRecusado = true;
+        linhaErro = linha;
+        mensagem = "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(linha) + "\rELEMENTO: " + elemento +
+                   "\rCAUSA DO ERRO: " + causa;
+        if (fila_) {
+            Mapeado m;
+            m.bloco = blocoReg_;
+            m.linha = linha;
+            m.fim = Fim::Recusado;
+            m.mensagem = mensagem;
+            lote_.push_back(std::move(m));
+            fila_->poe(std::move(lote_));
+            lote_.clear();
+        }
+    }
+
     void recusa(const std::string& m) {
         fim = Fim::Recusado;
         mensagem = m;
@@ -960,6 +1022,7 @@ private:
     std::vector<int> pilhaReg_;
     const TBlocoCarga* ultimoBloco_ = nullptr;
     bool viuExercicio_ = false, viuMes_ = false, viuEntidade_ = false, descritorCompleto_ = false;
+    bool grande_ = false;
 };
 
 // ---- combos and texts ---------------------------------------------------------------
@@ -1061,12 +1124,13 @@ bool TCarregaXML::Valida_xml(const std::string& Caminho) { return valida(Caminho
 bool TCarregaXML::valida(const std::string& Caminho, plat::XmlStreamEvents* walk) {
     auto& pr = plat::prompts();
     d_->copia.reset();
+    std::string semCopia;
     {
         plat::ProgressStep passo(d_->progresso, TEXTO_CARREGANDO);
-        d_->copia = TCopiaXml::TIRA(Caminho);
+        d_->copia = TCopiaXml::TIRA(Caminho, &semCopia);
     }
     if (!d_->copia) {
-        pr.message(kAtencao, "Arquivo Xml não Encontrado!", plat::Icon::Warning);
+        pr.message(kAtencao, semCopia.empty() ? "Arquivo Xml não Encontrado!" : semCopia, plat::Icon::Warning);
         return false;
     }
     const std::string& arquivo = d_->copia->caminho();
@@ -1104,9 +1168,12 @@ bool TCarregaXML::valida(const std::string& Caminho, plat::XmlStreamEvents* walk
     }
 
     plat::ProgressStep passo(d_->progresso, TEXTO_VALIDANDO);
+    // Without a walk the reading still takes no more than a court file holds.
+    struct Limitada : plat::XmlStreamEvents {
+        Limits limits() const override { return kLimites; }
+    } limitada;
     if (schema.empty()) {
-        const std::optional<plat::XmlIssue> erro =
-            walk ? plat::streamXmlFile(arquivo, *walk) : plat::checkWellFormed(arquivo);
+        const std::optional<plat::XmlIssue> erro = plat::streamXmlFile(arquivo, walk ? *walk : limitada);
         // A walk that stops the reading (Cancelar) leaves the file unjudged.
         if (erro && !(walk && walk->stop())) return invalido(*erro);
         return true;
@@ -1121,7 +1188,7 @@ bool TCarregaXML::valida(const std::string& Caminho, plat::XmlStreamEvents* walk
         return false;
     }
     if (!walk) {
-        const plat::SchemaValidation v = xsd.validateFile(arquivo);
+        const plat::SchemaValidation v = xsd.validateFile(arquivo, &limitada);
         if (!v.ok()) return invalido(v.issues.empty() ? plat::XmlIssue{0, 0, "documento inválido"} : v.issues.front());
         return true;
     }
@@ -1131,6 +1198,8 @@ bool TCarregaXML::valida(const std::string& Caminho, plat::XmlStreamEvents* walk
     struct Parada : plat::XmlStreamEvents {
         std::atomic<bool> pare{false};
         bool stop() override { return pare.load(std::memory_order_relaxed); }
+        // The validator holds a value whole: it takes no more than the walk.
+        Limits limits() const override { return kLimites; }
     } parada;
     // The walk, ended early once the validation refused the file.
     struct Caminhada : plat::XmlStreamEvents {
@@ -1144,6 +1213,7 @@ bool TCarregaXML::valida(const std::string& Caminho, plat::XmlStreamEvents* walk
         void text(const std::string& utf8) override { walk.text(utf8); }
         void endElement(const std::string& qname) override { walk.endElement(qname); }
         bool stop() override { return recusado.load(std::memory_order_relaxed) || walk.stop(); }
+        Limits limits() const override { return walk.limits(); }
     } caminhada(*walk);
     std::optional<plat::SchemaValidation> v;
     std::exception_ptr excecao;
@@ -1251,6 +1321,7 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
     d_->tabelasLidas = false;
     d_->EXERC.clear();
     d_->ENTIDADEREZERE = d_->ENTIDADEZORV = 0;
+    d_->linhaRaiz = d_->linhaDescritor = 0;
     // Pass one runs with the validation; what it finds is told only after
     // the question, in the window's order.
     PERCORRE_XML um(*d_, false, 0);
@@ -1315,9 +1386,14 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
     PERCORRE_XML dois(*this, true, um.registros);
     Segunda r;
     std::optional<plat::XmlIssue> erro;
+    // Outside the records a failure names the line of what was being done:
+    // the deletion stands for the root, the DESCRITOR row for the Descritor.
+    int linhaFalha = linhaRaiz;
     try {
         APAGA_TABELA();
+        linhaFalha = -1;
         erro = segundaPassagem(dois, um.registros, r);
+        linhaFalha = linhaDescritor > 0 ? linhaDescritor : linhaRaiz;
         if (r.fim == Fim::Nenhum && !erro) {
             const std::string tipo = TIPO_DESCRITOR(p.tipo);
             db().execute("DELETE FROM DESCRITOR WHERE ENTIDADE_ZORV = ? AND MES = ? AND EXERC = ? AND TIPO = ?",
@@ -1327,7 +1403,8 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
         }
     } catch (const std::exception& e) {
         TRANSACAO_CARGA.rollback();
-        pr.message(kAtencao, std::string("Erro ao Gravar os Registros do XML!!!\rLINHA: 0\r") + e.what(),
+        const int linha = linhaFalha < 0 ? dois.linhaLida : linhaFalha;
+        pr.message(kAtencao, "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" + e.what(),
                    plat::Icon::Error);
         return TResultadoCargaXml::Falhou;
     }

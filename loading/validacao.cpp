@@ -1,7 +1,10 @@
 #include "loading/validacao.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -47,6 +50,11 @@ std::string LIMPA_TEXTO(std::string& texto, bool fim) {
     const size_t ate = fim ? s.size() : (s.size() > kOlhar ? s.size() - kOlhar : 0);
     size_t i = 0;
     while (i < ate) {
+        // Runs without a blank or an "&" go across whole.
+        const size_t marca = std::min(s.find_first_of(" &", i), ate);
+        saida.append(s.substr(i, marca - i));
+        i = marca;
+        if (i >= ate) break;
         const char c = s[i];
         if (c == ' ' && comeca(s, i, " xmlns=\"\"")) {
             i += 9;
@@ -68,27 +76,94 @@ std::string LIMPA_TEXTO(std::string& texto, bool fim) {
     return saida;
 }
 
-std::unique_ptr<TCopiaXml> TCopiaXml::TIRA(const std::string& caminho) {
+namespace {
+
+// Why the system refused a reading or a writing, as the user reads it.
+std::string motivoDoSistema(int erro) {
+    switch (erro) {
+        case ENOSPC:
+        case EDQUOT: return "disco cheio";
+        case EFBIG: return "o arquivo passa do tamanho que o sistema permite";
+        case EACCES:
+        case EPERM: return "sem permissão";
+        case EROFS: return "disco somente para leitura";
+        case ENOENT:
+        case ENOTDIR: return "a pasta não existe";
+        case EMFILE:
+        case ENFILE: return "arquivos abertos demais";
+        case EIO: return "erro de leitura ou gravação no disco";
+        default: return "erro " + std::to_string(erro) + " do sistema";
+    }
+}
+
+struct Descritor {
+    int fd = -1;
+    ~Descritor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool escreveTudo(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TCopiaXml> TCopiaXml::TIRA(const std::string& caminho, std::string* falha) {
     std::error_code ec;
     if (caminho.empty() || !fs::is_regular_file(caminho, ec)) return nullptr;
-    std::ifstream in(caminho, std::ios::binary);
-    if (!in) return nullptr;
+    // The file is there: from here on a failure is the copy's, and says why.
+    auto falhou = [&](int erro, const std::string& oque) -> std::unique_ptr<TCopiaXml> {
+        if (falha) *falha = oque + ": " + motivoDoSistema(erro) + "!";
+        return nullptr;
+    };
+    Descritor in;
+    in.fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0) {
+        const int e = errno;
+        return falhou(e, "Não foi possível ler o arquivo " + caminho);
+    }
 
     std::unique_ptr<TCopiaXml> copia(new TCopiaXml);
-    std::string modelo = (fs::temp_directory_path(ec) / "rezere-carga-XXXXXX").string();
-    if (!::mkdtemp(modelo.data())) return nullptr;
+    const fs::path temporaria = fs::temp_directory_path(ec);
+    std::string modelo = (temporaria / "rezere-carga-XXXXXX").string();
+    const std::string semCopia = "Não foi possível fazer a cópia de trabalho do arquivo XML" +
+                                 (ec ? std::string(" na pasta temporária") : " em " + temporaria.string());
+    if (ec) return falhou(ec.value(), semCopia);
+    if (!::mkdtemp(modelo.data())) {
+        const int e = errno;
+        return falhou(e, semCopia);
+    }
     copia->pasta_ = modelo;
     copia->arquivo_ = (copia->pasta_ / "arquivo.xml").string();
-    std::ofstream out(copia->arquivo_, std::ios::binary | std::ios::trunc);
-    if (!out) return nullptr;
+    Descritor out;
+    out.fd = ::open(copia->arquivo_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out.fd < 0) {
+        const int e = errno;
+        return falhou(e, semCopia);
+    }
 
     std::vector<char> bloco(1 << 20);
     std::string pendente;
     bool primeiro = true, utf16 = false;
-    while (in) {
-        in.read(bloco.data(), std::streamsize(bloco.size()));
-        const std::streamsize n = in.gcount();
-        if (n <= 0) break;
+    for (;;) {
+        const ssize_t n = ::read(in.fd, bloco.data(), bloco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            return falhou(e, "Não foi possível ler o arquivo " + caminho);
+        }
+        if (n == 0) break;
         if (primeiro) {
             // A UTF-16 file's markup is two bytes a character: the byte
             // patterns of the clean-up would cut characters in half.
@@ -97,20 +172,32 @@ std::unique_ptr<TCopiaXml> TCopiaXml::TIRA(const std::string& caminho) {
             primeiro = false;
         }
         if (utf16) {
-            out.write(bloco.data(), n);
+            if (!escreveTudo(out.fd, bloco.data(), size_t(n))) {
+                const int e = errno;
+                return falhou(e, semCopia);
+            }
         } else {
             pendente.append(bloco.data(), size_t(n));
             const std::string limpo = LIMPA_TEXTO(pendente, false);
-            out.write(limpo.data(), std::streamsize(limpo.size()));
+            if (!escreveTudo(out.fd, limpo.data(), limpo.size())) {
+                const int e = errno;
+                return falhou(e, semCopia);
+            }
         }
     }
-    if (in.bad()) return nullptr;
     if (!utf16) {
         const std::string limpo = LIMPA_TEXTO(pendente, true);
-        out.write(limpo.data(), std::streamsize(limpo.size()));
+        if (!escreveTudo(out.fd, limpo.data(), limpo.size())) {
+            const int e = errno;
+            return falhou(e, semCopia);
+        }
     }
-    out.close();
-    if (!out) return nullptr;
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0) {
+        const int e = errno;
+        return falhou(e, semCopia);
+    }
     copia->tamanho_ = fs::file_size(copia->arquivo_, ec);
     fs::permissions(copia->arquivo_, fs::perms::owner_read, ec);
     return copia;

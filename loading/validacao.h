@@ -18,8 +18,9 @@ std::string LIMPA_TEXTO(std::string& texto, bool fim);
 // A private, read-only copy of a file, removed with the object.
 class TCopiaXml {
 public:
-    // Nothing when the path names no readable regular file.
-    static std::unique_ptr<TCopiaXml> TIRA(const std::string& caminho);
+    // Nothing when the path names no regular file, or when the copy cannot
+    // be made: then `falha` (when given) says why, for the user.
+    static std::unique_ptr<TCopiaXml> TIRA(const std::string& caminho, std::string* falha = nullptr);
     ~TCopiaXml();
     TCopiaXml(const TCopiaXml&) = delete;
     TCopiaXml& operator=(const TCopiaXml&) = delete;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -1270,6 +1271,26 @@ std::string endTagBefore(xmlParserCtxtPtr ctxt) {
 
 std::string atLine(int line) { return line > 0 ? ", aberto na linha " + std::to_string(line) : std::string(); }
 
+// The character a message names ("Char 0x0 out of allowed range", "PCDATA
+// invalid Char value 31"), as ": código 0x1F"; empty when it names none.
+std::string charCode(const std::string& raw) {
+    unsigned long code = 0;
+    bool found = false;
+    if (size_t at = raw.find("0x");
+        at != std::string::npos && at + 2 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[at + 2]))) {
+        code = std::strtoul(raw.c_str() + at + 2, nullptr, 16);
+        found = true;
+    } else if (size_t v = raw.rfind("value ");
+               v != std::string::npos && v + 6 < raw.size() && std::isdigit(static_cast<unsigned char>(raw[v + 6]))) {
+        code = std::strtoul(raw.c_str() + v + 6, nullptr, 10);
+        found = true;
+    }
+    if (!found) return {};
+    char b[24];
+    std::snprintf(b, sizeof b, code <= 0xFF ? "0x%02lX" : "U+%04lX", code);
+    return std::string(": código ") + b;
+}
+
 std::string parserReason(const xmlError& e, const std::string& raw, const XmlErrorScope& names) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(e.ctxt);
     std::string s1 = e.str1 ? e.str1 : "", s2 = e.str2 ? e.str2 : "";
@@ -1304,6 +1325,21 @@ std::string parserReason(const xmlError& e, const std::string& raw, const XmlErr
             while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == ' ')) bytes.pop_back();
             return "Bytes inválidos para a codificação UTF-8: " + bytes;
         }
+        return "Caractere não permitido em XML" + charCode(raw);
+    case XML_ERR_UNSUPPORTED_ENCODING: {
+        std::string name = s1;
+        if (name.empty() && startsWith(raw, "Unsupported encoding ")) name = raw.substr(21);
+        return "Codificação não suportada: " + name;
+    }
+    case XML_ERR_INTERNAL_ERROR:
+        if (startsWith(raw, "Excessive depth in document"))
+            return "Elementos aninhados além do limite de " + std::to_string(e.int1 > 0 ? e.int1 : 256) + " níveis";
+        if (startsWith(raw, "Huge input lookup"))
+            return "Trecho do arquivo grande demais para ser lido de uma vez (uma marca ou um valor sem fim)";
+        break;
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING: return "Referência de entidade sem ';' (um '&' solto no texto)";
+    case XML_ERR_UNDECLARED_ENTITY:
+        if (!s1.empty()) return "Entidade '&" + s1 + ";' não declarada";
         break;
     case XML_ERR_DOCUMENT_EMPTY:
         if (startsWith(raw, "Document is empty")) return "Arquivo vazio: não há nenhum elemento XML";
@@ -1470,7 +1506,8 @@ namespace {
 // reasons' names) and the first error.
 class StreamPass : public XmlErrorScope {
 public:
-    StreamPass(xmlParserCtxtPtr ctxt, XmlStreamEvents* events) : ctxt_(ctxt), events_(events) {}
+    StreamPass(xmlParserCtxtPtr ctxt, XmlStreamEvents* events)
+        : ctxt_(ctxt), events_(events), limits_(events ? events->limits() : XmlStreamEvents::Limits{}) {}
 
     detail::StreamOutcome outcome;
     bool stoppedByReader = false;
@@ -1629,6 +1666,27 @@ private:
     // After an error or a stop nothing more reaches the reader.
     bool halted() const { return stoppedByReader || outcome.first.has_value(); }
 
+    // A bound of the reader passed: the pass ends here with its reason, and
+    // what was read of the text is never handed on.
+    void beyondLimit(std::string message) {
+        XmlIssue issue;
+        issue.line = frames_.empty() ? ctxt_->input->line : frames_.back().line;
+        issue.message = std::move(message);
+        outcome.first = std::move(issue);
+        outcome.notWellFormed = true;
+        text_.clear();
+        halt(ctxt_);
+    }
+    std::string openName() const {
+        return frames_.empty() ? std::string() : qname(frames_.back().prefix, frames_.back().local);
+    }
+
+    static size_t characters(const xmlChar* s, size_t n) {
+        size_t c = 0;
+        for (size_t i = 0; i < n; ++i) c += (s[i] & 0xC0) != 0x80;
+        return c;
+    }
+
     static void onStart(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
                         const xmlChar** namespaces, int nbAttributes, int /*nbDefaulted*/, const xmlChar** attributes) {
         StreamPass& p = of(ctx);
@@ -1637,8 +1695,23 @@ private:
             return;
         }
         p.dropClosed();
+        p.run_ = 0;
         p.frames_.push_back({prefix, local, uri, p.tagLine(), p.bindings_.size()});
         for (int i = 0; i < nbNamespaces; ++i) p.bindings_.emplace_back(namespaces[2 * i], namespaces[2 * i + 1]);
+        if (p.limits_.attributes && size_t(nbAttributes) > p.limits_.attributes) {
+            p.beyondLimit("O elemento '" + p.openName() + "' tem mais de " + std::to_string(p.limits_.attributes) +
+                          " atributos");
+            return;
+        }
+        if (p.limits_.text)
+            for (int i = 0; i < nbAttributes; ++i) {
+                const xmlChar** a = attributes + 5 * i;
+                if (characters(a[3], size_t(a[4] - a[3])) > p.limits_.text) {
+                    p.beyondLimit("O valor do atributo '" + qname(a[1], a[0]) + "' do elemento '" + p.openName() +
+                                  "' passa de " + std::to_string(p.limits_.text) + " caracteres");
+                    return;
+                }
+            }
         if (p.frames_.size() == 1 && !p.rootSeen_) {
             p.rootSeen_ = true;
             for (int i = 0; i < nbNamespaces; ++i)
@@ -1667,6 +1740,7 @@ private:
             return;
         }
         p.dropClosed();
+        p.run_ = 0;
         ++p.closed_;
         if (!p.events_ || !p.flushText()) return;
         p.events_->endElement(qname(prefix, local));
@@ -1680,6 +1754,14 @@ private:
             return;
         }
         p.dropClosed();
+        if (p.limits_.text) {
+            p.run_ += characters(s, size_t(len));
+            if (p.run_ > p.limits_.text) {
+                p.beyondLimit("O texto do elemento '" + p.openName() + "' passa de " + std::to_string(p.limits_.text) +
+                              " caracteres");
+                return;
+            }
+        }
         p.appendText(p.text_, s, size_t(len));
         if (p.text_.size() >= kTextPiece) p.flushText();
     }
@@ -1688,6 +1770,8 @@ private:
 
     xmlParserCtxtPtr ctxt_;
     XmlStreamEvents* events_;
+    XmlStreamEvents::Limits limits_;
+    size_t run_ = 0;  // characters of the text since the last tag
     std::vector<Frame> frames_;
     size_t closed_ = 0;
     std::vector<std::pair<const xmlChar*, const xmlChar*>> bindings_;

@@ -305,6 +305,15 @@ struct XmlStreamEvents {
     virtual void endElement(const std::string& qname) {}
     // Polled after every event: true ends the pass early, with no error.
     virtual bool stop() { return false; }
+    // What the reader takes at most, read once when the pass starts: a text
+    // between two tags longer than `text` characters, or an element with more
+    // than `attributes` attributes, ends the pass with an error naming the
+    // element and the line of its start tag. 0: no bound.
+    struct Limits {
+        size_t text = 0;
+        size_t attributes = 0;
+    };
+    virtual Limits limits() const { return {}; }
 };
 // The first error, or none; every event before it has been delivered and
 // none after it.

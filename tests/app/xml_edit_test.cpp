@@ -279,9 +279,37 @@ TEST(MensagemInvalido, FourLinesAndTheCharacterThreePlacesBeforeTheColumnNeverBe
             EXPECT_EQ(e.selecao->linha, c.selecao->linha);
             EXPECT_EQ(e.selecao->coluna, c.selecao->coluna) << c.column;
         }
-        EXPECT_EQ(e.mensagem, "Arquivo inválido! \rLINHA:" + std::to_string(c.line) + "\rCARACTER NA POSIÇÃO:" +
-                                  std::to_string(c.posicao) +
-                                  "\rCAUSA DO ERRO:valor recusado. <NatInicial>X</NatInicial>");
+        EXPECT_EQ(e.mensagem, "Arquivo inválido! \rLINHA:" + std::to_string(c.line) +
+                                  "\rCARACTER NA POSIÇÃO:" + std::to_string(c.posicao) +
+                                  "\rCAUSA DO ERRO:valor recusado.      <NatInicial>X</NatInicial>");
+    }
+}
+
+// A garbage file's line reaches the box with its printable text as it stands
+// and every control or invisible character written out.
+TEST(MensagemInvalido, ControlAndInvisibleCharactersAreWrittenOut) {
+    struct Caso {
+        const char* nome;
+        std::string linha;
+        std::string visto;
+    };
+    const Caso casos[] = {
+        {"escape do terminal", "\x1B[2J<a>\x07", "[0x1B][2J<a>[0x07]"},
+        {"nulo e apagar", std::string("a\0b\x7F", 4), "a[0x00]b[0x7F]"},
+        {"controles C1 e marcas de direção", "x\xC2\x85y\xE2\x80\xAEz\xEF\xBB\xBF", "x[0x85]y[U+202E]z[U+FEFF]"},
+        {"quebras de linha", "a\rb\nc", "a[0x0D]b[0x0A]c"},
+        {"texto comum, tabulação e caracteres recusados", "\t  Ação \xEF\xBF\xBD", "\t  Ação \xEF\xBF\xBD"},
+    };
+    for (const Caso& c : casos) {
+        TLinhaArquivo linha;
+        linha.existe = true;
+        linha.texto = c.linha;
+        linha.comprimento = 8;
+        const TErroValidacao e = ERRO_VALIDACAO({2, 4, "motivo\x01."}, linha);
+        EXPECT_EQ(e.mensagem,
+                  "Arquivo inválido! \rLINHA:2\rCARACTER NA POSIÇÃO:2\rCAUSA DO ERRO:motivo[0x01]." + c.visto)
+            << c.nome;
+        EXPECT_EQ(TEXTO_VISIVEL(c.linha), c.visto) << c.nome;
     }
 }
 
@@ -379,8 +407,8 @@ TEST_F(VisorXml, AGeneratedFileIsValidAndOneEditedToFailGivesTheFourLinesAndTheS
     // selected the character at 28 (from 0) of line index 29.
     EXPECT_EQ(prompts.last().text,
               "Arquivo inválido! \rLINHA:30\rCARACTER NA POSIÇÃO:29\r"
-              "CAUSA DO ERRO:Elemento 'NatFinal': o valor 'X' não é um dos permitidos: 'D', 'C' "
-              "<NatFinal>X</NatFinal>");
+              "CAUSA DO ERRO:Elemento 'NatFinal': o valor 'X' não é um dos permitidos: 'D', 'C'"
+              "        <NatFinal>X</NatFinal>");
     EXPECT_EQ(prompts.last().icon, plat::Icon::Warning);
     ASSERT_TRUE(r.erro && r.erro->selecao);
     EXPECT_EQ(r.erro->selecao->linha, 29);
@@ -614,6 +642,56 @@ TEST_F(VisorXml, MalformedFilesAreToldWithTheirLine) {
     }
     // Nothing written but the files of the test.
     EXPECT_EQ(iniLido("FILEPRODUCAO2013"), chaveColetor());
+}
+
+// The reasons of the faults users meet are Portuguese, and a garbage file's
+// bytes never reach the box raw: only the line breaks between its four lines
+// are control characters.
+TEST_F(VisorXml, UnusualFaultsAreToldInPortugueseWithoutRawBytes) {
+    rezereIni(chaveColetor());
+    std::string fundo = "<?xml version=\"1.0\"?>\n<A>";
+    for (int i = 0; i < 300; ++i) fundo += "<b>";
+    fundo += "\n</A>\n";
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        int linha;
+        std::string causa;  // what follows "CAUSA DO ERRO:"
+    };
+    const Caso casos[] = {
+        {"NUL character", std::string("<?xml version=\"1.0\"?>\n<A>\n  <B>a\0b</B>\n</A>\n", 44), 3,
+         "Caractere não permitido em XML: código 0x00  <B>a[0x00]b</B>"},
+        {"excessive depth", fundo, 2, "Elementos aninhados além do limite de 256 níveis"},
+        {"unsupported encoding", "<?xml version=\"1.0\" encoding=\"X-NENHUMA\"?>\n<A/>\n", 1,
+         "Codificação não suportada: X-NENHUMA<?xml version=\"1.0\" encoding=\"X-NENHUMA\"?>"},
+        {"garbage", std::string("\x1B[31m\x01\x02lixo\x7F\xC2\x9B\n\x03", 16), 1, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path arquivo = saida / "RUIM.XML";
+        writeFile(arquivo, c.bytes);
+        prompts.shown.clear();
+        const TResultadoValidacao r = TEditorXml().VALIDA(arquivo.string());
+        EXPECT_EQ(r.situacao, TSituacaoValidacao::Invalido);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const std::string& m = prompts.last().text;
+        EXPECT_EQ(m.rfind("Arquivo inválido! \rLINHA:" + std::to_string(c.linha) + "\rCARACTER NA POSIÇÃO:", 0), 0u)
+            << m;
+        EXPECT_NE(m.find("\rCAUSA DO ERRO:" + c.causa), std::string::npos) << m;
+        EXPECT_EQ(std::count(m.begin(), m.end(), '\r'), 3) << m;
+        for (size_t i = 0; i < m.size(); ++i) {
+            const auto b = static_cast<unsigned char>(m[i]);
+            EXPECT_TRUE(b >= 0x20 || b == '\r') << int(b) << " at " << i << ": " << m;
+            EXPECT_NE(b, 0x7F) << m;
+            if (b == 0xC2 && i + 1 < m.size()) {
+                EXPECT_FALSE(static_cast<unsigned char>(m[i + 1]) >= 0x80 &&
+                             static_cast<unsigned char>(m[i + 1]) <= 0x9F)
+                    << "a C1 control at " << i << ": " << m;
+            }
+        }
+        const TEstadoAnalise e = ESTADO_ANALISE(arquivo.string());
+        for (const char b : e.painel2) EXPECT_GE(static_cast<unsigned char>(b), 0x20) << e.painel2;
+    }
 }
 
 // ---------------------------------------------------------------------------

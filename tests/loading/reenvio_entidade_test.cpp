@@ -254,13 +254,39 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"PastaOcupadaPorUmArquivo", "7/2013", true, {reenvio_entidade::MSG_COLETOR}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(ReenvioEntidade, ConvenioSemNumeroDizOErroDaConversao) {
-    linha("ADP_CAD_CONVENIOINICIAL", 3, "03", "NUMEROCONVENIO, ANOCONVENIO, TIPODOCUMENTO, OPERACAO",
-          {"", "2013", "01", "INCLUSAO"});
-    Cadastros c = escritor(2, "3");
-    EXPECT_FALSE(c.btngerarClick());
-    EXPECT_EQ(prompts.last().text, "'' is not a valid integer value");
-    EXPECT_FALSE(fs::exists(arquivo("3", "Março")));
+// The message names the field that holds no number, in Portuguese.
+TEST_F(ReenvioEntidade, CampoSemNumeroDizQualCampo) {
+    struct Caso {
+        const char* tabela;
+        const char* colunas;
+        plat::Params valores;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"ADP_CAD_CONVENIOINICIAL",
+         "NUMEROCONVENIO, ANOCONVENIO, TIPODOCUMENTO, OPERACAO",
+         {"", "2013", "01", "INCLUSAO"},
+         "O campo NUMEROCONVENIO de ConvenioInicial não é um número: ''"},
+        {"ADP_CAD_CONTRATOINICIAL",
+         "NUMEROCONTRATO, ANOCONTRATO, TIPODOCUMENTO, OPERACAO",
+         {"A/B", "2013", "01", "INCLUSAO"},
+         "O campo NUMEROCONTRATO de ContratoInicial não é um número: 'A/B'"},
+        {"ADP_CAD_ADCONTRATO",
+         "NUMEROTERMO, NUMEROCONVENIO, ANOCONVENIO, OPERACAO",
+         {"1", "99999999999999999999", "2013", "INCLUSAO"},
+         "O campo NUMEROCONVENIO de TermosAditivosContrato não é um número: '99999999999999999999'"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        db().execute(std::string("DELETE FROM ") + c.tabela);
+        linha(c.tabela, 3, "03", c.colunas, c.valores);
+        prompts.shown.clear();
+        Cadastros e = escritor(2, "3");
+        EXPECT_FALSE(e.btngerarClick());
+        EXPECT_EQ(prompts.last().text, c.mensagem);
+        EXPECT_FALSE(fs::exists(arquivo("3", "Março")));
+        db().execute(std::string("DELETE FROM ") + c.tabela);
+    }
 }
 
 // Without the SIAFI code nothing is written and the log stays empty.

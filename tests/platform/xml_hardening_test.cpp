@@ -162,13 +162,27 @@ const std::vector<Hostile>& hostileDocuments() {
          kRefused},
         {"TruncatedFile", "<?xml version=\"1.0\"?>\n<R>\n  <A>1</A>\n  <B>2", 4, nullptr, false, true},
         {"Utf8DeclaredOverWindows1252",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n  <A>ok</A>\n  <A>A\xe7\xe3o</A>\n</R>\n", 4, nullptr,
-         true, true},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n  <A>ok</A>\n  <A>A\xe7\xe3o</A>\n</R>\n", 4, nullptr, true,
+         true},
         // The reverse reads as other characters, but for the few bytes
         // Windows-1252 leaves undefined: "Á" in UTF-8 ends in 0x81.
         {"Windows1252DeclaredOverAnUndefinedByte",
          "<?xml version=\"1.0\" encoding=\"WINDOWS-1252\"?>\n<R>\n  <A>\xc3\x81</A>\n</R>\n", 3, nullptr},
         {"EmptyFile", "", 1, nullptr},
+        // The faults users meet get a Portuguese reason, whoever reads them.
+        {"NulCharacter", std::string("<?xml version=\"1.0\"?>\n<R>\n  <A>a\0b</A>\n</R>\n", 44), 3,
+         "Caractere não permitido em XML: código 0x00", false, true},
+        {"ExcessiveDepth",
+         "<?xml version=\"1.0\"?>\n<R>\n" +
+             [] {
+                 std::string a;
+                 for (int i = 0; i < 300; ++i) a += "<a>";
+                 return a;
+             }() +
+             "\n</R>\n",
+         3, "Elementos aninhados além do limite de 256 níveis", false, true},
+        {"UnsupportedEncoding", "<?xml version=\"1.0\" encoding=\"X-NENHUMA\"?>\n<R/>\n", 1,
+         "Codificação não suportada: X-NENHUMA", true},
         {"BinaryFile", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), 1, nullptr},
     };
     return cases;
@@ -405,6 +419,69 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileSchemaTest, ::testing::Range(size_t(0), h
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(hostileSchemas()[info.param].name);
                          });
+
+// A reader's bounds end the pass where they are passed, with the element and
+// the line of its start tag, before the text is held whole; the validator
+// reading beside the same reader stops there too.
+TEST(XmlStreamLimitsTest, ATextOrAnElementBeyondTheReadersBoundsEndsThePass) {
+    struct Limitado : EverythingSeen {
+        Limits limits() const override { return {10, 2}; }
+    };
+    const std::string dez(10, 'x');
+    struct Caso {
+        const char* name;
+        std::string bytes;
+        int line;  // 0: read whole
+        const char* message;
+    };
+    const Caso casos[] = {
+        {"text at the bound", "<R>\n<A>" + dez + "</A>\n</R>\n", 0, nullptr},
+        {"text past it", "<R>\n<A>" + dez + "\n</A>\n</R>\n", 2, "O texto do elemento 'A' passa de 10 caracteres"},
+        {"characters, not bytes",
+         "<R>\n<A>\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7</A>\n</R>\n", 0,
+         nullptr},
+        {"each text between tags by itself", "<R>" + dez + "<a/>" + dez + "<a/>" + dez + "</R>\n", 0, nullptr},
+        {"a prefixed element", "<R xmlns:g=\"urn:g\">\n\n<g:A>" + dez + "x</g:A></R>\n", 3,
+         "O texto do elemento 'g:A' passa de 10 caracteres"},
+        {"two attributes", "<R>\n<A a=\"1\" b=\"2\"/></R>\n", 0, nullptr},
+        {"three", "<R>\n<A a=\"1\" b=\"2\" c=\"3\"/></R>\n", 2, "O elemento 'A' tem mais de 2 atributos"},
+        {"a long attribute", "<R>\n<A a=\"" + dez + "x\"/></R>\n", 2,
+         "O valor do atributo 'a' do elemento 'A' passa de 10 caracteres"},
+        {"a long text far into a large file", "<R>\n<A>" + std::string(50 << 20, 'x') + "</A>\n</R>\n", 2,
+         "O texto do elemento 'A' passa de 10 caracteres"},
+    };
+    testsupport::TempDir dir;
+    const fs::path xsd = dir / "s.xsd";
+    testsupport::writeFile(xsd, kPlainSchema);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        const fs::path f = dir / "f.xml";
+        testsupport::writeFile(f, c.bytes);
+        Limitado seen;
+        const long peak = peakKiB();
+        const std::optional<XmlIssue> issue = streamXmlFile(f, seen);
+        Limitado beside;
+        const SchemaValidation v = XmlSchema(xsd).validateFile(f, &beside);
+        EXPECT_LT(peakKiB() - peak, 16 * 1024) << "KiB more at the peak";
+        if (!c.line) {
+            EXPECT_FALSE(issue) << issue->message;
+            EXPECT_TRUE(v.ok()) << v.report();
+            continue;
+        }
+        ASSERT_TRUE(issue);
+        EXPECT_EQ(issue->line, c.line);
+        EXPECT_EQ(issue->message, c.message);
+        EXPECT_EQ(seen.seen.find(dez + "x"), std::string::npos) << "the text passed on";
+        ASSERT_FALSE(v.ok());
+        ASSERT_FALSE(v.issues.empty());
+        EXPECT_EQ(v.issues.front().line, c.line);
+        EXPECT_EQ(v.issues.front().message, c.message);
+    }
+    // Without bounds the same reader takes the long text.
+    testsupport::writeFile(dir / "f.xml", "<R>\n<A>" + std::string(20, 'x') + "</A>\n</R>\n");
+    EverythingSeen livre;
+    EXPECT_FALSE(streamXmlFile(dir / "f.xml", livre));
+}
 
 TEST(XmlReadingPolicyTest, SchemasStillIncludeAndImportLocalFilesAndNeverFetchTheirDtd) {
     Scene scene;
