@@ -31,7 +31,6 @@
 #include "loading/regras.h"
 #include "model/monthly/UContasCorrentes.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/prompts.h"
 #include "tests/loading/carga_preenche.h"
 
@@ -250,7 +249,6 @@ int protegido(const std::function<int()>& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     Parametros p;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -37,7 +37,6 @@
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -319,7 +318,6 @@ int gera(const Parametros& p, int mes, bool mede) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     Parametros p;
     bool anterior = false;
     for (int i = 1; i < argc; ++i) {
