@@ -159,11 +159,6 @@ void TDM::ConexaoBeforeConnect(plat::Connection& c) {
     if (!TESTA_BANCO(arquivo, "D"))
         fimPorBaseAusente(ausente + "\r" + motivoBaseAusente(RETORNA_DIRETORIO("B") + arquivo));
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("B") + arquivo);
-    // The monthly writers read the year's journal once per detail kind: 256 MiB
-    // of pages (8 KiB each) keep the months read so far of a large entity in
-    // the program instead of asking the system for each page again. The cache
-    // grows only as pages are read.
-    c.params.pageBuffers = 32768;
     DEFINE_NOMES_XSD(ANO_EXERCICIO);
 }
 
