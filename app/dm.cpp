@@ -9,6 +9,7 @@
 #include "app/trata_erro.h"
 #include "app/versao.h"
 #include "platform/inifile.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -555,6 +556,15 @@ int TDM::importaPlano(ClientDataSet& conpla, ClientDataSet& cds) {
     }
     recusadas += CdsCatec.applyUpdates(-1);
     return recusadas;
+}
+
+void TDM::liberaMemoriaDaExecucao() {
+    for (ClientDataSet* ds : {&QrGeral, &QrAux, &QRAUX2, &qraux3, &CdsAux, &CdsAux2, &CdsAux3, &CdsTabela,
+                              &CdsTabAnt, &CdsConjunto, &SQL, &QrAtualiza2}) {
+        ds->close();
+        ds->params.clear();
+    }
+    plat::releaseFreedMemory();
 }
 
 int TDM::GRAVA_EM_TRANSACAO(const std::function<int()>& grava) {
