@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -135,7 +137,14 @@ void prepareEngineConfiguration() {
     fs::path base;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run && fs::is_directory(run)) base = run;
     else base = fs::temp_directory_path();
-    const fs::path dir = base / ("rezere-firebird-" + std::to_string(::geteuid()));
+    // One folder per user and per content: a program of another version
+    // (an update rolled out while others still run) rewrites its own file,
+    // never the one this engine is about to read.
+    uint32_t marca = 2166136261u;  // FNV-1a of the configuration
+    for (const char* c = kEngineConf; *c; ++c) marca = (marca ^ uint8_t(*c)) * 16777619u;
+    char sufixo[16];
+    std::snprintf(sufixo, sizeof sufixo, "-%08x", unsigned(marca));
+    const fs::path dir = base / ("rezere-firebird-" + std::to_string(::geteuid()) + sufixo);
     std::error_code ec;
     if (!privateFolder(dir) || !privateFolder(dir / "intl") || !writeIfDifferent(dir / "firebird.conf", kEngineConf) ||
         !placeIntlModule(intl, dir / "intl" / "libfbintl.so")) {
