@@ -9,6 +9,7 @@
 #include "app/trata_erro.h"
 #include "app/versao.h"
 #include "platform/inifile.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 
@@ -159,11 +160,6 @@ void TDM::ConexaoBeforeConnect(plat::Connection& c) {
     if (!TESTA_BANCO(arquivo, "D"))
         fimPorBaseAusente(ausente + "\r" + motivoBaseAusente(RETORNA_DIRETORIO("B") + arquivo));
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("B") + arquivo);
-    // The monthly writers read the year's journal once per detail kind: 256 MiB
-    // of pages (8 KiB each) keep the months read so far of a large entity in
-    // the program instead of asking the system for each page again. The cache
-    // grows only as pages are read.
-    c.params.pageBuffers = 32768;
     DEFINE_NOMES_XSD(ANO_EXERCICIO);
 }
 
@@ -560,6 +556,15 @@ int TDM::importaPlano(ClientDataSet& conpla, ClientDataSet& cds) {
     }
     recusadas += CdsCatec.applyUpdates(-1);
     return recusadas;
+}
+
+void TDM::liberaMemoriaDaExecucao() {
+    for (ClientDataSet* ds : {&QrGeral, &QrAux, &QRAUX2, &qraux3, &CdsAux, &CdsAux2, &CdsAux3, &CdsTabela,
+                              &CdsTabAnt, &CdsConjunto, &SQL, &QrAtualiza2}) {
+        ds->close();
+        ds->params.clear();
+    }
+    plat::releaseFreedMemory();
 }
 
 int TDM::GRAVA_EM_TRANSACAO(const std::function<int()>& grava) {

@@ -166,6 +166,13 @@ public:
     // Returns the refused rows.
     int GRAVA_EM_TRANSACAO(const std::function<int()>& grava);
 
+    // The end of a generation run: closes the working sets the generators
+    // filled (the generic command sets and CdsTabela, CdsTabAnt, CdsConjunto)
+    // and gives the freed heap back to the system, so that a run that read
+    // the year's journal does not keep its memory. The reference sets and
+    // the parameter row stay as they are.
+    void liberaMemoriaDaExecucao();
+
     // Opens a dataset if it is closed (a small convenience of the callers).
     static void abre(plat::ClientDataSet& ds) {
         if (!ds.active()) ds.open();

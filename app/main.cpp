@@ -14,12 +14,10 @@
 #include "monthly/ui/Umensais.h"
 #include "planning/ui/UCadPlanej.h"
 #include "planning/ui/UInicial.h"
-#include "platform/memory.h"
 #include "platform/prompts.h"
 #include "platform/ui/qtprompts.h"
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     TAplicacao app(argc, argv);
     // Before the first database is opened, so that the end of the session
     // reaches the program and not the database client alone.

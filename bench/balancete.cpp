@@ -25,7 +25,6 @@
 #include "app/dm.h"
 #include "balancete/UBalanceteREZERE.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/prompts.h"
 #include "tools/referencia/referencia_balancete.h"
 
@@ -55,7 +54,6 @@ struct PromptsConsole : plat::Prompts {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     std::string dir;
     std::string entidade;
     int repeticoes = 3;

@@ -32,7 +32,6 @@
 #include "loading/regras.h"
 #include "model/monthly/UContasCorrentes.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/prompts.h"
 #include "tests/loading/carga_preenche.h"
 
@@ -373,7 +372,6 @@ void hostis(const Parametros& p, const fs::path& inst, const fs::path& trabalho)
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     Parametros p;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -23,7 +23,6 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
-#include "platform/memory.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -47,7 +46,6 @@ long picoMemoriaKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     std::filesystem::path dir = std::filesystem::path(REZERE_SOURCE_DIR) / "demo";
     int vezes = 3;
     for (int i = 1; i < argc; ++i) {

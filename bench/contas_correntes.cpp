@@ -37,7 +37,6 @@
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -125,6 +124,10 @@ int gera(const Parametros& p, int mes, bool mede) {
     passos.clear();
     contas_correntes::DEFINE_MEDIDOR(anota);
 
+    // The program as it waits for the user: its data module and the
+    // connections it opens at start.
+    dm.ConexaoPCASP.database();
+    const double ociosa = bench::residentMiB();
     if (mede && p.costliest > 0) db.profileStatements(true);
     struct rusage uso0;
     getrusage(RUSAGE_SELF, &uso0);
@@ -134,6 +137,10 @@ int gera(const Parametros& p, int mes, bool mede) {
     const auto t1 = Clock::now();
     struct rusage uso1;
     getrusage(RUSAGE_SELF, &uso1);
+    // As the monthly driver ends every run.
+    const double picoDaExecucao = bench::residentMiB("VmHWM");
+    dm.liberaMemoriaDaExecucao();
+    const double depois = bench::residentMiB();
     if (!ok) {
         std::cerr << "month " << mes << ": no file";
         std::cerr << "\n";
@@ -312,6 +319,9 @@ int gera(const Parametros& p, int mes, bool mede) {
     // microseconds, so the run's memory shows in its time.
     std::cout << "  pages first touched: the run " << uso1.ru_minflt - uso0.ru_minflt << ", the aggregate "
               << usoA1.ru_minflt - usoA0.ru_minflt << "\n";
+    std::cout << std::setprecision(1) << "  resident memory: idle " << ociosa << " MiB, peak up to the run's end "
+              << picoDaExecucao << " MiB, after the run " << depois << " MiB (" << std::showpos << depois - ociosa
+              << std::noshowpos << " MiB over idle)" << std::setprecision(3) << "\n";
     plat::setPrompts(nullptr);
     return 0;
 }
@@ -319,7 +329,6 @@ int gera(const Parametros& p, int mes, bool mede) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     Parametros p;
     bool anterior = false;
     for (int i = 1; i < argc; ++i) {

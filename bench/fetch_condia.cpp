@@ -21,7 +21,6 @@
 #include "app/configuracao.h"
 #include "bench/busca_diario.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/money.h"
 #include "platform/paths.h"
 
@@ -54,7 +53,6 @@ Resultado buscaGenerica(plat::Database& db, const std::string& sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     std::string arquivo = bench_diario::baseDemo();
     int vezes = 3;
     std::string so, sqlLivre;

@@ -27,7 +27,6 @@
 #include "loading/Pesquisas.h"
 #include "platform/clientdataset.h"
 #include "platform/connection.h"
-#include "platform/memory.h"
 #include "platform/paths.h"
 
 namespace {
@@ -51,7 +50,6 @@ double picoMiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     std::string arquivo = bench_diario::baseDemo();
     std::string nome = "SERV";
     int vezes = 3;

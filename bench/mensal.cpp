@@ -42,7 +42,6 @@
 #include "bench/processo.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
 
@@ -271,7 +270,6 @@ Passo geracao(const Documento& doc, int mes, const std::string& empresa, std::op
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     std::string dir;
     int mes = 12;
     for (int i = 1; i < argc; ++i) {

@@ -52,7 +52,6 @@
 #include "bench/instalacao.h"
 #include "bench/processo.h"
 #include "model/planning/REZERE_PPA_ATUALIZADO_2011_A.h"
-#include "platform/memory.h"
 #include "platform/win1252.h"
 #include "platform/xmlschema.h"
 
@@ -473,7 +472,6 @@ int cadastroDemo(const std::string& dirArg, int vezes, const std::string& so) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     if (argc == 2 || (argc >= 4 && std::string(argv[2]).rfind("--", 0) == 0)) {
         int vezes = 5;
         std::string so;

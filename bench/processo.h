@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,23 @@ inline Run inChild(const std::function<int()>& step) {
     r.peakMiB = double(ru.ru_maxrss) / 1024.0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
+}
+
+// This process's resident memory now ("VmRSS") or at its highest so far
+// ("VmHWM"), in MiB; 0 where /proc tells neither.
+inline double residentMiB(const char* campo = "VmRSS") {
+    double kib = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char linha[256];
+        const size_t n = std::strlen(campo);
+        while (std::fgets(linha, sizeof linha, f))
+            if (std::strncmp(linha, campo, n) == 0 && linha[n] == ':') {
+                kib = std::atof(linha + n + 1);
+                break;
+            }
+        std::fclose(f);
+    }
+    return kib / 1024.0;
 }
 
 inline Run xmllint(const std::vector<std::string>& args) {

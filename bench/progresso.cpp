@@ -32,7 +32,6 @@
 #include "app/configuracao.h"
 #include "bench/busca_diario.h"
 #include "platform/database.h"
-#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/ui/widgetprogress.h"
 
@@ -93,7 +92,6 @@ Resultado buscaComProgresso(plat::Database& db, plat::Progress& p, int total) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     std::string arquivo = bench_diario::baseDemo();
     int vezes = 5;
     for (int i = 1; i < argc; ++i) {

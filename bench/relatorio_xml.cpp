@@ -33,7 +33,6 @@
 #include "app/salva_xml.h"
 #include "bench/documento_grande.h"
 #include "bench/processo.h"
-#include "platform/memory.h"
 #include "platform/xml.h"
 #ifdef REZERE_COM_TELA
 #include <QGuiApplication>
@@ -101,7 +100,6 @@ void report(TDM& dm, WalkFigures& w, const fs::path& pdf) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     const fs::path temp = fs::temp_directory_path() / ("bench_relatorio_xml_" + std::to_string(getpid()));
     fs::create_directories(temp);
     fs::path file;

@@ -32,7 +32,6 @@
 #include "app/salva_xml.h"
 #include "bench/documento_grande.h"
 #include "bench/processo.h"
-#include "platform/memory.h"
 #include "platform/textbuffer.h"
 #include "platform/xml.h"
 #include "platform/xmlschema.h"
@@ -107,7 +106,6 @@ void print(const char* step, const Run& ours, const Run& theirs, double goalRati
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     const fs::path temp = fs::temp_directory_path() / ("bench_visor_" + std::to_string(getpid()));
     fs::create_directories(temp);
     fs::path file;

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench/documento_grande.h"
-#include "platform/memory.h"
 
 using namespace UContasCorrentes;
 using Clock = std::chrono::steady_clock;
@@ -56,7 +55,6 @@ void run(int items) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::keepFreedMemory();
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {50000, 100000, 200000};

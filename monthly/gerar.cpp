@@ -143,6 +143,8 @@ void TGeracaoMensal::btngerarClick() {
             g.tela_->relogio(false);
             g.tela_->mostraGerar(true);
             g.progresso_->clearCancel();
+            // What the run read (the year's journal, the registers) is not kept.
+            g.dm_.liberaMemoriaDaExecucao();
         }
     } fim{*this};
     tela_->relogio(true);

@@ -407,10 +407,12 @@ void ClientDataSet::close() {
     if (!active()) return;
     if (beforeClose) beforeClose(*this);
     state_ = DataSetState::Inactive;
-    rows_.clear();
-    deleted_.clear();
-    view_.clear();
-    buffer_.clear();
+    // Emptied with their storage: a set of the year's rows closed at the end
+    // of a run leaves nothing behind.
+    decltype(rows_)().swap(rows_);
+    decltype(deleted_)().swap(deleted_);
+    decltype(view_)().swap(view_);
+    decltype(buffer_)().swap(buffer_);
     editingRow_ = -1;
     cursor_ = 0;
     eof_ = bof_ = true;

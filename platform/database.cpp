@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,11 +44,21 @@ namespace fs = std::filesystem;
 // SuperClassic keeps one engine per process, and the processes share a file
 // through the lock tables of the default lock folder (so every process that
 // opens one database, whoever runs it, meets the same locks).
-
+//
+// In SuperClassic every attachment keeps a page cache of its own, and on a
+// terminal server every user runs a process with three attachments: the
+// cache is sized for many processes, not for one. 2,048 pages (16 MiB with
+// the family's 8 KiB pages) hold the registers, the indexes' upper levels
+// and the pages a statement walks again; the journal's pages read once per
+// kind come from the system's file cache, which all users' processes share
+// instead of each keeping a copy. A database whose header names a number of
+// buffers (gfix -buffers) keeps its own.
 constexpr const char* kEngineConf =
     "# Written by the program at every start: its embedded engine only.\n"
     "# SuperClassic lets several processes open one database file.\n"
-    "ServerMode = SuperClassic\n";
+    "ServerMode = SuperClassic\n"
+    "# Pages each attachment caches: one process per user.\n"
+    "DefaultDbCachePages = 2048\n";
 
 bool writeIfDifferent(const fs::path& file, const std::string& content) {
     {
@@ -125,7 +137,14 @@ void prepareEngineConfiguration() {
     fs::path base;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run && fs::is_directory(run)) base = run;
     else base = fs::temp_directory_path();
-    const fs::path dir = base / ("rezere-firebird-" + std::to_string(::geteuid()));
+    // One folder per user and per content: a program of another version
+    // (an update rolled out while others still run) rewrites its own file,
+    // never the one this engine is about to read.
+    uint32_t marca = 2166136261u;  // FNV-1a of the configuration
+    for (const char* c = kEngineConf; *c; ++c) marca = (marca ^ uint8_t(*c)) * 16777619u;
+    char sufixo[16];
+    std::snprintf(sufixo, sizeof sufixo, "-%08x", unsigned(marca));
+    const fs::path dir = base / ("rezere-firebird-" + std::to_string(::geteuid()) + sufixo);
     std::error_code ec;
     if (!privateFolder(dir) || !privateFolder(dir / "intl") || !writeIfDifferent(dir / "firebird.conf", kEngineConf) ||
         !placeIntlModule(intl, dir / "intl" / "libfbintl.so")) {
@@ -967,7 +986,6 @@ std::vector<unsigned char> buildDpb(const ConnectParams& p, bool create, const s
             if (!p.charset.empty()) dpb->insertString(s, isc_dpb_lc_ctype, p.charset.c_str());
             if (!p.role.empty()) dpb->insertString(s, isc_dpb_sql_role_name, p.role.c_str());
             dpb->insertInt(s, isc_dpb_sql_dialect, p.dialect);
-            if (p.pageBuffers > 0) dpb->insertInt(s, isc_dpb_num_buffers, p.pageBuffers);
             if (create) {
                 dpb->insertInt(s, isc_dpb_page_size, 8192);
                 if (!dbCharset.empty()) dpb->insertString(s, isc_dpb_set_db_charset, dbCharset.c_str());

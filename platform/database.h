@@ -27,7 +27,8 @@ namespace plat {
 // goes through a server.
 //
 // The embedded engine runs with the program's own configuration (see
-// engineConfigFolder), in a mode that lets several processes open one file.
+// engineConfigFolder), in a mode that lets several processes open one file;
+// that configuration, or a server's own, sizes each attachment's page cache.
 struct ConnectParams {
     std::string database;
     std::string user;  // the program sets its own login
@@ -35,10 +36,6 @@ struct ConnectParams {
     std::string charset = "WIN1252";  // lc_ctype of the attachment
     std::string role;
     int dialect = 3;
-    // Pages the attachment's cache holds when the database's header names no
-    // number of its own (the header's wins); 0 leaves the engine's default.
-    // The cache fills only as pages are read.
-    int pageBuffers = 0;
 };
 
 // A database error: every message of the status vector, one per line, and

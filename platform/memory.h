@@ -2,17 +2,10 @@
 
 namespace plat {
 
-// Called once at the start of a process, before its work: memory a program
-// frees stays with it for its next allocations instead of going back to the
-// system block by block. Writers build and drop sets and documents of tens
-// of megabytes one after the other, and a page the system hands out anew
-// costs far more than one reused (on a virtual machine, several microseconds
-// each). On 64-bit Linux the heap's first 512 MiB and the large areas the
-// embedded engine maps (its page cache, its sorts) ask the system for large
-// pages, one fault per 2 MiB instead of one per 4 KiB where transparent
-// large pages are offered; the smaller areas it maps and unmaps over and over
-// (a sort's buffer, a pool's extent) are kept for its next request of the
-// same size. Where the allocator has no such setting, nothing changes.
-void keepFreedMemory();
+// Gives the heap's free memory back to the system where the C library can.
+// Called when a long piece of work has ended and dropped its data: on a
+// terminal server every user runs a process of their own, and what one run
+// freed should not stay counted against the machine until the program ends.
+void releaseFreedMemory();
 
 }  // namespace plat

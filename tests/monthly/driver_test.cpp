@@ -596,5 +596,53 @@ TEST_F(Driver, AbortoSilenciosoComTransacaoAbertaDesfazEVoltaAoRepouso) {
     EXPECT_EQ(tela.eventos[tela.eventos.size() - 2], "relogio off");
 }
 
+// ---- memory ----------------------------------------------------------------------------------
+
+// The rows a run's writers left in the data module's working sets are gone
+// when the run ends, whichever way it ends; the parameter row stays open.
+TEST_F(Driver, ConjuntosDeTrabalhoFechadosAoFimDaExecucao) {
+    struct Caso {
+        const char* nome;
+        std::function<bool(Driver&)> conciliacao;
+    };
+    const Caso casos[] = {
+        {"limpa", [](Driver&) { return true; }},
+        {"com erro no log",
+         [](Driver& d) {
+             d.g->Memo1.Add("ERRO");
+             return true;
+         }},
+        {"aborto", [](Driver&) -> bool { throw plat::SilentAbort(); }},
+    };
+    TDM& dm = inst.dm();
+    plat::ClientDataSet* conjuntos[] = {&dm.QrGeral, &dm.QrAux, &dm.CdsAux, &dm.CdsTabela, &dm.CdsTabAnt,
+                                        &dm.CdsConjunto};
+    for (const Caso& caso : casos) {
+        g->Memo1.Clear();
+        g->aoCadastros = [&](const std::string&) {
+            for (plat::ClientDataSet* ds : conjuntos) {
+                ds->close();
+                ds->commandText = "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA >= ?";
+                ds->params = {plat::Value(0)};
+                ds->open();
+            }
+            return true;
+        };
+        g->aoConciliacao = [&](const std::string&) {
+            for (plat::ClientDataSet* ds : conjuntos) EXPECT_FALSE(ds->isEmpty()) << caso.nome << " " << ds->name();
+            return caso.conciliacao(*this);
+        };
+        try {
+            g->btngerarClick();
+        } catch (const plat::SilentAbort&) {
+        }
+        for (plat::ClientDataSet* ds : conjuntos) {
+            EXPECT_FALSE(ds->active()) << caso.nome << " " << ds->name();
+            EXPECT_TRUE(ds->params.empty()) << caso.nome << " " << ds->name();
+        }
+        EXPECT_TRUE(dm.QrCliente.active()) << caso.nome;
+    }
+}
+
 }  // namespace
 }  // namespace driver_mensal_teste

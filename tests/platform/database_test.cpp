@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+
 #include "support/testdb.h"
 
 using namespace plat;
@@ -279,14 +282,17 @@ TEST_F(DatabaseTest, CursorStreamsRowsWithOwnTransaction) {
     EXPECT_EQ(sum, Money(15));
 }
 
-// An attachment's own cache size, where the database's header names none.
-TEST_F(DatabaseTest, PageBuffersSizeTheAttachmentsCache) {
-    if (testsupport::execucaoNoServidor()) GTEST_SKIP() << "a server shares its cache among attachments";
-    ConnectParams p = fx.db.params();
-    p.pageBuffers = 1000;
-    Database proprio = Database::attach(p);
-    EXPECT_EQ(proprio.scalar("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE").asInt(), 1000);
-    EXPECT_NE(db.scalar("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE").asInt(), 1000);
+// The embedded engine's attachments cache the number of pages the program's
+// own configuration names, a number fit for one process per user.
+TEST_F(DatabaseTest, EmbeddedAttachmentsCacheWhatTheProgramsConfigurationNames) {
+    if (testsupport::execucaoNoServidor()) GTEST_SKIP() << "a server's cache is the server's configuration";
+    const std::string conf =
+        testsupport::readFile(std::filesystem::path(engineConfigFolder()) / "firebird.conf");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(conf, m, std::regex(R"((^|\n)DefaultDbCachePages = (\d+)\n)"))) << conf;
+    const int64_t paginas = std::stoll(m[2].str());
+    EXPECT_EQ(db.scalar("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE").asInt(), paginas);
+    EXPECT_LE(paginas * db.scalar("SELECT MON$PAGE_SIZE FROM MON$DATABASE").asInt(), int64_t(32) << 20);
 }
 
 }  // namespace
