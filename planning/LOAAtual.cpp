@@ -88,12 +88,12 @@ const char* const S6 =
     "EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA                              AND H.DTLAN <= @D)) "
     "GROUP BY 1,2,3,4,5 ORDER BY A.PROGRAMA";
 
-// Only whether it returns a row is used.
+// Only whether it returns a row is used: whether any entry is in one of its
+// groups, the first found.
 const char* const S9 =
-    "SELECT FIRST 1 '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS "
-    "FINALIDADE FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = "
-    "A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE IN (2,3))) AND "
-    "A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico ";
+    "SELECT FIRST 1 A.DECRETO FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON "
+    "C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE IN "
+    "(2,3))) AND A.DTLAN <= @D";
 
 const char* const S12 =
     "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS FINALIDADE,  "
