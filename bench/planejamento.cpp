@@ -47,7 +47,7 @@
 #include "app/dm.h"
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
-#include "planning/ConsultasLOA.h"
+#include "planning/FuncoesInicial.h"
 #include "planning/GeracaoPlanejamento.h"
 #include "bench/instalacao.h"
 #include "bench/processo.h"
@@ -211,28 +211,9 @@ void leiturasLoa(const std::string& dir) {
     };
     sql("reserve repair's check (lines)", "SELECT * FROM DESDIS WHERE CATEC='9.9.99.99.99'");
     sql("decrees up to the date (S2)", "SELECT * FROM CADDECRETO WHERE DTLAN <= ?");
-    std::optional<consultas_loa::Orcamento> o;
-    mede("budget lines, alterations (S4-S8)", [&] {
-        o.emplace(db, fechamento);
-        return size_t(0);
-    });
-    mede("actions by program", [&] { return o->acoes().size(); });
     const std::string meta = CAMPO_ANO_LDO(db, "META");
-    mede("targets by key", [&] { return consultas_loa::METAS(db, fechamento, meta).size(); });
-    mede("programs of both types", [&] { return o->programas("P").size() + o->programas("A").size(); });
-    std::vector<consultas_loa::Decreto> d;
-    mede("decrees (S9)", [&] {
-        d = o->decretos();
-        return d.size();
-    });
-    mede("their columns (S12)", [&] {
-        o->somaColunas(d, true);
-        return d.size();
-    });
-    mede("totals (S13)", [&] {
-        o->totais();
-        return size_t(1);
-    });
+    FuncoesInicial f(dm);
+    mede("actions and targets by program (S7, S8)", [&] { return f.ACOES_LOA(fechamento, meta).size(); });
 }
 
 // The best time of two runs of one side, the highest peak, valid only when both were.

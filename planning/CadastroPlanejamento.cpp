@@ -73,8 +73,7 @@ void TGeracaoPlanejamento::CADASTRO_PLANEJAMENTO(const std::string& modo, const 
     // of starting one each, which costs a write of the database's header.
     std::optional<plat::Transaction> leitura;
     if (!db.inTransaction()) leitura.emplace(db.startTransaction());
-    // The plan's actions with the columns the register's routines use.
-    funcoes_.INICIO(FuncoesInicial::LOCAL | FuncoesInicial::ANOS | FuncoesInicial::PROJATIV);
+    funcoes_.INICIO();
 
     // 1. File name and period.
     std::string arquivo;

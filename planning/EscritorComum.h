@@ -148,11 +148,12 @@ void leisAtualizadas(TGeracaoPlanejamento& g, const plat::ResultSet& leis, Lista
     g.Insere("Legislacao");
     g.EstadoLinha(IMAGEM_GERADO);
     Secao s{g};
-    for (const auto& r : leis.rows) {
+    for (size_t k = 0; k < leis.rows.size(); ++k) {
         auto* l = legislacao->Add();
         l->Set_Tipo("03");
-        const std::string anoLei = r[1].isNull() ? std::string() : std::to_string(r[1].asDate().year);
-        l->Set_Numero(numeroLei(s, apara(texto(r[0])), anoLei, ano, propria));
+        const plat::Value& dtlei = leis.at(k, "DTLEI");
+        const std::string anoLei = dtlei.isNull() ? std::string() : std::to_string(dtlei.asDate().year);
+        l->Set_Numero(numeroLei(s, apara(texto(leis.at(k, "LEI"))), anoLei, ano, propria));
         if (passoPorLei) g.AvancaParte();
     }
     s.termina();

@@ -1,24 +1,28 @@
 #pragma once
 // The planning data routines: they select the programs, actions and
 // indicators a planning document carries and copy them into the data
-// module's planning sets (CdsPrograma, CdsMetasPPA, CdsAcao,
-// CdsCadIndicadorPai, CdsCadIndicador) and the counts into Sumario.
+// module's planning sets (CdsPrograma, CdsMetasPPA, CdsAcao, CdsDadosAcao,
+// CdsCadIndicadorPai, CdsCadIndicador, CdsReceita) and the counts into
+// Sumario.
 //
-// The plan's tables are read once, with one statement each, the first time a
-// routine needs them after INICIO (a writer calls it when it starts), and
-// every per-program call is answered from that copy: the rules of laws in
-// force, removals and alterations are applied here, to the same rows the
-// row-by-row statements would give. They only read the database.
+// The database selects: laws in force, removals, alterations, joins, DISTINCT
+// and ordering are its statements'. What was asked once per program, per
+// indicator or per key is asked once, grouped by that key, and the rows are
+// looked up by it (an integer code, or a text through CHAVE_TEXTO). The
+// indicators of every program are read once per cut and kept until the next
+// INICIO, so that a writer's program loop costs no statement per program.
+// They only read the database.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/database.h"
 #include "platform/value.h"
 
 class TDM;
@@ -32,29 +36,9 @@ public:
     FuncoesInicial(const FuncoesInicial&) = delete;
     FuncoesInicial& operator=(const FuncoesInicial&) = delete;
 
-    // The columns of the plan's actions (and of their changes) a routine may
-    // use besides their keys, entity, kind and law.
-    enum Coluna : unsigned {
-        LOCAL = 1,  // PODER||ORGAO||UNIDADE
-        ANO1 = 2,
-        ANO2 = 4,
-        ANO3 = 8,
-        ANO4 = 16,
-        ANOS = ANO1 | ANO2 | ANO3 | ANO4,
-        META1 = 32,
-        META2 = 64,
-        META3 = 128,
-        META4 = 256,
-        METAS = META1 | META2 | META3 | META4,
-        UNIDADE = 512,     // PODER, ORGAO, UNIDADE apart (and LOCAL from them)
-        FUNCIONAL = 1024,  // FUNCAO, SUBFUNCAO
-        PROJATIV = 2048,
-        TODAS = 4095
-    };
-    // Forgets the copy of the plan: the next routine reads the tables afresh,
-    // the actions with the columns `colunas` the writer's routines will use
-    // (a routine that needs others reads the actions again).
-    void INICIO(unsigned colunas = TODAS);
+    // A writer starts: what the writer before kept (the indicators read for
+    // its programs, the LDO's year column) is forgotten.
+    void INICIO();
 
     // kind "CADASTRO", "PPA" or "LDO"; mode "I", "A" or "R"; quadrimester
     // "04", "08", "12" or empty; the exercise year or empty.
@@ -84,25 +68,38 @@ public:
     void CARREGA_METAS_ACAO();
     // The plan's revenue estimates by budget category.
     void CARREGA_RECEITAS();
-    // TABPROGRAMA's TIPO (empty when null) by program, from the plan's reading.
+    // TABPROGRAMA's TIPO (empty when null) by program as stored: the
+    // program register the initial LOA looks its programs' types up in.
     std::map<std::string, std::string> TIPOS_PROGRAMA();
     // CAMPO_ANO_LDO(db, "CAMPO"), the column of the LDO's year among the
     // plan's ("ANO1" to "ANO4", else not a column), read once after INICIO.
     const std::string& COLUNA_ANO_LDO();
-    // The initial LOA's checks against the LDO, from the budget lines and the
-    // plan as the routines above read them: DESORC's distinct programs that
-    // no plan program the LDO takes has (a null one first, then by number),
-    // and the budget lines whose entity, unit, action, program, function and
-    // subfunction are those of no action of such a program, by sheet (lines
-    // of one sheet as stored).
+    // The initial LOA's checks against the LDO: DESORC's distinct programs
+    // that no plan program the LDO takes has, and the budget lines whose
+    // entity, unit, action, program, function and subfunction are those of no
+    // action of such a program, by sheet.
     std::vector<plat::Value> PROGRAMAS_FORA_DA_LDO();
     struct FichaForaDaLDO {
         plat::Value ficha, empresa, codlo, cfpro;
     };
     std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO();
-    // The units of every plan action (consultas_loa::CHAVE of PODER, ORGAO and
-    // UNIDADE) when a routine already read all the actions; empty otherwise.
-    std::set<std::string> UNIDADES_DAS_ACOES() const;
+
+    // The updated LOA's actions of every program at the closing date, by
+    // CHAVE_TEXTO of the program, each in the order of its program's
+    // statement, with the physical target of its key in the LDO's year
+    // (`meta`, "META1" to "META4"; 0 when the plan has none).
+    struct AcaoLOA {
+        plat::Value ug, uo, ue, funcao, subfuncao, projativ, saldo, saldoMeta;
+    };
+    std::map<std::string, std::vector<AcaoLOA>> ACOES_LOA(const plat::Date& fechamento, const std::string& meta);
+
+    // The form in which two texts of the database compare equal: the engine
+    // compares texts blank-padded (trailing blanks do not count; our columns'
+    // collation is binary), so two texts are equal in a statement exactly when
+    // their CHAVE_TEXTO are equal. The one way a key a statement returned is
+    // matched with a key of another statement's rows.
+    static std::string CHAVE_TEXTO(const std::string& texto);
+    static std::string CHAVE_TEXTO(const plat::Value& texto);
 
     // The quadrimester's bounds "dd.mm.yyyy"; both empty unless both
     // arguments are given.
@@ -119,28 +116,19 @@ public:
     };
     const std::map<std::string, Medida>& medidas() const { return medidas_; }
 
-    struct Plano;      // the copy of the plan's tables
-    struct Orcamento;  // the budget lines and the court's codes, read once as the plan is
+    struct Indicadores;  // the indicators of every program at one cut
 
 private:
-    Plano& planoBase();                                 // laws and programs
-    // With the actions' columns `colunas` at least:
-    Plano& plano(unsigned colunas);                                       // every action and indicator
-    Plano& planoDe(const std::vector<int>& programas, unsigned colunas);  // those of these programs at least
-    Plano& planoIndicadores();                                            // every indicator, actions or not
-    Plano& planoAcoes(unsigned colunas);                                  // every action, indicators or not
-    void carregaDetalhe(const std::vector<int>* programas, bool acoes, bool indicadores, unsigned colunas);
+    plat::ResultSet seleciona(const std::string& sql, const plat::Params& params = {});
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }
-    plat::Date corteExercicio();  // 1 January of CADCLI.MEXER
-    const Orcamento& orcamento(int& comandos);
 
     TDM& dm_;
     std::function<bool()> cancelado_;
-    std::unique_ptr<Plano> plano_;
-    unsigned previstas_ = TODAS;
     std::optional<std::string> colunaAnoLdo_;
-    std::unique_ptr<Orcamento> orcamento_;
+    // Kept for the writer's program loop, by mode and cut.
+    std::unique_ptr<Indicadores> porCodprog_;
+    std::unique_ptr<Indicadores> porPrograma_;
     std::map<std::string, Medida> medidas_;
     std::string rotina_;  // the routine being measured
 };

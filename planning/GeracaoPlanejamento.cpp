@@ -10,7 +10,6 @@
 #include "app/dm.h"
 #include "app/rezere_ini.h"
 #include "app/trata_erro.h"
-#include "planning/ConsultasLOA.h"
 #include "platform/paths.h"
 #include "platform/silentabort.h"
 
@@ -190,61 +189,13 @@ int TGeracaoPlanejamento::RETORNA_UO(const std::string& uo, const std::string& p
     return int(dm_.CDS_UO.fieldByName("CODREZERE").asInteger());
 }
 
-// The units CDS_UE holds: those some budget line, distribution line not
-// extra, plan action or journal entry uses. Its statement tests each unit
-// against whole tables without an index on the unit; the same set from the
-// tables' distinct units costs the engine a tenth of it.
-void TGeracaoPlanejamento::leUnidadesUsadas() {
-    plat::Database& db = dm_.Conexao.database();
-    // SQL's equality on the key: a null part matches nothing, trailing blanks do not count.
-    using consultas_loa::CHAVE;
-    std::set<std::string> usadas;
-    for (const char* sql : {"SELECT DISTINCT PODER, ORGAO, UNIDADE FROM DESORC",
-                            "SELECT DISTINCT PODER, ORGAO, UNIDADE FROM DESDIS WHERE EXTRA = 'N'",
-                            "SELECT DISTINCT PODER, ORGAO, UNIDADE FROM PPA_ACOES"})
-        for (const auto& r : db.select(sql).rows) usadas.insert(CHAVE({r[0], r[1], r[2]}));
-    std::set<std::string> noDiario;
-    for (const auto& r :
-         db.select("SELECT U.CODLO FROM TABUNIDADE U WHERE EXISTS (SELECT 1 FROM CONDIA_TCE D WHERE D.CODLO = U.CODLO)")
-             .rows)
-        noDiario.insert(CHAVE({r[0]}));
-    for (auto& [codlo, u] : unidades_)
-        u.usada = (!u.chave.empty() && usadas.count(u.chave)) || noDiario.count(CHAVE({plat::Value(codlo)}));
-    usoLido_ = true;
-}
-
 int TGeracaoPlanejamento::RETORNA_UE(const std::string& ue, const std::string& prefixo) {
-    // An open set (the initial settings' window, an earlier caller) is the one looked in.
-    if (dm_.CDS_UE.active()) {
-        if (!dm_.CDS_UE.locate("CODLO", {plat::Value(apara(ue))})) {
-            AcrescentaErro(prefixo + "-> UE " + ue + " NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS");
-            return 0;
-        }
-        return int(dm_.CDS_UE.fieldByName("CODREZERE").asInteger());
-    }
-    if (!unidadesLidas_) {
-        unidades_.clear();
-        usoLido_ = false;
-        for (const auto& r :
-             dm_.Conexao.database().select("SELECT PODER, ORGAO, UNIDADE, CODLO, CODREZERE FROM TABUNIDADE").rows)
-            if (!r[3].isNull())
-                unidades_.emplace(r[3].asString(), UnidadeExecutora{consultas_loa::CHAVE({r[0], r[1], r[2]}), r[4]});
-        unidadesLidas_ = true;
-    }
-    auto it = unidades_.find(apara(ue));
-    bool usada = false;
-    if (it != unidades_.end()) {
-        usada = !it->second.chave.empty() && unidadesConhecidas_.count(it->second.chave);
-        if (!usada) {
-            if (!usoLido_) leUnidadesUsadas();
-            usada = it->second.usada;
-        }
-    }
-    if (!usada) {
+    TDM::abre(dm_.CDS_UE);
+    if (!dm_.CDS_UE.locate("CODLO", {plat::Value(apara(ue))})) {
         AcrescentaErro(prefixo + "-> UE " + ue + " NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS");
         return 0;
     }
-    return int(it->second.codrezere.asInt());
+    return int(dm_.CDS_UE.fieldByName("CODREZERE").asInteger());
 }
 
 std::string TGeracaoPlanejamento::VALIDA_ACAO(const std::string& modulo, const std::string& acao) { return acao; }
@@ -293,8 +244,6 @@ std::string TGeracaoPlanejamento::CAMINHO(const std::string& secao, const std::s
 // ---- the PPA, LDO and LOA writers ---------------------------------------------------------
 
 bool TGeracaoPlanejamento::EXECUTA_ESCRITOR(const std::function<void()>& corpo) {
-    unidadesLidas_ = false;
-    unidadesConhecidas_.clear();
     std::string texto;
     try {
         corpo();
@@ -330,9 +279,12 @@ TFimPlanejamento TGeracaoPlanejamento::btngerarClick() {
     try {
         documentos(fim);
     } catch (...) {
+        funcoes_.INICIO();
         fechamento(fim, true);
         throw;
     }
+    // What the data routines kept for the writers' loops is not kept past the run.
+    funcoes_.INICIO();
     fechamento(fim, true);
     return fim;
 }

@@ -96,11 +96,6 @@ public:
     int RETORNA_ENTIDADE(const std::string& entidade, const std::string& prefixo);
     int RETORNA_UO(const std::string& uo, const std::string& prefixo);
     int RETORNA_UE(const std::string& ue, const std::string& prefixo);
-    // Units the running writer already read rows of and knows to have budget
-    // data, keyed as consultas_loa::CHAVE keys PODER, ORGAO and UNIDADE: a
-    // lookup of one of them reads only TABUNIDADE, not the whole tables.
-    // Forgotten when the next writer starts.
-    void UnidadesComDados(std::set<std::string> chaves) { unidadesConhecidas_ = std::move(chaves); }
     std::string VALIDA_ACAO(const std::string& modulo, const std::string& acao);
     // A code that is not a whole number raises std::invalid_argument.
     std::string VALIDA_FUNCAO(const std::string& modulo, const std::string& funcao);
@@ -176,19 +171,6 @@ private:
     TTelaAnual* tela_;
     plat::Progress* progresso_;
     FuncoesInicial funcoes_;
-    // TABUNIDADE by CODLO, read once per document when the initial settings'
-    // set is not open; whether each unit has budget data is read from the
-    // whole tables only for a unit the writer did not know to have it.
-    struct UnidadeExecutora {
-        std::string chave;  // PODER, ORGAO, UNIDADE
-        plat::Value codrezere;
-        bool usada = false;
-    };
-    std::map<std::string, UnidadeExecutora> unidades_;
-    std::set<std::string> unidadesConhecidas_;
-    bool unidadesLidas_ = false;
-    bool usoLido_ = false;
-    void leUnidadesUsadas();
     std::vector<TLinhaPlanejamento> linhas_;
     std::vector<std::string> erros_;
     int total_ = 0;

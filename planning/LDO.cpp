@@ -220,8 +220,7 @@ void TGeracaoPlanejamento::LDO_INICIAL() {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
         Leitura leitura(db);
-        // The plan's actions with the columns the routine asks for (the LDO's year).
-        funcoes_.INICIO(0);
+        funcoes_.INICIO();
         const std::string arquivo = "REZERE_LDO_INICIAL_" + Ano + "_A.XML";
         DefineArquivo(arquivo);
         TotalParts(1);
@@ -265,8 +264,7 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
         Leitura leitura(db);
-        // The plan's actions with the columns the routine asks for (the LDO's year).
-        funcoes_.INICIO(0);
+        funcoes_.INICIO();
         const std::string arquivo = "REZERE_LDO_ATUALIZADO_" + Ano + "_" + quadrimestreNN(RzMes) + "QUAD_A.XML";
         DefineArquivo(arquivo);
         TotalParts(1);
@@ -297,10 +295,10 @@ void TGeracaoPlanejamento::LDO_ATUAL(const std::string& mes) {
 
         // 2. Laws: the LDO's own, as stored, and the period's amendments, padded.
         {
+            // Whole rows: two laws of one number and date stay two.
             const plat::ResultSet leis = db.select(
-                "SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'ALT' AND "
-                "DTINIALT >= ? AND DTINIALT <= ? "
-                "UNION SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'LDO'",
+                "SELECT * FROM PPA_CADASTRO WHERE MODULO = 'ALT' AND DTINIALT >= ? AND DTINIALT <= ? "
+                "UNION SELECT * FROM PPA_CADASTRO WHERE MODULO = 'LDO' ",
                 {Value(inicio), Value(fechamento)});
             leisAtualizadas(*this, leis, conteudo->Get_Legislacao(), Ano, leiLdo, false);
         }

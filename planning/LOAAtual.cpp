@@ -12,7 +12,7 @@
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "model/planning/REZERE_LOA_ATUALIZADA_2011_A.h"
-#include "planning/ConsultasLOA.h"
+#include "planning/FuncoesInicial.h"
 #include "planning/EscritorComum.h"
 
 using namespace REZERE_LOA_ATUALIZADA_2011_A;
@@ -65,6 +65,74 @@ const char* const S3 =
     "paramorc) AND A.dtlan <= @D UNION select paramorc.lei,extract(year from paramorc.dtlei), '03' AS TIPO from "
     "paramorc UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI, '06' AS TIPO FROM CADDECRETO A WHERE "
     "A.dtlan <= @D order by 2,1 ";
+
+const char* const S4 =
+    "SELECT DISTINCT A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC <> 0 UNION SELECT DISTINCT A.PROGRAMA "
+    "FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC = 0  AND EXISTS (SELECT Z.NLANC FROM DESALD Z                 WHERE "
+    "Z.DTLAN <= @D AND Z.FICHA = A.FICHA ) ORDER BY 1 ";
+
+const char* const S5 =
+    "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS NUMERIC(14,2)) "
+    "AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
+
+// @T: the program type, 'P' continued or 'A' not.
+const char* const S6 =
+    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
+    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
+    "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
+    "W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = (SELECT "
+    "FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE "
+    "J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND Y.PROGRAMA = "
+    "A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A "
+    "INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND (A.DOTAC <> 0 or "
+    "EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA                              AND H.DTLAN <= @D)) "
+    "GROUP BY 1,2,3,4,5 ORDER BY A.PROGRAMA";
+
+// Only whether it returns a row is used: whether any entry is in one of its
+// groups, the first found.
+const char* const S9 =
+    "SELECT FIRST 1 A.DECRETO FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON "
+    "C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE IN "
+    "(2,3))) AND A.DTLAN <= @D";
+
+const char* const S12 =
+    "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS FINALIDADE,  "
+    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
+    "(Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) "
+    "* -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE in (2,3) AND (Y.DOTAC <> 0 or Y.credito = "
+    "'OR')  AND Z.VALOR < 0 AND Z.DECRETO = A.DECRETO))  AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM "
+    "DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND "
+    "Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
+    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS SUPLSUPERAVIT,  ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')  AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = "
+    "Z.FICHA WHERE Z.IE in (2,3) AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND "
+    "Z.DECRETO = A.DECRETO)) AS ESPANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS ESPEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS ESPSUPERAVIT  FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN "
+    "DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or "
+    "(A.IE IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
+
+const char* const S13 =
+    "SELECT ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 "
+    "AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 "
+    "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND (Y.DOTAC <> 0 or Y.credito = 'OR') "
+    "AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
+    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN "
+    "<= @D) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
+    "WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS SUPLSUPERAVIT,  "
+    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT "
+    "COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS ESPANULACAO,  "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPEXCESSO,  "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPSUPERAVIT FROM "
+    "CADCLI A ";
 
 }  // namespace
 
@@ -167,21 +235,16 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             s.termina();
         }
 
-        // The budget lines and their alterations, read once for the summary,
-        // the programs and actions and Annex 18.
-        consultas_loa::Orcamento orcamento(db, fechamento);
-        // Its lines' units need no other reading for the lookups of the programs' units.
-        UnidadesComDados(orcamento.unidades());
-
         // S4, S5: summary.
         {
             PartsComplete(0);
             TotalParts(3);
             Insere("SumarioLOA");
             auto* sum = conteudo->Get_SumarioLOA();
-            sum->Set_QuantidadeProgramas(int(orcamento.quantidadeProgramas()));
+            sum->Set_QuantidadeProgramas(int(sel(S4).rows.size()));
             AvancaParte();
-            const Money saldo = orcamento.saldoTotal();
+            const plat::ResultSet rs = sel(S5);
+            const Money saldo = rs.empty() ? Money() : quantia(rs.rows[0][0]);
             sum->Set_DespesaTotalProgramas(saldo);
             AvancaParte();
             sum->Set_DespesaTotalAcoes(saldo);
@@ -203,30 +266,32 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         else if (campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
         else if (campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
         else recente = "ANO3", futuro = "ANO4";
-        // The actions of every program and the targets of every key, read at
-        // once and looked up per program and per action.
-        std::map<std::string, std::vector<consultas_loa::Acao>> acoesPorPrograma = orcamento.acoes();
-        const std::map<std::string, Money> metasPorChave =
-            consultas_loa::METAS(db, fechamento, campoMeta, nullptr, &orcamento.codigos());
+        // The actions of every program with their targets, read for the first program.
+        std::map<std::string, std::vector<FuncoesInicial::AcaoLOA>> acoesPorPrograma;
+        bool acoesLidas = false;
 
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};
             PartsComplete(1);
-            const std::vector<consultas_loa::Programa> rs = orcamento.programas(tipo);
-            TotalParts(int(rs.size()));
+            const plat::ResultSet rs = sel(S6, {{'T', Value(tipo)}});
+            TotalParts(int(rs.rows.size()));
             Insere(secao);
             EstadoLinha(IMAGEM_PREENCHENDO);
-            for (size_t k = 0; k < rs.size(); ++k) {
-                const std::string programa = texto(rs[k].programa);
+            if (!rs.empty() && !acoesLidas) {
+                acoesPorPrograma = funcoes_.ACOES_LOA(fechamento, campoMeta);
+                acoesLidas = true;
+            }
+            for (size_t k = 0; k < rs.rows.size(); ++k) {
+                const std::string programa = texto(rs.at(k, "PROGRAMA"));
                 auto* p = novo();
                 p->Set_CodigoPrograma(programa);
-                const std::string prefixo = "MODULO LOA: PROGRAMA:" + programa + "-" + texto(rs[k].nome);
-                const std::string codlo = texto(rs[k].codlo);
+                const std::string prefixo = "MODULO LOA: PROGRAMA:" + programa + "-" + texto(rs.at(k, "NOME"));
+                const std::string codlo = texto(rs.at(k, "CODLO"));
                 auto* e = p->Get_EntidadeOrcamentaria();
-                e->Set_Orgao(RETORNA_ENTIDADE(texto(rs[k].empresa), prefixo));
+                e->Set_Orgao(RETORNA_ENTIDADE(texto(rs.at(k, "EMPRESA")), prefixo));
                 e->Set_UO(RETORNA_UO(codlo.substr(0, 4), prefixo));
                 e->Set_UE(RETORNA_UE(codlo.substr(0, 6), prefixo));
-                p->Set_CustoAnualPrograma(rs[k].saldo);
+                p->Set_CustoAnualPrograma(quantia(rs.at(k, "SALDO")));
 
                 funcoes_.CARREGA_METAS_PROGRAMA(programa, corte);
                 plat::ClientDataSet& metas = dm_.CdsMetasPPA;
@@ -246,33 +311,31 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                     ind->Set_IndiceFuturo("0");
                 }
 
-                for (const consultas_loa::Acao& x : acoesPorPrograma[programa]) {
-                    auto* a = p->Get_AcaoDoProgramaLOA()->Add();
-                    auto* ea = a->Get_EntidadeOrcamentaria();
-                    ea->Set_Orgao(int(x.ug.isNull() ? 0 : x.ug.asInt()));
-                    ea->Set_UO(int(x.uo.isNull() ? 0 : x.uo.asInt()));
-                    ea->Set_UE(int(x.ue.isNull() ? 0 : x.ue.asInt()));
-                    a->Set_FuncaoGoverno(texto(x.funcao));
-                    a->Set_SubfuncaoGoverno(texto(x.subfuncao));
-                    a->Set_CodigoAcao(texto(x.projativ));
-                    auto mm = metasPorChave.find(
-                        consultas_loa::CHAVE({x.ug, x.uo, x.ue, x.funcao, x.subfuncao, Value(programa), x.projativ}));
-                    const Money saldoMeta = mm == metasPorChave.end() ? Money() : mm->second;
-                    a->Get_MFCFAno()->Set_QuantidadeMetaFisica(saldoMeta.toString());
-                    a->Get_MFCFAno()->Set_ValorCustoFinanceiro(x.saldo);
-                }
+                // A.PROGRAMA = '<program>' of S7: compared as the database compares texts.
+                auto acoes = acoesPorPrograma.find(FuncoesInicial::CHAVE_TEXTO(programa));
+                if (acoes != acoesPorPrograma.end())
+                    for (const FuncoesInicial::AcaoLOA& x : acoes->second) {
+                        auto* a = p->Get_AcaoDoProgramaLOA()->Add();
+                        auto* ea = a->Get_EntidadeOrcamentaria();
+                        ea->Set_Orgao(int(x.ug.isNull() ? 0 : x.ug.asInt()));
+                        ea->Set_UO(int(x.uo.isNull() ? 0 : x.uo.asInt()));
+                        ea->Set_UE(int(x.ue.isNull() ? 0 : x.ue.asInt()));
+                        a->Set_FuncaoGoverno(texto(x.funcao));
+                        a->Set_SubfuncaoGoverno(texto(x.subfuncao));
+                        a->Set_CodigoAcao(texto(x.projativ));
+                        a->Get_MFCFAno()->Set_QuantidadeMetaFisica(quantia(x.saldoMeta).toString());
+                        a->Get_MFCFAno()->Set_ValorCustoFinanceiro(quantia(x.saldo));
+                    }
                 PartsComplete(int(k + 1));
             }
             s.termina();
         };
         programas("P", "ProgramaContinuadoLOA", [&] { return conteudo->Get_ProgramaContinuadoAnual()->Add(); });
         programas("A", "ProgramaNaoContinuadoLOA", [&] { return conteudo->Get_ProgramaNaoContinuado()->Add(); });
+        acoesPorPrograma.clear();
 
         // S9 to S13: Annex 18 when decrees altered the budget.
-        // S9 and S12 select the same decrees; S12's columns are read only
-        // when there are any.
-        std::vector<consultas_loa::Decreto> dem = orcamento.decretos();
-        if (!dem.empty()) {
+        if (!sel(S9).empty()) {
             auto* q = conteudo->Get_QuadroAnexo18();
             TotalParts(1);
             Insere("Quadro18-ReceitaPrevista");
@@ -302,16 +365,16 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 s.termina();
             }
 
-            orcamento.somaColunas(dem, true);
+            const plat::ResultSet dem = sel(S12);
             PartsComplete(0);
-            TotalParts(int(dem.size()));
+            TotalParts(int(dem.rows.size()));
             Insere("Quadro18-DemonstrativoAltOrc");
             Secao s{*this};
-            for (const consultas_loa::Decreto& x : dem) {
+            for (size_t k = 0; k < dem.rows.size(); ++k) {
                 auto* d = q->Get_DemonstrativoAltOrcam()->Add();
                 auto* l = d->Get_Legislacao();
-                l->Set_Tipo("06");
-                const std::string numero = texto(x.numero), anoNum = texto(x.ano);
+                l->Set_Tipo(texto(dem.at(k, "TIPO")));
+                const std::string numero = texto(dem.at(k, "NUMERO")), anoNum = texto(dem.at(k, "ANONUMERO"));
                 bool sem = false;
                 const std::string n = numeroPadded(numero, sem) + "/" + numeroPadded(anoNum, sem);
                 if (sem) {
@@ -320,24 +383,24 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 } else {
                     l->Set_Numero(n);
                 }
-                d->Set_Finalidade(TIRA_ACENTOS(texto(x.finalidade)));
-                d->Set_SuplementacaoAnulacao(x.colunas.suplAnulacao);
-                d->Set_SuplementacaoExcesso(x.colunas.suplExcesso);
-                d->Set_SuplementacaoSuperavit(x.colunas.suplSuperavit);
-                d->Set_EspecialAnulacao(x.colunas.espAnulacao);
-                d->Set_EspecialExcesso(x.colunas.espExcesso);
-                d->Set_EspecialSuperavit(x.colunas.espSuperavit);
+                d->Set_Finalidade(TIRA_ACENTOS(texto(dem.at(k, "FINALIDADE"))));
+                d->Set_SuplementacaoAnulacao(quantia(dem.at(k, "SUPLANULACAO")));
+                d->Set_SuplementacaoExcesso(quantia(dem.at(k, "SUPLEXCESSO")));
+                d->Set_SuplementacaoSuperavit(quantia(dem.at(k, "SUPLSUPERAVIT")));
+                d->Set_EspecialAnulacao(quantia(dem.at(k, "ESPANULACAO")));
+                d->Set_EspecialExcesso(quantia(dem.at(k, "ESPEXCESSO")));
+                d->Set_EspecialSuperavit(quantia(dem.at(k, "ESPSUPERAVIT")));
                 AvancaParte();
             }
-            TDM::abre(dm_.QrCliente);
-            if (!dm_.QrCliente.isEmpty()) {
-                const consultas_loa::Colunas tot = orcamento.totais();
-                q->Set_TotalSuplementacaoAnulacao(tot.suplAnulacao);
-                q->Set_TotalSuplementacaoExcesso(tot.suplExcesso);
-                q->Set_TotalSuplementacaoSuperavit(tot.suplSuperavit);
-                q->Set_TotalEspecialAnulacao(tot.espAnulacao);
-                q->Set_TotalEspecialExcesso(tot.espExcesso);
-                q->Set_TotalEspecialSuperavit(tot.espSuperavit);
+            // One row read from the parameter table.
+            const plat::ResultSet tot = sel(S13);
+            if (!tot.empty()) {
+                q->Set_TotalSuplementacaoAnulacao(quantia(tot.at(0, "SUPLANULACAO")));
+                q->Set_TotalSuplementacaoExcesso(quantia(tot.at(0, "SUPLEXCESSO")));
+                q->Set_TotalSuplementacaoSuperavit(quantia(tot.at(0, "SUPLSUPERAVIT")));
+                q->Set_TotalEspecialAnulacao(quantia(tot.at(0, "ESPANULACAO")));
+                q->Set_TotalEspecialExcesso(quantia(tot.at(0, "ESPEXCESSO")));
+                q->Set_TotalEspecialSuperavit(quantia(tot.at(0, "ESPSUPERAVIT")));
             }
             s.termina();
         }

@@ -108,9 +108,7 @@ void TGeracaoPlanejamento::DEDUCOES_RECEITA() {
 void TGeracaoPlanejamento::LOA_INICIAL() {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
-        // The plan's actions with the columns of the targets (and the year's target they ask
-        // for) and of the check of the lines.
-        funcoes_.INICIO(FuncoesInicial::UNIDADE | FuncoesInicial::FUNCIONAL | FuncoesInicial::PROJATIV);
+        funcoes_.INICIO();
         const std::string arquivo = "REZERE_LOA_INICIAL_" + Ano + "_A.XML";
         DefineArquivo(arquivo);
         TotalParts(1);
@@ -168,7 +166,6 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         Insere("ProgramaLOA");
         EstadoLinha(IMAGEM_PREENCHENDO);
         Secao s{*this};
-        // From the budget lines and the plan already read for the summary.
         for (const Value& programa : funcoes_.PROGRAMAS_FORA_DA_LDO()) {
             const std::string prog = texto(programa);
             s.erro("LOA->PROGRAMA " + prog +
@@ -176,7 +173,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                    "LDO!(PROGRAMA " +
                    prog + ")");
         }
-        // TABPROGRAMA's TIPO by program, as the routines above read it.
+        // The program register, looked up by the program as the budget stores it.
         const std::map<std::string, std::string> tipos = funcoes_.TIPOS_PROGRAMA();
         // The actions grouped by program in one pass.
         struct AcaoLOA {
@@ -202,9 +199,10 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
             std::string tipo;
             auto t = tipos.find(programa);
             if (t == tipos.end()) {
-                // Appended, not replacing the log; the type CdsPrograma holds serves.
+                // Appended, not replacing the log; the type the budget's
+                // statement joined to the program serves.
                 s.erro("Tipo do Programa n.º " + programa + " não encontrado!!!");
-                if (auto f = p.findField("TIPO")) tipo = apara(f->asString());
+                tipo = apara(p.fieldByName("TIPOPROGRAMA").asString());
             } else {
                 tipo = apara(t->second);
                 if (tipo.empty()) s.erro("Tipo do Programa n.º " + programa + " inválido!!!");

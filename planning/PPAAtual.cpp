@@ -31,9 +31,7 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
     EXECUTA_ESCRITOR([&] {
         plat::Database& db = dm_.Conexao.database();
         Leitura leitura(db);
-        // The plan's actions with the columns of the programs' totals and the actions' data.
-        funcoes_.INICIO(FuncoesInicial::UNIDADE | FuncoesInicial::PROJATIV | FuncoesInicial::METAS |
-                        FuncoesInicial::ANOS);
+        funcoes_.INICIO();
 
         // 1. Dates and numbers.
         const int ano = std::stoi(Ano);
@@ -66,10 +64,10 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
 
         // 3. Laws: the amendments up to the closing date and the plan's own rows.
         {
+            // Whole rows: two laws of one number and date stay two.
             const plat::ResultSet leis = db.select(
-                "SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'ALT' AND "
-                "DTINIALT <= ? "
-                "UNION SELECT LEI, DTLEI FROM PPA_CADASTRO WHERE MODULO = 'PPA'",
+                "SELECT * FROM PPA_CADASTRO WHERE MODULO = 'ALT' AND DTINIALT <= ? "
+                "union select * from ppa_cadastro where modulo = 'PPA' ",
                 {Value(fechamento)});
             leisAtualizadas(*this, leis, conteudo->Get_Legislacao(), Ano, {}, true);
         }
@@ -82,8 +80,6 @@ void TGeracaoPlanejamento::PPA_ATUAL(const std::string& mes) {
         funcoes_.CARREGA_PROGRAMAS("PPA", "A", mes, Ano);
         funcoes_.CARREGA_DADOS_ACOES("PPA", "A", mes, Ano);
         funcoes_.CARREGA_RECEITAS();
-        // The plan's actions just read: their units need no other reading for the lookups below.
-        UnidadesComDados(funcoes_.UNIDADES_DAS_ACOES());
         sumario.post();
         TotalParts(4);
         Insere("Sumario");

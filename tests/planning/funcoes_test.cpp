@@ -261,18 +261,46 @@ TEST_F(Funcoes, TwoIndicatorsOfOneProgramGiveOneParent) {
     EXPECT_EQ(cadastroIndicadores(dm), (Linhas{"PAI 0003", "0003|Meta órfã|un", "0003|Outra meta órfã|un"}));
 }
 
-TEST_F(Funcoes, OneCopyOfThePlanServesEveryProgram) {
+// A writer's loop over its programs asks the indicators once for them all:
+// the statements do not grow with the programs.
+TEST_F(Funcoes, OneReadingOfTheIndicatorsServesEveryProgram) {
     f.INICIO();
     f.CARREGA_PROGRAMAS("CADASTRO", "I", "", "");
-    const int depois = f.medidas().at("CARREGA_PROGRAMAS").comandos;
-    for (int k = 1; k <= 7; ++k) f.CARREGA_INDICADORES("CADASTRO", std::to_string(k), "I", "", "");
-    EXPECT_EQ(f.medidas().at("CARREGA_INDICADORES").comandos, 0);
-    EXPECT_LE(depois, 12);
+    EXPECT_EQ(f.medidas().at("CARREGA_PROGRAMAS").comandos, 4);
+    f.CARREGA_INDICADORES("CADASTRO", "1", "I", "", "");
+    const int primeiro = f.medidas().at("CARREGA_INDICADORES").comandos;
+    EXPECT_EQ(primeiro, 2);
+    for (int k = 2; k <= 7; ++k) f.CARREGA_INDICADORES("CADASTRO", std::to_string(k), "I", "", "");
+    EXPECT_EQ(f.medidas().at("CARREGA_INDICADORES").comandos, primeiro);
     // A new writer run reads the tables afresh.
     amb.db().execute("UPDATE PPA_METAS SET INDICER = 50 WHERE CODMETA = 5");
     f.INICIO();
     f.CARREGA_INDICADORES("CADASTRO", "4", "I", "", "");
     EXPECT_EQ(campo(dm.CdsMetasPPA, "INDICER"), "50.00");
+}
+
+}  // namespace
+}  // namespace plano_teste
+
+namespace plano_teste {
+namespace {
+
+// The one form in which keys of two statements are matched: equal exactly
+// when the database finds the two texts equal.
+TEST(ChaveTexto, EqualWhereTheDatabaseFindsTheTextsEqual) {
+    Ambiente amb;
+    const std::pair<const char*, const char*> casos[] = {
+        {"009", "009 "}, {"009", " 009"}, {"Taxa", "Taxa  "}, {"301 ", "301"}, {"a", "A"},
+        {"", ""},        {"", "  "},      {"x y", "x  y"},    {"0012", "12"}, {"Taxa\t", "Taxa"}};
+    for (const auto& [a, b] : casos) {
+        const bool banco = amb.db()
+                               .scalar("SELECT CASE WHEN CAST(? AS VARCHAR(10)) = CAST(? AS VARCHAR(10)) THEN 1 ELSE 0 "
+                                       "END FROM RDB$DATABASE",
+                                       {Value(a), Value(b)})
+                               .asInt() == 1;
+        EXPECT_EQ(FuncoesInicial::CHAVE_TEXTO(std::string(a)) == FuncoesInicial::CHAVE_TEXTO(std::string(b)), banco)
+            << "'" << a << "' '" << b << "'";
+    }
 }
 
 }  // namespace

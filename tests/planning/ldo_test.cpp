@@ -276,6 +276,28 @@ INSTANTIATE_TEST_SUITE_P(Quadrimestres, LeisQuad,
                                            CasoLeis{2, {"0041/2013", "200/2012"}}),
                          [](const auto& i) { return "Quadrimester" + std::to_string(i.param.mes + 1); });
 
+// The period's law rows in the statement's order, each its own: numbers of
+// every form and two laws with one number and date; the LDO's own as stored.
+TEST_F(Ldo, LawsInTheStatementsOrderEachRowItsOwn) {
+    metas();
+    dividas();
+    plat::Database& db = amb.db();
+    lei(db, 3, "77", d(2013, 9, 1), d(2013, 9, 2), Value(), d(2013, 9, 5), "AL", "ALT");
+    lei(db, 4, "70", d(2013, 9, 20), d(2013, 9, 21), Value(), d(2013, 10, 1), "AL", "ALT");
+    lei(db, 5, "12-A", d(2011, 3, 1), d(2011, 3, 2), Value(), d(2013, 11, 1), "AL", "ALT");
+    lei(db, 6, "12345", d(2011, 4, 1), d(2011, 4, 2), Value(), d(2013, 9, 20), "AL", "ALT");
+    lei(db, 7, "70", d(2013, 9, 20), d(2013, 9, 22), Value(), d(2013, 10, 2), "AL", "ALT");
+    lei(db, 8, "0012", d(2011, 5, 1), d(2011, 5, 2), Value(), d(2013, 12, 31), "AL", "ALT");
+    lei(db, 9, "99", d(2013, 8, 1), d(2013, 8, 2), Value(), d(2013, 8, 31), "AL", "ALT");  // the quadrimester before
+    roda(1, 2);
+    const std::string x = valido(1, 2);
+    Linhas numeros;
+    for (size_t p = x.find("<aux:Numero>"); p != std::string::npos; p = x.find("<aux:Numero>", p + 1))
+        numeros.push_back(x.substr(p + 12, x.find('<', p + 1) - p - 12));
+    EXPECT_EQ(numeros, (Linhas{"200/2012", "0077/2013", "0070/2013", "0012/2011", "12345/2011", "0070/2013",
+                               "0012/2011", "0041/2013"}));
+}
+
 // The first quadrimester's amendments run from the LDO's start, or from 1
 // January when it has none: a law in force on 15 January.
 TEST_F(Ldo, FirstQuadrimesterStartsWithTheLdoOrOnTheFirstOfJanuary) {

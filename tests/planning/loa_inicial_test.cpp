@@ -138,6 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTipo{"Continued", "B", "ProgramaContinuadoAnual", "13.25", "14"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// A budget line of program '001 ' whose register row is '001' (type "A"):
+// the budget's statement joins them as the database compares texts, so the
+// program is listed; the register's lookup by the program as stored misses
+// it, says so, and the type the statement joined decides its list.
+TEST_F(LoaInicial, ProgramWithABlankAtTheEndTakesTheTypeItsStatementJoined) {
+    plat::Database& db = amb.db();
+    tabprograma(db, "001", "Programa de três dígitos", "A", "1", "Orçado com branco no fim");
+    db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+               "DOTAC) VALUES (11, 1, '01', '02', '03', '04', '122', '001 ', '2001', 70)");
+    roda();
+    const std::string x = valido();
+    const size_t p = x.find("<CodigoPrograma>001 </CodigoPrograma>");
+    ASSERT_NE(p, std::string::npos) << x;
+    EXPECT_EQ(x.rfind("<ProgramaNaoContinuado>", p), x.rfind("<Programa", p));
+    EXPECT_EQ(elemento(x, "CustoAnualPrograma", p), "70.00");
+    const auto& m = g->Memo1();
+    EXPECT_NE(std::find(m.begin(), m.end(), "Tipo do Programa n.º 001  não encontrado!!!"), m.end())
+        << ::testing::PrintToString(m);
+}
+
 struct CasoAno {
     const char* nome;
     int ano;

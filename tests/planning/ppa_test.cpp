@@ -87,6 +87,28 @@ TEST_F(Ppa, LawsUpToTheClosingDate) {
     EXPECT_EQ(x.find("<aux:Numero>0041/2013</aux:Numero>"), std::string::npos);
 }
 
+// Every law row of the statement in its order, each its own: numbers of
+// every form (leading zeros, long, lettered), and two laws with one number
+// and date.
+TEST_F(Ppa, LawsInTheStatementsOrderEachRowItsOwn) {
+    plat::Database& db = amb.db();
+    lei(db, 3, "77", d(2013, 2, 1), d(2013, 2, 2), Value(), d(2013, 2, 5), "AL", "ALT");
+    lei(db, 4, "70", d(2013, 1, 20), d(2013, 1, 21), Value(), d(2013, 1, 25), "AL", "ALT");
+    lei(db, 5, "12-A", d(2011, 3, 1), d(2011, 3, 2), Value(), d(2011, 3, 10), "AL", "ALT");
+    lei(db, 6, "12345", d(2011, 4, 1), d(2011, 4, 2), Value(), d(2011, 4, 10), "AL", "ALT");
+    lei(db, 7, "70", d(2013, 1, 20), d(2013, 1, 22), Value(), d(2013, 1, 26), "AL", "ALT");
+    lei(db, 8, "0012", d(2011, 5, 1), d(2011, 5, 2), Value(), d(2011, 5, 10), "AL", "ALT");
+    roda(2);
+    const std::string x = arquivo(2);
+    std::vector<std::string> numeros;
+    for (size_t p = x.find("<aux:Numero>"); p != std::string::npos; p = x.find("<aux:Numero>", p + 1))
+        numeros.push_back(x.substr(p + 12, x.find('<', p + 1) - p - 12));
+    EXPECT_EQ(numeros, (std::vector<std::string>{"0100/2009", "0077/2013", "0070/2013", "0012/2011", "12345/2011",
+                                                 "0070/2013", "0012/2011", "0012/2012", "0015/2013", "0033/2013",
+                                                 "0041/2013"}));
+    EXPECT_EQ(estados()[1], "Legislacao:1");
+}
+
 struct CasoNumero {
     const char* nome;
     const char* lei;

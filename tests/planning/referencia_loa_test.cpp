@@ -1,9 +1,11 @@
-// The updated LOA's grouped reads against the statements they replace: the
-// actions run per program, the target per action, the decrees' sums per
-// decree, the totals; their texts kept as they were with the values bound.
-// The same rows on the hand-worked budget, with entries of every kind and
-// sign, lines with and without appropriation or credit, an entity sharing
-// another's code, and plan alterations on either side of each closing date.
+// The updated LOA's actions and targets, read once for every program and
+// every key, against the statements each program and each action ran: their
+// texts kept as they were with the values bound. The same rows on the
+// hand-worked budget, with entries of every kind and sign, lines with and
+// without appropriation or credit, an entity sharing another's code, plan
+// alterations on either side of each closing date, and a program written
+// with a blank at the end. And the initial LOA's checks of the budget lines
+// against the LDO as their statements.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +13,11 @@
 #include <ostream>
 
 #include "fixture_planejamento.h"
-#include "planning/ConsultasLOA.h"
+#include "planning/FuncoesInicial.h"
 
 namespace plano_teste {
 namespace {
 
-namespace loa = consultas_loa;
 using Linhas = std::vector<std::string>;
 using plat::Money;
 
@@ -40,17 +41,6 @@ plat::ResultSet roda(plat::Database& db, const std::string& texto, const plat::D
     return db.select(sql, p);
 }
 
-const char* const S6 =
-    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
-    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + "
-    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA "
-    "W ON W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = "
-    "(SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J "
-    "WHERE J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND "
-    "Y.PROGRAMA = A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO "
-    "FROM DESDIS A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND "
-    "(A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY "
-    "1,2,3,4,5 ORDER BY A.PROGRAMA";
 const char* const S7 =
     "SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, "
     "SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER "
@@ -82,60 +72,12 @@ std::string S8(const std::string& meta) {
            "a.subfuncao, b.programa, a.projativ ";
 }
 
-const char* const S4 =
-    "SELECT DISTINCT A.PROGRAMA FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC <> 0 UNION SELECT DISTINCT A.PROGRAMA "
-    "FROM DESDIS A WHERE A.EXTRA = 'N' AND A.DOTAC = 0  AND EXISTS (SELECT Z.NLANC FROM DESALD Z WHERE Z.DTLAN <= @D "
-    "AND Z.FICHA = A.FICHA ) ORDER BY 1 ";
-const char* const S5 =
-    "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS "
-    "NUMERIC(14,2)) AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
-
-// S9 (`credito` false) and S12 (true).
-std::string alteracoes(bool credito) {
-    const std::string supl = credito ? "(Y.DOTAC <> 0 or Y.credito = 'OR')" : "Y.DOTAC <> 0";
-    const std::string esp = credito ? "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')" : "Y.DOTAC = 0";
-    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
-        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
-               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
-               " AND Z.VALOR " + sinal + " 0 AND Z.DECRETO = A.DECRETO)";
-    };
-    return "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS "
-           "FINALIDADE, (" +
-           soma("= 1", supl, ">", false) + " + " + soma("in (2,3)", supl, "<", true) + ") AS SUPLANULACAO, " +
-           soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " + soma("= 3", supl, ">", false) +
-           " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " + soma("in (2,3)", esp, "<", true) +
-           ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) + " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) +
-           " AS ESPSUPERAVIT FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON "
-           "C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE "
-           "IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
-}
-
-std::string S13() {
-    const std::string supl = "(Y.DOTAC <> 0 or Y.credito = 'OR')";
-    const std::string esp = "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')";
-    auto soma = [](const std::string& ie, const std::string& linha, const std::string& sinal, bool negativo) {
-        return std::string("(SELECT COALESCE(SUM(Z.VALOR),0)") + (negativo ? " * -1" : "") +
-               " FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE " + ie + " AND " + linha +
-               " AND Z.VALOR " + sinal + " 0 AND Z.DTLAN <= @D)";
-    };
-    return "SELECT (" + soma("= 1", supl, ">", false) + " + " + soma("IN (2,3)", supl, "<", true) +
-           ") AS SUPLANULACAO, " + soma("= 2", supl, ">", false) + " AS SUPLEXCESSO, " +
-           soma("= 3", supl, ">", false) + " AS SUPLSUPERAVIT, (" + soma("= 1", esp, ">", false) + " + " +
-           soma("IN (2,3)", esp, "<", true) + ") AS ESPANULACAO, " + soma("= 2", esp, ">", false) +
-           " AS ESPEXCESSO, " + soma("= 3", esp, ">", false) + " AS ESPSUPERAVIT FROM CADCLI A ";
-}
-
 std::string t(const Value& v) {
     if (v.isNull()) return "-";
     if (v.isMoney()) return v.asMoney().toString(2);
     return v.asString();
 }
 std::string t(const Money& m) { return m.toString(2); }
-
-std::string colunas(const loa::Colunas& c) {
-    return t(c.suplAnulacao) + "|" + t(c.suplExcesso) + "|" + t(c.suplSuperavit) + "|" + t(c.espAnulacao) + "|" +
-           t(c.espExcesso) + "|" + t(c.espSuperavit);
-}
 
 struct Caso {
     const char* nome;
@@ -209,8 +151,13 @@ struct ReferenciaLoa : ::testing::TestWithParam<Caso> {
 
 TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     const Caso& c = GetParam();
-    const auto acoes = loa::ACOES(db, c.fechamento);
-    const auto metas = loa::METAS(db, c.fechamento, c.meta);
+    // Lines of program 0004 written with a blank at the end: the statement of
+    // program "0004" takes them with the others.
+    ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
+    ficha(41, 1, "0004 ", "04", "2004", Value(12), Value());
+    lancamento(41, Value("1001"), 1, "3", d(2013, 2, 11));
+    FuncoesInicial funcoes(amb.dm());
+    const auto acoes = funcoes.ACOES_LOA(c.fechamento, c.meta);
     Linhas esperado, obtido;
     for (const auto& p : db.select("SELECT DISTINCT PROGRAMA FROM DESDIS ORDER BY 1").rows) {
         const std::string programa = p[0].asString();
@@ -222,77 +169,14 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
             esperado.push_back(programa + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
                                t(r[5]) + "|" + t(r[6]) + "|" + t(r[7]) + "|" + meta);
         }
-        auto it = acoes.find(programa);
+        auto it = acoes.find(FuncoesInicial::CHAVE_TEXTO(programa));
         if (it == acoes.end()) continue;
-        for (const loa::Acao& a : it->second) {
-            auto mm = metas.find(loa::CHAVE({a.ug, a.uo, a.ue, a.funcao, a.subfuncao, Value(programa), a.projativ}));
+        for (const FuncoesInicial::AcaoLOA& a : it->second)
             obtido.push_back(programa + "|" + t(a.ug) + "|" + t(a.uo) + "|" + t(a.ue) + "|" + t(a.funcao) + "|" +
-                             t(a.subfuncao) + "|" + t(a.projativ) + "|" + t(a.saldo) + "|" +
-                             (mm == metas.end() ? "0.00" : t(mm->second)));
-        }
+                             t(a.subfuncao) + "|" + t(a.projativ) + "|" + t(a.saldo) + "|" + t(a.saldoMeta));
     }
     EXPECT_FALSE(esperado.empty());
     EXPECT_EQ(obtido, esperado);
-    // The same targets with the court's codes the budget lines' reading already has.
-    const loa::Orcamento o(db, c.fechamento);
-    EXPECT_EQ(loa::METAS(db, c.fechamento, c.meta, nullptr, &o.codigos()), metas);
-}
-
-TEST_P(ReferenciaLoa, ProgramsOfEachTypeAsTheirStatement) {
-    const loa::Orcamento o(db, GetParam().fechamento);
-    for (const char* tipo : {"P", "A"}) {
-        Linhas esperado, obtido;
-        for (const auto& r : roda(db, S6, GetParam().fechamento, {Value(tipo)}).rows)
-            esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
-                               t(r[5]));
-        for (const loa::Programa& p : o.programas(tipo))
-            obtido.push_back(t(p.empresa) + "|" + t(p.programa) + "|" + t(p.nome) + "|" + t(p.tipo) + "|" +
-                             t(p.codlo) + "|" + t(p.saldo));
-        EXPECT_FALSE(esperado.empty()) << tipo;
-        EXPECT_EQ(obtido, esperado) << tipo;
-    }
-}
-
-// The summary's count and total, also with a line of no program and one
-// whose program differs from another's only by trailing blanks, then with
-// no appropriation left at all.
-TEST_P(ReferenciaLoa, SummaryAsItsStatements) {
-    const plat::Date f = GetParam().fechamento;
-    auto confere = [&](const char* caso) {
-        const loa::Orcamento o(db, f);
-        EXPECT_EQ(o.quantidadeProgramas(), roda(db, S4, f).rows.size()) << caso;
-        const plat::ResultSet s5 = roda(db, S5, f);
-        ASSERT_EQ(s5.rows.size(), 1u) << caso;
-        EXPECT_EQ(t(o.saldoTotal()), s5.rows[0][0].isNull() ? "0.00" : t(s5.rows[0][0])) << caso;
-    };
-    confere("the budget");
-    ficha(30, 1, "0001", "04", "2001", Value(5), Value());
-    db.execute("UPDATE DESDIS SET PROGRAMA = NULL WHERE FICHA = 30");
-    ficha(31, 1, "004 ", "04", "2003", Value(0), Value());
-    ficha(32, 1, "004", "04", "2003", Value(6), Value());
-    lancamento(31, Value("1001"), 1, "2", d(2013, 1, 3));
-    confere("with the odd lines");
-    db.execute("UPDATE DESDIS SET DOTAC = NULL");
-    confere("without appropriation");
-}
-
-TEST_P(ReferenciaLoa, DecreesAndTotalsAsPerDecree) {
-    const plat::Date f = GetParam().fechamento;
-    for (bool credito : {false, true}) {
-        Linhas esperado, obtido;
-        for (const auto& r : roda(db, alteracoes(credito), f).rows)
-            esperado.push_back(t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" + t(r[5]) + "|" +
-                               t(r[6]) + "|" + t(r[7]) + "|" + t(r[8]) + "|" + t(r[9]));
-        for (const loa::Decreto& x : loa::DECRETOS(db, f, credito, true))
-            obtido.push_back(t(x.numero) + "|" + t(x.ano) + "|" + t(x.finalidade) + "|" + colunas(x.colunas));
-        EXPECT_EQ(obtido, esperado) << (credito ? "S12" : "S9");
-        EXPECT_EQ(loa::DECRETOS(db, f, credito, false).size(), esperado.size());
-    }
-    const plat::ResultSet tot = roda(db, S13(), f);
-    ASSERT_EQ(tot.rows.size(), 1u);
-    std::string e;
-    for (size_t k = 0; k < 6; ++k) e += (k ? "|" : "") + t(tot.rows[0][k]);
-    EXPECT_EQ(colunas(loa::TOTAIS(db, f)), e);
 }
 
 // The initial LOA's checks of the budget lines against the LDO's actions and
@@ -333,7 +217,7 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
     for (const auto& r : db.select(sql).rows)
         esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]));
     FuncoesInicial funcoes(amb.dm());
-    funcoes.INICIO(0);
+    funcoes.INICIO();
     for (const FuncoesInicial::FichaForaDaLDO& f : funcoes.FICHAS_FORA_DA_LDO())
         obtido.push_back(t(f.ficha) + "|" + t(f.empresa) + "|" + t(f.codlo) + "|" + t(f.cfpro));
     EXPECT_GE(esperado.size(), 4u) << ::testing::PrintToString(esperado);
@@ -358,7 +242,7 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
     obtido.clear();
     for (const auto& r : db.select(sql).rows)
         esperado.push_back(t(r[0]) + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]));
-    funcoes.INICIO(0);
+    funcoes.INICIO();
     for (const FuncoesInicial::FichaForaDaLDO& f : funcoes.FICHAS_FORA_DA_LDO())
         obtido.push_back(t(f.ficha) + "|" + t(f.empresa) + "|" + t(f.codlo) + "|" + t(f.cfpro));
     EXPECT_GT(esperado.size(), 200u);

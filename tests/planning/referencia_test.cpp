@@ -21,7 +21,7 @@ using Linhas = std::vector<std::string>;
 
 // Null amounts, a program without actions, a second action code shared by
 // two programs, two actions of one key, an indicator altered by two laws, a program marked for the
-// re-send that no selection holds.
+// re-send that no selection holds, and keys with blanks at the end.
 void variacoes(plat::Database& db) {
     db.execute("UPDATE PPA_ACOES SET ANO2 = NULL WHERE CODACAO = 105");
     db.execute("UPDATE PPA_ACAOALT SET ANO3 = NULL WHERE CODACAO = 101 AND CODLEI = 12");
@@ -38,6 +38,23 @@ void variacoes(plat::Database& db) {
     acao(db, 100, 1, "2004", "NV", 1, 4);
     db.execute("UPDATE PPA_ACOES SET UNIDADE = '07' WHERE CODACAO = 100");  // the program's first: its place tells
     meta(db, 0, 1, "Meta de código menor", "un", 2, "NV", 1);
+    // Keys that differ from their register's only by blanks at the end, which
+    // the database's comparison ignores: a plan program '009 ' of register
+    // '009' with an action, an action '301 ' of register '301', a budget line
+    // of program '001 ' of register '001', and two indicators 'Taxa' and
+    // 'Taxa ' of one program, one to a DISTINCT.
+    programa(db, 9, "009 ", "NV", 1);
+    tabprograma(db, "009", "Programa com branco", "B", "1", "Guardado com branco no fim", "S", "A");
+    acao(db, 111, 9, "2002", "NV", 1, 11);
+    meta(db, 20, 9, "Meta do programa com branco", "un", 3, "NV", 1);
+    projativ(db, "301", "Ação com branco", "2", "Atendimentos", "un", "S");
+    acao(db, 112, 1, "301 ", "NV", 1, 13);
+    acao(db, 113, 4, "301 ", "IN", 11, 17);
+    tabprograma(db, "001", "Programa de três dígitos", "A", "1", "Orçado com branco no fim");
+    db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+               "DOTAC) VALUES (11, 1, '01', '02', '03', '04', '122', '001 ', '2001', 70)");
+    meta(db, 21, 3, "Taxa", "%", 1, "NV", 1, "S");
+    meta(db, 22, 3, "Taxa ", "%", 1, "NV", 1, "S");
 }
 
 struct Caso {
@@ -56,7 +73,7 @@ struct Referencia : ::testing::TestWithParam<Caso> {
     void SetUp() override {
         if (GetParam().variado) variacoes(amb.db());
         // Each routine with the actions' columns it asks for alone, as narrow as a writer reads them.
-        f.INICIO(0);
+        f.INICIO();
     }
     Linhas sumario(const char* a, const char* b) { return {campo(dm.Sumario, a), campo(dm.Sumario, b)}; }
 };
@@ -70,7 +87,7 @@ TEST_P(Referencia, ProgramsOfEveryKind) {
         const Linhas esperado = programas(dm);
         const Linhas somas = sumario("QTDPROGRAMAS", "TOTALPROGRAMA");
         plano_teste::sumario(dm);
-        f.INICIO(0);
+        f.INICIO();
         f.CARREGA_PROGRAMAS(tipo, c.modo, c.quadrimestre, ano());
         EXPECT_EQ(programas(dm), esperado) << tipo;
         EXPECT_EQ(sumario("QTDPROGRAMAS", "TOTALPROGRAMA"), somas) << tipo;
@@ -175,7 +192,7 @@ struct ReferenciaDocumentos : ::testing::TestWithParam<bool> {
                              "PROJATIV, DOTAC) VALUES (10, 1, '01', '02', '03', '04', '122', '0004', '2003', 25)");
         }
         sumario(dm);
-        f.INICIO(0);
+        f.INICIO();
     }
     Linhas todos(plat::ClientDataSet& ds) {
         return linhas(ds, {"CODPROG", "PROGRAMA", "ORGAO", "UO", "UE", "NOMEPROGRAMA", "OBJETIVO", "JUSTIFICATIVA",
@@ -208,7 +225,7 @@ TEST_P(ReferenciaDocumentos, BudgetPrograms) {
 }
 
 TEST_P(ReferenciaDocumentos, ProgramNumberIndicators) {
-    for (const char* p : {"0001", "0002", "0003", "0004", "0005"})
+    for (const char* p : {"0001", "0002", "0003", "0004", "0005", "009"})
         for (const char* corte : {"01.01.2012", "01.01.2013", "30.04.2013", "31.08.2013", "31.12.2013"}) {
             ref::CARREGA_METAS_PROGRAMA(dm, p, corte);
             const Linhas e = metas(dm);
@@ -238,7 +255,7 @@ TEST_P(ReferenciaDocumentos, BudgetTargets) {
         const Linhas e = dados(), s = soma({"QTDDADOSACAO", "TOTALACAO"});
         sumario(dm);
         dm.Sumario.fieldByName("TOTALACAO") = plat::Money(0);
-        f.INICIO(0);
+        f.INICIO();
         f.CARREGA_METAS_ACAO();
         EXPECT_EQ(dados(), e) << anoIni;
         EXPECT_EQ(soma({"QTDDADOSACAO", "TOTALACAO"}), s) << anoIni;

@@ -1,17 +1,13 @@
-// A writer looks an executing unit's court code up among the units with
-// budget data. Without the initial settings' set open it reads them from the
-// tables' distinct units; the same units and codes as the set's own
-// statement (CDS_UE), for units used by each source alone, by none, by an
-// extra line only, and with a null code; and the same again when the writer
-// tells some units it knows to have budget data (the rest still read from the
-// tables).
+// A writer looks an executing unit's court code up in the initial settings'
+// set of units with budget data (CDS_UE), opening it when it is closed: the
+// same units and codes whether the set was open before or not, for units used
+// by each source alone, by none, by an extra line only, and with a null code.
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "fixture_planejamento.h"
-#include "planning/ConsultasLOA.h"
 
 namespace plano_teste {
 namespace {
@@ -49,9 +45,8 @@ struct UnidadesUsadas : ::testing::Test {
             "'010215')");
     }
     // Each unit's code or its missing line, looked up through RETORNA_UE.
-    Linhas busca(bool conjuntoAberto, std::set<std::string> conhecidas = {}) {
+    Linhas busca(bool conjuntoAberto) {
         TGeracaoPlanejamento g(amb.dm(), nullptr, nullptr, &amb.progresso);
-        g.UnidadesComDados(std::move(conhecidas));
         if (conjuntoAberto) amb.dm().CDS_UE.open();
         Linhas r;
         for (const auto& u : amb.db().select("SELECT CODLO FROM TABUNIDADE ORDER BY CODLO").rows) {
@@ -70,20 +65,6 @@ TEST_F(UnidadesUsadas, SameUnitsAndCodesAsTheSettingsSet) {
     EXPECT_EQ(doConjunto, (Linhas{"010203=9", "010211=11", "010212=12", "010213=0", "010214=0", "010215=15", "010216=0",
                                   "X:-> UE 010213 NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS",
                                   "X:-> UE 010216 NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS"}));
-}
-
-TEST_F(UnidadesUsadas, UnitsTheWriterKnowsGiveTheSameCodes) {
-    const Linhas doConjunto = busca(true);
-    using consultas_loa::CHAVE;
-    using plat::Value;
-    const std::string p = "01", o = "02";
-    auto chave = [&](const char* u) { return CHAVE({Value(p), Value(o), Value(u)}); };
-    // Every unit with data, some of them (one with blanks at the end), and a
-    // unit of no row of TABUNIDADE.
-    const std::set<std::string> casos[] = {{chave("03"), chave("11"), chave("12"), chave("14"), chave("15")},
-                                           {chave("14")},
-                                           {CHAVE({Value("01 "), Value("02"), Value("11  ")}), chave("99")}};
-    for (const auto& conhecidas : casos) EXPECT_EQ(busca(false, conhecidas), doConjunto);
 }
 
 }  // namespace
