@@ -280,11 +280,14 @@ TFimPlanejamento TGeracaoPlanejamento::btngerarClick() {
         documentos(fim);
     } catch (...) {
         funcoes_.INICIO();
+        dm_.liberaMemoriaDaExecucao();
         fechamento(fim, true);
         throw;
     }
-    // What the data routines kept for the writers' loops is not kept past the run.
+    // What the data routines and the working sets kept for the writers' loops
+    // is not kept past the run.
     funcoes_.INICIO();
+    dm_.liberaMemoriaDaExecucao();
     fechamento(fim, true);
     return fim;
 }
