@@ -398,51 +398,51 @@ TTipoContaCorrente orcamentario(bool pre) {
 
 std::vector<TTipoContaCorrente> TIPOS_PARTE_5() {
     std::vector<TTipoContaCorrente> v;
-    v.push_back(arrecadacaoDiaria());
-    v.push_back(adiantamento({19, "ADP_CCR_CONCADIANTAMENTO", "ConcessaoAdiantamentos", "(19)ConcessaoAdiantamento",
+    v.push_back(gerador("GERA_CC_ARRECADACAO_DIARIA", arrecadacaoDiaria()));
+    v.push_back(gerador("GERA_CC_CONCESSAO_ADIANTAMENTOS", adiantamento({19, "ADP_CCR_CONCADIANTAMENTO", "ConcessaoAdiantamentos", "(19)ConcessaoAdiantamento",
                               "ERRO TAG: (19)CONCESSAOADIANTAMENTO", "(19)CONCESSÃOADIANTAMENTO - ERRO: ",
                               "CONCESSAOADIANTAMENTO(19): ",
                               "CONCESSAOADIANTAMENTO(19): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE ADIANTAMENTO "
                               "(ADP_CCR_CONCADIANTAMENTO)!",
                               "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATAPAGAMENTO",
-                              "DataPagamento", ", DATA DE PAGAMENTO: ", ""}));
-    v.push_back(adiantamento({20, "ADP_CCR_UTILADIANTAMENTO", "UtilizadoAdiantamentos", "(20)UtilizadoAdiantamento",
+                              "DataPagamento", ", DATA DE PAGAMENTO: ", ""})));
+    v.push_back(gerador("GERA_CC_UTILIZADO_ADIANTAMENTOS", adiantamento({20, "ADP_CCR_UTILADIANTAMENTO", "UtilizadoAdiantamentos", "(20)UtilizadoAdiantamento",
                               "ERRO TAG: (20)ADIANTAMENTOUTILIZADO", "(20)ADIANTAMENTOUTILIZADO - ERRO: ",
                               "ADIANTAMENTOUTILIZADO(20): ",
                               "ADIANTAMENTOUTILIZADO(20): ERRO AO GRAVAR A TABELA DE ADIANTAMENTO UTILIZADO "
                               "(ADP_CCR_UTILADIANTAMENTO)!",
                               "**Campo Data da Prestação (DATA_XML) não pode ser vazio", "DATAPRESTACAOCONTAS",
-                              "DataPrestacaoContas", ", DATA DA PRESTAÇÃO: ", "(20)ADIANTAMENTOUTILIZADO  - ERRO: "}));
-    v.push_back(adiantamento({21, "ADP_CCR_DEVOLADIANTAMENTO", "DevolucaoAdiantamentos", "(21)DevolucaoAdiantamentos",
+                              "DataPrestacaoContas", ", DATA DA PRESTAÇÃO: ", "(20)ADIANTAMENTOUTILIZADO  - ERRO: "})));
+    v.push_back(gerador("GERA_CC_DEVOLUCAO_ADIANTAMENTOS", adiantamento({21, "ADP_CCR_DEVOLADIANTAMENTO", "DevolucaoAdiantamentos", "(21)DevolucaoAdiantamentos",
                               "ERRO TAG: (21)DEVOLUCAOADIANTAMENTO", "(21)DEVOLUÇÃOADIANTAMENTOS - ERRO: ",
                               "DEVOLUCAOADIANTAMENTOS(21): ",
                               "DEVOLUCAOADIANTAMENTOS(21): ERRO AO GRAVAR A TABELA DE DEVOLUÇÃO DE ADIANTAMENTOS "
                               "(ADP_CCR_DEVOLADIANTAMENTO)!",
                               "**Campo Data da Devolução (DATA_XML) não pode ser vazio", "DATADEVOLUCAO",
-                              "DataDevolucao", ", DATA DA DEVOLUÇÃO: ", ""}));
-    v.push_back(convenio({22, "ADP_CCR_CONCESSAOCONVENIO", "ConcessaoConvenios", "(22)ConcessaoConvenios",
+                              "DataDevolucao", ", DATA DA DEVOLUÇÃO: ", ""})));
+    v.push_back(gerador("GERA_CC_CONCESSAO_CONVENIOS", convenio({22, "ADP_CCR_CONCESSAOCONVENIO", "ConcessaoConvenios", "(22)ConcessaoConvenios",
                           "ERRO TAG: (22)CONCESSAOCONVENIO", "(22)CONCESSÃOCONVENIOS - ERRO: ",
                           "CONCESSÃOCONVENIOS(22): ",
                           "CONCESSAOCONVENIOS(22): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE CONVÊNIOS "
                           "(ADP_CCR_CONCESSAOCONVENIO)!",
                           "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATACONCESSAO", "DataConcessao",
-                          ", DATA CONCESSÃO: ", true}));
-    v.push_back(convenio({23, "ADP_CCR_RECEBCONVENIO", "RecebimentoConvenios", "(23)RecebimentoConvenios",
+                          ", DATA CONCESSÃO: ", true})));
+    v.push_back(gerador("GERA_CC_RECEBIMENTO_CONVENIOS", convenio({23, "ADP_CCR_RECEBCONVENIO", "RecebimentoConvenios", "(23)RecebimentoConvenios",
                           "ERRO TAG: (23)RECEBIMENTOCONVENIO", "(23)RECEBIMENTOCONVÊNIOS - ERRO: ",
                           "RECEBIMENTOCONVENIOS(23): ",
                           "RECEBIMENTOCONVENIOS(23): ERRO AO GRAVAR A TABELA DE RECEBIMENTO DE CONVENIOS "
                           "(ADP_CCR_RECEBCONVENIO)!",
                           "**Campo Data do Recebimento (DATA_XML) não pode ser vazio", "DATARECEBIMENTO",
-                          "DataRecebimento", ", DATA RECEBIMENTO: ", false}));
-    v.push_back(convenio({24, "ADP_CCR_QUITACAOCONVENIO", "QuitacaoConvenios", "(24)QuitacaoConvenios",
+                          "DataRecebimento", ", DATA RECEBIMENTO: ", false})));
+    v.push_back(gerador("GERA_CC_QUITACAO_CONVENIOS", convenio({24, "ADP_CCR_QUITACAOCONVENIO", "QuitacaoConvenios", "(24)QuitacaoConvenios",
                           "ERRO TAG: (24)QUITACAOCONVENIO", "(24)QUITAÇÃOCONVÊNIOS - ERRO: ", "QUITACAOCONVENIO(24): ",
                           "QUITACAOCONVENIO(24): ERRO AO GRAVAR A TABELA DE QUITAÇÃO DE CONVENIOS "
                           "(ADP_CCR_QUITACAOCONVENIO)!",
                           "**Campo Data da Quitação (DATA_XML) não pode ser vazio", "DATAQUITACAO", "DataQuitacao",
-                          ", DATA QUITAÇÃO: ", false}));
-    v.push_back(contratos());
-    v.push_back(orcamentario(true));
-    v.push_back(orcamentario(false));
+                          ", DATA QUITAÇÃO: ", false})));
+    v.push_back(gerador("GERA_CC_CONTRATOS", contratos()));
+    v.push_back(gerador("GERA_CC_PRE_EMPENHO", orcamentario(true)));
+    v.push_back(gerador("GERA_CC_DOTACAO_UTILIZADA", orcamentario(false)));
     return v;
 }
 

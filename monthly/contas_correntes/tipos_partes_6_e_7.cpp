@@ -376,32 +376,32 @@ TTipoContaCorrente antecipacaoReceita() {
 
 std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7() {
     std::vector<TTipoContaCorrente> v;
-    v.push_back(empenho(28, 6, "ADP_CCR_EMPENHOEMITIDO", "EmpenhoEmitido", "(28)EmpenhoEmitido",
+    v.push_back(gerador("GERA_CC_EMPENHO_EMITIDO", empenho(28, 6, "ADP_CCR_EMPENHOEMITIDO", "EmpenhoEmitido", "(28)EmpenhoEmitido",
                         "ERRO TAG: (28)EMPENHOEMITIDO", "(28)EMPENHOEMITIDO - ERRO: ", "(28)EMPENHOEMITIDO  - ERRO: ",
                         "EMPENHOEMITIDO(28): ",
                         "EMPENHOEMITIDO(28): ERRO AO GRAVAR A TABELA DE EMPENHO EMITIDO (ADP_CCR_EMPENHOEMITIDO)!",
-                        false));
-    v.push_back(empenho(29, 7, "ADP_CCR_LIQUIDACAOEMPENHO", "LiquidacaoEmpenho", "(29)LiquidacaoEmpenho",
+                        false)));
+    v.push_back(gerador("GERA_CC_LIQUIDACAO_EMPENHO", empenho(29, 7, "ADP_CCR_LIQUIDACAOEMPENHO", "LiquidacaoEmpenho", "(29)LiquidacaoEmpenho",
                         "ERRO TAG: (29)LIQUIDACAOEMPENHO", "(29)LIQUIDAÇÃOEMPENHO - ERRO: ",
                         "(29)LIQUIDAÇÃOEMPENHO - ERRO: ", "LIQUIDACAOEMPENHO(29): ",
                         "LIQUIDACAOEMPENHO(29): ERRO AO GRAVAR A TABELA DE LIQUIDAÇÃO DE EMPENHO "
                         "(ADP_CCR_LIQUIDACAOEMPENHO)!",
-                        true));
-    v.push_back(orgao(30, "ADP_CCR_ORGAORECEBEDOR", "OrgaoRecebedor", "(30)OrgaoRecebedor",
+                        true)));
+    v.push_back(gerador("GERA_CC_ORGAO_RECEBEDOR", orgao(30, "ADP_CCR_ORGAORECEBEDOR", "OrgaoRecebedor", "(30)OrgaoRecebedor",
                       "ERRO TAG: (30)ORGAORECEBEDOR", "(30)ORGÃRECEBEDOR - ERRO: ", "ORGAORECEBEDOR(30): ",
                       "ORGAORECEBEDOR(30): ERRO AO GRAVAR A TABELA DE ORGÃO RECEBEDOR (ADP_CCR_ORGAORECEBEDOR)!",
-                      "ORGAORECEBEDOR", "ORGÃO REZERE", "ORGÃO RECEBEDOR"));
-    v.push_back(transferenciaPrevidenciaria());
+                      "ORGAORECEBEDOR", "ORGÃO REZERE", "ORGÃO RECEBEDOR")));
+    v.push_back(gerador("GERA_CC_TRANSFERENCIA_PREVIDENCIARIA", transferenciaPrevidenciaria()));
     TTipoContaCorrente concessor =
         orgao(32, "ADP_CCR_ORGAOCONCESSOR", "OrgaoConcessor", "(32)OrgaoConcessor", "ERRO TAG: (32)ORGAOCONCESSOR",
               "(32)ORGÃOCONCESSOR - ERRO: ", "ORGAOCONCESSOR(32): ",
               "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!",
               "ORGAOCONCESSOR", "ORGÃO", "ORGÃO CONCESSOR");
     concessor.cancelamento = PontoCancelamento::DentroS3AntesAbertura;
-    v.push_back(std::move(concessor));
-    v.push_back(cronogramaFinanceiro());
-    v.push_back(cronogramaPrevidenciario());
-    v.push_back(antecipacaoReceita());
+    v.push_back(gerador("GERA_CC_ORGAO_CONCESSOR", std::move(concessor)));
+    v.push_back(gerador("GERA_CC_CRONOGRAMA_TRANSFERENCIAS_FINANCEIRAS", cronogramaFinanceiro()));
+    v.push_back(gerador("GERA_CC_CRONOGRAMA_TRANSFERENCIAS_PREVIDENCIARIAS", cronogramaPrevidenciario()));
+    v.push_back(gerador("GERA_CC_ANTECIPACAO_RECEITA_ORCAMENTARIA", antecipacaoReceita()));
     return v;
 }
 
