@@ -59,8 +59,7 @@ struct Passo {
     const char* nome;
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     ~Passo() {
-        if (medidor)
-            medidor(tipo, nome, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (medidor) medidor(tipo, nome, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 };
 
@@ -227,8 +226,7 @@ struct Geracao {
         const std::string e = apara(TGeracaoMensal::EMPRESA_SELECIONADA);
         if (!e.empty() && e.find_first_not_of("0123456789") == std::string::npos && e.size() < 19)
             empresa = plat::Value(int64_t(std::stoll(e)));
-        else
-            empresa = plat::Value(e);
+        else empresa = plat::Value(e);
     }
 
     // A statement of the journal. A kind without accounts finds nothing
@@ -348,12 +346,11 @@ void S2_detalhesDeTotalZero(Geracao& x) {
     }
     x.memo.Add("");
     const std::string CR = "\r";
-    x.memo.Add(x.ctx.mes > 12 ? "SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO REZERE, CLIQUE NO MENU \"LANÇAMENTO FINAL\", " + CR +
-                                    "EM SEGUIDA NA OPÇÃO \"AJUSTE DE DETALHAMENTO NO 13º <TODOS>\" " + CR +
-                                    "E EFETUE OS ACERTOS"
-                              : "SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO REZERE, CLIQUE NO MENU \"LANÇAMENTO ROTINA\", " + CR +
-                                    "EM SEGUIDA NA OPÇÃO \"AJUSTE DE DETALHAMENTO <TODOS>\" " + CR +
-                                    "E EFETUE OS ACERTOS");
+    x.memo.Add(x.ctx.mes > 12
+                   ? "SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO REZERE, CLIQUE NO MENU \"LANÇAMENTO FINAL\", " + CR +
+                         "EM SEGUIDA NA OPÇÃO \"AJUSTE DE DETALHAMENTO NO 13º <TODOS>\" " + CR + "E EFETUE OS ACERTOS"
+                   : "SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO REZERE, CLIQUE NO MENU \"LANÇAMENTO ROTINA\", " + CR +
+                         "EM SEGUIDA NA OPÇÃO \"AJUSTE DE DETALHAMENTO <TODOS>\" " + CR + "E EFETUE OS ACERTOS");
     x.memo.Add(kRegua);
     x.memo.Add("");
 }
@@ -441,8 +438,9 @@ Anteriores S5_mesesAnteriores(const Geracao& x) {
                            : x.ctx.mes == 14 ? plat::Date{ano + 1, 1, 1}
                                              : plat::Date{ano, x.ctx.mes, 1};
     // A month's date: the first of the month, 31 December for 13 and 14.
-    const std::string data = "CAST((CASE WHEN MES >= 13 THEN '31.' ELSE '01.' END)||(CASE WHEN MES >= 13 THEN '12' "
-                             "ELSE MES END)||'.'||EXERC AS DATE)";
+    const std::string data =
+        "CAST((CASE WHEN MES >= 13 THEN '31.' ELSE '01.' END)||(CASE WHEN MES >= 13 THEN '12' "
+        "ELSE MES END)||'.'||EXERC AS DATE)";
     std::string s = "SELECT CONTACONTABIL";
     for (const std::string& c : x.tipo.chaveS5) s += ", " + c;
     s += ", SALDOFINAL FROM " + x.tipo.tabela + " WHERE ENTIDADE_ZORV = ? AND " + data +
@@ -464,12 +462,9 @@ Anteriores S5_mesesAnteriores(const Geracao& x) {
 // the read-back filter on.
 void S4_entidade(const Geracao& x, const plat::Value& ug, const std::unordered_map<int64_t, int64_t>& codigos,
                  Valores& row) {
-    if (!apara(TGeracaoMensal::EMPRESA_SELECIONADA).empty())
-        row["ENTIDADE_ZORV"] = x.empresa;
-    else if (x.g.GERA_CODIGO_REZERE)
-        row["ENTIDADE_ZORV"] = plat::Value(int64_t(x.g.RETORNA_ENTIDADE_ZORV(texto(ug))));
-    else
-        row["ENTIDADE_ZORV"] = ug;
+    if (!apara(TGeracaoMensal::EMPRESA_SELECIONADA).empty()) row["ENTIDADE_ZORV"] = x.empresa;
+    else if (x.g.GERA_CODIGO_REZERE) row["ENTIDADE_ZORV"] = plat::Value(int64_t(x.g.RETORNA_ENTIDADE_ZORV(texto(ug))));
+    else row["ENTIDADE_ZORV"] = ug;
     if (x.g.GERA_CODIGO_REZERE) {
         row["ENTIDADE_REZERE"] = ug;
     } else {
@@ -523,9 +518,9 @@ plat::Value classificacao(Geracao& x, const TRegraColuna& r, const std::string& 
 // A bidding code: with or without a bidding, by the exempt codes.
 plat::Value licitacao(const TRegraColuna& r, const Valores& grupo, const std::string& t0, bool& falta) {
     const std::string codigo = apara(t0);
-    const bool sem =
-        codigo.empty() || std::find(r.isentas.begin(), r.isentas.end(), codigo) != r.isentas.end();
-    if (r.conversor == Conversor::SemLicitacao) return sem ? plat::Value(codigo.empty() ? r.padrao : t0) : plat::Value();
+    const bool sem = codigo.empty() || std::find(r.isentas.begin(), r.isentas.end(), codigo) != r.isentas.end();
+    if (r.conversor == Conversor::SemLicitacao)
+        return sem ? plat::Value(codigo.empty() ? r.padrao : t0) : plat::Value();
     if (sem) return {};
     const std::string v = texto(grupo.at(r.origens.back()));
     falta = apara(v).empty();
@@ -658,8 +653,10 @@ plat::Statement preparaInsercao(const Geracao& x) {
         ins += ", " + r->coluna;
         vals += ", ?";
     }
-    ins += ", CONTACONTABIL, SALDOINICIAL, NATINICIAL, MOVIMENTOCREDITO, MOVIMENTODEBITO, SALDOFINAL, NATFINAL) "
-           "VALUES (" + vals + ", ?, ?, ?, ?, ?, ?, ?)";
+    ins +=
+        ", CONTACONTABIL, SALDOINICIAL, NATINICIAL, MOVIMENTOCREDITO, MOVIMENTODEBITO, SALDOFINAL, NATFINAL) "
+        "VALUES (" +
+        vals + ", ?, ?, ?, ?, ?, ?, ?)";
     return x.db.prepare(ins);
 }
 
@@ -702,8 +699,7 @@ int S4_linhas(Geracao& x, const plat::ResultSet& rs, const Aberturas& abertura, 
         S4_entidade(x, rs.rows[i][iug], codigos, row);
         S4_colunasDoTipo(x, grupo, row);
         row["CONTACONTABIL"] = plat::Value(texto(rs.rows[i][ibalco]));
-        if (!x.tipo.linhaJaneiroSemAplicacao.empty() && ctx.mes == 1 &&
-            apara(texto(row["CODIGOAPLICACAO"])).empty())
+        if (!x.tipo.linhaJaneiroSemAplicacao.empty() && ctx.mes == 1 && apara(texto(row["CODIGOAPLICACAO"])).empty())
             x.memo.Add(x.tipo.linhaJaneiroSemAplicacao);
         S4_saldos(x, rs.rows[i], rs, idxChave, abertura, row);
         if (!insere(x, insercao, row)) ++recusadas;

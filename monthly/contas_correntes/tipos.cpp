@@ -15,8 +15,8 @@ const char* const kIeCurto[7] = {"SALDO DE BALANÇO",      "LANÇ.INICIAL ORÇAM
                                  "LANÇ.ROTINA 14º"};
 
 // Kind (1)'s closing check of the row's application-code group.
-void fechamentoDisponibilidade(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo,
-                               const plat::ResultSet& rs, size_t i) {
+void fechamentoDisponibilidade(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo, const plat::ResultSet& rs,
+                               size_t i) {
     const plat::Value& v = rs.rows[i][size_t(rs.indexOf("VINGRUPO"))];
     const std::string grupo = v.isNull() ? std::string() : v.asString();
     ctx.CODIGO_APLICACAO_VALIDO = CONVERTENDO(tipo, "VINGRUPO", grupo, [&] {
@@ -182,10 +182,16 @@ struct TextosEvento {
 };
 
 const TextosEvento kReforco{
-    10, "ADP_CCR_REFORCOEMPENHO", "ReforcoEmpenho", "(10)ReforçoEmpenho", "ERRO TAG: (10)REFORCOEMPENHO",
-    "(10)REFORÇOEMPENHO - ERRO: ", "REFORCOEMPENHO(10): ",
+    10,
+    "ADP_CCR_REFORCOEMPENHO",
+    "ReforcoEmpenho",
+    "(10)ReforçoEmpenho",
+    "ERRO TAG: (10)REFORCOEMPENHO",
+    "(10)REFORÇOEMPENHO - ERRO: ",
+    "REFORCOEMPENHO(10): ",
     "REFORÇOEMPENHO(10): ERRO AO GRAVAR A TABELA DE REFORÇO DE EMPENHO (ADP_CCR_REFORCOEMPENHO)!",
-    "DATAEMISSAOREFORCO", "DataEmissaoReforco",
+    "DATAEMISSAOREFORCO",
+    "DataEmissaoReforco",
     "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; "
     "UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
     "REFORCOEMPENHO(10): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
@@ -196,10 +202,16 @@ const TextosEvento kReforco{
     "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"};
 
 const TextosEvento kAnulacao{
-    11, "ADP_CCR_ANULACAOEMPENHO", "AnulacaoEmpenho", "(11)AnulaçãoEmpenho", "ERRO TAG: (11)ANULACAOEMPENHO",
-    "(11)ANULAÇÃOEMPENHO - ERRO: ", "ANULACAOEMPENHO(11): ",
+    11,
+    "ADP_CCR_ANULACAOEMPENHO",
+    "AnulacaoEmpenho",
+    "(11)AnulaçãoEmpenho",
+    "ERRO TAG: (11)ANULACAOEMPENHO",
+    "(11)ANULAÇÃOEMPENHO - ERRO: ",
+    "ANULACAOEMPENHO(11): ",
     "ANULACAOEMPENHO(11): ERRO AO GRAVAR A TABELA DE ANULAÇÃO DE EMPENHO (ADP_CCR_ANULACAOEMPENHO)!",
-    "DATAEMISSAOANULACAO", "DataEmissaoAnulacao",
+    "DATAEMISSAOANULACAO",
+    "DataEmissaoAnulacao",
     "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; "
     "UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
     "ANULACAOEMPENHO(11): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "

@@ -41,8 +41,9 @@ TEST_F(CcConversao, GrupoDaDespesaDepoisDeUmVinculoConvertido) {
     cronograma("X");
     prepara(3);
     gera(1);
-    EXPECT_EQ(falha(12), "(12)CronogramaDesembolsoMensal: o valor 'X' da coluna GRUPO_DES do diário não é um número "
-                         "inteiro");
+    EXPECT_EQ(falha(12),
+              "(12)CronogramaDesembolsoMensal: o valor 'X' da coluna GRUPO_DES do diário não é um número "
+              "inteiro");
 }
 
 TEST_F(CcConversao, VinculoDepoisDeUmGrupoDaDespesaConvertido) {
@@ -50,8 +51,9 @@ TEST_F(CcConversao, VinculoDepoisDeUmGrupoDaDespesaConvertido) {
     disponibilidade("AB");
     prepara(3);
     gera(12);
-    EXPECT_EQ(falha(1), "(1)DisponibilidadeFinanceira: o valor 'AB' da coluna VINGRUPO do diário não é um número "
-                        "inteiro");
+    EXPECT_EQ(falha(1),
+              "(1)DisponibilidadeFinanceira: o valor 'AB' da coluna VINGRUPO do diário não é um número "
+              "inteiro");
 }
 
 // A kind whose row hook fails with std::invalid_argument after the row's
@@ -75,7 +77,8 @@ TEST_F(CcConversao, OutraFalhaChegaComoEla) {
         EXPECT_STREQ(e.what(), "falha fora da conversão");
     }
     // The unit of work went back: the month as it was.
-    EXPECT_EQ(linhas("ADP_CCR_REFORCOEMPENHO", "NUMEROEMPENHO"), (std::vector<std::string>{"9|0.00 D|0.00|5.00|5.00 D"}));
+    EXPECT_EQ(linhas("ADP_CCR_REFORCOEMPENHO", "NUMEROEMPENHO"),
+              (std::vector<std::string>{"9|0.00 D|0.00|5.00|5.00 D"}));
 }
 
 }  // namespace

@@ -36,19 +36,19 @@ struct Linha {
 const Linha kDiario[] = {
     // March.
     {1, {2013, 3, 5}, 4, "10", "0", "010101", N, N, "1"},
-    {1, {2013, 3, 6}, 4, "5", "0", "010301", N, N, "1"},   // another unit of the same codes
-    {1, {2013, 3, 7}, 4, "2", "0", N, 5, 7, "1"},          // no location, the codes of the row
+    {1, {2013, 3, 6}, 4, "5", "0", "010301", N, N, "1"},  // another unit of the same codes
+    {1, {2013, 3, 7}, 4, "2", "0", N, 5, 7, "1"},         // no location, the codes of the row
     {1, {2013, 3, 8}, 4, "7", "0", "010102", N, N, "2"},
-    {1, {2013, 3, 9}, 4, "3", "1", "0101", N, N, "2"},     // the body only
-    {1, {2013, 3, 10}, 4, "4", "0", "01", N, N, "3"},      // too short for either
-    {1, {2013, 3, 11}, 4, "6", "0", N, N, N, "3"},         // no location at all
-    {1, {2013, 3, 12}, 4, "8", "0", "999999", N, N, "4"},  // unknown
-    {1, {2013, 3, 13}, 4, "9", "0", "010201", N, N, "4"},  // a unit without a code
-    {1, {2013, 3, 14}, 4, "1", "0", "020101", N, N, "1"},  // a body without a code
-    {1, {2013, 3, 15}, 4, "2", "0", "010101", 11, N, "1"}, // UO kept, UE from the unit
-    {1, {2013, 3, 16}, 4, "3", "0", "010102", N, N, N},    // no number
-    {1, {2013, 3, 17}, 4, "5", "0", "010401", N, N, "5"},  // the unit stored as "010401  "
-    {1, {2013, 3, 18}, 4, "1", "0", "010101", N, N, "ab"}, // one number under the collation
+    {1, {2013, 3, 9}, 4, "3", "1", "0101", N, N, "2"},      // the body only
+    {1, {2013, 3, 10}, 4, "4", "0", "01", N, N, "3"},       // too short for either
+    {1, {2013, 3, 11}, 4, "6", "0", N, N, N, "3"},          // no location at all
+    {1, {2013, 3, 12}, 4, "8", "0", "999999", N, N, "4"},   // unknown
+    {1, {2013, 3, 13}, 4, "9", "0", "010201", N, N, "4"},   // a unit without a code
+    {1, {2013, 3, 14}, 4, "1", "0", "020101", N, N, "1"},   // a body without a code
+    {1, {2013, 3, 15}, 4, "2", "0", "010101", 11, N, "1"},  // UO kept, UE from the unit
+    {1, {2013, 3, 16}, 4, "3", "0", "010102", N, N, N},     // no number
+    {1, {2013, 3, 17}, 4, "5", "0", "010401", N, N, "5"},   // the unit stored as "010401  "
+    {1, {2013, 3, 18}, 4, "1", "0", "010101", N, N, "ab"},  // one number under the collation
     {1, {2013, 3, 19}, 4, "2", "0", "010101", N, N, "AB"},
     {1, {2013, 3, 20}, 4, "4", "0", "010101", N, N, "7"},  // its opening's number is "7  "
     // The months before.
@@ -110,8 +110,15 @@ struct CcJuncoes : Base {
                          u);
         for (const Linha& l : kDiario)
             lanca(l.ug, "522920101", l.data, l.ie, l.debito, l.credito,
-                  {{"CODLO", l.codlo}, {"UO", l.uo}, {"UE", l.ue}, {"NDOC", l.ndoc}, {"ANO_DOC", "2013"},
-                   {"DATA_XML", Date{2013, 2, 10}}, {"FONGRUPO", "1"}, {"VINGRUPO", "110"}, {"VINCODIGO", "000"}});
+                  {{"CODLO", l.codlo},
+                   {"UO", l.uo},
+                   {"UE", l.ue},
+                   {"NDOC", l.ndoc},
+                   {"ANO_DOC", "2013"},
+                   {"DATA_XML", Date{2013, 2, 10}},
+                   {"FONGRUPO", "1"},
+                   {"VINGRUPO", "110"},
+                   {"VINCODIGO", "000"}});
         for (const Linha& l : kDiario)
             lanca(l.ug, "111110100", l.data, l.ie, l.debito, l.credito,
                   {{"FONGRUPO", "1"}, {"VINGRUPO", "110"}, {"VINCODIGO", "000"}});
@@ -247,8 +254,9 @@ TEST_F(CcJuncoes, CadaBuscaDaSeuCodigo) {
     // "ab" and "AB" are one number; "7" finds its opening stored as "7  ".
     EXPECT_TRUE(tem("10/5/7/AB/2013/2013-02-10/522920101|0.00 D|0.00|3.00|3.00 D")) << ::testing::PrintToString(l);
     EXPECT_TRUE(tem("10/5/7/7/2013/2013-02-10/522920101|12.00 D|0.00|4.00|16.00 D")) << ::testing::PrintToString(l);
-    EXPECT_TRUE(memoTem("(10)REFORÇOEMPENHO - ERRO: CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS "
-                        "CLASSIFICAÇÕES INICIAIS!!!"));
+    EXPECT_TRUE(
+        memoTem("(10)REFORÇOEMPENHO - ERRO: CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS "
+                "CLASSIFICAÇÕES INICIAIS!!!"));
 
     // An entity unknown to TABEMPRESA: kept without its code by the left join
     // of kind (10), gone with the inner one of kind (1).
