@@ -206,6 +206,7 @@ using GanchoLinha = void (*)(TContextoContasCorrentes&, const TTipoContaCorrente
 
 struct TTipoContaCorrente {
     int numero = 0;
+    std::string gerador;  // the kind's generator, "GERA_CC_REFORCO_EMPENHO"
     std::string tabela;
     std::string item;  // the item tag of ContasCorrentes
     int parte = 1;
@@ -267,10 +268,8 @@ std::vector<TTipoContaCorrente> TIPOS_PARTES_1_A_4();
 std::vector<TTipoContaCorrente> TIPOS_PARTE_5();
 std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7();
 const TTipoContaCorrente* TIPO(int numero);
-
-// Names the journal value a hook is about to read as an integer, for the
-// message when it is none.
-void CONVERTENDO(const std::string& coluna, const std::string& valor);
+// A kind by its generator's name; none when no kind has it.
+const TTipoContaCorrente* TIPO(const std::string& gerador);
 
 // Runs one kind: S1 to S7 with S6b.
 void GERA_TIPO(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
@@ -279,17 +278,28 @@ void GERA_TIPO(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
 using MedidorPasso = void (*)(int tipo, const char* passo, double segundos);
 void DEFINE_MEDIDOR(MedidorPasso m);
 
-// The entity's, body's and unit's REZERE codes of a journal row (the joins on
-// TABEMPRESA, TABORGAO and TABUNIDADE) are looked up by the program, which
-// reads the journal without those joins, when on (the default). Off, every
-// statement joins them, as the reference tests compare against.
-void DEFINE_BUSCAS_NO_PROGRAMA(bool ligado);
-
-// A kind's rows were refused or its run failed: thrown to the driver with the
-// kind's table as it was.
+// A journal value that is no number where the kind reads one: the run ends
+// with the kind's table as it was.
 struct ErroConversao : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The text of that failure: the kind, the column and the value.
+std::string MENSAGEM_CONVERSAO(const TTipoContaCorrente& tipo, const std::string& coluna, const std::string& valor);
+
+// Runs `converte`, which reads `valor` of the journal's `coluna` as a
+// number; its failure to do so becomes ErroConversao naming them. Any other
+// failure is left as it is.
+template <class F>
+auto CONVERTENDO(const TTipoContaCorrente& tipo, const std::string& coluna, const std::string& valor, F&& converte) {
+    try {
+        return converte();
+    } catch (const std::invalid_argument&) {
+        throw ErroConversao(MENSAGEM_CONVERSAO(tipo, coluna, valor));
+    } catch (const std::out_of_range&) {
+        throw ErroConversao(MENSAGEM_CONVERSAO(tipo, coluna, valor));
+    }
+}
 
 // The driver: Tfrmmensais.contasCorrentes. True when the file was written.
 bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g);

@@ -6,7 +6,9 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/configuracao.h"
 #include "app/dm.h"
@@ -28,6 +30,23 @@ std::string maiusculas(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
+
+// The generators of each Parte, in the order they run.
+const std::vector<std::vector<const char*>> kPartes = {
+    {"GERA_CC_DISPONIBILIDADE_FINANCEIRA", "GERA_CC_DOMICILIO_BANCARIO", "GERA_CC_CREDOR_FORNECEDOR",
+     "GERA_CC_IDENTIFICADOR_RECEITAS", "GERA_CC_RECEITA_ARRECADAR", "GERA_CC_PREVISAO_RECEITA_ORCAMENTARIA",
+     "GERA_CC_DOTACAO_ORCAMENTARIA", "GERA_CC_ALTERACAO_DOTACAO_ORCAMENTARIA"},
+    {"GERA_CC_EMISSAO_EMPENHO", "GERA_CC_REFORCO_EMPENHO", "GERA_CC_ANULACAO_EMPENHO"},
+    {"GERA_CC_CRONOGRAMA_DESEMBOLSO_MENSAL", "GERA_CC_VENCIMENTO_EMPENHO", "GERA_CC_INSCRICAO_RP_NAO_PROCESSADO"},
+    {"GERA_CC_PAGAMENTO_EMPENHO", "GERA_CC_CANCELAMENTO_RP"},
+    {"GERA_CC_ARRECADACAO_DIARIA", "GERA_CC_CONCESSAO_ADIANTAMENTOS", "GERA_CC_UTILIZADO_ADIANTAMENTOS",
+     "GERA_CC_DEVOLUCAO_ADIANTAMENTOS", "GERA_CC_CONCESSAO_CONVENIOS", "GERA_CC_RECEBIMENTO_CONVENIOS",
+     "GERA_CC_QUITACAO_CONVENIOS", "GERA_CC_CONTRATOS", "GERA_CC_PRE_EMPENHO", "GERA_CC_DOTACAO_UTILIZADA"},
+    {"GERA_CC_EMPENHO_EMITIDO"},
+    {"GERA_CC_LIQUIDACAO_EMPENHO", "GERA_CC_ORGAO_RECEBEDOR", "GERA_CC_TRANSFERENCIA_PREVIDENCIARIA",
+     "GERA_CC_ORGAO_CONCESSOR", "GERA_CC_CRONOGRAMA_TRANSFERENCIAS_FINANCEIRAS",
+     "GERA_CC_CRONOGRAMA_TRANSFERENCIAS_PREVIDENCIARIAS", "GERA_CC_ANTECIPACAO_RECEITA_ORCAMENTARIA"},
+};
 
 }  // namespace
 
@@ -182,10 +201,9 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
                 CORRIGE_CODRE_DIARIO(ctx);
                 if (g.CANCELA()) return false;
             }
-            for (const UContasCorrentes::Kind& k : UContasCorrentes::kKinds) {
-                if (k.parte != parte) continue;
-                const TTipoContaCorrente* tipo = TIPO(k.numero);
-                if (!tipo) continue;  // kinds not built yet are left out
+            for (const char* gerador : kPartes[size_t(parte - 1)]) {
+                const TTipoContaCorrente* tipo = TIPO(std::string(gerador));
+                if (!tipo) throw std::logic_error(std::string("sem descrição: ") + gerador);
                 GERA_TIPO(ctx, *tipo);
                 if (g.CANCELA()) return false;
             }

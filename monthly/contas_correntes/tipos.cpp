@@ -15,13 +15,13 @@ const char* const kIeCurto[7] = {"SALDO DE BALANÇO",      "LANÇ.INICIAL ORÇAM
                                  "LANÇ.ROTINA 14º"};
 
 // Kind (1)'s closing check of the row's application-code group.
-void fechamentoDisponibilidade(TContextoContasCorrentes& ctx, const TTipoContaCorrente&, const plat::ResultSet& rs,
+void fechamentoDisponibilidade(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo, const plat::ResultSet& rs,
                                size_t i) {
     const plat::Value& v = rs.rows[i][size_t(rs.indexOf("VINGRUPO"))];
     const std::string grupo = v.isNull() ? std::string() : v.asString();
-    CONVERTENDO("VINGRUPO", grupo);
-    ctx.CODIGO_APLICACAO_VALIDO =
-        ctx.janela->VERIFICA_CODIGO_APLICACAO(grupo, "ERRO: MÓDULO CONTAS - CÓDIGO DE APLICAÇÃO INVÁLIDO");
+    ctx.CODIGO_APLICACAO_VALIDO = CONVERTENDO(tipo, "VINGRUPO", grupo, [&] {
+        return ctx.janela->VERIFICA_CODIGO_APLICACAO(grupo, "ERRO: MÓDULO CONTAS - CÓDIGO DE APLICAÇÃO INVÁLIDO");
+    });
     if (!ctx.CODIGO_APLICACAO_VALIDO) ctx.ERRO_ENCONTRADO = true;
 }
 
@@ -163,23 +163,71 @@ TTipoContaCorrente fornecedor() {
     return t;
 }
 
-// Kinds (10) and (11): the same generator with their own texts.
-TTipoContaCorrente eventoEmpenho(int numero, const std::string& tabela, const std::string& item,
-                                 const std::string& rotulo, const std::string& tag, const std::string& prefixoCampo,
-                                 const std::string& prefixoS5, const std::string& gravacao,
-                                 const std::string& colunaData, const std::string& elementoData) {
-    TTipoContaCorrente t = tipoNomeado(numero, 2, tabela, item, rotulo);
-    textos(t, tag, prefixoCampo, prefixoS5, gravacao);
-    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
-                "{ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
-    const std::string chave = "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: "
-                              "{ANOEMPENHO}, DATA: {" + colunaData +
-                              "}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = prefixoS5 +
-                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) "
-                            "PARA O REFORÇO >= " + chave + "!";
-    t.mensagemS5Ausente =
-        prefixoS5 + "REFORÇO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+// Kinds (10) and (11): the same generator with their own texts, each
+// written out whole.
+struct TextosEvento {
+    int numero;
+    const char* tabela;
+    const char* item;
+    const char* rotulo;
+    const char* tag;
+    const char* prefixoCampo;
+    const char* prefixoS5;
+    const char* gravacao;
+    const char* colunaData;
+    const char* elementoData;
+    const char* linhaS2;
+    const char* mensagemS5Diferenca;
+    const char* mensagemS5Ausente;
+};
+
+const TextosEvento kReforco{
+    10,
+    "ADP_CCR_REFORCOEMPENHO",
+    "ReforcoEmpenho",
+    "(10)ReforçoEmpenho",
+    "ERRO TAG: (10)REFORCOEMPENHO",
+    "(10)REFORÇOEMPENHO - ERRO: ",
+    "REFORCOEMPENHO(10): ",
+    "REFORÇOEMPENHO(10): ERRO AO GRAVAR A TABELA DE REFORÇO DE EMPENHO (ADP_CCR_REFORCOEMPENHO)!",
+    "DATAEMISSAOREFORCO",
+    "DataEmissaoReforco",
+    "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; "
+    "UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
+    "REFORCOEMPENHO(10): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
+    "REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: "
+    "{DATAEMISSAOREFORCO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+    "REFORCOEMPENHO(10): REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: "
+    "{ANOEMPENHO}, DATA: {DATAEMISSAOREFORCO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+    "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"};
+
+const TextosEvento kAnulacao{
+    11,
+    "ADP_CCR_ANULACAOEMPENHO",
+    "AnulacaoEmpenho",
+    "(11)AnulaçãoEmpenho",
+    "ERRO TAG: (11)ANULACAOEMPENHO",
+    "(11)ANULAÇÃOEMPENHO - ERRO: ",
+    "ANULACAOEMPENHO(11): ",
+    "ANULACAOEMPENHO(11): ERRO AO GRAVAR A TABELA DE ANULAÇÃO DE EMPENHO (ADP_CCR_ANULACAOEMPENHO)!",
+    "DATAEMISSAOANULACAO",
+    "DataEmissaoAnulacao",
+    "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; "
+    "UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
+    "ANULACAOEMPENHO(11): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
+    "REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: "
+    "{DATAEMISSAOANULACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+    "ANULACAOEMPENHO(11): REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: "
+    "{ANOEMPENHO}, DATA: {DATAEMISSAOANULACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+    "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"};
+
+TTipoContaCorrente eventoEmpenho(const TextosEvento& x) {
+    TTipoContaCorrente t = tipoNomeado(x.numero, 2, x.tabela, x.item, x.rotulo);
+    textos(t, x.tag, x.prefixoCampo, x.prefixoS5, x.gravacao);
+    t.linhaS2 = x.linhaS2;
+    t.mensagemS5Diferenca = x.mensagemS5Diferenca;
+    t.mensagemS5Ausente = x.mensagemS5Ausente;
+    const std::string colunaData = x.colunaData, elementoData = x.elementoData;
     rotulosIe(t, IE_ROTULOS_LONGOS);
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"},
@@ -226,19 +274,11 @@ TTipoContaCorrente eventoEmpenho(int numero, const std::string& tabela, const st
 
 std::vector<TTipoContaCorrente> monta() {
     std::vector<TTipoContaCorrente> v;
-    v.push_back(disponibilidade());
-    v.push_back(bancario());
-    v.push_back(fornecedor());
-    v.push_back(eventoEmpenho(10, "ADP_CCR_REFORCOEMPENHO", "ReforcoEmpenho", "(10)ReforçoEmpenho",
-                              "ERRO TAG: (10)REFORCOEMPENHO", "(10)REFORÇOEMPENHO - ERRO: ", "REFORCOEMPENHO(10): ",
-                              "REFORÇOEMPENHO(10): ERRO AO GRAVAR A TABELA DE REFORÇO DE EMPENHO "
-                              "(ADP_CCR_REFORCOEMPENHO)!",
-                              "DATAEMISSAOREFORCO", "DataEmissaoReforco"));
-    v.push_back(eventoEmpenho(11, "ADP_CCR_ANULACAOEMPENHO", "AnulacaoEmpenho", "(11)AnulaçãoEmpenho",
-                              "ERRO TAG: (11)ANULACAOEMPENHO", "(11)ANULAÇÃOEMPENHO - ERRO: ", "ANULACAOEMPENHO(11): ",
-                              "ANULACAOEMPENHO(11): ERRO AO GRAVAR A TABELA DE ANULAÇÃO DE EMPENHO "
-                              "(ADP_CCR_ANULACAOEMPENHO)!",
-                              "DATAEMISSAOANULACAO", "DataEmissaoAnulacao"));
+    v.push_back(gerador("GERA_CC_DISPONIBILIDADE_FINANCEIRA", disponibilidade()));
+    v.push_back(gerador("GERA_CC_DOMICILIO_BANCARIO", bancario()));
+    v.push_back(gerador("GERA_CC_CREDOR_FORNECEDOR", fornecedor()));
+    v.push_back(gerador("GERA_CC_REFORCO_EMPENHO", eventoEmpenho(kReforco)));
+    v.push_back(gerador("GERA_CC_ANULACAO_EMPENHO", eventoEmpenho(kAnulacao)));
     for (auto* grupo : {TIPOS_PARTES_1_A_4, TIPOS_PARTE_5, TIPOS_PARTES_6_E_7})
         for (TTipoContaCorrente& t : grupo()) v.push_back(std::move(t));
     return v;
@@ -254,6 +294,12 @@ const std::vector<TTipoContaCorrente>& TIPOS() {
 const TTipoContaCorrente* TIPO(int numero) {
     for (const TTipoContaCorrente& t : TIPOS())
         if (t.numero == numero) return &t;
+    return nullptr;
+}
+
+const TTipoContaCorrente* TIPO(const std::string& gerador) {
+    for (const TTipoContaCorrente& t : TIPOS())
+        if (t.gerador == gerador) return &t;
     return nullptr;
 }
 

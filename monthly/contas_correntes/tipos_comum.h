@@ -31,6 +31,12 @@ inline TTipoContaCorrente tipoNomeado(int numero, int parte, const std::string& 
     return t;
 }
 
+// A kind's description under its generator's name, by which the driver runs it.
+inline TTipoContaCorrente gerador(const char* nome, TTipoContaCorrente t) {
+    t.gerador = nome;
+    return t;
+}
+
 // The texts of a kind's messages: its tag line, the prefixes of its field
 // and stored-row messages, and its write-failure line.
 inline void textos(TTipoContaCorrente& t, const std::string& tag, const std::string& prefixoCampo,

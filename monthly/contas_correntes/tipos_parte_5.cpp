@@ -42,15 +42,19 @@ TTipoContaCorrente arrecadacaoDiaria() {
         base(18, "ADP_CCR_ARRECADACAODIARIA", "ArrecadacaoDiaria", "(18)ArrecadacaoDiaria",
              "ERRO TAG: (18)ARRECADACAODIARIA", "(18)ARRECADAÇÃODIARIA - ERRO: ", "ARRECADACAODIARIA(18): ",
              "ARRECADACAODIARIA(18): ERRO AO GRAVAR A TABELA DE ARRECADAÇÃO DIÁRIA (ADP_CCR_ARRECADACAODIARIA)!");
-    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; RECEITA: {CODRE}; FONTE: {FONGRUPO}; VINCULO: "
-                "{VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
-    const std::string chave = "CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: {FONTERECURSOS}, CÓDIGO DE "
-                              "APLICAÇÃO: {CODIGOAPLICACAO}, MÊS/DIA: {MESDIA}, CONTA CONTABIL: {CONTACONTABIL}, "
-                              "ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = "ARRECADACAODIARIA(18): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-                            "({SALDOINICIAL}) PARA A RECEITA >= " + chave + "!";
+    t.linhaS2 =
+        "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; RECEITA: {CODRE}; FONTE: {FONGRUPO}; VINCULO: "
+        "{VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca =
+        "ARRECADACAODIARIA(18): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+        "DIÁRIO ({SALDOINICIAL}) PARA A RECEITA >= CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: "
+        "{FONTERECURSOS}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, MÊS/DIA: {MESDIA}, CONTA CONTABIL: "
+        "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
     t.mensagemS5Ausente =
-        "ARRECADACAODIARIA(18): " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+        "ARRECADACAODIARIA(18): CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE RECURSO: "
+        "{FONTERECURSOS}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, MÊS/DIA: {MESDIA}, CONTA CONTABIL: "
+        "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
+        "ANTERIOR!";
     t.juncoes = {JUNCAO_TABEMPRESA};
     t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
@@ -90,7 +94,8 @@ struct Adiantamento {
     int numero;
     std::string tabela, item, rotulo, tag, prefixoCampo, prefixoS5, gravacao;
     std::string s1Data;        // the S1 date line
-    std::string colunaData, elementoData, rotuloDataS5;
+    std::string colunaData, elementoData;
+    std::string linhaS2, diferenca, ausente;  // the zero-total line and the two comparison messages
     std::string prefixoUoUe;   // (20) writes its UO and UE lines with a prefix of their own
 };
 
@@ -98,21 +103,9 @@ TTipoContaCorrente adiantamento(const Adiantamento& a) {
     TTipoContaCorrente t =
         base(a.numero, a.tabela, a.item, a.rotulo, a.tag, a.prefixoCampo, a.prefixoS5, a.gravacao);
     const bool periodo = a.numero == 19;
-    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
-                "{ORGAO}; UO: {UO}; UE: {UE}";
-    if (periodo) t.linhaS2 += "; PERIODO: {AD_PERIODO}";
-    if (a.numero != 20) t.linhaS2 += "; TIPO FORNEC: {FORN_TIPO}; FORNEC.: {FORN_IDENT}";
-    t.linhaS2 += "; DATA: {DATA_XML} == SALDO: {SALDO}";
-    std::string chave = "NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}" + a.rotuloDataS5 +
-                        "{" + a.colunaData + "}, ";
-    chave += periodo ? "PERÍODO DE APLICAÇÃO: {PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}"
-                     : "TIPO DE CREDOR: {TIPOCREDOR}";
-    chave += ", NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = a.prefixoS5 +
-                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
-                            "EMPENHO >= " + chave + "!";
-    t.mensagemS5Ausente =
-        a.prefixoS5 + "EMPENHO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.linhaS2 = a.linhaS2;
+    t.mensagemS5Diferenca = a.diferenca;
+    t.mensagemS5Ausente = a.ausente;
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     const TColunaGrupo ug{"{UG}", "UG"}, ndoc{"CONDIA_TCE.NDOC", "NDOC"}, ano{"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
         orgao{"TABEMPRESA.CODREZERE", "ORGAO"}, uo{"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
@@ -178,22 +171,16 @@ TTipoContaCorrente adiantamento(const Adiantamento& a) {
 struct Convenio {
     int numero;
     std::string tabela, item, rotulo, tag, prefixoCampo, prefixoS5, gravacao;
-    std::string s1Data, colunaData, elementoData, rotuloDataS5;
+    std::string s1Data, colunaData, elementoData;
+    std::string linhaS2, diferenca, ausente;  // the zero-total line and the two comparison messages
     bool tipoAntes;  // FORN_TIPO checked before FORN_IDENT
 };
 
 TTipoContaCorrente convenio(const Convenio& c) {
     TTipoContaCorrente t = base(c.numero, c.tabela, c.item, c.rotulo, c.tag, c.prefixoCampo, c.prefixoS5, c.gravacao);
-    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: {ANO_CONV}; TIPO "
-                "FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}";
-    const std::string chave = "NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO "
-                              "CREDOR: {NUMEROCREDOR}" + c.rotuloDataS5 + "{" + c.colunaData +
-                              "}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = c.prefixoS5 +
-                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
-                            "CONVÊNIO >= " + chave + "!";
-    t.mensagemS5Ausente =
-        c.prefixoS5 + "CONVÊNIO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.linhaS2 = c.linhaS2;
+    t.mensagemS5Diferenca = c.diferenca;
+    t.mensagemS5Ausente = c.ausente;
     t.juncoes = {JUNCAO_TABEMPRESA};
     t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
@@ -237,15 +224,18 @@ TTipoContaCorrente contratos() {
     TTipoContaCorrente t = base(25, "ADP_CCR_CONTRATOS", "Contratos", "(25)Contratos", "ERRO TAG: (25)CONTRATOS",
                                 "(25)CONTRATOS - ERRO: ", "CONTRATOS(25): ",
                                 "CONTRATO(25): ERRO AO GRAVAR A TABELA DE CONTRATOS (ADP_CCR_CONTRATOS)!");
-    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONTRATO: {NUMCONTRATO}; ANO: {ANO_CONTRATO}; "
-                "TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT} == SALDO: {SALDO}";
-    const std::string chave = "NUMERO: {NUMEROCONTRATO}/{ANOCONTRATO}, TIPO CREDOR: {TIPOCREDOR}, NUMERO CREDOR: "
-                              "{NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    // The two S5 lines name the kind differently.
-    t.mensagemS5Diferenca = "CONTRATOS(25): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-                            "({SALDOINICIAL}) PARA O CONTRATO >= " + chave + "!";
+    t.linhaS2 =
+        "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONTRATO: {NUMCONTRATO}; ANO: {ANO_CONTRATO}; "
+        "TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT} == SALDO: {SALDO}";
+    // The two comparison messages name the kind differently.
+    t.mensagemS5Diferenca =
+        "CONTRATOS(25): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+        "({SALDOINICIAL}) PARA O CONTRATO >= NUMERO: {NUMEROCONTRATO}/{ANOCONTRATO}, TIPO CREDOR: {TIPOCREDOR}, "
+        "NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
     t.mensagemS5Ausente =
-        "CONTRATO(25): CONTRATO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+        "CONTRATO(25): CONTRATO >= NUMERO: {NUMEROCONTRATO}/{ANOCONTRATO}, TIPO CREDOR: "
+        "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+        "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     t.juncoes = {JUNCAO_TABEMPRESA};
     t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
@@ -336,14 +326,10 @@ TTipoContaCorrente orcamentario(bool pre) {
                 {"ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, campoVazio("PROJATIV")},
                 categoria,
                 {"FONTERECURSOS", {"FONGRUPO"}, Conversor::Inteiro00, campoVazio("FONGRUPO")},
-                {"CODIGOAPLICACAO", {"VINGRUPO", "VINCODIGO"}, Conversor::AplicacaoVerificada,
+                {"CODIGOAPLICACAO",
+                 {"VINGRUPO", "VINCODIGO"},
+                 Conversor::AplicacaoVerificada,
                  "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"}};
-    std::string s2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ";
-    if (pre) s2 += "PROCESSO: {PROCESSO}; ";
-    s2 += "ORGÃO: {ORGAO}; UO: {UO}; UE: {UE}; FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; "
-          "PROJATIV: {PROJATIV}; CATEC: {CATEC}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}";
-    if (pre) s2 += "; DATA: {DATA_XML}";
-    t.linhaS2 = s2 + " == SALDO: {SALDO}";
     t.elementoEntidade = false;
     t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
                    {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
@@ -365,27 +351,43 @@ TTipoContaCorrente orcamentario(bool pre) {
         // ORGAO is no part of the search: a changed órgão code is still found.
         t.chaveS5 = {"UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "CLASSIFICACAO", "FONTERECURSOS",
                      "CODIGOAPLICACAO", "NUMPROCORGAO", "DATAEMISSAO"};
-        const std::string chave = "UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: "
-                                  "{PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE: {FONTERECURSOS}, "
-                                  "CÓDIGO APLICAÇÃO: {CODIGOAPLICACAO}, PROCESSO: {NUMPROCORGAO}, DATA DE EMISSÃO: "
-                                  "{DATAEMISSAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-        t.mensagemS5Diferenca = "PREEMPENHO(26): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-                                "({SALDOINICIAL}) PARA O PREEMPENHO >= " + chave + "!";
+        t.linhaS2 =
+            "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; PROCESSO: {PROCESSO}; ORGÃO: {ORGAO}; UO: "
+            "{UO}; UE: {UE}; FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; "
+            "CATEC: {CATEC}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
+        t.mensagemS5Diferenca =
+            "PREEMPENHO(26): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+            "({SALDOINICIAL}) PARA O PREEMPENHO >= UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, "
+            "PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE: {FONTERECURSOS}, CÓDIGO "
+            "APLICAÇÃO: {CODIGOAPLICACAO}, PROCESSO: {NUMPROCORGAO}, DATA DE EMISSÃO: {DATAEMISSAO}, CONTA "
+            "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
         t.mensagemS5Ausente =
-            "PREEMPENHO(26): PREEMPENHO >= " + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+            "PREEMPENHO(26): PREEMPENHO >= UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: "
+            "{SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE: "
+            "{FONTERECURSOS}, CÓDIGO APLICAÇÃO: {CODIGOAPLICACAO}, PROCESSO: {NUMPROCORGAO}, DATA DE EMISSÃO: "
+            "{DATAEMISSAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE "
+            "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
         // Its all-zero rows stay stored and sent.
         t.s6b = false;
     } else {
         t.chaveS5 = {"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "CLASSIFICACAO",
                      "FONTERECURSOS", "CODIGOAPLICACAO"};
-        const std::string chave = "ORGAO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, "
-                                  "PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE "
-                                  "RECURSO: {FONTERECURSOS}, CODIGO APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: "
-                                  "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-        t.mensagemS5Diferenca = "DOTACAOUTILIZADA(27): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
-                                "DIÁRIO ({SALDOINICIAL}) PARA A DOTAÇÃO >= " + chave + "!";
-        t.mensagemS5Ausente = "DOTACAOUTILIZADA(27): DOTAÇÃO >= " + chave +
-                              " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+        t.linhaS2 =
+            "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO: {ORGAO}; UO: {UO}; UE: {UE}; "
+            "FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; CATEC: {CATEC}; "
+            "FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == SALDO: {SALDO}";
+        t.mensagemS5Diferenca =
+            "DOTACAOUTILIZADA(27): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+            "DIÁRIO ({SALDOINICIAL}) PARA A DOTAÇÃO >= ORGAO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: {FUNCAO}, "
+            "SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, FONTE DE "
+            "RECURSO: {FONTERECURSOS}, CODIGO APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: {CONTACONTABIL}, "
+            "ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+        t.mensagemS5Ausente =
+            "DOTACAOUTILIZADA(27): DOTAÇÃO >= ORGAO: {ORGAO}, UO: {UO}, UE: {UE}, FUNÇÃO: "
+            "{FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CLASSIFICAÇÃO: {CLASSIFICACAO}, "
+            "FONTE DE RECURSO: {FONTERECURSOS}, CODIGO APLICAÇÃO: {CODIGOAPLICACAO}, CONTA CONTABIL: "
+            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
+            "ANTERIOR!";
         t.s5SoComSaldo = true;
         t.linhaJaneiroSemAplicacao = std::string("DOTACAOUTILIZADA(27): CÓDIGO DE APLICAÇÃO NÃO PODE SER VAZIO!!!") +
                                      "\r" + "EFETUE NOVAMENTE O LANÇAMENTO DE ABERTURA!!!";
@@ -398,51 +400,133 @@ TTipoContaCorrente orcamentario(bool pre) {
 
 std::vector<TTipoContaCorrente> TIPOS_PARTE_5() {
     std::vector<TTipoContaCorrente> v;
-    v.push_back(arrecadacaoDiaria());
-    v.push_back(adiantamento({19, "ADP_CCR_CONCADIANTAMENTO", "ConcessaoAdiantamentos", "(19)ConcessaoAdiantamento",
-                              "ERRO TAG: (19)CONCESSAOADIANTAMENTO", "(19)CONCESSÃOADIANTAMENTO - ERRO: ",
-                              "CONCESSAOADIANTAMENTO(19): ",
-                              "CONCESSAOADIANTAMENTO(19): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE ADIANTAMENTO "
-                              "(ADP_CCR_CONCADIANTAMENTO)!",
-                              "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATAPAGAMENTO",
-                              "DataPagamento", ", DATA DE PAGAMENTO: ", ""}));
-    v.push_back(adiantamento({20, "ADP_CCR_UTILADIANTAMENTO", "UtilizadoAdiantamentos", "(20)UtilizadoAdiantamento",
-                              "ERRO TAG: (20)ADIANTAMENTOUTILIZADO", "(20)ADIANTAMENTOUTILIZADO - ERRO: ",
-                              "ADIANTAMENTOUTILIZADO(20): ",
-                              "ADIANTAMENTOUTILIZADO(20): ERRO AO GRAVAR A TABELA DE ADIANTAMENTO UTILIZADO "
-                              "(ADP_CCR_UTILADIANTAMENTO)!",
-                              "**Campo Data da Prestação (DATA_XML) não pode ser vazio", "DATAPRESTACAOCONTAS",
-                              "DataPrestacaoContas", ", DATA DA PRESTAÇÃO: ", "(20)ADIANTAMENTOUTILIZADO  - ERRO: "}));
-    v.push_back(adiantamento({21, "ADP_CCR_DEVOLADIANTAMENTO", "DevolucaoAdiantamentos", "(21)DevolucaoAdiantamentos",
-                              "ERRO TAG: (21)DEVOLUCAOADIANTAMENTO", "(21)DEVOLUÇÃOADIANTAMENTOS - ERRO: ",
-                              "DEVOLUCAOADIANTAMENTOS(21): ",
-                              "DEVOLUCAOADIANTAMENTOS(21): ERRO AO GRAVAR A TABELA DE DEVOLUÇÃO DE ADIANTAMENTOS "
-                              "(ADP_CCR_DEVOLADIANTAMENTO)!",
-                              "**Campo Data da Devolução (DATA_XML) não pode ser vazio", "DATADEVOLUCAO",
-                              "DataDevolucao", ", DATA DA DEVOLUÇÃO: ", ""}));
-    v.push_back(convenio({22, "ADP_CCR_CONCESSAOCONVENIO", "ConcessaoConvenios", "(22)ConcessaoConvenios",
-                          "ERRO TAG: (22)CONCESSAOCONVENIO", "(22)CONCESSÃOCONVENIOS - ERRO: ",
-                          "CONCESSÃOCONVENIOS(22): ",
-                          "CONCESSAOCONVENIOS(22): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE CONVÊNIOS "
-                          "(ADP_CCR_CONCESSAOCONVENIO)!",
-                          "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATACONCESSAO", "DataConcessao",
-                          ", DATA CONCESSÃO: ", true}));
-    v.push_back(convenio({23, "ADP_CCR_RECEBCONVENIO", "RecebimentoConvenios", "(23)RecebimentoConvenios",
-                          "ERRO TAG: (23)RECEBIMENTOCONVENIO", "(23)RECEBIMENTOCONVÊNIOS - ERRO: ",
-                          "RECEBIMENTOCONVENIOS(23): ",
-                          "RECEBIMENTOCONVENIOS(23): ERRO AO GRAVAR A TABELA DE RECEBIMENTO DE CONVENIOS "
-                          "(ADP_CCR_RECEBCONVENIO)!",
-                          "**Campo Data do Recebimento (DATA_XML) não pode ser vazio", "DATARECEBIMENTO",
-                          "DataRecebimento", ", DATA RECEBIMENTO: ", false}));
-    v.push_back(convenio({24, "ADP_CCR_QUITACAOCONVENIO", "QuitacaoConvenios", "(24)QuitacaoConvenios",
+    v.push_back(gerador("GERA_CC_ARRECADACAO_DIARIA", arrecadacaoDiaria()));
+    v.push_back(gerador(
+        "GERA_CC_CONCESSAO_ADIANTAMENTOS",
+        adiantamento({19, "ADP_CCR_CONCADIANTAMENTO", "ConcessaoAdiantamentos", "(19)ConcessaoAdiantamento",
+                      "ERRO TAG: (19)CONCESSAOADIANTAMENTO",
+                      "(19)CONCESSÃOADIANTAMENTO - ERRO: ", "CONCESSAOADIANTAMENTO(19): ",
+                      "CONCESSAOADIANTAMENTO(19): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE ADIANTAMENTO "
+                      "(ADP_CCR_CONCADIANTAMENTO)!",
+                      "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATAPAGAMENTO", "DataPagamento",
+                      "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; "
+                      "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; PERIODO: {AD_PERIODO}; TIPO FORNEC: "
+                      "{FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}",
+                      "CONCESSAOADIANTAMENTO(19): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                      "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
+                      "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, PERÍODO DE "
+                      "APLICAÇÃO: {PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: "
+                      "{NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                      "CONCESSAOADIANTAMENTO(19): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+                      "{ORGAO}, UO: {UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, PERÍODO DE "
+                      "APLICAÇÃO: {PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: "
+                      "{NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+                      "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
+                      ""})));
+    v.push_back(gerador(
+        "GERA_CC_UTILIZADO_ADIANTAMENTOS",
+        adiantamento(
+            {20, "ADP_CCR_UTILADIANTAMENTO", "UtilizadoAdiantamentos", "(20)UtilizadoAdiantamento",
+             "ERRO TAG: (20)ADIANTAMENTOUTILIZADO", "(20)ADIANTAMENTOUTILIZADO - ERRO: ", "ADIANTAMENTOUTILIZADO(20): ",
+             "ADIANTAMENTOUTILIZADO(20): ERRO AO GRAVAR A TABELA DE ADIANTAMENTO UTILIZADO "
+             "(ADP_CCR_UTILADIANTAMENTO)!",
+             "**Campo Data da Prestação (DATA_XML) não pode ser vazio", "DATAPRESTACAOCONTAS", "DataPrestacaoContas",
+             "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; "
+             "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
+             "ADIANTAMENTOUTILIZADO(20): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+             "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
+             "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DA PRESTAÇÃO: {DATAPRESTACAOCONTAS}, TIPO "
+             "DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: "
+             "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+             "ADIANTAMENTOUTILIZADO(20): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+             "{ORGAO}, UO: {UO}, UE: {UE}, DATA DA PRESTAÇÃO: {DATAPRESTACAOCONTAS}, TIPO DE "
+             "CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: "
+             "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+             "ENCONTRANDO NO XML ANTERIOR!",
+             "(20)ADIANTAMENTOUTILIZADO  - ERRO: "})));
+    v.push_back(gerador(
+        "GERA_CC_DEVOLUCAO_ADIANTAMENTOS",
+        adiantamento({21, "ADP_CCR_DEVOLADIANTAMENTO", "DevolucaoAdiantamentos", "(21)DevolucaoAdiantamentos",
+                      "ERRO TAG: (21)DEVOLUCAOADIANTAMENTO",
+                      "(21)DEVOLUÇÃOADIANTAMENTOS - ERRO: ", "DEVOLUCAOADIANTAMENTOS(21): ",
+                      "DEVOLUCAOADIANTAMENTOS(21): ERRO AO GRAVAR A TABELA DE DEVOLUÇÃO DE ADIANTAMENTOS "
+                      "(ADP_CCR_DEVOLADIANTAMENTO)!",
+                      "**Campo Data da Devolução (DATA_XML) não pode ser vazio", "DATADEVOLUCAO", "DataDevolucao",
+                      "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; "
+                      "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; TIPO FORNEC: {FORN_TIPO}; FORNEC.: "
+                      "{FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}",
+                      "DEVOLUCAOADIANTAMENTOS(21): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO "
+                      "DO DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
+                      "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DA DEVOLUÇÃO: {DATADEVOLUCAO}, TIPO DE "
+                      "CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: "
+                      "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                      "DEVOLUCAOADIANTAMENTOS(21): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+                      "{ORGAO}, UO: {UO}, UE: {UE}, DATA DA DEVOLUÇÃO: {DATADEVOLUCAO}, TIPO DE CREDOR: "
+                      "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, "
+                      "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
+                      "ANTERIOR!",
+                      ""})));
+    v.push_back(gerador(
+        "GERA_CC_CONCESSAO_CONVENIOS",
+        convenio({22, "ADP_CCR_CONCESSAOCONVENIO", "ConcessaoConvenios", "(22)ConcessaoConvenios",
+                  "ERRO TAG: (22)CONCESSAOCONVENIO", "(22)CONCESSÃOCONVENIOS - ERRO: ", "CONCESSÃOCONVENIOS(22): ",
+                  "CONCESSAOCONVENIOS(22): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE CONVÊNIOS "
+                  "(ADP_CCR_CONCESSAOCONVENIO)!",
+                  "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATACONCESSAO", "DataConcessao",
+                  "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: "
+                  "{ANO_CONV}; TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == "
+                  "SALDO: {SALDO}",
+                  "CONCESSÃOCONVENIOS(22): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                  "DIÁRIO ({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, "
+                  "TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA CONCESSÃO: "
+                  "{DATACONCESSAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                  "CONCESSÃOCONVENIOS(22): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
+                  "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA CONCESSÃO: "
+                  "{DATACONCESSAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} "
+                  "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
+                  true})));
+    v.push_back(gerador(
+        "GERA_CC_RECEBIMENTO_CONVENIOS",
+        convenio({23, "ADP_CCR_RECEBCONVENIO", "RecebimentoConvenios", "(23)RecebimentoConvenios",
+                  "ERRO TAG: (23)RECEBIMENTOCONVENIO",
+                  "(23)RECEBIMENTOCONVÊNIOS - ERRO: ", "RECEBIMENTOCONVENIOS(23): ",
+                  "RECEBIMENTOCONVENIOS(23): ERRO AO GRAVAR A TABELA DE RECEBIMENTO DE CONVENIOS "
+                  "(ADP_CCR_RECEBCONVENIO)!",
+                  "**Campo Data do Recebimento (DATA_XML) não pode ser vazio", "DATARECEBIMENTO", "DataRecebimento",
+                  "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: "
+                  "{ANO_CONV}; TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == "
+                  "SALDO: {SALDO}",
+                  "RECEBIMENTOCONVENIOS(23): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                  "DIÁRIO ({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, "
+                  "TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA RECEBIMENTO: "
+                  "{DATARECEBIMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                  "RECEBIMENTOCONVENIOS(23): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO "
+                  "DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA RECEBIMENTO: "
+                  "{DATARECEBIMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} "
+                  "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
+                  false})));
+    v.push_back(
+        gerador("GERA_CC_QUITACAO_CONVENIOS",
+                convenio({24, "ADP_CCR_QUITACAOCONVENIO", "QuitacaoConvenios", "(24)QuitacaoConvenios",
                           "ERRO TAG: (24)QUITACAOCONVENIO", "(24)QUITAÇÃOCONVÊNIOS - ERRO: ", "QUITACAOCONVENIO(24): ",
                           "QUITACAOCONVENIO(24): ERRO AO GRAVAR A TABELA DE QUITAÇÃO DE CONVENIOS "
                           "(ADP_CCR_QUITACAOCONVENIO)!",
                           "**Campo Data da Quitação (DATA_XML) não pode ser vazio", "DATAQUITACAO", "DataQuitacao",
-                          ", DATA QUITAÇÃO: ", false}));
-    v.push_back(contratos());
-    v.push_back(orcamentario(true));
-    v.push_back(orcamentario(false));
+                          "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: "
+                          "{ANO_CONV}; TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == "
+                          "SALDO: {SALDO}",
+                          "QUITACAOCONVENIO(24): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                          "DIÁRIO ({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, "
+                          "TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA QUITAÇÃO: "
+                          "{DATAQUITACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                          "QUITACAOCONVENIO(24): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
+                          "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA QUITAÇÃO: "
+                          "{DATAQUITACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+                          "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
+                          false})));
+    v.push_back(gerador("GERA_CC_CONTRATOS", contratos()));
+    v.push_back(gerador("GERA_CC_PRE_EMPENHO", orcamentario(true)));
+    v.push_back(gerador("GERA_CC_DOTACAO_UTILIZADA", orcamentario(false)));
     return v;
 }
 

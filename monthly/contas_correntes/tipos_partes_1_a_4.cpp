@@ -816,7 +816,7 @@ std::vector<TTipoContaCorrente> estagios() {
     vencimento.pulaGrupo = semNumeroAviso;
     vencimento.s5SoComSaldo = true;
     vencimento.s5ValorSimples = true;
-    v.push_back(std::move(vencimento));
+    v.push_back(gerador("GERA_CC_VENCIMENTO_EMPENHO", std::move(vencimento)));
 
     // (15)'s check of the entity against the remainder's record is not made:
     // its statement carries neither the local code, the number nor the date
@@ -837,31 +837,38 @@ std::vector<TTipoContaCorrente> estagios() {
          "UO{UO}, UE: {UE}, DATA DE INSCRIÇÃO: {DATAINSCRICAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
          "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"});
     inscricao.pulaGrupo = semNumero;
-    v.push_back(std::move(inscricao));
+    v.push_back(gerador("GERA_CC_INSCRICAO_RP_NAO_PROCESSADO", std::move(inscricao)));
 
-    v.push_back(estagioEmpenho(
-        {16, 4, "ADP_CCR_PAGEMPENHO", "PagamentoEmpenho", "(16)PagamentoEmpenho", "ERRO TAG: (16)PAGAMENTOEMPENHO",
-         "(16)PAGAMENTOEMPENHO - ERRO: ", "(16)PAGAMENTOEMPENHO - ERRO: ", "PAGAMENTOEMPENHO(16): ",
-         "PAGAMENTOEMPENHO(16): ERRO AO GRAVAR A TABELA DE PAGAMENTO DE EMPENHO (ADP_CCR_PAGEMPENHO)!",
-         "DATAPAGAMENTO", "DataPagamento", "**Campo Data de Pagamento (DATA_XML) não pode ser vazio",
-         "PAGAMENTOEMPENHO(16): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) "
-         "PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
-         "PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-         "PAGAMENTOEMPENHO(16): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
-         "DATA DE PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
-         "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"}));
+    v.push_back(gerador(
+        "GERA_CC_PAGAMENTO_EMPENHO",
+        estagioEmpenho(
+            {16, 4, "ADP_CCR_PAGEMPENHO", "PagamentoEmpenho", "(16)PagamentoEmpenho", "ERRO TAG: (16)PAGAMENTOEMPENHO",
+             "(16)PAGAMENTOEMPENHO - ERRO: ", "(16)PAGAMENTOEMPENHO - ERRO: ", "PAGAMENTOEMPENHO(16): ",
+             "PAGAMENTOEMPENHO(16): ERRO AO GRAVAR A TABELA DE PAGAMENTO DE EMPENHO (ADP_CCR_PAGEMPENHO)!",
+             "DATAPAGAMENTO", "DataPagamento", "**Campo Data de Pagamento (DATA_XML) não pode ser vazio",
+             "PAGAMENTOEMPENHO(16): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) "
+             "PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
+             "PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+             "PAGAMENTOEMPENHO(16): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: "
+             "{UE}, "
+             "DATA DE PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+             "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"})));
 
-    v.push_back(estagioEmpenho(
-        {17, 4, "ADP_CCR_CANCELRP", "CancelamentoRP", "(17)CancelamentoRP", "ERRO TAG: (17)CANCELAMENTORP",
-         "(17)CANCELAMENTORP - ERRO: ", "(17)CANCELAMENTORR - ERRO: ", "CANCELAMENTORP(17): ",
-         "CANCELAMENTORP(17): ERRO AO GRAVAR A TABELA DE CANCELAMENTO DE RESTOS À PAGAR (ADP_CCR_CANCELRP)!",
-         "DATACANCELAMENTO", "DataCancelamento", "**Campo Data de Cancelamento (DATA_XML) não pode ser vazio",
-         "CANCELAMENTORP(17): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA "
-         "O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
-         "CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-         "CANCELAMENTORP(17): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
-         "DATA DE CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} "
-         "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"}));
+    v.push_back(gerador(
+        "GERA_CC_CANCELAMENTO_RP",
+        estagioEmpenho(
+            {17, 4, "ADP_CCR_CANCELRP", "CancelamentoRP", "(17)CancelamentoRP", "ERRO TAG: (17)CANCELAMENTORP",
+             "(17)CANCELAMENTORP - ERRO: ", "(17)CANCELAMENTORR - ERRO: ", "CANCELAMENTORP(17): ",
+             "CANCELAMENTORP(17): ERRO AO GRAVAR A TABELA DE CANCELAMENTO DE RESTOS À PAGAR (ADP_CCR_CANCELRP)!",
+             "DATACANCELAMENTO", "DataCancelamento", "**Campo Data de Cancelamento (DATA_XML) não pode ser vazio",
+             "CANCELAMENTORP(17): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) "
+             "PARA "
+             "O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
+             "CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+             "CANCELAMENTORP(17): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
+             "DATA DE CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+             "{ENTIDADE_ZORV} "
+             "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"})));
     return v;
 }
 
@@ -869,13 +876,13 @@ std::vector<TTipoContaCorrente> estagios() {
 
 std::vector<TTipoContaCorrente> TIPOS_PARTES_1_A_4() {
     std::vector<TTipoContaCorrente> v;
-    v.push_back(identificadorReceitas());
-    v.push_back(receitaArrecadar());
-    v.push_back(previsaoReceita());
-    v.push_back(dotacaoOrcamentaria());
-    v.push_back(alteracaoDotacao());
-    v.push_back(emissaoEmpenho());
-    v.push_back(cronogramaDesembolso());
+    v.push_back(gerador("GERA_CC_IDENTIFICADOR_RECEITAS", identificadorReceitas()));
+    v.push_back(gerador("GERA_CC_RECEITA_ARRECADAR", receitaArrecadar()));
+    v.push_back(gerador("GERA_CC_PREVISAO_RECEITA_ORCAMENTARIA", previsaoReceita()));
+    v.push_back(gerador("GERA_CC_DOTACAO_ORCAMENTARIA", dotacaoOrcamentaria()));
+    v.push_back(gerador("GERA_CC_ALTERACAO_DOTACAO_ORCAMENTARIA", alteracaoDotacao()));
+    v.push_back(gerador("GERA_CC_EMISSAO_EMPENHO", emissaoEmpenho()));
+    v.push_back(gerador("GERA_CC_CRONOGRAMA_DESEMBOLSO_MENSAL", cronogramaDesembolso()));
     for (TTipoContaCorrente& t : estagios()) v.push_back(std::move(t));
     return v;
 }

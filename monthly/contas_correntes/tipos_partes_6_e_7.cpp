@@ -25,20 +25,14 @@ TTipoContaCorrente base(int numero, int parte, const std::string& tabela, const 
 // Kinds (28) and (29): commitments through their location code.
 TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, const std::string& item,
                            const std::string& rotulo, const std::string& tag, const std::string& prefixoCampo,
-                           const std::string& prefixoEmpenho, const std::string& prefixoS5,
-                           const std::string& gravacao, bool comData) {
+                           const std::string& prefixoEmpenho, const std::string& prefixoS5, const std::string& gravacao,
+                           const char* linhaS2, const char* diferenca, const char* ausente, bool comData) {
     TTipoContaCorrente t = base(numero, parte, tabela, item, rotulo);
     textos(t, tag, prefixoCampo, prefixoS5, gravacao);
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
-    t.linhaS2 = std::string("CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ") +
-                "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}" + (comData ? "; DATA: {DATA_XML}" : "") + " == SALDO: {SALDO}";
-    const std::string chave = std::string("EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, ") +
-                              "UE: {UE}" + (comData ? ", DATA LIQUIDAÇÃO: {DATALIQUIDACAO}" : "") +
-                              ", CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = prefixoS5 +
-                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O " +
-                            chave + "!";
-    t.mensagemS5Ausente = prefixoS5 + chave + " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.linhaS2 = linhaS2;
+    t.mensagemS5Diferenca = diferenca;
+    t.mensagemS5Ausente = ausente;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NDOC", "NDOC"},
                {"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
@@ -91,21 +85,16 @@ TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, con
 // Kinds (30) and (32): one body, grantor or receiver.
 TTipoContaCorrente orgao(int numero, const std::string& tabela, const std::string& item, const std::string& rotulo,
                          const std::string& tag, const std::string& prefixoCampo, const std::string& prefixoS5,
-                         const std::string& gravacao, const std::string& coluna, const std::string& campo,
-                         const std::string& nome) {
+                         const std::string& gravacao, const std::string& coluna, const char* linhaS2,
+                         const char* diferenca, const char* ausente) {
     TTipoContaCorrente t = base(numero, 7, tabela, item, rotulo);
     t.tag = tag;
     t.prefixoCampo = prefixoCampo;
     t.prefixoS5 = prefixoS5;
     t.gravacao = gravacao;
-    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; " + nome + ": {" + coluna + "} == SALDO: {SALDO}";
-    t.mensagemS5Diferenca = prefixoS5 +
-                            "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O " +
-                            nome + " >= " + campo + ": {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: " +
-                            "{ENTIDADE_ZORV}!";
-    t.mensagemS5Ausente = prefixoS5 + nome + " >= " + campo +
-                          ": {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE "
-                          "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.linhaS2 = linhaS2;
+    t.mensagemS5Diferenca = diferenca;
+    t.mensagemS5Ausente = ausente;
     t.grupo = {{"{UG}", "UG"}, {"CONDIA_TCE." + coluna, coluna}, {"CONDIA_TCE.BALCO", "BALCO"}};
     const std::string rotuloS1 = numero == 30 ? "Orgão Recebedor" : "Orgão Concessor";
     t.s1 = {{"CONDIA_TCE." + coluna, coluna, "**Campo " + rotuloS1 + " (" + coluna + ") não pode ser vazio"}};
@@ -129,13 +118,16 @@ TTipoContaCorrente transferenciaPrevidenciaria() {
     t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; "
                 "PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == "
                 "SALDO: {SALDO}";
-    const std::string chave = "TRANSF. PREVIDÊNCIARIA >= FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: {SUBFUNCAO}, PROGRAMA: "
-                              "{PROGRAMA}, AÇÃO: {ACAO}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO},FONTE DE RECURSO: "
-                              "{FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = "TRANSFERENCIAPREVIDENCIARIA(31): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO "
-                            "DO DIÁRIO ({SALDOINICIAL}) PARA A " + chave + "!";
-    t.mensagemS5Ausente = "TRANSFERENCIAPREVIDENCIARIA(31): " + chave +
-                          " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.mensagemS5Diferenca =
+        "TRANSFERENCIAPREVIDENCIARIA(31): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
+        "SALDO DO DIÁRIO ({SALDOINICIAL}) PARA A TRANSF. PREVIDÊNCIARIA >= FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: "
+        "{SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO},FONTE DE RECURSO: "
+        "{FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente =
+        "TRANSFERENCIAPREVIDENCIARIA(31): TRANSF. PREVIDÊNCIARIA >= FUNÇÃO: {FUNCAO}, SUBFUNÇÃO: "
+        "{SUBFUNCAO}, PROGRAMA: {PROGRAMA}, AÇÃO: {ACAO}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO},FONTE DE RECURSO: "
+        "{FONTERECURSOS}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE "
+        "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.CDFUNCAO", "FUNCAO"},
                {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO"},
@@ -222,17 +214,21 @@ TTipoContaCorrente cronogramaFinanceiro() {
     t.prefixoS5 = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): ";
     t.gravacao = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): ERRO AO GRAVAR A TABELA DE CRONOGRAMA DE TRANSF. "
                  "FINANCEIRA (ADP_CCR_CROTRANFIN)!";
-    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR}; ORGÃO "
-                "RECEBEDOR: {ORGAORECEBEDOR}; MÊS: {MES}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == "
-                "SALDO: {SALDO}";
-    const std::string chave = "CRONOGRAMA TRANSF. FINANC. >= ORGÃO CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: "
-                              "{ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, FONTE DE RECURSO: "
-                              "{FONTERECURSOS}, MÊS REF.: {MESCROTRANFIN}, CONTA CONTABIL: {CONTACONTABIL}, "
-                              "ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE "
-                            "DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O " + chave + "!";
-    t.mensagemS5Ausente = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): " + chave +
-                          " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.linhaS2 =
+        "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR}; ORGÃO "
+        "RECEBEDOR: {ORGAORECEBEDOR}; MÊS: {MES}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == "
+        "SALDO: {SALDO}";
+    t.mensagemS5Diferenca =
+        "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE "
+        "DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O CRONOGRAMA TRANSF. FINANC. >= ORGÃO CONCESSOR: "
+        "{ORGAOCONCESSOR}, ORGÃO RECEBEDOR: {ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, FONTE DE "
+        "RECURSO: {FONTERECURSOS}, MÊS REF.: {MESCROTRANFIN}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+        "{ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente =
+        "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): CRONOGRAMA TRANSF. FINANC. >= ORGÃO CONCESSOR: "
+        "{ORGAOCONCESSOR}, ORGÃO RECEBEDOR: {ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, FONTE DE "
+        "RECURSO: {FONTERECURSOS}, MÊS REF.: {MESCROTRANFIN}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+        "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     cronograma(t, t.prefixoCampo, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO", "MESCROTRANFIN",
                Condicao::Sempre);
     // Its source and schedule month are tested as read: blanks are no number.
@@ -259,21 +255,30 @@ TTipoContaCorrente cronogramaPrevidenciario() {
     t.gravacao = "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): ERRO AO GRAVAR A TABELA DE CRONOGRAMA DE TRANSF. "
                  "PREVID.(ADP_CCR_CROTRANPREV)!";
     t.semS2 = true;
-    const std::string fim = ", MÊS REF.: {MESCROTRANPREV}, EXERCICIO COMPETENCIA : {EXERCICIOCOMPETENCIA}, CONTA "
-                            "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    const std::string com = "CRONOGRAMA TRANSF. PREV. >= ORGÃO CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: "
-                            "{ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, FONTE DE RECURSO: "
-                            "{FONTERECURSOS}" + fim;
-    const std::string sem = "CRONOGRAMA TRANSF. PREV. >= ORGÃO CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: "
-                            "{ORGAORECEBEDOR}, FONTE DE RECURSO: {FONTERECURSOS}" + fim;
-    const std::string p = t.prefixoS5;
-    const std::string dif = "SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O ";
-    const std::string aus = " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
-    t.mensagemS5Diferenca = p + dif + com + "!";
-    t.mensagemS5Ausente = p + com + aus;
+    t.mensagemS5Diferenca =
+        "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): SALDO DO XML ANTERIOR ({ANTERIOR}) "
+        "DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O CRONOGRAMA TRANSF. PREV. >= ORGÃO CONCESSOR: "
+        "{ORGAOCONCESSOR}, ORGÃO RECEBEDOR: {ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, FONTE DE "
+        "RECURSO: {FONTERECURSOS}, MÊS REF.: {MESCROTRANPREV}, EXERCICIO COMPETENCIA : {EXERCICIOCOMPETENCIA}, "
+        "CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente =
+        "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): CRONOGRAMA TRANSF. PREV. >= ORGÃO "
+        "CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: {ORGAORECEBEDOR}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, "
+        "FONTE DE RECURSO: {FONTERECURSOS}, MÊS REF.: {MESCROTRANPREV}, EXERCICIO COMPETENCIA : "
+        "{EXERCICIOCOMPETENCIA}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE "
+        "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     t.condicaoVariante = Condicao::NaoUsaVinculo;
-    t.mensagemS5DiferencaVariante = p + dif + sem + "!";
-    t.mensagemS5AusenteVariante = p + sem + aus;
+    t.mensagemS5DiferencaVariante =
+        "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): SALDO DO XML ANTERIOR "
+        "({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O CRONOGRAMA TRANSF. PREV. >= ORGÃO "
+        "CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: {ORGAORECEBEDOR}, FONTE DE RECURSO: {FONTERECURSOS}, MÊS "
+        "REF.: {MESCROTRANPREV}, EXERCICIO COMPETENCIA : {EXERCICIOCOMPETENCIA}, CONTA CONTABIL: {CONTACONTABIL}, "
+        "ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5AusenteVariante =
+        "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): CRONOGRAMA TRANSF. PREV. >= ORGÃO "
+        "CONCESSOR: {ORGAOCONCESSOR}, ORGÃO RECEBEDOR: {ORGAORECEBEDOR}, FONTE DE RECURSO: {FONTERECURSOS}, MÊS "
+        "REF.: {MESCROTRANPREV}, EXERCICIO COMPETENCIA : {EXERCICIOCOMPETENCIA}, CONTA CONTABIL: {CONTACONTABIL}, "
+        "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
     cronograma(t, t.prefixoCampo, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!", "MESCROTRANPREV",
                Condicao::UsaVinculo);
     // The exercise comes from the parameter row joined once, so the
@@ -316,14 +321,18 @@ TTipoContaCorrente antecipacaoReceita() {
     t.gravacao = "ANTECIPACAORECEITAORCAMENTARIA(35): ERRO AO GRAVAR A TABELA DE ANTECIPAÇÃO DE RECEITA "
                  "(ADP_CCR_ANTECRECEITA)!";
     t.semS2 = true;
-    const std::string chave = "ANTECIPAÇÃO RECEITA >= CONTRATO: {NUMEROCONTRATO}/{ANOCONTRATO}, FONTE DE RECURSO: "
-                              "{FONTERECURSOS}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, DATA: {DATA}, TIPO CREDOR: "
-                              "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, "
-                              "ENTIDADE ZORV: {ENTIDADE_ZORV}";
-    t.mensagemS5Diferenca = "ANTECIPACAORECEITAORCAMENTARIA(35): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
-                            "SALDO DO DIÁRIO ({SALDOINICIAL}) PARA A " + chave + "!";
-    t.mensagemS5Ausente = "ANTECIPACAORECEITAORCAMENTARIA(35): " + chave +
-                          " COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    t.mensagemS5Diferenca =
+        "ANTECIPACAORECEITAORCAMENTARIA(35): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
+        "SALDO DO DIÁRIO ({SALDOINICIAL}) PARA A ANTECIPAÇÃO RECEITA >= CONTRATO: {NUMEROCONTRATO}/{ANOCONTRATO}, "
+        "FONTE DE RECURSO: {FONTERECURSOS}, CÓDIGO DE APLICAÇÃO: {CODIGOAPLICACAO}, DATA: {DATA}, TIPO CREDOR: "
+        "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+        "{ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente =
+        "ANTECIPACAORECEITAORCAMENTARIA(35): ANTECIPAÇÃO RECEITA >= CONTRATO: "
+        "{NUMEROCONTRATO}/{ANOCONTRATO}, FONTE DE RECURSO: {FONTERECURSOS}, CÓDIGO DE APLICAÇÃO: "
+        "{CODIGOAPLICACAO}, DATA: {DATA}, TIPO CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA "
+        "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO "
+        "NO XML ANTERIOR!";
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
                {"CONDIA_TCE.VINCODIGO", "VINCODIGO"},
@@ -376,32 +385,68 @@ TTipoContaCorrente antecipacaoReceita() {
 
 std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7() {
     std::vector<TTipoContaCorrente> v;
-    v.push_back(empenho(28, 6, "ADP_CCR_EMPENHOEMITIDO", "EmpenhoEmitido", "(28)EmpenhoEmitido",
-                        "ERRO TAG: (28)EMPENHOEMITIDO", "(28)EMPENHOEMITIDO - ERRO: ", "(28)EMPENHOEMITIDO  - ERRO: ",
-                        "EMPENHOEMITIDO(28): ",
-                        "EMPENHOEMITIDO(28): ERRO AO GRAVAR A TABELA DE EMPENHO EMITIDO (ADP_CCR_EMPENHOEMITIDO)!",
-                        false));
-    v.push_back(empenho(29, 7, "ADP_CCR_LIQUIDACAOEMPENHO", "LiquidacaoEmpenho", "(29)LiquidacaoEmpenho",
-                        "ERRO TAG: (29)LIQUIDACAOEMPENHO", "(29)LIQUIDAÇÃOEMPENHO - ERRO: ",
-                        "(29)LIQUIDAÇÃOEMPENHO - ERRO: ", "LIQUIDACAOEMPENHO(29): ",
-                        "LIQUIDACAOEMPENHO(29): ERRO AO GRAVAR A TABELA DE LIQUIDAÇÃO DE EMPENHO "
-                        "(ADP_CCR_LIQUIDACAOEMPENHO)!",
-                        true));
-    v.push_back(orgao(30, "ADP_CCR_ORGAORECEBEDOR", "OrgaoRecebedor", "(30)OrgaoRecebedor",
+    v.push_back(gerador(
+        "GERA_CC_EMPENHO_EMITIDO",
+        empenho(28, 6, "ADP_CCR_EMPENHOEMITIDO", "EmpenhoEmitido", "(28)EmpenhoEmitido", "ERRO TAG: (28)EMPENHOEMITIDO",
+                "(28)EMPENHOEMITIDO - ERRO: ", "(28)EMPENHOEMITIDO  - ERRO: ", "EMPENHOEMITIDO(28): ",
+                "EMPENHOEMITIDO(28): ERRO AO GRAVAR A TABELA DE EMPENHO EMITIDO (ADP_CCR_EMPENHOEMITIDO)!",
+                "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
+                "{ORGAO}; UO: {UO}; UE: {UE} == SALDO: {SALDO}",
+                "EMPENHOEMITIDO(28): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                "({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: "
+                "{UO}, UE: {UE}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                "EMPENHOEMITIDO(28): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, "
+                "UE: {UE}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE "
+                "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
+                false)));
+    v.push_back(gerador("GERA_CC_LIQUIDACAO_EMPENHO",
+                        empenho(29, 7, "ADP_CCR_LIQUIDACAOEMPENHO", "LiquidacaoEmpenho", "(29)LiquidacaoEmpenho",
+                                "ERRO TAG: (29)LIQUIDACAOEMPENHO", "(29)LIQUIDAÇÃOEMPENHO - ERRO: ",
+                                "(29)LIQUIDAÇÃOEMPENHO - ERRO: ", "LIQUIDACAOEMPENHO(29): ",
+                                "LIQUIDACAOEMPENHO(29): ERRO AO GRAVAR A TABELA DE LIQUIDAÇÃO DE EMPENHO "
+                                "(ADP_CCR_LIQUIDACAOEMPENHO)!",
+                                "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: "
+                                "{ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
+                                "LIQUIDACAOEMPENHO(29): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                                "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
+                                "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA LIQUIDAÇÃO: {DATALIQUIDACAO}, CONTA "
+                                "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                                "LIQUIDACAOEMPENHO(29): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+                                "{ORGAO}, UO: {UO}, UE: {UE}, DATA LIQUIDAÇÃO: {DATALIQUIDACAO}, CONTA CONTABIL: "
+                                "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                                "ENCONTRANDO NO XML ANTERIOR!",
+                                true)));
+    v.push_back(
+        gerador("GERA_CC_ORGAO_RECEBEDOR",
+                orgao(30, "ADP_CCR_ORGAORECEBEDOR", "OrgaoRecebedor", "(30)OrgaoRecebedor",
                       "ERRO TAG: (30)ORGAORECEBEDOR", "(30)ORGÃRECEBEDOR - ERRO: ", "ORGAORECEBEDOR(30): ",
                       "ORGAORECEBEDOR(30): ERRO AO GRAVAR A TABELA DE ORGÃO RECEBEDOR (ADP_CCR_ORGAORECEBEDOR)!",
-                      "ORGAORECEBEDOR", "ORGÃO REZERE", "ORGÃO RECEBEDOR"));
-    v.push_back(transferenciaPrevidenciaria());
-    TTipoContaCorrente concessor =
-        orgao(32, "ADP_CCR_ORGAOCONCESSOR", "OrgaoConcessor", "(32)OrgaoConcessor", "ERRO TAG: (32)ORGAOCONCESSOR",
-              "(32)ORGÃOCONCESSOR - ERRO: ", "ORGAOCONCESSOR(32): ",
-              "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!",
-              "ORGAOCONCESSOR", "ORGÃO", "ORGÃO CONCESSOR");
+                      "ORGAORECEBEDOR",
+                      "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO RECEBEDOR: {ORGAORECEBEDOR} == "
+                      "SALDO: {SALDO}",
+                      "ORGAORECEBEDOR(30): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                      "({SALDOINICIAL}) PARA O ORGÃO RECEBEDOR >= ORGÃO REZERE: {ORGAO}, CONTA CONTABIL: "
+                      "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+                      "ORGAORECEBEDOR(30): ORGÃO RECEBEDOR >= ORGÃO REZERE: {ORGAO}, CONTA CONTABIL: "
+                      "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                      "ENCONTRANDO NO XML ANTERIOR!")));
+    v.push_back(gerador("GERA_CC_TRANSFERENCIA_PREVIDENCIARIA", transferenciaPrevidenciaria()));
+    TTipoContaCorrente concessor = orgao(
+        32, "ADP_CCR_ORGAOCONCESSOR", "OrgaoConcessor", "(32)OrgaoConcessor", "ERRO TAG: (32)ORGAOCONCESSOR",
+        "(32)ORGÃOCONCESSOR - ERRO: ", "ORGAOCONCESSOR(32): ",
+        "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!", "ORGAOCONCESSOR",
+        "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR} == SALDO: "
+        "{SALDO}",
+        "ORGAOCONCESSOR(32): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+        "({SALDOINICIAL}) PARA O ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, "
+        "ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+        "ORGAOCONCESSOR(32): ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
+        "ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!");
     concessor.cancelamento = PontoCancelamento::DentroS3AntesAbertura;
-    v.push_back(std::move(concessor));
-    v.push_back(cronogramaFinanceiro());
-    v.push_back(cronogramaPrevidenciario());
-    v.push_back(antecipacaoReceita());
+    v.push_back(gerador("GERA_CC_ORGAO_CONCESSOR", std::move(concessor)));
+    v.push_back(gerador("GERA_CC_CRONOGRAMA_TRANSFERENCIAS_FINANCEIRAS", cronogramaFinanceiro()));
+    v.push_back(gerador("GERA_CC_CRONOGRAMA_TRANSFERENCIAS_PREVIDENCIARIAS", cronogramaPrevidenciario()));
+    v.push_back(gerador("GERA_CC_ANTECIPACAO_RECEITA_ORCAMENTARIA", antecipacaoReceita()));
     return v;
 }
 
