@@ -125,6 +125,7 @@ bool MONTA_PERIODO(TContextoContasCorrentes& ctx, TGeracaoMensal& g, plat::Datab
 enum class Conversor {
     Texto,              // as it came, null stays null
     TextoNaoVazio,      // as it came when not blank; else the message
+    NumeroComoLido,     // as it came when not blank, once read as an integer; else the message
     Inteiro,            // its integer when not blank; else the message
     Inteiro00,          // its integer with at least two digits
     ZerosEsquerda,      // ZEROS_ESQUERDA(largura, value) when not blank
@@ -142,7 +143,7 @@ enum class Conversor {
 };
 
 // When a piece of a description applies.
-enum class Condicao { Sempre, UsaVinculo, NaoUsaVinculo, UsaVinculoCrodes, NaoUsaVinculoCrodes,
+enum class Condicao { Sempre, Nunca, UsaVinculo, NaoUsaVinculo, UsaVinculoCrodes, NaoUsaVinculoCrodes,
                       UsaVinculoPrevRecOrc, NaoUsaVinculoPrevRecOrc, ConversaoDiario, NaoConversaoDiario };
 
 // A column of the journal's grouped statements.
@@ -150,6 +151,16 @@ struct TColunaGrupo {
     std::string expressao;  // "{UG}" stands for the window's entity column
     std::string nome;       // its name in the result
     Condicao condicao = Condicao::Sempre;
+    // In the zero-total check, when it takes the column by another rule.
+    std::optional<Condicao> condicaoS2{};
+};
+
+// A stored column of the comparison key and when it takes part.
+struct TColunaChave {
+    std::string coluna;
+    Condicao condicao = Condicao::Sempre;
+    TColunaChave(const char* c, Condicao cond = Condicao::Sempre) : coluna(c), condicao(cond) {}
+    TColunaChave(std::string c, Condicao cond = Condicao::Sempre) : coluna(std::move(c)), condicao(cond) {}
 };
 
 // A journal column the row check lists when empty.
@@ -173,6 +184,8 @@ struct TRegraColuna {
     Condicao condicao = Condicao::Sempre;
     std::string prefixo{};              // the message's own prefix; empty: the kind's field prefix
     // Application-code pairs (trimmed group + split) that take no check and no code.
+    // A blank pair takes the rule's message when it has one; otherwise it is
+    // checked as any other pair, and a blank group is no number.
     std::vector<std::string> isentas{};
     bool semAparar = false;  // Inteiro/Inteiro00: only an empty text is missing; blanks fail the conversion
     // CodigoReceita / ClasseDespesa: a refused code is stored all the same;
@@ -238,10 +251,11 @@ struct TTipoContaCorrente {
     std::vector<std::string> chaveAbertura;
     bool pulaChaveRepetida = false;   // a repeated group key skips the lookup
     // S5: the stored key columns after CONTACONTABIL and ENTIDADE_ZORV.
-    std::vector<std::string> chaveS5;
+    std::vector<TColunaChave> chaveS5;
     bool s6b = true;
     bool s5SoComSaldo = false;        // S5 only for a non-zero opening balance
     bool s1SemJuncoes = false;        // S1 reads the journal alone: a row of no known entity is listed too
+    std::vector<int> orderByS1{1};    // S1's leading order: positions of its select list
     std::string linhaJaneiroSemAplicacao;  // January, blank CODIGOAPLICACAO: a line that is no error
     bool semS2 = false;
     bool semOrderBy = false;          // ordered by the group columns anyway

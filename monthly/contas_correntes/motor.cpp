@@ -67,6 +67,7 @@ bool ativo(const TContextoContasCorrentes& ctx, Condicao c) {
     const TGeracaoMensal& g = *ctx.janela;
     switch (c) {
         case Condicao::Sempre: return true;
+        case Condicao::Nunca: return false;
         case Condicao::UsaVinculo: return ctx.USA_VINCULO;
         case Condicao::NaoUsaVinculo: return !ctx.USA_VINCULO;
         case Condicao::UsaVinculoCrodes: return ctx.USA_VINCULO_CRODES;
@@ -185,48 +186,70 @@ struct Geracao {
     TMemoErros& memo;
 
     std::vector<TColunaGrupo> grupo;
+    std::vector<TColunaGrupo> grupoS2;  // the zero-total check's, where a column takes its own rule
     std::vector<TColunaS1> s1;
+    std::vector<std::string> chaveS5;
     std::vector<const TRegraColuna*> regras;
     bool variante = false;  // the texts of the flag's other wording
     std::vector<std::string> contas;
 
+    // The pieces of a grouped statement over some group columns.
+    struct Pecas {
+        std::string colunas;  // "expression AS NAME, " per group column
+        std::string agrupa;   // "GROUP BY 1,...,k "
+        std::string ordena;   // "ORDER BY ... "
+    };
+
     std::string juncoes;  // the kind's joins
-    std::string colunas;  // "expression AS NAME, " per group column
-    std::string agrupa;   // "GROUP BY 1,...,k "
-    std::string ordena;   // "ORDER BY ... "
+    std::string colunas, agrupa, ordena;
+    Pecas s2;
     plat::Value empresa;  // EMPRESA_SELECIONADA as the tables hold it
 
     Geracao(TContextoContasCorrentes& c, const TTipoContaCorrente& t)
         : ctx(c), tipo(t), g(*c.janela), db(DM->Conexao.database()), memo(c.janela->Memo1) {
-        for (const TColunaGrupo& x : tipo.grupo)
+        for (const TColunaGrupo& x : tipo.grupo) {
             if (ativo(ctx, x.condicao)) grupo.push_back(x);
+            if (ativo(ctx, x.condicaoS2.value_or(x.condicao))) grupoS2.push_back(x);
+        }
+        for (const TColunaChave& c : tipo.chaveS5)
+            if (ativo(ctx, c.condicao)) chaveS5.push_back(c.coluna);
         for (const TColunaS1& x : tipo.s1)
             if (ativo(ctx, x.condicao)) s1.push_back(x);
         for (const TRegraColuna& r : tipo.regras)
             if (ativo(ctx, r.condicao)) regras.push_back(&r);
         variante = tipo.condicaoVariante != Condicao::Sempre && ativo(ctx, tipo.condicaoVariante);
         for (const std::string& j : tipo.juncoes) juncoes += j;
-        for (const TColunaGrupo& x : grupo) colunas += expressao(g, x.expressao) + " AS " + x.nome + ", ";
-        agrupa = "GROUP BY ";
-        for (size_t k = 1; k <= grupo.size(); ++k) agrupa += (k > 1 ? "," : "") + std::to_string(k);
-        agrupa += " ";
-        // The kind's own order first, then every other group column, so that
-        // the rows come in one order whatever the plan.
-        std::vector<bool> usado(grupo.size() + 1, false);
-        ordena = "ORDER BY ";
-        auto poe = [&](int k) {
-            if (k < 1 || k > int(grupo.size()) || usado[size_t(k)]) return;
-            ordena += (ordena.size() > 9 ? "," : "") + std::to_string(k);
-            usado[size_t(k)] = true;
-        };
-        if (!tipo.semOrderBy)
-            for (int k : tipo.orderBy) poe(k);
-        for (int k = 1; k <= int(grupo.size()); ++k) poe(k);
-        ordena += " ";
+        const Pecas mes = pecas(grupo);
+        colunas = mes.colunas;
+        agrupa = mes.agrupa;
+        ordena = mes.ordena;
+        s2 = pecas(grupoS2);
         const std::string e = apara(TGeracaoMensal::EMPRESA_SELECIONADA);
         if (!e.empty() && e.find_first_not_of("0123456789") == std::string::npos && e.size() < 19)
             empresa = plat::Value(int64_t(std::stoll(e)));
         else empresa = plat::Value(e);
+    }
+
+    Pecas pecas(const std::vector<TColunaGrupo>& cols) const {
+        Pecas r;
+        for (const TColunaGrupo& x : cols) r.colunas += expressao(g, x.expressao) + " AS " + x.nome + ", ";
+        r.agrupa = "GROUP BY ";
+        for (size_t k = 1; k <= cols.size(); ++k) r.agrupa += (k > 1 ? "," : "") + std::to_string(k);
+        r.agrupa += " ";
+        // The kind's own order first, then every other group column, so that
+        // the rows come in one order whatever the plan.
+        std::vector<bool> usado(cols.size() + 1, false);
+        r.ordena = "ORDER BY ";
+        auto poe = [&](int k) {
+            if (k < 1 || k > int(cols.size()) || usado[size_t(k)]) return;
+            r.ordena += (r.ordena.size() > 9 ? "," : "") + std::to_string(k);
+            usado[size_t(k)] = true;
+        };
+        if (!tipo.semOrderBy)
+            for (int k : tipo.orderBy) poe(k);
+        for (int k = 1; k <= int(cols.size()); ++k) poe(k);
+        r.ordena += " ";
+        return r;
     }
 
     // A statement of the journal. A kind without accounts finds nothing
@@ -278,7 +301,9 @@ plat::ResultSet S1_linhasVazias(const Geracao& x) {
     p.emplace_back(x.ctx.DATA_FINAL);
     for (const TColunaS1& c : x.s1)
         if (!c.soLinha) sql += " OR (" + c.expressao + " IS NULL)";
-    sql += ") ORDER BY 1, CONDIA_TCE.BALCO";
+    sql += ") ORDER BY ";
+    for (int k : x.tipo.orderByS1) sql += std::to_string(k) + ", ";
+    sql += "CONDIA_TCE.BALCO";
     Passo m{x.tipo.numero, "S1 empty details"};
     return x.le(sql, p);
 }
@@ -324,11 +349,11 @@ void S2_detalhesDeTotalZero(Geracao& x) {
     const std::vector<std::string> zeradas = S2_contasZeradas(x);
     if (zeradas.empty()) return;
     plat::Params p;
-    std::string sql = "SELECT " + x.colunas + kDiferenca + " AS SALDO FROM CONDIA_TCE " + x.juncoes + "WHERE 1=1 ";
+    std::string sql = "SELECT " + x.s2.colunas + kDiferenca + " AS SALDO FROM CONDIA_TCE " + x.juncoes + "WHERE 1=1 ";
     sql += listaContas(x.contas, p);
     junta(sql, p, x.ctx.FILTRO_DETALHAMENTO);
     sql += listaContas(zeradas, p);
-    sql += x.agrupa + "HAVING " + kDiferenca + " <> 0 " + x.ordena;
+    sql += x.s2.agrupa + "HAVING " + kDiferenca + " <> 0 " + x.s2.ordena;
     const plat::ResultSet rs = [&] {
         Passo m{x.tipo.numero, "S2 groups"};
         return x.db.select(sql, p);
@@ -442,11 +467,11 @@ Anteriores S5_mesesAnteriores(const Geracao& x) {
         "CAST((CASE WHEN MES >= 13 THEN '31.' ELSE '01.' END)||(CASE WHEN MES >= 13 THEN '12' "
         "ELSE MES END)||'.'||EXERC AS DATE)";
     std::string s = "SELECT CONTACONTABIL";
-    for (const std::string& c : x.tipo.chaveS5) s += ", " + c;
+    for (const std::string& c : x.chaveS5) s += ", " + c;
     s += ", SALDOFINAL FROM " + x.tipo.tabela + " WHERE ENTIDADE_ZORV = ? AND " + data +
          " < ? AND NOT (EXERC = ? AND MES = ?) ORDER BY EXERC DESC, MES DESC";
     plat::Cursor cur = x.db.open(s, {x.empresa, plat::Value(ref), x.ctx.EXERCICIO, x.ctx.MM});
-    const size_t nk = x.tipo.chaveS5.size();
+    const size_t nk = x.chaveS5.size();
     Anteriores anteriores;
     std::vector<plat::Value> k(nk + 1);
     while (cur.next()) {
@@ -459,8 +484,9 @@ Anteriores S5_mesesAnteriores(const Geracao& x) {
 // ---- S4: one row per month group ----
 
 // The entity columns of a new row; it belongs to the entity the delete and
-// the read-back filter on.
-void S4_entidade(const Geracao& x, const plat::Value& ug, const std::unordered_map<int64_t, int64_t>& codigos,
+// the read-back filter on. The REZERE code is the one of an entity with
+// budget data (0 for another), learnt once per entity of the run.
+void S4_entidade(const Geracao& x, const plat::Value& ug, std::unordered_map<std::string, int64_t>& codigos,
                  Valores& row) {
     if (!apara(TGeracaoMensal::EMPRESA_SELECIONADA).empty()) row["ENTIDADE_ZORV"] = x.empresa;
     else if (x.g.GERA_CODIGO_REZERE) row["ENTIDADE_ZORV"] = plat::Value(int64_t(x.g.RETORNA_ENTIDADE_ZORV(texto(ug))));
@@ -468,8 +494,10 @@ void S4_entidade(const Geracao& x, const plat::Value& ug, const std::unordered_m
     if (x.g.GERA_CODIGO_REZERE) {
         row["ENTIDADE_REZERE"] = ug;
     } else {
-        const auto it = ug.isNull() ? codigos.end() : codigos.find(ug.asInt());
-        row["ENTIDADE_REZERE"] = plat::Value(int64_t(it == codigos.end() ? 0 : it->second));
+        const std::string t = texto(ug);
+        auto it = codigos.find(t);
+        if (it == codigos.end()) it = codigos.emplace(t, x.g.RETORNA_ENTIDADE(t)).first;
+        row["ENTIDADE_REZERE"] = plat::Value(it->second);
     }
 }
 
@@ -483,7 +511,7 @@ int inteiro(const Geracao& x, const std::string& coluna, const std::string& valo
 plat::Value aplicacao(Geracao& x, const TRegraColuna& r, const Valores& grupo, bool& falta) {
     const std::string grupoAp = texto(grupo.at(r.origens[0]));
     const std::string desdobro = texto(grupo.at(r.origens[1]));
-    if (apara(grupoAp).empty() && apara(desdobro).empty()) {
+    if (!r.mensagem.empty() && apara(grupoAp).empty() && apara(desdobro).empty()) {
         falta = true;
         return {};
     }
@@ -536,6 +564,10 @@ plat::Value S4_converte(Geracao& x, const TRegraColuna& r, const Valores& grupo,
     switch (r.conversor) {
         case Conversor::Texto: return v0.isNull() ? plat::Value() : plat::Value(t0);
         case Conversor::TextoNaoVazio: falta = apara(t0).empty(); return falta ? plat::Value() : plat::Value(t0);
+        case Conversor::NumeroComoLido:
+            if ((falta = apara(t0).empty())) return {};
+            inteiro(x, r.origens[0], t0);
+            return plat::Value(t0);
         case Conversor::Inteiro:
             falta = vazio;
             return falta ? plat::Value() : plat::Value(int64_t(inteiro(x, r.origens[0], t0)));
@@ -620,7 +652,7 @@ void S5_comparaComAnterior(Geracao& x, const Anteriores& anteriores, const Valor
     const plat::Money si = row["SALDOINICIAL"].asMoney();
     if (x.tipo.s5SoComSaldo && si.isZero()) return;
     std::vector<plat::Value> k{row["CONTACONTABIL"]};
-    for (const std::string& c : x.tipo.chaveS5) k.push_back(row[c]);
+    for (const std::string& c : x.chaveS5) k.push_back(row[c]);
     const auto it = anteriores.find(CHAVE(k));
     // Some kinds write the amounts in their shortest plain text ("1000").
     auto valor = [&](plat::Money v) -> plat::Value {
@@ -679,10 +711,7 @@ bool insere(const Geracao& x, plat::Statement& insercao, Valores& row) {
 int S4_linhas(Geracao& x, const plat::ResultSet& rs, const Aberturas& abertura, const Anteriores& anteriores) {
     TGeracaoMensal& g = x.g;
     TContextoContasCorrentes& ctx = x.ctx;
-    // Entities' REZERE codes, read once.
-    std::unordered_map<int64_t, int64_t> codigos;
-    for (const auto& l : x.db.select("SELECT EMPRESA, CODREZERE FROM TABEMPRESA").rows)
-        codigos[l[0].asInt()] = l[1].isNull() ? 0 : l[1].asInt();
+    std::unordered_map<std::string, int64_t> codigos;
     plat::Statement insercao = preparaInsercao(x);
 
     Passo m{x.tipo.numero, "S3-S5 rows and inserts"};

@@ -53,6 +53,8 @@ TTipoContaCorrente disponibilidade() {
                {"CONDIA_TCE.VINGRUPO", "VINGRUPO"},
                {"CONDIA_TCE.VINCODIGO", "VINCODIGO"}};
     t.orderBy = {1, 2, 3, 4, 5};
+    t.orderByS1 = {1, 2, 3, 4, 5};
+    t.s1SemJuncoes = true;
     t.s1 = {{"CONDIA_TCE.VINGRUPO", "VINGRUPO", "**Campo Grupo do Código de Aplicação (VINGRUPO) não pode ser vazio"},
             {"CONDIA_TCE.VINCODIGO", "VINCODIGO",
              "**Campo Desdobro do Código de Aplicação (VINCODIGO) não pode ser vazio"},
@@ -102,6 +104,7 @@ TTipoContaCorrente bancario() {
                {"CONDIA_TCE.DVCONTA_XML", "DVCONTA_XML"},
                {"CONDIA_TCE.BALCO", "BALCO"}};
     t.semOrderBy = true;
+    t.s1SemJuncoes = true;
     t.s1 = {{"CONDIA_TCE.BANCO", "BANCO", "**Campo Código do Banco (BANCO) não pode ser vazio"},
             {"CONDIA_TCE.AGENCIA", "AGENCIA", "**Campo Código da Agência (AGENCIA) não pode ser vazio"},
             {"CONDIA_TCE.CONTA_XML", "CONTA_XML", "**Campo Conta Corrente (CONTA_XML) não pode ser vazio"}};
@@ -151,6 +154,7 @@ TTipoContaCorrente fornecedor() {
                {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT"},
                {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO"}};
     t.semOrderBy = true;
+    t.s1SemJuncoes = true;
     t.s1 = {{"CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"},
             {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Documento do Fornecedor (FORN_IDENT) não pode ser vazio"}};
     t.regras = {{"TIPO", {"FORN_TIPO"}, Conversor::Inteiro00, "CAMPO \"FORN_TIPO\" DO DIÁRIO NÃO PODE SER VAZIO", false},

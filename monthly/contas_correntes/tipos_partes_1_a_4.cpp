@@ -177,7 +177,7 @@ TTipoContaCorrente receitaArrecadar() {
     fonte.largura = 2;
     t.regras = {cls, fonte, aplicacao(Condicao::UsaVinculo)};
     t.chaveAbertura = {"BALCO", "UG", "FONGRUPO", "VINGRUPO", "VINCODIGO", "CODRE"};
-    t.chaveS5 = {"FONTERECURSOS", "CLASSIFICACAO", "CODIGOAPLICACAO"};
+    t.chaveS5 = {"FONTERECURSOS", "CLASSIFICACAO", {"CODIGOAPLICACAO", Condicao::UsaVinculo}};
     t.cancelamento = PontoCancelamento::DentroS3;
     t.elementos = {{"ClassificacaoEconomicaReceita", "CLASSIFICACAO"},
                    {"FonteRecursos", "FONTERECURSOS"},
@@ -248,7 +248,7 @@ TTipoContaCorrente previsaoReceita() {
     t.regras = {cls, fonte, aplicacao(Condicao::UsaVinculoPrevRecOrc),
                 regra("MESPREV", {"MES"}, Conversor::Inteiro, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO")};
     t.chaveAbertura = {"UG", "BALCO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "MES", "CODRE"};
-    t.chaveS5 = {"FONTERECURSOS", "CODIGOAPLICACAO", "CLASSIFICACAO", "MESPREV"};
+    t.chaveS5 = {"FONTERECURSOS", {"CODIGOAPLICACAO", Condicao::UsaVinculoPrevRecOrc}, "CLASSIFICACAO", "MESPREV"};
     t.cancelamento = PontoCancelamento::DentroS3;
     t.elementos = {{"ClassificacaoEconomicaReceita", "CLASSIFICACAO"},
                    {"FonteRecursos", "FONTERECURSOS"},
@@ -291,8 +291,12 @@ TTipoContaCorrente dotacao(const TextosDotacao& x, bool alteracao) {
                {"CONDIA_TCE.CDSUBFUNCAO", "SUBFUNCAO"},
                {"CONDIA_TCE.CDPROGRAMA", "PROGRAMA"},
                {"CONDIA_TCE.CDPROJATIV", "PROJATIV"},
-               {"CONDIA_TCE.CDCATEC", "CATEC", Condicao::ConversaoDiario},
-               {"SUBSTRING(CONDIA_TCE.CDCATEC FROM 1 FOR 9)", "CATEC", Condicao::NaoConversaoDiario},
+               // The zero-total check takes the category by the vínculo in (7), by
+               // its first 9 characters always in (8).
+               {"CONDIA_TCE.CDCATEC", "CATEC", Condicao::ConversaoDiario,
+                alteracao ? Condicao::Nunca : Condicao::UsaVinculo},
+               {"SUBSTRING(CONDIA_TCE.CDCATEC FROM 1 FOR 9)", "CATEC", Condicao::NaoConversaoDiario,
+                alteracao ? Condicao::Sempre : Condicao::NaoUsaVinculo},
                {"CONDIA_TCE.FONGRUPO", "FONGRUPO"},
                {"COALESCE(CONDIA_TCE.VINGRUPO, '000')", "VINGRUPO", Condicao::UsaVinculo},
                {"COALESCE(CONDIA_TCE.VINCODIGO, '000')", "VINCODIGO", Condicao::UsaVinculo}};
@@ -332,8 +336,11 @@ TTipoContaCorrente dotacao(const TextosDotacao& x, bool alteracao) {
                                  "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"));
     t.chaveAbertura = {"UG",       "ORGAO", "UO",       "UE",       "FUNCAO",    "SUBFUNCAO", "PROGRAMA",
                        "PROJATIV", "CATEC", "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML",  "BALCO"};
-    t.chaveS5 = {"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "CLASSIFICACAO", "FONTERECURSOS",
-                 "CODIGOAPLICACAO"};
+    t.chaveS5 = {"ORGAO",         "UO",
+                 "UE",            "FUNCAO",
+                 "SUBFUNCAO",     "PROGRAMA",
+                 "ACAO",          "CLASSIFICACAO",
+                 "FONTERECURSOS", {"CODIGOAPLICACAO", Condicao::UsaVinculo}};
     if (alteracao) {
         t.chaveS5.push_back("DATAPUBLICACAOATO");
         t.pulaChaveRepetida = true;
@@ -695,11 +702,12 @@ TTipoContaCorrente cronogramaDesembolso() {
                 regra("MESCRODES", {"MES"}, Conversor::Inteiro, "CAMPO \"MES\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!")};
     t.chaveAbertura = {"UG", "FONGRUPO", "VINGRUPO", "VINCODIGO", "GRUPO_DES", "MES", "BALCO"};
     t.pulaChaveRepetida = true;
-    t.chaveS5 = {"GRUPODESPESA", "FONTERECURSOS", "CODIGOAPLICACAO", "MESCRODES"};
+    t.chaveS5 = {"GRUPODESPESA", "FONTERECURSOS", {"CODIGOAPLICACAO", Condicao::UsaVinculoCrodes}, "MESCRODES"};
     t.cancelamento = PontoCancelamento::DentroS3;
     t.elementos = {{"GrupoDespesa", "GRUPODESPESA", TipoElemento::Inteiro},
                    {"FonteRecursos", "FONTERECURSOS"},
-                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true, "", Condicao::UsaVinculoCrodes},
+                   // A loaded row keeps its code whatever this entity's flag.
+                   {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true},
                    {"Mes", "MESCRODES", TipoElemento::Inteiro}};
     return t;
 }

@@ -290,8 +290,9 @@ TTipoContaCorrente cronogramaPrevidenciario() {
         {"CASE WHEN CONDIA_TCE.ANO_DOC <> CLIENTE.MEXER THEN '01' ELSE '00' END", "EXERC_COMPET"});
     t.grupo.push_back({"CONDIA_TCE.BALCO", "BALCO"});
     t.s1.push_back({"CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano de Referência (ANO_DOC) não pode ser vazio"});
-    // The contribution code is kept as text but must be a number: it is sent as one.
-    TRegraColuna contribuicao{"CODIGOCONTRIBUICAO", {"CODCONTRIBUICAO"}, Conversor::Inteiro00,
+    // The contribution code is kept as written ("4" stays "4", as a loaded
+    // file has it) but must be a number: it is sent as one.
+    TRegraColuna contribuicao{"CODIGOCONTRIBUICAO", {"CODCONTRIBUICAO"}, Conversor::NumeroComoLido,
                               "CAMPO \"CODCONTRIBUICAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
     TRegraColuna competencia{"EXERCICIOCOMPETENCIA", {"EXERC_COMPET"}, Conversor::Texto, ""};
     // Before the schedule month, as the kind fills them.
@@ -300,8 +301,10 @@ TTipoContaCorrente cronogramaPrevidenciario() {
     t.chaveAbertura = {"UG",  "VINGRUPO",        "VINCODIGO",    "FONGRUPO", "ORGAOCONCESSOR", "ORGAORECEBEDOR",
                        "MES", "CODCONTRIBUICAO", "EXERC_COMPET", "BALCO"};
     t.pulaChaveRepetida = true;
-    t.chaveS5 = {"ORGAOCONCESSOR", "ORGAORECEBEDOR", "FONTERECURSOS", "CODIGOAPLICACAO", "MESCROTRANPREV",
-                 "CODIGOCONTRIBUICAO", "EXERCICIOCOMPETENCIA"};
+    t.chaveS5 = {"ORGAOCONCESSOR",     "ORGAORECEBEDOR",
+                 "FONTERECURSOS",      {"CODIGOAPLICACAO", Condicao::UsaVinculo},
+                 "MESCROTRANPREV",     "CODIGOCONTRIBUICAO",
+                 "EXERCICIOCOMPETENCIA"};
     t.elementos = {{"OrgaoConcessor", "ORGAOCONCESSOR", TipoElemento::Inteiro},
                    {"OrgaoRecebedor", "ORGAORECEBEDOR", TipoElemento::Inteiro},
                    {"FonteRecursos", "FONTERECURSOS"},

@@ -1,8 +1,8 @@
 #pragma once
 // The monthly writers' start (support/geracao_mensal.h) with TRAVA at the
-// year's end, two entities, a budget unit and an executing unit with
-// REZERE codes, the accounts of the detail kinds and a journal to fill, for
-// the conta-corrente engine and driver.
+// year's end, two entities with budget data, a budget unit and an executing
+// unit with REZERE codes, the accounts of the detail kinds and a journal to
+// fill, for the conta-corrente engine and driver.
 
 #include <gtest/gtest.h>
 
@@ -44,9 +44,11 @@ struct Base : testsupport::GeracaoMensalTeste {
         conta("522920102", "(11)");
     }
 
+    // An entity with budget data, so that its REZERE code is the one written.
     void empresa(int numero, int codrezere) {
         db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (?, ?, ?, 0)",
                      {numero, "ENTIDADE " + std::to_string(numero), codrezere});
+        db().execute("INSERT INTO DESORC (CODIGO, EMPRESA) VALUES (?, ?)", {numero, numero});
     }
     void conta(const std::string& balco, const std::string& especific) {
         db().execute("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, ESPECIFIC) VALUES (?, ?, 'A', ?)",

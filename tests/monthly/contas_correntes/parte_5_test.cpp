@@ -471,8 +471,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- the row check reads the journal alone ----------------------------------------------------
 
 // Without an entity condition (no entity chosen), a row whose UG has no
-// entity row is listed by the kinds whose row check has no join; kind (3),
-// which joins the entity, never sees it.
+// entity row is listed: the row check reads the journal with the chart only,
+// kind (3)'s too.
 struct CasoSemJuncao {
     const char* nome;
     int tipo;
@@ -508,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSemJuncao{"RecebimentoConvenios23", 23, contaDo(23), "NUMCONV", true},
                       CasoSemJuncao{"QuitacaoConvenios24", 24, contaDo(24), "ANO_CONV", true},
                       CasoSemJuncao{"Contratos25", 25, contaDo(25), "NUMCONTRATO", true},
-                      CasoSemJuncao{"CredorFornecedor3ComJuncao", 3, "213110100", "FORN_TIPO", false}),
+                      CasoSemJuncao{"CredorFornecedor3", 3, "213110100", "FORN_TIPO", true}),
     [](const ::testing::TestParamInfo<CasoSemJuncao>& i) { return std::string(i.param.nome); });
 
 // ---- the kinds' own points -----------------------------------------------------------------

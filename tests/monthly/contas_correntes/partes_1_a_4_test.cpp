@@ -280,7 +280,9 @@ TEST_F(Partes14, AlteracaoDuasDatasDuasLinhasComADataDoAto) {
     }
 }
 
-// The zero-total check's line names the vínculo only when the flag is on.
+// The zero-total check's line names the vínculo only when the flag is on;
+// kind (7) then takes the whole category, kind (8) always its first 9
+// characters.
 struct CasoDetalheDotacao {
     const char* nome;
     int numero;
@@ -310,9 +312,9 @@ TEST_P(DetalheDotacao, LinhaDoGrupoNaoZerado) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, DetalheDotacao,
     ::testing::Values(
-        CasoDetalheDotacao{"Dotacao7ComVinculo", 7, "522110100", true,
+        CasoDetalheDotacao{"Dotacao7ComVinculoCategoriaInteira", 7, "522110100", true,
                            "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522110100; ORGAO: 10; UO: 5; UE: 7; FUNÇÃO: 10; "
-                           "SUBFUNÇÃO: 301; PROGRAMA: 0001; PROJATIV: 2001; CATEC: 3.3.90.30; FONTE: 01; VINCULO: "
+                           "SUBFUNÇÃO: 301; PROGRAMA: 0001; PROJATIV: 2001; CATEC: 3.3.90.30.00; FONTE: 01; VINCULO: "
                            "110.000 == SALDO: 10.00"},
         CasoDetalheDotacao{"Dotacao7SemVinculo", 7, "522110100", false,
                            "CONTA CORRENTE: UG: 1; CONTA CONTÁBIL: 522110100; ORGAO: 10; UO: 5; UE: 7; FUNÇÃO: 10; "
