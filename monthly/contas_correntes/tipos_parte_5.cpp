@@ -26,11 +26,6 @@ TTipoContaCorrente base(int numero, const std::string& tabela, const std::string
     return t;
 }
 
-// "CAMPO "X" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"
-std::string campoVazio(const std::string& coluna) {
-    return "CAMPO \"" + coluna + "\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!";
-}
-
 // ---- (18) ---------------------------------------------------------------------------
 
 void receitaDiario(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
@@ -130,16 +125,28 @@ TTipoContaCorrente adiantamento(const Adiantamento& a) {
     TRegraColuna rUo{"UO", {"UO"}, Conversor::Inteiro, kSemRezereUo};
     TRegraColuna rUe{"UE", {"UE"}, Conversor::Inteiro, kSemRezereUe};
     rUo.prefixo = rUe.prefixo = a.prefixoUoUe;
-    const TRegraColuna rIdent{"NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio, campoVazio("FORN_IDENT")};
-    const TRegraColuna rTipo{"TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, campoVazio("FORN_TIPO")};
-    t.regras = {{"ORGAO", {"ORGAO"}, Conversor::Inteiro, kSemRezereEntidade},
-                rUo,
-                rUe,
-                {"NUMEROEMPENHO", {"NDOC"}, Conversor::TextoNaoVazio, campoVazio("NDOC")},
-                {"ANOEMPENHO", {"ANO_DOC"}, Conversor::TextoNaoVazio, campoVazio("ANO_DOC")}};
+    const TRegraColuna rIdent{"NUMEROCREDOR",
+                              {"FORN_IDENT"},
+                              Conversor::TextoNaoVazio,
+                              "CAMPO \"FORN_IDENT\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    const TRegraColuna rTipo{
+        "TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, "CAMPO \"FORN_TIPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    t.regras = {
+        {"ORGAO", {"ORGAO"}, Conversor::Inteiro, kSemRezereEntidade},
+        rUo,
+        rUe,
+        {"NUMEROEMPENHO", {"NDOC"}, Conversor::TextoNaoVazio, "CAMPO \"NDOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"ANOEMPENHO",
+         {"ANO_DOC"},
+         Conversor::TextoNaoVazio,
+         "CAMPO \"ANO_DOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}};
     if (periodo)
-        t.regras.push_back({"PERIODOAPLICACAO", {"AD_PERIODO"}, Conversor::Inteiro, campoVazio("ADP_PERIODO")});
-    t.regras.push_back({a.colunaData, {"DATA_XML"}, Conversor::Data, campoVazio("DATA_XML")});
+        t.regras.push_back({"PERIODOAPLICACAO",
+                            {"AD_PERIODO"},
+                            Conversor::Inteiro,
+                            "CAMPO \"ADP_PERIODO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
+    t.regras.push_back(
+        {a.colunaData, {"DATA_XML"}, Conversor::Data, "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
     if (periodo) {
         t.regras.push_back(rIdent);
         t.regras.push_back(rTipo);
@@ -195,12 +202,23 @@ TTipoContaCorrente convenio(const Convenio& c) {
             {"CONDIA_TCE.ANO_CONV", "ANO_CONV", "**Campo Ano do Convênio (ANO_CONV) não pode ser vazio"},
             {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"},
             {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Número do Fornecedor (FORN_IDENT) não pode ser vazio"}};
-    const TRegraColuna rTipo{"TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, campoVazio("FORN_TIPO")};
-    const TRegraColuna rIdent{"NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio, campoVazio("FORN_IDENT")};
+    const TRegraColuna rTipo{
+        "TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, "CAMPO \"FORN_TIPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    const TRegraColuna rIdent{"NUMEROCREDOR",
+                              {"FORN_IDENT"},
+                              Conversor::TextoNaoVazio,
+                              "CAMPO \"FORN_IDENT\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
     t.regras = c.tipoAntes ? std::vector<TRegraColuna>{rTipo, rIdent} : std::vector<TRegraColuna>{rIdent, rTipo};
-    t.regras.push_back({"NUMEROCONVENIO", {"NUMCONV"}, Conversor::TextoNaoVazio, campoVazio("NUMCONV")});
-    t.regras.push_back({"ANOCONVENIO", {"ANO_CONV"}, Conversor::TextoNaoVazio, campoVazio("ANO_CONV")});
-    t.regras.push_back({c.colunaData, {"DATA_XML"}, Conversor::Data, campoVazio("DATA_XML")});
+    t.regras.push_back({"NUMEROCONVENIO",
+                        {"NUMCONV"},
+                        Conversor::TextoNaoVazio,
+                        "CAMPO \"NUMCONV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
+    t.regras.push_back({"ANOCONVENIO",
+                        {"ANO_CONV"},
+                        Conversor::TextoNaoVazio,
+                        "CAMPO \"ANO_CONV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
+    t.regras.push_back(
+        {c.colunaData, {"DATA_XML"}, Conversor::Data, "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
     t.chaveAbertura = {"UG", "NUMCONV", "ANO_CONV", "FORN_TIPO", "FORN_IDENT", "DATA_XML", "BALCO"};
     t.chaveS5 = {"NUMEROCONVENIO", "ANOCONVENIO", "TIPOCREDOR", "NUMEROCREDOR", c.colunaData};
     t.elementos = {{"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"},
@@ -248,10 +266,22 @@ TTipoContaCorrente contratos() {
             {"CONDIA_TCE.ANO_CONTRATO", "ANO_CONTRATO", "**Campo Ano do Contrato (ANO_CONTRATO) não pode ser vazio"},
             {"CONDIA_TCE.FORN_TIPO", "FORN_TIPO", "**Campo Tipo do Fornecedor (FORN_TIPO) não pode ser vazio"},
             {"CONDIA_TCE.FORN_IDENT", "FORN_IDENT", "**Campo Número do Fornecedor (FORN_IDENT) não pode ser vazio"}};
-    t.regras = {{"NUMEROCREDOR", {"FORN_IDENT"}, Conversor::TextoNaoVazio, campoVazio("FORN_IDENT")},
-                {"TIPOCREDOR", {"FORN_TIPO"}, Conversor::Inteiro00, campoVazio("FORN_TIPO")},
-                {"NUMEROCONTRATO", {"NUMCONTRATO"}, Conversor::TextoNaoVazio, campoVazio("NUMCONTRATO")},
-                {"ANOCONTRATO", {"ANO_CONTRATO"}, Conversor::TextoNaoVazio, campoVazio("ANO_CONTRATO")}};
+    t.regras = {{"NUMEROCREDOR",
+                 {"FORN_IDENT"},
+                 Conversor::TextoNaoVazio,
+                 "CAMPO \"FORN_IDENT\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+                {"TIPOCREDOR",
+                 {"FORN_TIPO"},
+                 Conversor::Inteiro00,
+                 "CAMPO \"FORN_TIPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+                {"NUMEROCONTRATO",
+                 {"NUMCONTRATO"},
+                 Conversor::TextoNaoVazio,
+                 "CAMPO \"NUMCONTRATO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+                {"ANOCONTRATO",
+                 {"ANO_CONTRATO"},
+                 Conversor::TextoNaoVazio,
+                 "CAMPO \"ANO_CONTRATO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}};
     t.chaveAbertura = {"UG", "NUMCONTRATO", "ANO_CONTRATO", "FORN_TIPO", "FORN_IDENT", "BALCO"};
     t.chaveS5 = {"NUMEROCONTRATO", "ANOCONTRATO", "TIPOCREDOR", "NUMEROCREDOR"};
     t.elementos = {{"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"},
@@ -317,19 +347,29 @@ TTipoContaCorrente orcamentario(bool pre) {
         categoria.mensagem = "MÓDULO CONTAS->({CATEC}) CATEGORIA->{CODIGO_CLASSIFICACAO} INVÁLIDA PARA REZERE OU "
                              "NECESSÁRIO O DESDOBRO!)";
     }
-    t.regras = {{"ORGAO", {"ORGAO"}, Conversor::Inteiro, kSemRezereEntidade},
-                {"UO", {"UO"}, Conversor::Inteiro, kSemRezereUo},
-                {"UE", {"UE"}, Conversor::Inteiro, kSemRezereUe},
-                {"FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, campoVazio("FUNCAO")},
-                {"SUBFUNCAO", {"SUBFUNCAO"}, Conversor::TextoNaoVazio, campoVazio("SUBFUNCAO")},
-                {"PROGRAMA", {"PROGRAMA"}, Conversor::TextoNaoVazio, campoVazio("PROGRAMA")},
-                {"ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, campoVazio("PROJATIV")},
-                categoria,
-                {"FONTERECURSOS", {"FONGRUPO"}, Conversor::Inteiro00, campoVazio("FONGRUPO")},
-                {"CODIGOAPLICACAO",
-                 {"VINGRUPO", "VINCODIGO"},
-                 Conversor::AplicacaoVerificada,
-                 "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"}};
+    t.regras = {
+        {"ORGAO", {"ORGAO"}, Conversor::Inteiro, kSemRezereEntidade},
+        {"UO", {"UO"}, Conversor::Inteiro, kSemRezereUo},
+        {"UE", {"UE"}, Conversor::Inteiro, kSemRezereUe},
+        {"FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, "CAMPO \"FUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"SUBFUNCAO",
+         {"SUBFUNCAO"},
+         Conversor::TextoNaoVazio,
+         "CAMPO \"SUBFUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"PROGRAMA",
+         {"PROGRAMA"},
+         Conversor::TextoNaoVazio,
+         "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        categoria,
+        {"FONTERECURSOS",
+         {"FONGRUPO"},
+         Conversor::Inteiro00,
+         "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+        {"CODIGOAPLICACAO",
+         {"VINGRUPO", "VINCODIGO"},
+         Conversor::AplicacaoVerificada,
+         "CAMPO \"VINGRUPO\" E/OU \"VINCODIGO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO"}};
     t.elementoEntidade = false;
     t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
                    {"EntidadeOrcamentaria/gen:UO", "UO", TipoElemento::Inteiro},
@@ -344,8 +384,12 @@ TTipoContaCorrente orcamentario(bool pre) {
     // (26) tests its source as read: a blank one is no number.
     if (pre) t.regras[8].semAparar = true;
     if (pre) {
-        t.regras.push_back({"NUMPROCORGAO", {"PROCESSO"}, Conversor::TextoNaoVazio, campoVazio("PROCESSO")});
-        t.regras.push_back({"DATAEMISSAO", {"DATA_XML"}, Conversor::Data, campoVazio("DATA_XML")});
+        t.regras.push_back({"NUMPROCORGAO",
+                            {"PROCESSO"},
+                            Conversor::TextoNaoVazio,
+                            "CAMPO \"PROCESSO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
+        t.regras.push_back(
+            {"DATAEMISSAO", {"DATA_XML"}, Conversor::Data, "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"});
         t.elementos.push_back({"NumeroProcessoNoOrgao", "NUMPROCORGAO"});
         t.elementos.push_back({"DataEmissao", "DATAEMISSAO"});
         // ORGAO is no part of the search: a changed órgão code is still found.

@@ -85,8 +85,8 @@ TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, con
 // Kinds (30) and (32): one body, grantor or receiver.
 TTipoContaCorrente orgao(int numero, const std::string& tabela, const std::string& item, const std::string& rotulo,
                          const std::string& tag, const std::string& prefixoCampo, const std::string& prefixoS5,
-                         const std::string& gravacao, const std::string& coluna, const char* linhaS2,
-                         const char* diferenca, const char* ausente) {
+                         const std::string& gravacao, const std::string& coluna, const char* linhaS1,
+                         const char* campoVazio, const char* linhaS2, const char* diferenca, const char* ausente) {
     TTipoContaCorrente t = base(numero, 7, tabela, item, rotulo);
     t.tag = tag;
     t.prefixoCampo = prefixoCampo;
@@ -96,10 +96,8 @@ TTipoContaCorrente orgao(int numero, const std::string& tabela, const std::strin
     t.mensagemS5Diferenca = diferenca;
     t.mensagemS5Ausente = ausente;
     t.grupo = {{"{UG}", "UG"}, {"CONDIA_TCE." + coluna, coluna}, {"CONDIA_TCE.BALCO", "BALCO"}};
-    const std::string rotuloS1 = numero == 30 ? "Orgão Recebedor" : "Orgão Concessor";
-    t.s1 = {{"CONDIA_TCE." + coluna, coluna, "**Campo " + rotuloS1 + " (" + coluna + ") não pode ser vazio"}};
-    t.regras = {{"ORGAO", {coluna}, Conversor::Inteiro,
-                 "CAMPO \"" + coluna + "\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}};
+    t.s1 = {{"CONDIA_TCE." + coluna, coluna, linhaS1}};
+    t.regras = {{"ORGAO", {coluna}, Conversor::Inteiro, campoVazio}};
     t.chaveAbertura = {"UG", coluna, "BALCO"};
     t.pulaChaveRepetida = true;
     t.chaveS5 = {"ORGAO"};
@@ -424,7 +422,8 @@ std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7() {
                 orgao(30, "ADP_CCR_ORGAORECEBEDOR", "OrgaoRecebedor", "(30)OrgaoRecebedor",
                       "ERRO TAG: (30)ORGAORECEBEDOR", "(30)ORGÃRECEBEDOR - ERRO: ", "ORGAORECEBEDOR(30): ",
                       "ORGAORECEBEDOR(30): ERRO AO GRAVAR A TABELA DE ORGÃO RECEBEDOR (ADP_CCR_ORGAORECEBEDOR)!",
-                      "ORGAORECEBEDOR",
+                      "ORGAORECEBEDOR", "**Campo Orgão Recebedor (ORGAORECEBEDOR) não pode ser vazio",
+                      "CAMPO \"ORGAORECEBEDOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
                       "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO RECEBEDOR: {ORGAORECEBEDOR} == "
                       "SALDO: {SALDO}",
                       "ORGAORECEBEDOR(30): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
@@ -434,17 +433,19 @@ std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7() {
                       "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
                       "ENCONTRANDO NO XML ANTERIOR!")));
     v.push_back(gerador("GERA_CC_TRANSFERENCIA_PREVIDENCIARIA", transferenciaPrevidenciaria()));
-    TTipoContaCorrente concessor = orgao(
-        32, "ADP_CCR_ORGAOCONCESSOR", "OrgaoConcessor", "(32)OrgaoConcessor", "ERRO TAG: (32)ORGAOCONCESSOR",
-        "(32)ORGÃOCONCESSOR - ERRO: ", "ORGAOCONCESSOR(32): ",
-        "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!", "ORGAOCONCESSOR",
-        "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR} == SALDO: "
-        "{SALDO}",
-        "ORGAOCONCESSOR(32): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-        "({SALDOINICIAL}) PARA O ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, "
-        "ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-        "ORGAOCONCESSOR(32): ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
-        "ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!");
+    TTipoContaCorrente concessor =
+        orgao(32, "ADP_CCR_ORGAOCONCESSOR", "OrgaoConcessor", "(32)OrgaoConcessor", "ERRO TAG: (32)ORGAOCONCESSOR",
+              "(32)ORGÃOCONCESSOR - ERRO: ", "ORGAOCONCESSOR(32): ",
+              "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!",
+              "ORGAOCONCESSOR", "**Campo Orgão Concessor (ORGAOCONCESSOR) não pode ser vazio",
+              "CAMPO \"ORGAOCONCESSOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+              "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR} == SALDO: "
+              "{SALDO}",
+              "ORGAOCONCESSOR(32): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+              "({SALDOINICIAL}) PARA O ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, "
+              "ENTIDADE ZORV: {ENTIDADE_ZORV}!",
+              "ORGAOCONCESSOR(32): ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
+              "ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!");
     concessor.cancelamento = PontoCancelamento::DentroS3AntesAbertura;
     v.push_back(gerador("GERA_CC_ORGAO_CONCESSOR", std::move(concessor)));
     v.push_back(gerador("GERA_CC_CRONOGRAMA_TRANSFERENCIAS_FINANCEIRAS", cronogramaFinanceiro()));
