@@ -218,23 +218,18 @@ int gera(const Parametros& p, int mes, bool mede) {
     std::cout << "  journal writes: the repairs and checks " << reparos << " s, kind (4)'s code rewrite " << reescrita
               << " s\n";
     // The repairs' figure holds the journal's summary (the repair check and
-    // the revenue codes): timed again alone, in the form the run took and as
-    // the pass over the whole journal.
-    auto resumo = [&](contas_correntes::FormaResumo forma) {
+    // the revenue codes, one grouped read of the whole journal): timed again
+    // alone.
+    {
         TContextoContasCorrentes c;
         c.janela = &g;
         plat::Database& db = DM->Conexao.database();
         const uint64_t n0 = db.statementsPrepared();
         const auto c0 = Clock::now();
-        contas_correntes::RESUME_DIARIO(c, forma);
-        return std::make_pair(segundos(c0, Clock::now()), db.statementsPrepared() - n0);
-    };
-    const bool indexado = contas_correntes::DIARIO_INDEXADO(DM->Conexao.database());
-    const auto [tResumo, nResumo] = resumo(contas_correntes::FormaResumo::Automatica);
-    const auto [tPassagem, nPassagem] = resumo(contas_correntes::FormaResumo::Passagem);
-    std::cout << "  the repairs hold the journal's summary: " << (indexado ? "through the indexes " : "one pass ")
-              << tResumo << " s (" << nResumo << " statements); one pass over the whole journal " << tPassagem << " s ("
-              << nPassagem << ")\n";
+        contas_correntes::RESUME_DIARIO(c);
+        std::cout << "  the repairs hold the journal's summary: " << segundos(c0, Clock::now()) << " s ("
+                  << db.statementsPrepared() - n0 << " statements)\n";
+    }
 
     size_t itens = 0;
     uintmax_t bytes = 0;

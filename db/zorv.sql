@@ -209,10 +209,9 @@ CREATE INDEX IDX_CONDIA_TCE_IE ON CONDIA_TCE (IE);
    whole journal for every unit or organ. */
 CREATE INDEX IDX_CONDIA_TCE_CODLO ON CONDIA_TCE (CODLO);
 CREATE INDEX IDX_CONDIA_TCE_PODER_ORGAO ON CONDIA_TCE (CDPODER, CDORGAO);
-/* The conta-corrente run learns the journal's revenue codes and whether its
-   source repairs find a row by walking these, not by reading the journal. */
+/* Kind (4) of the conta-corrente run rewrites the journal's revenue codes
+   one old code at a time. */
 CREATE INDEX IDX_CONDIA_TCE_CODRE_UG_DATAE ON CONDIA_TCE (CODRE, UG, DATAE);
-CREATE INDEX IDX_CONDIA_TCE_FONGRUPO ON CONDIA_TCE (FONGRUPO);
 
 /* ------------------------------------------------------------------------
    Classifications: application codes, sources, expense categories, revenue

@@ -56,18 +56,17 @@ struct TContextoContasCorrentes {
     xmlbinding::TXMLNode* NO_ITEM = nullptr;
     plat::Value TRAVADIARIO_ANTERIOR;
 
-    // The journal's revenue codes, each with its first date, from the
-    // driver's summary of the journal (RESUME_DIARIO); dropped once kind (4)
-    // rewrites codes.
+    // The journal's revenue codes as the engine groups them, from the
+    // driver's summary of the journal (RESUME_DIARIO), each with its first
+    // date and what the engine says of it; dropped once kind (4) rewrites codes.
     struct TCodigoDiario {
-        plat::Value codigo;
-        plat::Value primeiraData;
+        plat::Value codigo;        // one of the group's texts, as the engine returned it
+        plat::Value primeiraData;  // MIN(DATAE), null when no row has a date
+        bool vazio = false;        // CODRE = ''
+        bool comNove = false;      // CODRE LIKE '9%'
+        bool reescreve = false;    // kind (4)'s test: a dot, or a tenth character
     };
     std::optional<std::vector<TCodigoDiario>> CODIGOS_DIARIO;
-    // From the same summary, by entity, the first date of a row whose code kind
-    // (4) rewrites: its rewrite reads each entity's rows from there on
-    // through the date index instead of the whole journal.
-    std::optional<std::map<int64_t, plat::Date>> INICIO_REESCRITA;
 
     // The court's revenue codes and expense categories (code -> TIPO), read
     // once per run.
@@ -101,15 +100,10 @@ bool VERIFICA_DESPESA_DIARIO(TContextoContasCorrentes& ctx);
 bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx);
 void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx);
 
-// Keeps the journal's revenue codes in CODIGOS_DIARIO (trailing blanks
-// dropped, as the engine compares them) and tells whether the source and
-// application-code repairs find a row. Learnt through the journal's indexes
-// where they exist, else by one pass over the whole journal; tests and the
-// benchmark force a form.
-enum class FormaResumo { Automatica, Passagem, Indices };
-bool RESUME_DIARIO(TContextoContasCorrentes& ctx, FormaResumo forma = FormaResumo::Automatica);
-// Whether the journal has the indexes (and column types) the index form needs.
-bool DIARIO_INDEXADO(plat::Database& db);
+// One grouped read of the whole journal: keeps its revenue codes in
+// CODIGOS_DIARIO and tells whether the source and application-code repairs
+// find a row. Every comparison, grouping and pattern is the engine's.
+bool RESUME_DIARIO(TContextoContasCorrentes& ctx);
 // Kind (4)'s codes to rewrite (with dots, or a tenth character) on rows up to
 // DATA_FINAL, one row each; from CODIGOS_DIARIO when read, which is dropped.
 plat::ResultSet CODIGOS_RECEITA_A_REESCREVER(TContextoContasCorrentes& ctx);

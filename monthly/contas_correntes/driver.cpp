@@ -112,37 +112,18 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         const auto reparos = [&](plat::Transaction& tx) {
             const plat::ResultSet f =
                 db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ", {}, &tx);
+            db.execute("UPDATE CONDIA_TCE SET VINGRUPO='110',VINCODIGO='000' WHERE VINGRUPO='001' AND "
+                       "VINCODIGO='001' ",
+                       {}, &tx);
             // Without a source 1 the sources stay as the journal holds them.
-            if (f.empty()) {
-                db.execute("UPDATE CONDIA_TCE SET VINGRUPO='110',VINCODIGO='000' WHERE VINGRUPO='001' AND "
-                           "VINCODIGO='001' ",
-                           {}, &tx);
-                return;
-            }
-            // The three repairs in one pass over the journal; the known sources
-            // are bound as a list, so no row looks them up.
+            if (f.empty()) return;
             const plat::Value F = f.rows[0][0];
-            const plat::ResultSet fontes = db.select("SELECT FONGRUPO FROM FONGRUPO", {}, &tx);
-            std::string fora;
-            plat::Params lista;
-            for (const auto& l : fontes.rows) {
-                const size_t n = lista.size();
-                fora += n % 1000 == 0 ? (n == 0 ? "FONGRUPO NOT IN (?" : ") AND FONGRUPO NOT IN (?") : ",?";
-                lista.push_back(l[0]);
-            }
-            fora += ")";
-            plat::Params p = lista;
-            p.push_back(F);
-            p.insert(p.end(), lista.begin(), lista.end());
-            db.execute("UPDATE CONDIA_TCE SET "
-                       "VINGRUPO = CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN '110' ELSE VINGRUPO END, "
-                       "VINCODIGO = CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN '000' ELSE VINCODIGO END, "
-                       "FONGRUPO = CASE WHEN FONGRUPO IS NULL OR (" + fora + ") THEN ? ELSE FONGRUPO END "
-                       "WHERE (VINGRUPO='001' AND VINCODIGO='001') OR FONGRUPO IS NULL OR (" + fora + ")",
-                       p, &tx);
+            db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO IS NULL ", {F}, &tx);
+            db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO)", {F},
+                       &tx);
         };
         // A journal with nothing to repair is left alone, lock included; the
-        // same pass keeps the revenue codes for the later checks.
+        // same read keeps the revenue codes for the later checks.
         if (RESUME_DIARIO(ctx)) g.SEM_TRAVA_DIARIO(reparos);
 
         // 10. The routine entries posted up to the month's end.

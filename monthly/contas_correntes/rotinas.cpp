@@ -4,10 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
-#include <map>
-#include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -72,12 +68,6 @@ std::string chaveCodigo(const std::string& codigo) {
     for (char c : codigo)
         if (c != '.') k += c;
     return apara(k.substr(0, 8));
-}
-
-// A revenue code kind (4) rewrites: with dots, or a tenth character (a
-// blank one equals "" to the engine).
-bool reescreveCodigo(const std::string& t) {
-    return t.find('.') != std::string::npos || (t.size() >= 10 && t[9] != ' ');
 }
 
 }  // namespace
@@ -246,224 +236,32 @@ bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx) {
     return false;
 }
 
-namespace {
-
-// What the journal holds for the repairs, the code check and kind (4)'s
-// rewrite, learnt by the pass or by the indexes alike.
-struct TResumo {
-    bool reparar = false;
-    std::map<std::string, plat::Value> primeiraData;  // code -> first date, null when none
-    std::map<int64_t, plat::Date> inicio;
-    bool semInicio = false;  // a row to rewrite without entity or date: the rewrite reads everything
-
-    void data(const std::string& codigo, const plat::Value& d) {
-        plat::Value& p = primeiraData.try_emplace(codigo).first->second;
-        if (!d.isNull() && (p.isNull() || d.asDate() < p.asDate())) p = d;
-    }
-    void reescrita(const plat::Value& ug, const plat::Value& d) {
-        if (ug.isNull() || d.isNull()) {
-            semInicio = true;
-            return;
-        }
-        const auto [it, novo] = inicio.try_emplace(ug.asInt(), d.asDate());
-        if (!novo && d.asDate() < it->second) it->second = d.asDate();
-    }
-};
-
-// The sources known; none without a source 1, when the source repairs do
-// not run.
-std::vector<plat::Value> fontesConhecidas(plat::Database& db) {
-    std::vector<plat::Value> r;
-    if (db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ").empty()) return r;
-    for (const auto& l : db.select("SELECT FONGRUPO FROM FONGRUPO").rows) r.push_back(l[0]);
-    return r;
-}
-
-// One scan of the whole journal: only the rows with a code or a repair come
-// back, and the codes are told apart here.
-void resumoPorPassagem(plat::Database& db, const std::vector<plat::Value>& fontes, TResumo& r) {
-    std::string repara = "(VINGRUPO='001' AND VINCODIGO='001')";
-    if (!fontes.empty()) {
-        std::string fora;
-        for (size_t n = 0; n < fontes.size(); ++n)
-            fora += n % 1000 == 0 ? (n == 0 ? "FONGRUPO NOT IN (?" : ") AND FONGRUPO NOT IN (?") : ",?";
-        repara += " OR FONGRUPO IS NULL OR (" + fora + "))";
-    }
-    plat::Params p = fontes;
-    p.insert(p.end(), fontes.begin(), fontes.end());
-    const std::string sql = "SELECT CODRE, DATAE, CASE WHEN " + repara + " THEN 1 ELSE 0 END, UG FROM CONDIA_TCE ";
-    plat::Cursor c = db.open(sql + "WHERE CODRE IS NOT NULL OR " + repara, p);
-    while (c.next()) {
-        if (!c.isNull(2) && c.value(2).asInt() != 0) r.reparar = true;
-        if (c.isNull(0)) continue;
-        const std::string codigo = SEM_BRANCOS_A_DIREITA(c.getString(0));
-        const plat::Value data = c.value(1);
-        if (reescreveCodigo(codigo)) r.reescrita(c.value(3), data);
-        r.data(codigo, data);
-    }
-}
-
-std::optional<std::vector<plat::Value>> primeira(plat::Statement& s, const plat::Params& p) {
-    plat::ResultSet r = s.select(p);
-    if (r.empty()) return std::nullopt;
-    return std::move(r.rows[0]);
-}
-
-std::string nome(const plat::Value& v) { return apara(v.asString()); }
-
-// The text columns the walk reads: their length and character set.
-struct TColunasIndexadas {
-    int codre = 0, fongrupo = 0;
-    std::string conjunto;
-};
-
-// The journal's indexes the walk needs (active, ascending, their columns in
-// order) and columns it can step through; none when one is missing.
-std::optional<TColunasIndexadas> colunasIndexadas(plat::Database& db) {
-    std::map<std::string, std::string> segmentos;
-    for (const auto& l : db.select("SELECT I.RDB$INDEX_NAME, S.RDB$FIELD_NAME FROM RDB$INDICES I "
-                                   "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                                   "WHERE I.RDB$RELATION_NAME = 'CONDIA_TCE' AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
-                                   "AND COALESCE(I.RDB$INDEX_TYPE, 0) = 0 ORDER BY 1, S.RDB$FIELD_POSITION")
-                             .rows)
-        segmentos[nome(l[0])] += nome(l[1]) + ",";
-    auto haIndice = [&](const std::string& inicio) {
-        return std::any_of(segmentos.begin(), segmentos.end(),
-                           [&](const auto& s) { return s.second.rfind(inicio, 0) == 0; });
-    };
-    if (!haIndice("CODRE,UG,DATAE,") || !haIndice("FONGRUPO,") || !haIndice("VINGRUPO,VINCODIGO,")) return std::nullopt;
-    // Text in one character set of one byte a character, in its own order
-    // with blanks as the padding (OCTETS pads with zeros), so that two texts
-    // are equal when they are but for trailing blanks; the entity an integer.
-    const plat::ResultSet c = db.select(
-        "SELECT R.RDB$RELATION_NAME, R.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH, "
-        "COALESCE(R.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0), COALESCE(F.RDB$CHARACTER_SET_ID, 0), "
-        "C.RDB$BYTES_PER_CHARACTER, C.RDB$CHARACTER_SET_NAME FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
-        "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE LEFT JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_ID = "
-        "F.RDB$CHARACTER_SET_ID WHERE (R.RDB$RELATION_NAME = 'CONDIA_TCE' AND R.RDB$FIELD_NAME IN ('CODRE', "
-        "'UG', 'FONGRUPO')) OR (R.RDB$RELATION_NAME = 'FONGRUPO' AND R.RDB$FIELD_NAME = 'FONGRUPO')");
-    if (c.rows.size() != 4) return std::nullopt;
-    TColunasIndexadas r;
-    for (const auto& l : c.rows) {
-        const std::string coluna = nome(l[0]) + "." + nome(l[1]);
-        const int64_t tipo = l[2].asInt();
-        if (coluna == "CONDIA_TCE.UG") {
-            if (tipo != 8) return std::nullopt;  // INTEGER
-            continue;
-        }
-        if ((tipo != 14 && tipo != 37) || l[4].asInt() != 0 || l[6].isNull() || l[6].asInt() != 1 || l[5].asInt() == 1)
-            return std::nullopt;
-        const std::string conjunto = nome(l[7]);
-        if (conjunto.empty() ||
-            conjunto.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos ||
-            (!r.conjunto.empty() && r.conjunto != conjunto))
-            return std::nullopt;
-        r.conjunto = conjunto;
-        if (coluna == "CONDIA_TCE.CODRE") r.codre = int(l[3].asInt());
-        if (coluna == "CONDIA_TCE.FONGRUPO") r.fongrupo = int(l[3].asInt());
-    }
-    return r;
-}
-
-// Steps through the distinct values of an indexed text column of the
-// journal in the index's order, each statement stopping at its first entry:
-// "" first, then from one value to the least key above it. The index keeps a
-// text without its trailing blanks and orders by bytes, while a comparison
-// pads with blanks, so a bound is the value followed by the byte 1: every
-// value the engine tells apart from it is found, unless it holds the bytes
-// 0 or 1, which no one types.
-struct TPassos {
-    plat::Statement vazio, aPartirDe;
-    TPassos(plat::Database& db, const std::string& colunas, const std::string& coluna, int tamanho,
-            const std::string& conjunto, const std::string& ordem) {
-        const std::string inicio = "SELECT FIRST 1 " + colunas + " FROM CONDIA_TCE WHERE " + coluna;
-        vazio = db.prepare(inicio + " = ''" + ordem);
-        aPartirDe = db.prepare(inicio + " >= CAST(? AS VARCHAR(" + std::to_string(tamanho + 1) + ") CHARACTER SET " +
-                               conjunto + ")" + ordem);
-    }
-    std::optional<std::vector<plat::Value>> primeiro() {
-        auto l = primeira(vazio, {});
-        return l ? l : primeira(aPartirDe, {std::string(1, '\1')});
-    }
-    std::optional<std::vector<plat::Value>> depoisDe(const std::string& valor) {
-        return primeira(aPartirDe, {valor + '\1'});
-    }
-};
-
-// The same through the indexes: the application-code repair by one probe,
-// the sources by the distinct ones the journal holds, the codes by walking
-// (CODRE, UG, DATAE) from one code to the next and, within a code, from one
-// entity to the next, each entity's first date being its first entry. NULLs
-// come first in the index, so a null entity or date is a code's or an
-// entity's first entry.
-void resumoPorIndices(plat::Database& db, const std::vector<plat::Value>& fontes, const TColunasIndexadas& t,
-                      TResumo& r) {
-    r.reparar = !db.select("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE VINGRUPO='001' AND VINCODIGO='001'").empty();
-    if (!r.reparar && !fontes.empty()) {
-        r.reparar = !db.select("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE FONGRUPO IS NULL").empty();
-        std::set<std::string> conhecidas;
-        for (const plat::Value& f : fontes) conhecidas.insert(SEM_BRANCOS_A_DIREITA(f.asString()));
-        TPassos passos(db, "FONGRUPO", "FONGRUPO", t.fongrupo, t.conjunto, " ORDER BY FONGRUPO");
-        for (auto l = passos.primeiro(); l && !r.reparar;) {
-            const std::string fonte = SEM_BRANCOS_A_DIREITA((*l)[0].asString());
-            r.reparar = !conhecidas.count(fonte);
-            l = passos.depoisDe(fonte);
-        }
-    }
-
-    const std::string ordem = " ORDER BY CODRE, UG, DATAE";
-    TPassos codigos(db, "CODRE, UG, DATAE", "CODRE", t.codre, t.conjunto, ordem);
-    plat::Statement entidade =
-        db.prepare("SELECT FIRST 1 UG, DATAE FROM CONDIA_TCE WHERE CODRE = ? AND UG >= ?" + ordem);
-    plat::Statement data =
-        db.prepare("SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE CODRE = ? AND UG = ? AND DATAE IS NOT NULL" + ordem);
-    plat::Statement dataSemEntidade =
-        db.prepare("SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE CODRE = ? AND UG IS NULL AND DATAE IS NOT NULL" + ordem);
-    for (auto linha = codigos.primeiro(); linha;) {
-        const std::string codigo = SEM_BRANCOS_A_DIREITA((*linha)[0].asString());
-        const bool reescreve = reescreveCodigo(codigo);
-        plat::Value ug = (*linha)[1], d = (*linha)[2];
-        for (;;) {
-            if (d.isNull()) {
-                if (reescreve) r.semInicio = true;
-                const auto l = ug.isNull() ? primeira(dataSemEntidade, {codigo}) : primeira(data, {codigo, ug});
-                if (l) d = (*l)[0];
-            }
-            if (reescreve) r.reescrita(ug, d);
-            r.data(codigo, d);
-            int64_t proxima = std::numeric_limits<int32_t>::min();
-            if (!ug.isNull()) {
-                if (ug.asInt() >= std::numeric_limits<int32_t>::max()) break;
-                proxima = ug.asInt() + 1;
-            }
-            const auto l = primeira(entidade, {codigo, proxima});
-            if (!l) break;
-            ug = (*l)[0];
-            d = (*l)[1];
-        }
-        linha = codigos.depoisDe(codigo);
-    }
-}
-
-}  // namespace
-
-bool DIARIO_INDEXADO(plat::Database& db) { return colunasIndexadas(db).has_value(); }
-
-bool RESUME_DIARIO(TContextoContasCorrentes& ctx, FormaResumo forma) {
+bool RESUME_DIARIO(TContextoContasCorrentes& ctx) {
     plat::Database& db = DM->Conexao.database();
-    const std::vector<plat::Value> fontes = fontesConhecidas(db);
-    const std::optional<TColunasIndexadas> indices =
-        forma == FormaResumo::Passagem ? std::nullopt : colunasIndexadas(db);
-    if (forma == FormaResumo::Indices && !indices) throw std::logic_error("journal indexes missing");
-    TResumo r;
-    if (indices) resumoPorIndices(db, fontes, *indices, r);
-    else resumoPorPassagem(db, fontes, r);
+    // Without a source 1 the source repairs do not run.
+    const bool fonte1 = !db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ").empty();
+    // Grouped first by code and source, so that the source check runs once a
+    // group and not once a row; a source equal to a known one is known.
+    const plat::ResultSet r = db.select(
+        "SELECT G.CODRE, MIN(G.DATAE), "
+        "CASE WHEN G.CODRE = '' THEN 1 ELSE 0 END, "
+        "CASE WHEN G.CODRE LIKE '9%' THEN 1 ELSE 0 END, "
+        "CASE WHEN G.CODRE LIKE '%.%' OR SUBSTRING(G.CODRE FROM 10 FOR 1) <> '' THEN 1 ELSE 0 END, "
+        "MAX(G.VINCULO), "
+        "MAX(CASE WHEN G.FONGRUPO IS NULL OR G.FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO) THEN 1 ELSE 0 END) "
+        "FROM (SELECT CODRE, FONGRUPO, MIN(DATAE), "
+        "MAX(CASE WHEN VINGRUPO='001' AND VINCODIGO='001' THEN 1 ELSE 0 END) "
+        "FROM CONDIA_TCE GROUP BY CODRE, FONGRUPO) G (CODRE, FONGRUPO, DATAE, VINCULO) "
+        "GROUP BY G.CODRE");
+    bool reparar = false;
     ctx.CODIGOS_DIARIO.emplace();
-    for (const auto& [codigo, data] : r.primeiraData)
-        ctx.CODIGOS_DIARIO->push_back(TContextoContasCorrentes::TCodigoDiario{plat::Value(codigo), data});
-    ctx.INICIO_REESCRITA.reset();
-    if (!r.semInicio) ctx.INICIO_REESCRITA = std::move(r.inicio);
-    return r.reparar;
+    for (const auto& l : r.rows) {
+        reparar = reparar || l[5].asInt() != 0 || (fonte1 && l[6].asInt() != 0);
+        if (l[0].isNull()) continue;
+        ctx.CODIGOS_DIARIO->push_back(TContextoContasCorrentes::TCodigoDiario{
+            l[0], l[1], l[2].asInt() != 0, l[3].asInt() != 0, l[4].asInt() != 0});
+    }
+    return reparar;
 }
 
 plat::ResultSet CODIGOS_RECEITA_A_REESCREVER(TContextoContasCorrentes& ctx) {
@@ -472,34 +270,35 @@ plat::ResultSet CODIGOS_RECEITA_A_REESCREVER(TContextoContasCorrentes& ctx) {
             "SELECT DISTINCT CONDIA_TCE.CODRE FROM CONDIA_TCE WHERE CONDIA_TCE.DATAE <= ? AND "
             "(CONDIA_TCE.CODRE LIKE '%.%' OR SUBSTRING(CONDIA_TCE.CODRE FROM 10 FOR 1) <> '')",
             {ctx.DATA_FINAL});
+    // A code has a row up to DATA_FINAL when its first date is.
     plat::ResultSet r;
-    for (const auto& c : *ctx.CODIGOS_DIARIO) {
-        if (reescreveCodigo(c.codigo.asString()) && !c.primeiraData.isNull() &&
-            !(ctx.DATA_FINAL < c.primeiraData.asDate()))
+    for (const auto& c : *ctx.CODIGOS_DIARIO)
+        if (c.reescreve && !c.primeiraData.isNull() && !(ctx.DATA_FINAL < c.primeiraData.asDate()))
             r.rows.push_back({c.codigo});
-    }
     ctx.CODIGOS_DIARIO.reset();
     return r;
 }
 
 void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx) {
     plat::Database& db = DM->Conexao.database();
-    plat::ResultSet r;
+    std::vector<TContextoContasCorrentes::TCodigoDiario> codigos;
     if (ctx.CODIGOS_DIARIO) {
         for (const auto& c : *ctx.CODIGOS_DIARIO)
-            if (c.codigo.asString().rfind('9', 0) != 0) r.rows.push_back({c.codigo});
+            if (!c.comNove) codigos.push_back(c);
     } else {
-        r = db.select("SELECT DISTINCT A.CODRE FROM CONDIA_TCE A WHERE A.CODRE NOT LIKE '9%' AND A.CODRE IS NOT NULL");
+        for (const auto& l : db.select("SELECT DISTINCT A.CODRE, CASE WHEN A.CODRE = '' THEN 1 ELSE 0 END FROM "
+                                       "CONDIA_TCE A WHERE A.CODRE NOT LIKE '9%' AND A.CODRE IS NOT NULL")
+                                 .rows)
+            codigos.push_back({l[0], plat::Value(), l[1].asInt() != 0});
     }
     bool vazio = false;
-    for (const auto& linha : r.rows) {
-        const std::string codigo = linha[0].asString();
-        if (codigo.empty()) {
+    for (const auto& c : codigos) {
+        if (c.vazio) {
             vazio = true;
             continue;
         }
         // The code is never changed by the check, so nothing is rewritten.
-        DEVOLVE_CODRE(ctx, codigo);
+        DEVOLVE_CODRE(ctx, c.codigo.asString());
     }
     if (!vazio) return;
     const plat::ResultSet contas =

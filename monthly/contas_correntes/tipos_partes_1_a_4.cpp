@@ -1,9 +1,6 @@
 // Kinds (4) to (9), (12) and (14) to (17), as descriptions on the one engine.
 // Texts are the kinds' own, each written out, never derived from another.
 
-#include <map>
-#include <optional>
-
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/rotinas.h"
@@ -19,42 +16,21 @@ const std::vector<std::string> kSemAplicacao{"999999", "000000"};
 
 // Kind (4), before its checks: the journal's revenue codes written with dots
 // or ten characters and more, of every entity and account, become their
-// first eight digits. Written by old value, once per distinct code: the row
-// number is not known to be unique.
+// first eight digits. Written by old value, once per distinct code, which the
+// engine compares as it compared it when it chose the code: the row number
+// is not known to be unique.
 void reescreveCodigosReceita(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
     ctx.ERRO_ENCONTRADO = false;
     plat::Database& db = DM->Conexao.database();
-    // Taken before the codes, which drop the driver's pass.
-    const std::optional<std::map<int64_t, plat::Date>> inicio = std::move(ctx.INICIO_REESCRITA);
-    ctx.INICIO_REESCRITA.reset();
     const plat::ResultSet r = CODIGOS_RECEITA_A_REESCREVER(ctx);
     if (r.empty()) return;
-    // One statement per old code, and per entity where the pass gave each
-    // entity's first date: each then walks the (CODRE, UG, DATAE) index over
-    // exactly its rows, where a single statement over all the codes read the
-    // whole period and tested each row against every code.
-    struct Faixa {
-        plat::Value ug, desde;
-    };
-    std::vector<Faixa> faixas;
-    if (inicio)
-        for (const auto& [ug, desde] : *inicio)
-            if (!(ctx.DATA_FINAL < desde)) faixas.push_back({plat::Value(ug), plat::Value(desde)});
-    const bool porEntidade = !faixas.empty();
     ctx.janela->SEM_TRAVA_DIARIO([&](plat::Transaction& tx) {
-        plat::Statement st =
-            db.prepare(porEntidade ? "UPDATE CONDIA_TCE SET CODRE = ? WHERE CODRE = ? AND UG = ? AND DATAE >= ? AND "
-                                     "DATAE <= ?"
-                                   : "UPDATE CONDIA_TCE SET CODRE = ? WHERE CODRE = ? AND DATAE <= ?");
+        plat::Statement st = db.prepare("UPDATE CONDIA_TCE SET CODRE = ? WHERE CODRE = ? AND DATAE <= ?");
         for (const auto& linha : r.rows) {
             const std::string antigo = linha[0].asString();
-            const plat::Value novo(SO_NUMEROS(antigo).substr(0, 8));
-            if (!porEntidade) {
-                st.execute({novo, plat::Value(antigo), plat::Value(ctx.DATA_FINAL)}, &tx);
-                continue;
-            }
-            for (const Faixa& f : faixas)
-                st.execute({novo, plat::Value(antigo), f.ug, f.desde, plat::Value(ctx.DATA_FINAL)}, &tx);
+            st.execute({plat::Value(SO_NUMEROS(antigo).substr(0, 8)), plat::Value(antigo),
+                        plat::Value(ctx.DATA_FINAL)},
+                       &tx);
         }
     });
 }

@@ -1208,9 +1208,8 @@ void Gerador::criaBaseEntidade() {
 
     // The journal's indexes are rebuilt once after the load: cheaper than
     // keeping them up to date row by row.
-    const char* indices[] = {"IDX_CONDIA_TCE_UG_DATAE",       "IDX_CONDIA_TCE_BALCO",
-                             "IDX_CONDIA_TCE_UG_BALCO_DATAE", "IDX_CONDIA_TCE_IE",
-                             "IDX_CONDIA_TCE_CODRE_UG_DATAE", "IDX_CONDIA_TCE_FONGRUPO"};
+    const char* indices[] = {"IDX_CONDIA_TCE_UG_DATAE", "IDX_CONDIA_TCE_BALCO", "IDX_CONDIA_TCE_UG_BALCO_DATAE",
+                             "IDX_CONDIA_TCE_IE", "IDX_CONDIA_TCE_CODRE_UG_DATAE"};
     for (const char* i : indices) db.execute(std::string("ALTER INDEX ") + i + " INACTIVE");
 
     plat::Transaction tx = db.startTransaction();

@@ -1,4 +1,4 @@
-// The driver's one grouped pass over the journal: the source and
+// The driver's one grouped read of the journal: the source and
 // application-code repairs run only when a row needs them, and the revenue
 // codes it keeps give the code check and kind (4)'s rewrite what their own
 // statements over the journal gave.
@@ -97,7 +97,7 @@ void PrintTo(const CasoCodigo& c, std::ostream* os) { *os << c.nome; }
 
 struct CcCodigosDoResumo : CcResumoDiario, ::testing::WithParamInterface<CasoCodigo> {};
 
-// Kind (4) through the driver, its codes taken from the driver's pass.
+// Kind (4) through the driver, its codes taken from the driver's summary.
 TEST_P(CcCodigosDoResumo, ReescritaDoTipo4) {
     const CasoCodigo& c = GetParam();
     lanca(c.ug, "621310100", c.data, 4, "10", "0", {{"CODRE", c.antes}, {"FONGRUPO", "01"}});
@@ -126,10 +126,9 @@ TEST_F(CcResumoDiario, CodigoDentroEForaDoPeriodo) {
     EXPECT_EQ(codre(2), "11120200");
 }
 
-// The rewrite reads each entity's rows from its first code to rewrite on, or
-// every row up to the period's end once a row to rewrite has no entity: the
-// rows it changes, and their new codes, are those of the plain statement over
-// every row up to the period's end.
+// The rewrite by code changes the rows, and gives them the new codes, that
+// the row-by-row statement over every row up to the period's end gives, rows
+// without an entity or a date among them.
 struct CcReescritaDoDiario : CcResumoDiario, ::testing::WithParamInterface<bool> {};
 
 TEST_P(CcReescritaDoDiario, MudaAsLinhasDaLeituraDeTodoODiario) {
@@ -181,7 +180,7 @@ TEST_P(CcReescritaDoDiario, MudaAsLinhasDaLeituraDeTodoODiario) {
 
 INSTANTIATE_TEST_SUITE_P(Formas, CcReescritaDoDiario, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
-                             return std::string(i.param ? "TodoODiarioPorUmaLinhaSemEntidade" : "PorEntidade");
+                             return std::string(i.param ? "ComLinhasSemEntidadeOuData" : "TodasComEntidadeEData");
                          });
 
 // The code check over the kept codes: an empty code names its accounts.
