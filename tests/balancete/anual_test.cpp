@@ -29,6 +29,7 @@
 #include "platform/ui/qtprompts.h"
 #include "platform/ui/widgetprogress.h"
 #include "platform/xml.h"
+#include "support/caixas_reais.h"
 #include "support/lugares.h"
 #include "support/qtapp.h"
 #include "support/scripted_progress.h"
@@ -326,27 +327,8 @@ TEST_F(AnualFixture, ShowingOrHidingTheEntityPanelsAndButtonsMovesNoOtherControl
 // to hold the next click.
 TEST_F(AnualFixture, SiteItemTickedShowsItsBoxThenTheBalancesAreWritten) {
     exercicio();
-    plat::QtPrompts qt;
-    plat::setPrompts(&qt);
-    struct Volta {
-        testsupport::ScriptedPrompts& p;
-        ~Volta() { plat::setPrompts(&p); }
-    } volta{prompts};
-    struct Caixa {
-        std::string titulo, texto;
-        bool painelVisivel;
-    };
-    std::vector<Caixa> caixas;
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa || !caixa->isVisible()) return;
-        caixas.push_back({caixa->windowTitle().toStdString(), caixa->text().toStdString(),
-                          FrmAguarde && FrmAguarde->isVisible()});
-        caixa->button(QMessageBox::Ok)->click();
-    });
-    vigia.start();
+    testsupport::CaixasReais reais(&prompts);
+    const auto& caixas = reais.caixas;
 
     TFrmAnual w;
     w.show();
