@@ -20,6 +20,7 @@ namespace {
 
 using escritor::apara;
 using escritor::primeiros;
+using escritor::Secao;
 using escritor::texto;
 
 size_t caracteres(const std::string& s) {
@@ -36,17 +37,6 @@ plat::Date data(const Value& v) {
 }
 
 std::string limpa(const std::string& s) { return TIRA_ACENTOS(s); }
-
-// A section's problem flag and the log line that sets it.
-struct Secao {
-    TGeracaoPlanejamento& g;
-    bool problema = false;
-    void erro(const std::string& linha) {
-        g.AcrescentaErro(linha);
-        problema = true;
-    }
-    void termina() { g.EstadoLinha(problema ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO); }
-};
 
 }  // namespace
 
