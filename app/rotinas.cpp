@@ -171,13 +171,17 @@ bool E_NUMERICO(const std::string& texto) {
     return true;
 }
 
-std::string FILTRO_LIKE(const std::string& fieldName, const std::string& text) {
+std::vector<std::string> partesDoFiltro(const std::string& text) {
     std::vector<std::string> partes;
     size_t inicio = 0;
     for (size_t fim; (fim = text.find(';', inicio)) != std::string::npos; inicio = fim + 1)
         partes.emplace_back(semBrancos(std::string_view(text).substr(inicio, fim - inicio)));
     partes.push_back(text.substr(inicio));  // the last part as typed
+    return partes;
+}
 
+std::string FILTRO_LIKE(const std::string& fieldName, const std::string& text) {
+    const std::vector<std::string> partes = partesDoFiltro(text);
     std::string out;
     for (size_t i = 0; i < partes.size(); ++i) {
         std::string padrao = literalSql(MAIUSCULAS(partes[i]));

@@ -63,6 +63,10 @@ void ABRE_ENTIDADE_GERADORA(plat::ClientDataSet& q, int numero);
 // the text are doubled.
 std::string FILTRO_LIKE(const std::string& fieldName, const std::string& text);
 
+// The ";"-separated parts of the user's filter text, each without blanks and
+// control characters at its ends but the last, which stays as typed.
+std::vector<std::string> partesDoFiltro(const std::string& text);
+
 // Where the LDO's year lies within the PPA: "CAMPO" gives the year column
 // ("ANO1".."ANO4", "0000" without a PPA law), "META" the target column,
 // "EXERC" the exercise and "LEI" the LDO law as decimal text.

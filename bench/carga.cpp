@@ -154,8 +154,15 @@ struct Marcas : plat::Progress {
     }
 };
 
-// Phase 2: the engine's load, validation included.
-int carrega(const Parametros& p, const fs::path& inst, const fs::path& arquivo) {
+// The engine's load of a file in this process, as the load window runs it:
+// the copy's database, its year's schema names, a console for the boxes.
+struct Carga {
+    TResultadoCargaXml resultado;
+    Clock::time_point inicio, fim;  // of INSERE alone
+    int64_t registros;
+};
+Carga cargaDoMotor(const Parametros& p, const fs::path& inst, const fs::path& arquivo, TTipoArquivoXml tipo,
+                   plat::Progress& progresso) {
     PromptsConsole console;
     plat::setPrompts(&console);
     DEFINE_DIRETORIO_PROGRAMA(inst.string() + "/");
@@ -163,23 +170,28 @@ int carrega(const Parametros& p, const fs::path& inst, const fs::path& arquivo) 
     const std::string ano = dm.Conexao.database().scalar("SELECT MEXER FROM CADCLI").asString();
     DEFINE_NOMES_XSD(ano);
     ANO_EXERCICIO = ano;
-    Marcas m;
     TParametrosCargaXml par;
-    par.tipo = TTipoArquivoXml::ContasCorrentes;
+    par.tipo = tipo;
     par.mes = p.mes;
     par.entidade = std::to_string(p.entidade);
     par.conversaoDiarioConjunto = TCarregaXML::LE_CONVERSAO_DIARIO_CONJUNTO(dm);
-    TCarregaXML motor(dm, par, m);
+    TCarregaXML motor(dm, par, progresso);
     const Clock::time_point t0 = Clock::now();
     const TResultadoCargaXml r = motor.INSERE(arquivo.string());
-    const Clock::time_point t1 = Clock::now();
-    if (r != TResultadoCargaXml::Gravado) return 1;
-    std::cout << std::fixed << std::setprecision(2) << "  private copy " << segundos(t0, m.copiado)
-              << " s, validation with pass one " << segundos(m.copiado, m.validado) << " s, deletion " << segundos(m.validado, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim)
-              << " s, load "
-              << segundos(t0, t1) << " s, " << std::setprecision(0)
-              << double(motor.registrosGravados()) / segundos(t0, t1) << " rows/s\n";
-    std::ofstream(arquivo.string() + ".carga") << segundos(t0, t1) << " " << motor.registrosGravados();
+    return {r, t0, Clock::now(), motor.registrosGravados()};
+}
+
+// Phase 2: the engine's load, validation included.
+int carrega(const Parametros& p, const fs::path& inst, const fs::path& arquivo) {
+    Marcas m;
+    const Carga c = cargaDoMotor(p, inst, arquivo, TTipoArquivoXml::ContasCorrentes, m);
+    if (c.resultado != TResultadoCargaXml::Gravado) return 1;
+    const double s = segundos(c.inicio, c.fim);
+    std::cout << std::fixed << std::setprecision(2) << "  private copy " << segundos(c.inicio, m.copiado)
+              << " s, validation with pass one " << segundos(m.copiado, m.validado) << " s, deletion "
+              << segundos(m.validado, m.segunda) << " s, pass two " << segundos(m.segunda, m.fim) << " s, load " << s
+              << " s, " << std::setprecision(0) << double(c.registros) / s << " rows/s\n";
+    std::ofstream(arquivo.string() + ".carga") << s << " " << c.registros;
     return 0;
 }
 
@@ -235,17 +247,20 @@ int insere(const Parametros& p, const fs::path& inst, const fs::path& limpo, con
     return 0;
 }
 
-// A phase's failure told on the console: its exit code says it failed.
-int protegido(const std::function<int()>& f) {
-    try {
-        const int rc = f();
-        std::cout.flush();
-        return rc;
-    } catch (const std::exception& e) {
-        std::cout << "  error: " << e.what() << "\n";
-        std::cout.flush();
-        return 1;
-    }
+// A phase in a child process of its own (its peak is its own); its failure
+// told on the console, its exit code says it failed.
+bench::Run fase(const std::function<int()>& f) {
+    return bench::inChild([&] {
+        try {
+            const int rc = f();
+            std::cout.flush();
+            return rc;
+        } catch (const std::exception& e) {
+            std::cout << "  error: " << e.what() << "\n";
+            std::cout.flush();
+            return 1;
+        }
+    });
 }
 
 // ---- hostile files ----------------------------------------------------------
@@ -318,20 +333,8 @@ int escreveHostis(const Parametros& p, const fs::path& inst, const fs::path& fil
 // The engine's load of a hostile file: its outcome on the console; the exit
 // code is 0 whatever the outcome, the figures are the time and the peak.
 int carregaHostil(const Parametros& p, const fs::path& inst, const fs::path& arquivo, TTipoArquivoXml tipo) {
-    PromptsConsole console;
-    plat::setPrompts(&console);
-    DEFINE_DIRETORIO_PROGRAMA(inst.string() + "/");
-    TDM dm;
-    const std::string ano = dm.Conexao.database().scalar("SELECT MEXER FROM CADCLI").asString();
-    DEFINE_NOMES_XSD(ano);
-    ANO_EXERCICIO = ano;
-    TParametrosCargaXml par;
-    par.tipo = tipo;
-    par.mes = p.mes;
-    par.entidade = std::to_string(p.entidade);
-    TCarregaXML motor(dm, par);
-    const TResultadoCargaXml r = motor.INSERE(arquivo.string());
-    std::cout << "  outcome: " << (r == TResultadoCargaXml::Gravado ? "loaded" : "refused") << "\n";
+    const Carga c = cargaDoMotor(p, inst, arquivo, tipo, plat::silentProgress());
+    std::cout << "  outcome: " << (c.resultado == TResultadoCargaXml::Gravado ? "loaded" : "refused") << "\n";
     return 0;
 }
 
@@ -342,8 +345,7 @@ void hostis(const Parametros& p, const fs::path& inst, const fs::path& trabalho)
     const fs::path texto = trabalho / ("HOSTIL-CADASTROS-" + mes + ".XML");
     std::cout << "hostile files:\n";
     std::cout.flush();
-    const bench::Run w =
-        bench::inChild([&] { return protegido([&] { return escreveHostis(p, inst, filhos, texto); }); });
+    const bench::Run w = fase([&] { return escreveHostis(p, inst, filhos, texto); });
     if (!w.ok) {
         std::cout << "  the hostile files could not be written\n";
         return;
@@ -355,8 +357,7 @@ void hostis(const Parametros& p, const fs::path& inst, const fs::path& trabalho)
     for (const auto& [nome, caso] : casos) {
         std::cout << nome << ":\n";
         std::cout.flush();
-        const bench::Run l =
-            bench::inChild([&] { return protegido([&] { return carregaHostil(p, inst, caso.first, caso.second); }); });
+        const bench::Run l = fase([&] { return carregaHostil(p, inst, caso.first, caso.second); });
         const bench::Run x = bench::xmllint({"--noout", "--stream", caso.first.string()});
         std::cout << std::fixed << std::setprecision(2) << "  load " << l.seconds << " s, peak " << std::setprecision(0)
                   << l.peakMiB << " MiB (goal: below 256); xmllint --stream " << std::setprecision(2) << x.seconds
@@ -428,20 +429,17 @@ int main(int argc, char** argv) {
     }
     std::cout << "write (binding + SALVA_XML):\n";
     std::cout.flush();
-    const bench::Run w = bench::inChild([&] { return protegido([&] { return escreve(p, inst, arquivo); }); });
+    const bench::Run w = fase([&] { return escreve(p, inst, arquivo); });
     std::cout << std::fixed << std::setprecision(2) << "  " << w.seconds << " s, peak " << std::setprecision(0)
               << w.peakMiB << " MiB\n";
     std::cout << "load (engine: validation with pass one, pass two in one transaction):\n";
     std::cout.flush();
-    const bench::Run l =
-        w.ok ? bench::inChild([&] { return protegido([&] { return carrega(p, inst, arquivo); }); }) : bench::Run{};
+    const bench::Run l = w.ok ? fase([&] { return carrega(p, inst, arquivo); }) : bench::Run{};
     std::cout << std::fixed << std::setprecision(2) << "  process " << l.seconds << " s, peak " << std::setprecision(0)
               << l.peakMiB << " MiB\n";
     std::cout << "bulk insert (read back, one prepared INSERT per table, one transaction):\n";
     std::cout.flush();
-    const bench::Run b =
-        l.ok ? bench::inChild([&] { return protegido([&] { return insere(p, inst, limpo, arquivo); }); })
-             : bench::Run{};
+    const bench::Run b = l.ok ? fase([&] { return insere(p, inst, limpo, arquivo); }) : bench::Run{};
     std::cout << std::fixed << std::setprecision(2) << "  process " << b.seconds << " s, peak " << std::setprecision(0)
               << b.peakMiB << " MiB\n";
     double carga = 0, insercao = 0;

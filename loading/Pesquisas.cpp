@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/configuracao.h"
+#include "app/rotinas.h"
 #include "platform/inifile.h"
 #include "platform/text.h"
 
@@ -70,12 +71,7 @@ TErroCampo::TErroCampo(const std::string& campo, bool data)
       campo_(campo) {}
 
 std::string FILTRO_LIKE_PARAM(const std::string& campo, const std::string& texto, plat::Params& valores) {
-    std::vector<std::string> partes;
-    size_t inicio = 0;
-    for (size_t fim; (fim = texto.find(';', inicio)) != std::string::npos; inicio = fim + 1)
-        partes.push_back(apara(std::string_view(texto).substr(inicio, fim - inicio)));
-    partes.push_back(texto.substr(inicio));  // the last part as typed
-
+    const std::vector<std::string> partes = partesDoFiltro(texto);
     std::string out;
     for (size_t i = 0; i < partes.size(); ++i) {
         const std::string p = maiusculas(partes[i]);

@@ -50,6 +50,38 @@ std::optional<int64_t> inteiro(const std::string& texto) {
     return n;
 }
 
+// One record of a kind: the WHERE that finds it and the key's values; none
+// when a numeric key is no number.
+struct Registro {
+    std::string onde;
+    plat::Params valores;
+};
+std::optional<Registro> registro(int tipo, const TChaveReenvio& k) {
+    switch (tipo) {
+        case TC_FORNECEDORES:
+        case TC_CONVENIOS:
+        case TC_EMPENHOS: {
+            const auto n = inteiro(k.chave);
+            if (!n) return std::nullopt;
+            const char* coluna = tipo == TC_FORNECEDORES ? "CODIF" : tipo == TC_CONVENIOS ? "CONVENIO" : "PKEMP";
+            return Registro{std::string("WHERE ") + coluna + " = ?", {*n}};
+        }
+        case TC_CONTRATOS:
+            return Registro{"WHERE CODIGO = " TEXTO, {k.chave}};
+        case TC_APLICACAO:
+            return Registro{"WHERE VINGRUPO = " TEXTO " AND VINCODIGO = " TEXTO, {k.chave, k.codigo}};
+        case TC_BANCARIO:
+            return Registro{"WHERE CONTA = " TEXTO, {k.chave}};
+        case TC_ADITAMENTO_CONTRATO:
+            return Registro{"WHERE CONTRATO = " TEXTO " AND DTLAN = ?", {k.chave, k.data}};
+        default: {
+            const auto n = inteiro(k.chave);
+            if (!n) return std::nullopt;
+            return Registro{"WHERE CONVENIO = ? AND DTLAN = ?", {*n, k.data}};
+        }
+    }
+}
+
 }  // namespace
 
 std::string TReenvio::SQL_LISTA(int tipo) {
@@ -129,30 +161,12 @@ int64_t TReenvio::MARCA_TODOS(int tipo, int mes, const std::string& status) {
 int64_t TReenvio::MARCA(int tipo, int mes, const std::string& status, const TChaveReenvio& k) {
     confere(tipo);
     confereMes(mes);
-    const std::string set = std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = ?, TIPOREENVIO = ? ";
-    switch (tipo) {
-        case TC_FORNECEDORES:
-        case TC_CONVENIOS:
-        case TC_EMPENHOS: {
-            const auto n = inteiro(k.chave);
-            if (!n) return 0;
-            const char* coluna = tipo == TC_FORNECEDORES ? "CODIF" : tipo == TC_CONVENIOS ? "CONVENIO" : "PKEMP";
-            return executa(set + "WHERE " + coluna + " = ?", {mes, status, *n});
-        }
-        case TC_CONTRATOS:
-            return executa(set + "WHERE CODIGO = " TEXTO, {mes, status, k.chave});
-        case TC_APLICACAO:
-            return executa(set + "WHERE VINGRUPO = " TEXTO " AND VINCODIGO = " TEXTO, {mes, status, k.chave, k.codigo});
-        case TC_BANCARIO:
-            return executa(set + "WHERE CONTA = " TEXTO, {mes, status, k.chave});
-        case TC_ADITAMENTO_CONTRATO:
-            return executa(set + "WHERE CONTRATO = " TEXTO " AND DTLAN = ?", {mes, status, k.chave, k.data});
-        default: {
-            const auto n = inteiro(k.chave);
-            if (!n) return 0;
-            return executa(set + "WHERE CONVENIO = ? AND DTLAN = ?", {mes, status, *n, k.data});
-        }
-    }
+    const std::optional<Registro> r = registro(tipo, k);
+    if (!r) return 0;
+    plat::Params valores{mes, status};
+    valores.insert(valores.end(), r->valores.begin(), r->valores.end());
+    return executa(std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = ?, TIPOREENVIO = ? " + r->onde,
+                   valores);
 }
 
 int64_t TReenvio::LIMPA_TODOS(int tipo) {
@@ -164,31 +178,11 @@ int64_t TReenvio::LIMPA_TODOS(int tipo) {
 
 int64_t TReenvio::LIMPA(int tipo, const TChaveReenvio& k) {
     confere(tipo);
-    const std::string set =
-        std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = NULL, TIPOREENVIO = NULL ";
-    switch (tipo) {
-        case TC_FORNECEDORES:
-        case TC_CONVENIOS:
-        case TC_EMPENHOS: {
-            const auto n = inteiro(k.chave);
-            if (!n) return 0;
-            const char* coluna = tipo == TC_FORNECEDORES ? "CODIF" : tipo == TC_CONVENIOS ? "CONVENIO" : "PKEMP";
-            return executa(set + "WHERE " + coluna + " = ?", {*n});
-        }
-        case TC_CONTRATOS:
-            return executa(set + "WHERE CODIGO = " TEXTO, {k.chave});
-        case TC_APLICACAO:
-            return executa(set + "WHERE VINGRUPO = " TEXTO " AND VINCODIGO = " TEXTO, {k.chave, k.codigo});
-        case TC_BANCARIO:
-            return executa(set + "WHERE CONTA = " TEXTO, {k.chave});
-        case TC_ADITAMENTO_CONTRATO:
-            return executa(set + "WHERE CONTRATO = " TEXTO " AND DTLAN = ?", {k.chave, k.data});
-        default: {
-            const auto n = inteiro(k.chave);
-            if (!n) return 0;
-            return executa(set + "WHERE CONVENIO = ? AND DTLAN = ?", {*n, k.data});
-        }
-    }
+    const std::optional<Registro> r = registro(tipo, k);
+    if (!r) return 0;
+    return executa(
+        std::string("UPDATE ") + TIPOS_REENVIO[tipo].tabela + " SET REENVIO = NULL, TIPOREENVIO = NULL " + r->onde,
+        r->valores);
 }
 
 std::optional<TChaveReenvio> TReenvio::CHAVE_DA_LISTA(int tipo, plat::ClientDataSet& lista) {

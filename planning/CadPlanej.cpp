@@ -2,15 +2,11 @@
 
 #include "app/dm.h"
 #include "app/trata_erro.h"
+#include "platform/text.h"
 
 namespace {
 
-std::string apara(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    const auto b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
 
 struct Comandos {
     const char* todos;

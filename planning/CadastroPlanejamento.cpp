@@ -18,23 +18,10 @@ using plat::Value;
 
 namespace {
 
-std::string apara(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-
-// The first n characters of a UTF-8 text.
-std::string primeiros(const std::string& s, size_t n) {
-    size_t chars = 0;
-    for (size_t k = 0; k < s.size(); ++k) {
-        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
-            if (chars == n) return s.substr(0, k);
-            ++chars;
-        }
-    }
-    return s;
-}
+using escritor::apara;
+using escritor::primeiros;
+using escritor::Secao;
+using escritor::texto;
 
 size_t caracteres(const std::string& s) {
     size_t n = 0;
@@ -49,20 +36,7 @@ plat::Date data(const Value& v) {
     return v.asDate();
 }
 
-std::string texto(const Value& v) { return v.isNull() ? std::string() : v.asString(); }
-
 std::string limpa(const std::string& s) { return TIRA_ACENTOS(s); }
-
-// A section's problem flag and the log line that sets it.
-struct Secao {
-    TGeracaoPlanejamento& g;
-    bool problema = false;
-    void erro(const std::string& linha) {
-        g.AcrescentaErro(linha);
-        problema = true;
-    }
-    void termina() { g.EstadoLinha(problema ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO); }
-};
 
 }  // namespace
 

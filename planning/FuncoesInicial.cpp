@@ -113,6 +113,22 @@ const std::vector<Value>* linhaDe(const SomasPorChave& s, const Value& chave) {
     return it == s.end() ? nullptr : &it->second;
 }
 
+// Where a program's columns stand in a row of the statement that lists the
+// programs: the statements of the modes and routines order them differently.
+struct ColunasPrograma {
+    size_t codprog, programa, nome, objetivo, justificativa, empresa, local;
+};
+// The program's own fields of the CdsPrograma record being appended.
+void preenchePrograma(plat::ClientDataSet& cds, const std::vector<Value>& r, const ColunasPrograma& c) {
+    cds.fieldByName("CODPROG") = r[c.codprog];
+    cds.fieldByName("PROGRAMA") = r[c.programa];
+    cds.fieldByName("NOMEPROGRAMA") = r[c.nome];
+    cds.fieldByName("LOCAL") = r[c.local];
+    cds.fieldByName("EMPRESA") = r[c.empresa];
+    cds.fieldByName("OBJETIVO") = r[c.objetivo];
+    cds.fieldByName("JUSTIFICATIVA") = r[c.justificativa];
+}
+
 bool colunaDeAno(const std::string& c) { return c == "ANO1" || c == "ANO2" || c == "ANO3" || c == "ANO4"; }
 
 // The cuts the database computes from the exercise year of CADCLI.
@@ -249,13 +265,9 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         }
         for (const auto& r : programas.rows) {
             cds.append();
-            cds.fieldByName("CODPROG") = r[0];
-            cds.fieldByName("PROGRAMA") = r[1];
-            cds.fieldByName("NOMEPROGRAMA") = r[2];
-            cds.fieldByName("LOCAL") = r[6];
-            cds.fieldByName("EMPRESA") = r[5];
-            cds.fieldByName("OBJETIVO") = r[3];
-            cds.fieldByName("JUSTIFICATIVA") = r[4];
+            preenchePrograma(cds, r,
+                             {.codprog = 0, .programa = 1, .nome = 2, .objetivo = 3, .justificativa = 4, .empresa = 5,
+                              .local = 6});
             Money t;
             for (const SomasPorCodigo& s : somas)
                 for (size_t a = 0; a < 4; ++a) t += somaDe(s, r[0], a);
@@ -335,13 +347,9 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         }
         for (const auto& r : programas.rows) {
             cds.append();
-            cds.fieldByName("CODPROG") = r[0];
-            cds.fieldByName("PROGRAMA") = r[1];
-            cds.fieldByName("LOCAL") = r[7];
-            cds.fieldByName("EMPRESA") = r[6];
-            cds.fieldByName("NOMEPROGRAMA") = r[3];
-            cds.fieldByName("OBJETIVO") = r[4];
-            cds.fieldByName("JUSTIFICATIVA") = r[5];
+            preenchePrograma(cds, r,
+                             {.codprog = 0, .programa = 1, .nome = 3, .objetivo = 4, .justificativa = 5, .empresa = 6,
+                              .local = 7});
             cds.fieldByName("TIPOPROGRAMA") = r[2];
             cds.fieldByName("OPERACAO") = r[8];
             Money t;
@@ -663,13 +671,9 @@ void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
     Money total;
     for (const auto& r : programas.rows) {
         cds.append();
-        cds.fieldByName("CODPROG") = r[0];
-        cds.fieldByName("PROGRAMA") = r[2];
-        cds.fieldByName("NOMEPROGRAMA") = r[3];
-        cds.fieldByName("LOCAL") = r[7];
-        cds.fieldByName("EMPRESA") = r[6];
-        cds.fieldByName("OBJETIVO") = r[4];
-        cds.fieldByName("JUSTIFICATIVA") = r[5];
+        preenchePrograma(cds, r,
+                         {.codprog = 0, .programa = 2, .nome = 3, .objetivo = 4, .justificativa = 5, .empresa = 6,
+                          .local = 7});
         if (temColuna) {
             // The LDO's year alone: ANO1 is the sums' first column.
             const size_t ano = size_t(coluna[3] - '1');

@@ -12,14 +12,11 @@
 #include "app/trata_erro.h"
 #include "platform/paths.h"
 #include "platform/silentabort.h"
+#include "platform/text.h"
 
 namespace {
 
-std::string apara(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
+std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
 
 const char* const kFuncoesValidas =
     "(VÁLIDAS: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, "

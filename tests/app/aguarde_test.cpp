@@ -15,6 +15,7 @@
 #include "platform/prompts.h"
 #include "platform/ui/qtprompts.h"
 #include "platform/ui/widgetprogress.h"
+#include "support/caixas_reais.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -185,32 +186,11 @@ TEST_F(AguardeTest, GlobalNeverOutlivesThePanel) {
 
 // ---- never over a box ------------------------------------------------------------
 
-// The program's own boxes, each answered once it runs its loop; what stood
-// visible at that moment is noted.
-struct CaixasReais {
-    plat::QtPrompts qt;
-    std::vector<std::string> textos;
-    std::vector<bool> painelVisivel;
-    QTimer vigia;
-    CaixasReais() {
-        plat::setPrompts(&qt);
-        vigia.setInterval(10);
-        QObject::connect(&vigia, &QTimer::timeout, [this] {
-            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caixa || !caixa->isVisible()) return;
-            textos.push_back(caixa->text().toStdString());
-            painelVisivel.push_back(FrmAguarde && FrmAguarde->isVisible());
-            caixa->button(QMessageBox::Ok)->click();
-        });
-        vigia.start();
-    }
-    ~CaixasReais() { plat::setPrompts(nullptr); }
-};
-
 TEST_F(AguardeTest, ABoxShownUnderALivePanelFindsItOutOfTheWayUntilTheWorkGoesOn) {
     QWidget janela;
     janela.show();
-    CaixasReais caixas;
+    testsupport::CaixasReais reais;
+    const auto& caixas = reais.caixas;
     TPainelAguarde painel(&janela);
     {
         plat::ProgressStep passo(painel, "Aguarde...");
@@ -218,8 +198,8 @@ TEST_F(AguardeTest, ABoxShownUnderALivePanelFindsItOutOfTheWayUntilTheWorkGoesOn
         EXPECT_TRUE(FrmAguarde->isVisible());
         plat::prompts().message("Atenção", "Não foi enviada Conciliação da Conta 10 no mês anterior!!!",
                                 plat::Icon::Warning);
-        ASSERT_EQ(caixas.textos.size(), 1u);
-        EXPECT_FALSE(caixas.painelVisivel[0]) << "the panel covered the box";
+        ASSERT_EQ(caixas.size(), 1u);
+        EXPECT_FALSE(caixas[0].painelVisivel) << "the panel covered the box";
         // The box has gone; the panel waits for the work's next step.
         EXPECT_FALSE(FrmAguarde->isVisible());
         {
@@ -231,8 +211,8 @@ TEST_F(AguardeTest, ABoxShownUnderALivePanelFindsItOutOfTheWayUntilTheWorkGoesOn
         QMessageBox outra(QMessageBox::Information, "Atenção", "Registro já enviado ao Rezere!!!", QMessageBox::Ok,
                           &janela);
         outra.exec();
-        ASSERT_EQ(caixas.textos.size(), 2u);
-        EXPECT_FALSE(caixas.painelVisivel[1]);
+        ASSERT_EQ(caixas.size(), 2u);
+        EXPECT_FALSE(caixas[1].painelVisivel);
     }
     EXPECT_EQ(FrmAguarde, nullptr);
     // A panel made after a box has gone shows as ever.

@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -30,6 +29,8 @@
 #include "platform/ui/qtprompts.h"
 #include "platform/ui/widgetprogress.h"
 #include "platform/xml.h"
+#include "support/caixas_reais.h"
+#include "support/lugares.h"
 #include "support/qtapp.h"
 #include "support/scripted_progress.h"
 #include "support/xsd.h"
@@ -282,51 +283,31 @@ TEST_F(AnualFixture, CourtSiteItemsCannotStayTicked) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-// Where the user finds each control, in the window's coordinates: only
-// those on screen now.
-std::map<std::string, QRect> lugares(TFrmAnual& w) {
-    QApplication::processEvents();
-    w.layout()->activate();
-    std::map<std::string, QRect> m;
-    for (QWidget* c : std::initializer_list<QWidget*>{w.ComboTipo, w.editempresa, w.btnconsultaPre, w.NENTIDADE,
-                                                      w.CkAnual, w.RzPageControl1, w.btngerar, w.RzBitbtn1,
-                                                      w.BtnImp})
-        if (c->isVisibleTo(&w)) m[c->objectName().toStdString()] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-    return m;
-}
-
 TEST_F(AnualFixture, ShowingOrHidingTheEntityPanelsAndButtonsMovesNoOtherControl) {
     exercicio();
     entidade(3, "CAMARA MUNICIPAL DE TESTE COM UM NOME BEM MAIS COMPRIDO QUE O DA PREFEITURA", 30, "S");
     TFrmAnual w;
     w.resize(959, 502);
     w.show();
-    std::map<std::string, QRect> primeiro;
-    std::vector<std::string> vistos;
-    auto confere = [&](const char* situacao) {
-        for (const auto& [nome, onde] : lugares(w)) {
-            auto [it, novo] = primeiro.emplace(nome, onde);
-            if (novo) vistos.push_back(nome);
-            EXPECT_EQ(onde, it->second) << nome << " moved: " << situacao;
-        }
-    };
-    confere("nothing chosen");
+    testsupport::Lugares lugares(w, {w.ComboTipo, w.editempresa, w.btnconsultaPre, w.NENTIDADE, w.CkAnual,
+                                     w.RzPageControl1, w.btngerar, w.RzBitbtn1, w.BtnImp});
+    lugares.confere("nothing chosen");
     w.ComboTipo->setCurrentIndex(0);
     ASSERT_FALSE(w.PnEntidade->isHidden());
     ASSERT_TRUE(w.pnlNENTIDADE->isHidden());
-    confere("isolated, the entity field alone");
+    lugares.confere("isolated, the entity field alone");
     w.editempresa->setText("3");
     w.editempresaExit();
     ASSERT_FALSE(w.pnlNENTIDADE->isHidden());
-    confere("the field and the chosen entity");
+    lugares.confere("the field and the chosen entity");
     w.ComboTipo->setCurrentIndex(1);
     ASSERT_TRUE(w.pnlNENTIDADE->isHidden());
-    confere("joint package");
+    lugares.confere("joint package");
     // "Cancela&r" in the generate button's place while a run works, then
     // the print button.
     TTelaAnual& tela = w;
     tela.mostraGerar(false);
-    confere("running");
+    lugares.confere("running");
     tela.mostraGerar(true);
     w.ComboTipo->setCurrentIndex(0);
     w.editempresa->setText("1");
@@ -335,10 +316,10 @@ TEST_F(AnualFixture, ShowingOrHidingTheEntityPanelsAndButtonsMovesNoOtherControl
     prompts.shown.clear();
     w.btngerarClick();
     ASSERT_FALSE(w.BtnImp->isHidden()) << prompts.last().text;
-    confere("after a run");
+    lugares.confere("after a run");
     for (const char* c : {"editempresa", "NENTIDADE", "btngerar", "RzBitbtn1", "BtnImp"})
-        EXPECT_NE(std::find(vistos.begin(), vistos.end(), c), vistos.end()) << c;
-    EXPECT_EQ(primeiro["RzBitbtn1"], primeiro["btngerar"]) << "Cancela&r lies under the generate button";
+        EXPECT_TRUE(lugares.visto(c)) << c;
+    EXPECT_EQ(lugares.primeiro("RzBitbtn1"), lugares.primeiro("btngerar")) << "Cancela&r lies under the generate button";
 }
 
 // The court's site items and a run as a user meets them on a screen, with
@@ -346,27 +327,8 @@ TEST_F(AnualFixture, ShowingOrHidingTheEntityPanelsAndButtonsMovesNoOtherControl
 // to hold the next click.
 TEST_F(AnualFixture, SiteItemTickedShowsItsBoxThenTheBalancesAreWritten) {
     exercicio();
-    plat::QtPrompts qt;
-    plat::setPrompts(&qt);
-    struct Volta {
-        testsupport::ScriptedPrompts& p;
-        ~Volta() { plat::setPrompts(&p); }
-    } volta{prompts};
-    struct Caixa {
-        std::string titulo, texto;
-        bool painelVisivel;
-    };
-    std::vector<Caixa> caixas;
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa || !caixa->isVisible()) return;
-        caixas.push_back({caixa->windowTitle().toStdString(), caixa->text().toStdString(),
-                          FrmAguarde && FrmAguarde->isVisible()});
-        caixa->button(QMessageBox::Ok)->click();
-    });
-    vigia.start();
+    testsupport::CaixasReais reais(&prompts);
+    const auto& caixas = reais.caixas;
 
     TFrmAnual w;
     w.show();

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/fixture_visor_xml.h"
+#include "carga_coletor.h"
 #include "carga_fixture.h"
 #include "loading/validacao.h"
 #include "support/coletor.h"
@@ -137,18 +138,7 @@ TEST_F(CargaLimites, FalhasDeLeituraEmPortuguesSemBytesCrus) {
 
 // With a schema the validation, which reads the file beside the walk, stops
 // at the same bound with the same reason.
-struct CargaLimitesComSchema : CargaFixture {
-    void SetUp() override {
-        CargaFixture::SetUp();
-        ANO_EXERCICIO = "2013";
-        CGC_MUNICIPIO = visor_xml::kCnpj;
-        const fs::path coletor = pasta / "Rezere" / "Coletor";
-        testsupport::montaColetor(coletor);
-        testsupport::writeFile(fs::path(inst.programa()) / "REZERE.INI",
-                               "[PATH]\r\nFILEPRODUCAO2013=" + testsupport::pastaDoColetor(coletor) + "\r\n");
-        db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (5, 'AUTARQUIA', 7, 3)");
-    }
-};
+struct CargaLimitesComSchema : CargaComColetor {};
 
 TEST_F(CargaLimitesComSchema, TextoLongoDemaisRecusadoPelaValidacao) {
     const std::string f = visor_xml::escreveContasCorrentes(pasta.path(), 3);

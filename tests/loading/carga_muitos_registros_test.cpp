@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/fixture_visor_xml.h"
+#include "carga_coletor.h"
 #include "carga_fixture.h"
 #include "support/coletor.h"
 
@@ -93,17 +94,10 @@ TEST_F(CargaMuitosRegistros, CancelarNoMeioDaSegundaPassagem) {
     }
 }
 
-struct CargaComSchema : CargaFixture {
+struct CargaComSchema : CargaComColetor {
     std::string caminho;
     void SetUp() override {
-        CargaFixture::SetUp();
-        ANO_EXERCICIO = "2013";
-        CGC_MUNICIPIO = visor_xml::kCnpj;
-        const fs::path coletor = pasta / "Rezere" / "Coletor";
-        testsupport::montaColetor(coletor);
-        testsupport::writeFile(fs::path(inst.programa()) / "REZERE.INI",
-                               "[PATH]\r\nFILEPRODUCAO2013=" + testsupport::pastaDoColetor(coletor) + "\r\n");
-        db().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODREZERE, TIPO) VALUES (5, 'AUTARQUIA', 7, 3)");
+        CargaComColetor::SetUp();
         caminho = visor_xml::escreveContasCorrentes(pasta.path(), 3);
     }
     TResultadoCargaXml carrega() {

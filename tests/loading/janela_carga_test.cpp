@@ -23,6 +23,7 @@
 #include "app/ui/LocalizaEmpresa.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/win1252.h"
+#include "support/caixas_reais.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
@@ -496,27 +497,8 @@ INSTANTIATE_TEST_SUITE_P(
 // "Carregando XML..." is out of the way of the question, the refusal and the
 // result, and gone once the load ends.
 TEST_F(JanelaCarga, CaixasDaCargaNuncaFicamSobOPainel) {
-    plat::QtPrompts qt;
-    plat::setPrompts(&qt);
-    struct Volta {
-        testsupport::ScriptedPrompts& u;
-        ~Volta() { plat::setPrompts(&u); }
-    } volta{usuario};
-    struct Caixa {
-        std::string texto;
-        bool painelVisivel;
-    };
-    std::vector<Caixa> caixas;
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa || !caixa->isVisible()) return;
-        caixas.push_back({caixa->text().toStdString(), FrmAguarde && FrmAguarde->isVisible()});
-        QAbstractButton* sim = caixa->button(QMessageBox::Yes);
-        (sim ? sim : caixa->button(QMessageBox::Ok))->click();
-    });
-    vigia.start();
+    testsupport::CaixasReais reais(&usuario);
+    const auto& caixas = reais.caixas;
 
     TFrmCarregaXML w(nullptr, &inst.dm());
     FrmCarregaXML = &w;
@@ -537,7 +519,7 @@ TEST_F(JanelaCarga, CaixasDaCargaNuncaFicamSobOPainel) {
     carrega(2, "MARCO/cc.xml", carga::cadastros("", "2013", "45103"));
 
     std::vector<std::string> t;
-    for (const Caixa& c : caixas) {
+    for (const auto& c : caixas) {
         t.push_back(c.texto);
         EXPECT_FALSE(c.painelVisivel) << "under the panel: " << c.texto;
     }

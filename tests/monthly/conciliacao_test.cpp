@@ -14,6 +14,7 @@
 #include "platform/win1252.h"
 #include "support/geracao_mensal.h"
 #include "support/instalacao.h"
+#include "support/pasta_imutavel.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/xsd.h"
@@ -630,13 +631,8 @@ TEST_F(ConciliacaoFalhas, ArquivoQueNaoSeGravaNaoMarcaAsContas) {
     {
         SCOPED_TRACE("a folder that takes no file");
         prompts.shown.clear();
-        const std::string pasta = saida.str();
-        if (std::system(("chattr +i '" + pasta + "' 2>/dev/null").c_str()) != 0)
-            GTEST_SKIP() << "the file system takes no immutable folders";
-        struct Libera {
-            std::string pasta;
-            ~Libera() { (void)std::system(("chattr -i '" + pasta + "'").c_str()); }
-        } libera{pasta};
+        const testsupport::PastaImutavel imutavel(saida.str());
+        if (!imutavel) GTEST_SKIP() << "the file system takes no immutable folders";
         EXPECT_THROW(gera(), std::filesystem::filesystem_error);
         EXPECT_EQ(prompts.last().text, TGeracaoMensal::MSG_COLETOR);
         intacto(true);

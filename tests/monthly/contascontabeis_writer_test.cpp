@@ -13,6 +13,7 @@
 #include "platform/win1252.h"
 #include "support/geracao_mensal.h"
 #include "support/instalacao.h"
+#include "support/pasta_imutavel.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/texto_salvo.h"
@@ -542,13 +543,8 @@ TEST_F(Escritor, GravacaoQueFalhaAvisaDoColetorEMantemOArquivoAntigo) {
     prompts.answers = {Answer::No};
 
     // A folder nothing can be written to, not even by the superuser.
-    const std::string pasta = saida.str();
-    if (std::system(("chattr +i '" + pasta + "' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "the file system takes no immutable folders";
-    struct Libera {
-        std::string pasta;
-        ~Libera() { (void)std::system(("chattr -i '" + pasta + "'").c_str()); }
-    } libera{pasta};
+    const testsupport::PastaImutavel imutavel(saida.str());
+    if (!imutavel) GTEST_SKIP() << "the file system takes no immutable folders";
     const bool gravou = g->ContasContabeis();
     EXPECT_FALSE(gravou);
     EXPECT_EQ(testsupport::readFile(f), "ANTIGO");

@@ -23,6 +23,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/qtprompts.h"
 #include "app/ui/Aguarde.h"
+#include "support/caixas_reais.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
@@ -266,27 +267,13 @@ TEST_F(JanelaContaConciliacao, RecusaDoDesbloqueioNuncaFicaSobOPainel) {
     escolha("E1", "05", "E");
     escolha("E2", "05", "E");
     abre("03");
-    plat::QtPrompts qt;
-    plat::setPrompts(&qt);
-    struct Volta {
-        ScriptedPrompts& p;
-        ~Volta() { plat::setPrompts(&p); }
-    } volta{prompts};
-    std::vector<std::pair<std::string, bool>> caixas;
-    QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa || !caixa->isVisible()) return;
-        caixas.emplace_back(caixa->text().toStdString(), FrmAguarde && FrmAguarde->isVisible());
-        caixa->button(QMessageBox::Ok)->click();
-    });
-    vigia.start();
+    testsupport::CaixasReais reais(&prompts);
+    const auto& caixas = reais.caixas;
     j->DesbloquearTodos1->trigger();
     ASSERT_EQ(caixas.size(), 2u);
-    for (const auto& [texto, painelVisivel] : caixas) {
-        EXPECT_EQ(texto.rfind("A Conta Bancária \"E", 0), 0u) << texto;
-        EXPECT_FALSE(painelVisivel) << texto;
+    for (const auto& c : caixas) {
+        EXPECT_EQ(c.texto.rfind("A Conta Bancária \"E", 0), 0u) << c.texto;
+        EXPECT_FALSE(c.painelVisivel) << c.texto;
     }
     EXPECT_EQ(FrmAguarde, nullptr);
 }

@@ -10,7 +10,6 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -43,6 +42,7 @@
 #include "platform/ui/bandedreport.h"
 #include "platform/ui/widgetprogress.h"
 #include "support/instalacao.h"
+#include "support/lugares.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 
@@ -395,68 +395,48 @@ TEST_F(JanelaMensal, JointPackageUnticksAllAndShowsTheParameterRowsEntity) {
     EXPECT_TRUE(w.pbtnreenvio->isHidden());
 }
 
-// Where the user finds each control, in the window's coordinates: only
-// those on screen now.
-std::map<std::string, QRect> lugares(Tfrmmensais& w) {
-    QApplication::processEvents();
-    w.layout()->activate();
-    std::map<std::string, QRect> m;
-    for (QWidget* c : std::initializer_list<QWidget*>{w.RzMes, w.COMBOTIPO, w.editempresa, w.btnconsultaPre,
-                                                      w.NENTIDADE, w.RzBitBtn1, w.RzBitBtn2, w.RzBitBtn3,
-                                                      w.RzCheckList1, w.RzPageControl1, w.btngerar, w.BtnCancelar,
-                                                      w.evfim, w.lblarqatu, w.Progresso})
-        if (c->isVisibleTo(&w)) m[c->objectName().toStdString()] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-    return m;
-}
-
 TEST_F(JanelaMensal, ShowingOrHidingTheEntityAndSidePanelsMovesNoOtherControl) {
     entidade(3, "CAMARA MUNICIPAL DE TESTE COM UM NOME BEM MAIS COMPRIDO QUE O DA PREFEITURA", "S");
     Tfrmmensais w;
     w.show();
-    std::map<std::string, QRect> primeiro;
-    std::vector<std::string> vistos;
-    auto confere = [&](const char* situacao) {
-        for (const auto& [nome, onde] : lugares(w)) {
-            auto [it, novo] = primeiro.emplace(nome, onde);
-            if (novo) vistos.push_back(nome);
-            EXPECT_EQ(onde, it->second) << nome << " moved: " << situacao;
-        }
-    };
-    confere("nothing chosen");
+    testsupport::Lugares lugares(w, {w.RzMes, w.COMBOTIPO, w.editempresa, w.btnconsultaPre, w.NENTIDADE, w.RzBitBtn1,
+                                     w.RzBitBtn2, w.RzBitBtn3, w.RzCheckList1, w.RzPageControl1, w.btngerar,
+                                     w.BtnCancelar, w.evfim, w.lblarqatu, w.Progresso});
+    lugares.confere("nothing chosen");
     w.COMBOTIPO->setCurrentIndex(0);
     w.RzMes->setCurrentIndex(4);
     ASSERT_FALSE(w.PnEntidade->isHidden());
     ASSERT_TRUE(w.pnlNENTIDADE->isHidden());
-    confere("isolated, the entity field alone");
+    lugares.confere("isolated, the entity field alone");
     w.editempresa->setText("3");
     w.editempresaExit();
     ASSERT_FALSE(w.pnlNENTIDADE->isHidden());
-    confere("isolated, the field and the chosen entity");
+    lugares.confere("isolated, the field and the chosen entity");
     clica(w, 0);
     clica(w, 3);
     ASSERT_FALSE(w.pbtnConcilia->isHidden());
     ASSERT_FALSE(w.pbtnreenvio->isHidden());
-    confere("reconciliation and re-send buttons");
+    lugares.confere("reconciliation and re-send buttons");
     w.COMBOTIPO->setCurrentIndex(1);
     ASSERT_TRUE(w.PnEntidade->isHidden());
     ASSERT_FALSE(w.pbtnxml->isHidden());
-    confere("joint package");
+    lugares.confere("joint package");
     w.COMBOTIPO->setCurrentIndex(0);
     clica(w, 3);
-    confere("isolated again");
+    lugares.confere("isolated again");
     w.RzMes->setCurrentIndex(12);
     w.COMBOTIPO->setCurrentIndex(1);
     ASSERT_TRUE(w.RzBitBtn3->isHidden());
-    confere("closing month");
+    lugares.confere("closing month");
     // A run hides the generate button over "Cancela&r".
     TTelaMensal& tela = w;
     tela.mostraGerar(false);
-    confere("running");
+    lugares.confere("running");
     tela.mostraGerar(true);
     // Every control was seen at least once.
     for (const char* c : {"editempresa", "NENTIDADE", "RzBitBtn1", "RzBitBtn2", "RzBitBtn3", "btngerar", "BtnCancelar"})
-        EXPECT_NE(std::find(vistos.begin(), vistos.end(), c), vistos.end()) << c;
-    EXPECT_EQ(primeiro["BtnCancelar"], primeiro["btngerar"]) << "Cancela&r lies under the generate button";
+        EXPECT_TRUE(lugares.visto(c)) << c;
+    EXPECT_EQ(lugares.primeiro("BtnCancelar"), lugares.primeiro("btngerar")) << "Cancela&r lies under the generate button";
 }
 
 TEST_F(JanelaMensal, ReconciliationButtonOpensTheAccountWindowOnTheEntityAndMonth) {
