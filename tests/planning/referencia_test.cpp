@@ -216,6 +216,18 @@ TEST_P(ReferenciaDocumentos, LdoTotals) {
 }
 
 TEST_P(ReferenciaDocumentos, BudgetPrograms) {
+    // A program whose first line names an entity the register lacks and whose
+    // next is written with a blank at the end, a line of '0004 ' beside
+    // '0004', a line without a program.
+    auto linha = [&](int codigo, int empresa, Value programa, int dotac) {
+        amb.db().execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                         "PROJATIV, DOTAC) VALUES (?, ?, '01', '02', '03', '04', '122', ?, '2001', ?)",
+                         {codigo, empresa, programa, dotac});
+    };
+    linha(20, 2, Value("0002"), 7);
+    linha(21, 1, Value("0002 "), 8);
+    linha(22, 1, Value("0004 "), 9);
+    linha(23, 1, Value(), 10);
     ref::CARREGA_PROGRAMAS_ORCAMENTO(dm);
     const Linhas e = todos(dm.CdsPrograma), s = soma({"QTDPROGRAMAS", "TOTALPROGRAMA"});
     sumario(dm);
