@@ -1025,3 +1025,55 @@ std::map<std::string, std::vector<FuncoesInicial::AcaoLOA>> FuncoesInicial::ACOE
     }
     return porPrograma;
 }
+
+namespace {
+
+// The six sums of Annex 18 over entries Z of lines Y, each the sum of the
+// entries of its kind (null when there is none), the annulments in two parts:
+// the entries' own sign, and the negative ones whose sign turns.
+const char* const kSomasAnexo18 =
+    "SUM(CASE WHEN Z.IE = 1 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 THEN Z.VALOR END) AS SA1, "
+    "SUM(CASE WHEN Z.IE IN (2,3) AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR < 0 THEN Z.VALOR END) AS SA2, "
+    "SUM(CASE WHEN Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 THEN Z.VALOR END) AS SE, "
+    "SUM(CASE WHEN Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 THEN Z.VALOR END) AS SS, "
+    "SUM(CASE WHEN Z.IE = 1 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 THEN "
+    "Z.VALOR END) AS EA1, "
+    "SUM(CASE WHEN Z.IE IN (2,3) AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 THEN "
+    "Z.VALOR END) AS EA2, "
+    "SUM(CASE WHEN Z.IE = 2 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 THEN "
+    "Z.VALOR END) AS EE, "
+    "SUM(CASE WHEN Z.IE = 3 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 THEN "
+    "Z.VALOR END) AS ES ";
+
+// The columns of the sums S, each 0 when it has no entry.
+const char* const kColunasAnexo18 =
+    "COALESCE(S.SA1,0) + COALESCE(S.SA2,0) * -1 AS SUPLANULACAO, COALESCE(S.SE,0) AS SUPLEXCESSO, "
+    "COALESCE(S.SS,0) AS SUPLSUPERAVIT, COALESCE(S.EA1,0) + COALESCE(S.EA2,0) * -1 AS ESPANULACAO, "
+    "COALESCE(S.EE,0) AS ESPEXCESSO, COALESCE(S.ES,0) AS ESPSUPERAVIT ";
+
+}  // namespace
+
+plat::ResultSet FuncoesInicial::DEMONSTRATIVO_ANEXO18(const Date& fechamento) {
+    Cronometro c(medida("DEMONSTRATIVO_ANEXO18"), rotina_, "DEMONSTRATIVO_ANEXO18");
+    // The decrees listed (G), then each one's sums read once from its own
+    // entries (S), in place of eight subqueries per decree; the register's
+    // purpose joined after the grouping, which its key already decides.
+    return seleciona(std::string("SELECT '06' AS TIPO, G.NUMERO, G.ANONUMERO, B.historico AS FINALIDADE, ") +
+                         kColunasAnexo18 +
+                         "FROM (SELECT A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO FROM DESALD A "
+                         "INNER JOIN DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND "
+                         "((A.IE = 1 AND A.VALOR > 0) or (A.IE IN (2,3))) AND A.DTLAN <= ? GROUP BY 1, 2) G INNER "
+                         "JOIN CADDECRETO B ON B.DECRETO = G.NUMERO LEFT JOIN (SELECT Z.DECRETO, " +
+                         kSomasAnexo18 +
+                         "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA GROUP BY Z.DECRETO) S ON S.DECRETO = "
+                         "G.NUMERO ORDER BY G.NUMERO, G.ANONUMERO",
+                     {Value(fechamento)});
+}
+
+plat::ResultSet FuncoesInicial::TOTAIS_ANEXO18(const Date& fechamento) {
+    Cronometro c(medida("TOTAIS_ANEXO18"), rotina_, "TOTAIS_ANEXO18");
+    // The entries up to the date read once for the six sums.
+    return seleciona(std::string("SELECT ") + kColunasAnexo18 + "FROM CADCLI A CROSS JOIN (SELECT " + kSomasAnexo18 +
+                         "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.DTLAN <= ?) S",
+                     {Value(fechamento)});
+}

@@ -93,6 +93,15 @@ public:
     };
     std::map<std::string, std::vector<AcaoLOA>> ACOES_LOA(const plat::Date& fechamento, const std::string& meta);
 
+    // The updated LOA's Annex 18 at the closing date: every decree with an
+    // entry of its selection up to that date, by number and year, with the
+    // sums of all its entries by kind (columns TIPO, NUMERO, ANONUMERO,
+    // FINALIDADE, SUPLANULACAO, SUPLEXCESSO, SUPLSUPERAVIT, ESPANULACAO,
+    // ESPEXCESSO, ESPSUPERAVIT), and the same six sums over every entry up
+    // to the date, one row per row of CADCLI.
+    plat::ResultSet DEMONSTRATIVO_ANEXO18(const plat::Date& fechamento);
+    plat::ResultSet TOTAIS_ANEXO18(const plat::Date& fechamento);
+
     // The form in which two texts of the database compare equal: the engine
     // compares texts blank-padded (trailing blanks do not count; our columns'
     // collation is binary), so two texts are equal in a statement exactly when

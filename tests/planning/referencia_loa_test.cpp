@@ -79,6 +79,46 @@ std::string t(const Value& v) {
 }
 std::string t(const Money& m) { return m.toString(2); }
 
+// Annex 18 of the updated LOA: every decree with its sums, and the totals.
+const char* const S12 =
+    "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS FINALIDADE,  "
+    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
+    "(Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) "
+    "* -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE in (2,3) AND (Y.DOTAC <> 0 or Y.credito = "
+    "'OR')  AND Z.VALOR < 0 AND Z.DECRETO = A.DECRETO))  AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM "
+    "DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND "
+    "Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
+    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS SUPLSUPERAVIT,  ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')  AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = "
+    "Z.FICHA WHERE Z.IE in (2,3) AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND "
+    "Z.DECRETO = A.DECRETO)) AS ESPANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS ESPEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS ESPSUPERAVIT  FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN "
+    "DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or "
+    "(A.IE IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
+
+const char* const S13 =
+    "SELECT ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 "
+    "AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 "
+    "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND (Y.DOTAC <> 0 or Y.credito = 'OR') "
+    "AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
+    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN "
+    "<= @D) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
+    "WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS SUPLSUPERAVIT,  "
+    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT "
+    "COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS ESPANULACAO,  "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPEXCESSO,  "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPSUPERAVIT FROM "
+    "CADCLI A ";
+
 struct Caso {
     const char* nome;
     plat::Date fechamento;
@@ -177,6 +217,38 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     }
     EXPECT_FALSE(esperado.empty());
     EXPECT_EQ(obtido, esperado);
+}
+
+// Annex 18 read as two statements: the same decrees in the same order with the
+// same sums, and the same totals, as the statements with a subquery per sum.
+// Besides the budget of every kind: a decree written with a blank at the end
+// in the entries, a decree with entries of two years, an entry on a line
+// without appropriation or credit, and a second row of the parameter table.
+TEST_P(ReferenciaLoa, AnnexAsItsStatements) {
+    const Caso& c = GetParam();
+    lancamento(12, Value("1002 "), 2, "6.5", d(2013, 3, 16));
+    lancamento(13, Value("2001"), 2, "4", d(2012, 12, 30));
+    lancamento(16, Value("2001"), 1, "2", d(2013, 5, 22));
+    db.execute("UPDATE DESDIS SET DOTAC = NULL, CREDITO = NULL WHERE FICHA = 14");
+    lancamento(14, Value("D-7"), 3, "-1", d(2013, 9, 12));
+    FuncoesInicial funcoes(amb.dm());
+    auto linhas = [](const plat::ResultSet& rs) {
+        Linhas l;
+        for (const auto& r : rs.rows) {
+            std::string s;
+            for (const Value& v : r) s += t(v) + "|";
+            l.push_back(s);
+        }
+        return l;
+    };
+    const Linhas demonstrativo = linhas(roda(db, S12, c.fechamento));
+    EXPECT_FALSE(demonstrativo.empty());
+    EXPECT_EQ(linhas(funcoes.DEMONSTRATIVO_ANEXO18(c.fechamento)), demonstrativo);
+    EXPECT_EQ(linhas(funcoes.TOTAIS_ANEXO18(c.fechamento)), linhas(roda(db, S13, c.fechamento)));
+    db.execute("INSERT INTO CADCLI (MEXER) SELECT MEXER FROM CADCLI");
+    const Linhas totais = linhas(roda(db, S13, c.fechamento));
+    EXPECT_EQ(totais.size(), 2u);
+    EXPECT_EQ(linhas(funcoes.TOTAIS_ANEXO18(c.fechamento)), totais);
 }
 
 // The initial LOA's checks of the budget lines against the LDO's actions and
