@@ -196,15 +196,33 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
     ficha(41, 1, "0004 ", "04", "2004", Value(12), Value());
     lancamento(41, Value("1001"), 1, "3", d(2013, 2, 11));
+    // Keys with a null part, each with entries and alterations the
+    // equalities of the statements leave out: a line and an action without
+    // function, and a line and an action of a unit without a code.
+    ficha(42, 1, "0004", "04", "2003", Value(5), Value());
+    db.execute("UPDATE DESDIS SET FUNCAO = NULL WHERE FICHA = 42");
+    lancamento(42, Value("1001"), 1, "4", d(2013, 2, 11));
+    db.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('01','02','07','010207','X')");
+    ficha(43, 1, "0004", "04", "2003", Value(6), Value());
+    db.execute("UPDATE DESDIS SET UNIDADE = '07' WHERE FICHA = 43");
+    lancamento(43, Value("1001"), 1, "2", d(2013, 2, 11));
+    acao(db, 130, 4, "2003", "NV", 1, 1);
+    db.execute("UPDATE PPA_ACOES SET FUNCAO = NULL WHERE CODACAO = 130");
+    acaoAlt(db, 130, 4, 11, "AL", 1);
+    acao(db, 131, 4, "2003", "NV", 1, 1);
+    db.execute("UPDATE PPA_ACOES SET UNIDADE = '07' WHERE CODACAO = 131");
+    acaoAlt(db, 131, 4, 11, "AL", 1);
     FuncoesInicial funcoes(amb.dm());
     const auto acoes = funcoes.ACOES_LOA(c.fechamento, c.meta);
     Linhas esperado, obtido;
     for (const auto& p : db.select("SELECT DISTINCT PROGRAMA FROM DESDIS ORDER BY 1").rows) {
         const std::string programa = p[0].asString();
         for (const auto& r : roda(db, S7, c.fechamento, {p[0]}).rows) {
+            // The codes as the statement pastes them; a null one matches nothing.
+            auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
             const plat::ResultSet m = roda(
                 db, S8(c.meta), c.fechamento,
-                {Value(t(r[1])), Value(t(r[2])), Value(t(r[3])), r[4], r[5], Value(programa), r[6]});
+                {codigo(r[1]), codigo(r[2]), codigo(r[3]), r[4], r[5], Value(programa), r[6]});
             const std::string meta = m.empty() ? "0.00" : t(m.rows[0][0]);
             esperado.push_back(programa + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
                                t(r[5]) + "|" + t(r[6]) + "|" + t(r[7]) + "|" + meta);
