@@ -1083,3 +1083,23 @@ plat::ResultSet FuncoesInicial::TOTAIS_ANEXO18(const Date& fechamento) {
                          "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.DTLAN <= ?) S",
                      {Value(fechamento)});
 }
+
+plat::ResultSet FuncoesInicial::PROGRAMAS_LOA(const Date& fechamento, const std::string& tipo) {
+    Cronometro c(medida("PROGRAMAS_LOA"), rotina_, "PROGRAMAS_LOA");
+    // The entity and location of a program's first line (F) asked once per
+    // program, not once per line and four times per entry. The entries'
+    // condition that the first line of the entry's program and of the
+    // group's program have the same entity and location holds exactly when
+    // both are known: the two programs are equal, so their first line is one.
+    return seleciona(
+        "SELECT F.EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, F.CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
+        "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
+        "W.PROGRAMA = Y.PROGRAMA WHERE F.EMPRESA IS NOT NULL AND F.CODLO IS NOT NULL AND Y.PROGRAMA = A.PROGRAMA AND "
+        "W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= ?) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A INNER JOIN "
+        "TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA INNER JOIN (SELECT X.PROGRAMA, (SELECT FIRST 1 K.EMPRESA FROM DESDIS K "
+        "WHERE X.PROGRAMA=K.PROGRAMA) EMPRESA, (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=X.PROGRAMA) CODLO "
+        "FROM (SELECT DISTINCT PROGRAMA FROM DESDIS) X) F ON F.PROGRAMA = A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = ? "
+        "AND (A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= ?)) GROUP "
+        "BY 1,2,3,4,5 ORDER BY A.PROGRAMA",
+        {Value(fechamento), Value(tipo), Value(fechamento)});
+}

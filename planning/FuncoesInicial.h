@@ -93,6 +93,12 @@ public:
     };
     std::map<std::string, std::vector<AcaoLOA>> ACOES_LOA(const plat::Date& fechamento, const std::string& meta);
 
+    // The updated LOA's programs of one type ('P' continued, 'A' not) at the
+    // closing date, by program: the entity and location of the program's
+    // first line, its allotment and entries (columns EMPRESA, PROGRAMA,
+    // NOME, TIPO, CODLO, SALDO).
+    plat::ResultSet PROGRAMAS_LOA(const plat::Date& fechamento, const std::string& tipo);
+
     // The updated LOA's Annex 18 at the closing date: every decree with an
     // entry of its selection up to that date, by number and year, with the
     // sums of all its entries by kind (columns TIPO, NUMERO, ANONUMERO,

@@ -75,19 +75,6 @@ const char* const S5 =
     "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS NUMERIC(14,2)) "
     "AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
 
-// @T: the program type, 'P' continued or 'A' not.
-const char* const S6 =
-    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
-    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
-    "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
-    "W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = (SELECT "
-    "FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE "
-    "J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND Y.PROGRAMA = "
-    "A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A "
-    "INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND (A.DOTAC <> 0 or "
-    "EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA                              AND H.DTLAN <= @D)) "
-    "GROUP BY 1,2,3,4,5 ORDER BY A.PROGRAMA";
-
 // Only whether it returns a row is used: whether any entry is in one of its
 // groups, the first found.
 const char* const S9 =
@@ -234,7 +221,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};
             PartsComplete(1);
-            const plat::ResultSet rs = sel(S6, {{'T', Value(tipo)}});
+            const plat::ResultSet rs = funcoes_.PROGRAMAS_LOA(fechamento, tipo);
             TotalParts(int(rs.rows.size()));
             Insere(secao);
             EstadoLinha(IMAGEM_PREENCHENDO);

@@ -101,6 +101,19 @@ const char* const S12 =
     "DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or "
     "(A.IE IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
 
+// The programs of one type (@T) with their entity, location and balance.
+const char* const S6 =
+    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
+    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
+    "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
+    "W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = (SELECT "
+    "FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE "
+    "J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND Y.PROGRAMA = "
+    "A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A "
+    "INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND (A.DOTAC <> 0 or "
+    "EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA                              AND H.DTLAN <= @D)) "
+    "GROUP BY 1,2,3,4,5 ORDER BY A.PROGRAMA";
+
 const char* const S13 =
     "SELECT ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 "
     "AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 "
@@ -235,6 +248,35 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     }
     EXPECT_FALSE(esperado.empty());
     EXPECT_EQ(obtido, esperado);
+}
+
+// The programs of either type as the statement with subqueries per line and
+// per entry: the first line's entity and location, lines of a program
+// written with a blank at the end, a program whose first line has no
+// location, one without a line of its type, one of lines of another program
+// type only.
+TEST_P(ReferenciaLoa, ProgramsAsTheirStatement) {
+    const Caso& c = GetParam();
+    ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
+    lancamento(40, Value("1001"), 1, "3", d(2013, 2, 11));
+    ficha(44, 2, "0007", "04", "2001", Value(9), Value("OR"));
+    lancamento(44, Value("2001"), 2, "1.5", d(2013, 5, 20));
+    FuncoesInicial funcoes(amb.dm());
+    for (const char* tipo : {"P", "A"}) {
+        Linhas esperado, obtido;
+        for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
+            std::string l;
+            for (const Value& v : r) l += t(v) + "|";
+            esperado.push_back(l);
+        }
+        for (const auto& r : funcoes.PROGRAMAS_LOA(c.fechamento, tipo).rows) {
+            std::string l;
+            for (const Value& v : r) l += t(v) + "|";
+            obtido.push_back(l);
+        }
+        EXPECT_FALSE(esperado.empty()) << tipo;
+        EXPECT_EQ(obtido, esperado) << tipo;
+    }
 }
 
 // Annex 18 read as two statements: the same decrees in the same order with the
