@@ -919,9 +919,12 @@ std::vector<plat::Value> FuncoesInicial::PROGRAMAS_FORA_DA_LDO() {
 std::vector<FuncoesInicial::FichaForaDaLDO> FuncoesInicial::FICHAS_FORA_DA_LDO() {
     Cronometro c(medida("FICHAS_FORA_DA_LDO"), rotina_, "FICHAS_FORA_DA_LDO");
     std::vector<FichaForaDaLDO> fora;
+    // "z.empresa + 0": the same integer, which keeps the engine from walking
+    // the entity's index for every line (nearly every action of the plan
+    // shares one entity) beside the action's and the program's.
     for (auto& r : seleciona("select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists "
                              "(select z.codacao from ppa_acoes z                   inner join ppa_programa y on "
-                             "y.codprog = z.codprog                   where z.empresa = a.empresa                   and "
+                             "y.codprog = z.codprog                   where z.empresa + 0 = a.empresa                   and "
                              "z.poder = a.poder and z.orgao = a.orgao and z.unidade = a.unidade                   and "
                              "z.projativ = a.projativ and y.programa = a.programa                   and z.funcao = "
                              "a.funcao and z.subfuncao = a.subfuncao and y.ldo = 'S') ORDER BY A.FICHA ")

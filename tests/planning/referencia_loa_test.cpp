@@ -338,6 +338,9 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
         "INSERT INTO DESORC (CODIGO, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, DOTAC) VALUES "
         "(17, 4, 1, '01', '02', '03', '04', '122', 5)");
     linha(18, Value(5), "04", "0005", Value("1002"), "de novo");
+    // An LDO action's key in another entity.
+    linha(19, Value(6), "04", "0001", Value("2001"), "outra entidade");
+    db.execute("UPDATE DESORC SET EMPRESA = 2 WHERE CODIGO = 19");
     db.execute("UPDATE DESORC SET FICHA = CODIGO + 20 WHERE FICHA IS NULL AND CODIGO < 10");
     const std::string sql =
         "select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists (select z.codacao "
