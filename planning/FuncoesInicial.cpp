@@ -125,7 +125,7 @@ const char* const kCorteExercicio = "'01.01.'||(SELECT (CAST(CADCLI.MEXER AS INT
 // (CARREGA_INDICADORES) or by CHAVE_TEXTO of the program number
 // (CARREGA_METAS_PROGRAMA).
 struct FuncoesInicial::Indicadores {
-    std::string modo, corte;  // what they were read for
+    std::string modo, corte, de;  // what they were read for
     struct Linha {
         Value descricao, unidade;
         std::array<Money, 6> valores;  // INDICER, INDICEF, ANO1..ANO4
@@ -142,6 +142,7 @@ FuncoesInicial::~FuncoesInicial() = default;
 void FuncoesInicial::INICIO() {
     colunaAnoLdo_.reset();
     porCodprog_.reset();
+    selecaoReenvio_ = false;
     porPrograma_.reset();
 }
 
@@ -189,19 +190,23 @@ namespace {
 // The three sums of the initial and re-send register's programs (and, with
 // the other cut, of the initial LDO's): the included actions, the base
 // actions, the alterations, each grouped by the program it was asked for.
-std::array<std::string, 3> somasDoExercicio(const std::string& corte) {
+// `programas`, when not empty, a statement of the CODPROG of the programs
+// asked for: the sums of the others are not read.
+std::array<std::string, 3> somasDoExercicio(const std::string& corte, const std::string& programas = {}) {
     const std::string ex = "and a.codacao not in (select ppa_acaoalt.codacao from ppa_acaoalt  where "
                            "ppa_acaoalt.situacao = 'EX'  and ppa_acaoalt.codlei in (select ppa_cadastro.codlei from "
                            "ppa_cadastro  where ppa_cadastro.dtinialt <= " + corte + ")) ";
     const std::string vigor = "and a.codlei in (select ppa_cadastro.codlei from ppa_cadastro  where "
                               "ppa_cadastro.dtinialt <= " + corte + ") ";
     const std::string sel = "sum(a.ano1) as ano1, sum(a.ano2) as ano2, sum(a.ano3) as ano3, sum(a.ano4) as ano4 ";
-    return {"select a.codprog, " + sel + "from ppa_acoes a where a.tipo_lanc = 'IN' " + ex + vigor +
+    const std::string deA = programas.empty() ? std::string() : "a.codprog in (" + programas + ") and ";
+    const std::string deB = programas.empty() ? std::string() : "b.codprog in (" + programas + ") and ";
+    return {"select a.codprog, " + sel + "from ppa_acoes a where " + deA + "a.tipo_lanc = 'IN' " + ex + vigor +
                 "group by a.codprog order by a.codprog",
-            "select a.codprog, " + sel + "from ppa_acoes a where a.tipo_lanc = 'NV' " + ex +
+            "select a.codprog, " + sel + "from ppa_acoes a where " + deA + "a.tipo_lanc = 'NV' " + ex +
                 "group by a.codprog order by a.codprog",
             "select b.codprog, " + sel + "from ppa_acaoalt a inner join ppa_acoes b on b.codacao = a.codacao where " +
-                ex.substr(4) + vigor + "group by b.codprog order by b.codprog"};
+                deB + ex.substr(4) + vigor + "group by b.codprog order by b.codprog"};
 }
 
 const char* const kProgramasReenvio =
@@ -210,6 +215,11 @@ const char* const kProgramasReenvio =
     "Z.EMPRESA FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS EMPRESA,       (SELECT FIRST 1 "
     "Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS LOCAL FROM PPA_PROGRAMA A INNER "
     "JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE B.REENVIO = 'S' ";
+
+// The same FROM and WHERE for the program keys alone: the few programs whose
+// sums and indicators the re-send register reads.
+const char* const kCodprogsReenvio =
+    "SELECT R.CODPROG FROM PPA_PROGRAMA R INNER JOIN TABPROGRAMA T ON T.PROGRAMA = R.PROGRAMA WHERE T.REENVIO = 'S'";
 
 std::string programasIniciais(const std::string& filtro) {
     const std::string corte = kCorteExercicio;
@@ -242,9 +252,12 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
 
     if (modo == "R" || modo == "I") {
         const plat::ResultSet programas = seleciona(modo == "R" ? kProgramasReenvio : programasIniciais(filtro));
+        selecaoReenvio_ = modo == "R";
         std::array<SomasPorCodigo, 3> somas;
         if (!programas.empty()) {
-            const auto sqls = somasDoExercicio(std::string("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)"));
+            const auto sqls = somasDoExercicio(
+                std::string("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)"),
+                modo == "R" ? kCodprogsReenvio : "");
             for (size_t k = 0; k < 3; ++k) somas[k] = porCodigo(seleciona(sqls[k]));
         }
         for (const auto& r : programas.rows) {
@@ -265,6 +278,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         }
     } else {
         // Mode "A".
+        selecaoReenvio_ = false;
         const Value ate(dataDoTexto(per.fim));
         std::string sql;
         plat::Params params;
@@ -486,20 +500,24 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
         throw std::runtime_error("conversion error from string \"" + codprog + "\"");
     }
     const std::string corte = modo == "I" ? std::string() : per.fim;
-    if (!porCodprog_ || porCodprog_->modo != modo || porCodprog_->corte != corte) {
+    // After the re-send register's programs, theirs alone.
+    const std::string de = selecaoReenvio_ ? "A.CODPROG IN (" + std::string(kCodprogsReenvio) + ") AND " : "";
+    if (!porCodprog_ || porCodprog_->modo != modo || porCodprog_->corte != corte || porCodprog_->de != de) {
         // Every program's indicators at once, grouped by the program the
         // statement was asked for: one statement for the writer's loop.
         auto lidos = std::make_unique<Indicadores>();
         lidos->modo = modo;
         lidos->corte = corte;
+        lidos->de = de;
         std::string sql, alt;
         plat::Params pm, pa;
-        const std::string de = std::string("SELECT A.CODPROG, A.CODMETA, A.DESCRICAO, A.UNIDADE, ") + kSomasIndicador +
-                               "FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE ";
+        const std::string selecao = std::string("SELECT A.CODPROG, A.CODMETA, A.DESCRICAO, A.UNIDADE, ") +
+                                    kSomasIndicador +
+                                    "FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE " + de;
         const std::string grupo = "GROUP BY A.CODPROG, A.CODMETA, A.DESCRICAO, A.UNIDADE ORDER BY A.CODPROG, A.CODMETA";
         if (modo == "I") {
             const std::string cut = kCorteExercicio;
-            sql = de + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
+            sql = selecao + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
                        "PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " + cut +
                   "))) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE Z.CODLEI IN (SELECT "
                   "PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " + cut +
@@ -512,7 +530,7 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
                   ")) GROUP BY A.CODMETA ORDER BY A.CODMETA";
         } else {
             const Value fim(dataDoTexto(per.fim));
-            sql = de + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
+            sql = selecao + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
                        "PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= ?))) AND NOT EXISTS (SELECT Z.CODMETA FROM "
                        "PPA_METAALT Z  WHERE EXISTS (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
                        "PPA_CADASTRO.DTINIALT <=  ? AND Z.CODLEI = PPA_CADASTRO.CODLEI  )  AND Z.SITUACAO = 'EX' AND "

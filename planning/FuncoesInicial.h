@@ -48,7 +48,8 @@ public:
     void CARREGA_ACOES(const std::string& tipo, const std::string& modo, const std::string& quadrimestre,
                        const std::string& ano);
     // One program's indicators (`codprog` is PPA_PROGRAMA.CODPROG as text);
-    // mode "I" or "A".
+    // mode "I" or "A". After CARREGA_PROGRAMAS in mode "R", for the programs
+    // it selected.
     void CARREGA_INDICADORES(const std::string& tipo, const std::string& codprog, const std::string& modo,
                              const std::string& quadrimestre, const std::string& ano);
     // The register's indicators of the programs it does not send; dates
@@ -143,6 +144,9 @@ private:
     std::optional<std::string> colunaAnoLdo_;
     // Kept for the writer's program loop, by mode and cut.
     std::unique_ptr<Indicadores> porCodprog_;
+    // CARREGA_PROGRAMAS last selected the re-send register's programs: the
+    // indicators CARREGA_INDICADORES reads for the register's loop are theirs.
+    bool selecaoReenvio_ = false;
     std::unique_ptr<Indicadores> porPrograma_;
     std::map<std::string, Medida> medidas_;
     std::string rotina_;  // the routine being measured

@@ -119,6 +119,23 @@ TEST_P(ReferenciaIndicadores, IndicatorsOfEveryProgram) {
     }
 }
 
+// The re-send register reads the indicators of the programs it selected, in
+// mode I or A: after its selection, each program's as its statement.
+TEST_P(ReferenciaIndicadores, IndicatorsOfTheResendRegistersPrograms) {
+    const Caso& c = GetParam();
+    f.CARREGA_PROGRAMAS("CADASTRO", "R", "", "");
+    std::vector<std::string> codigos;
+    for (dm.CdsPrograma.first(); !dm.CdsPrograma.eof(); dm.CdsPrograma.next())
+        codigos.push_back(dm.CdsPrograma.fieldByName("CODPROG").asString());
+    ASSERT_FALSE(codigos.empty());
+    for (const std::string& k : codigos) {
+        ref::CARREGA_INDICADORES(dm, k, c.modo, c.quadrimestre, ano());
+        const Linhas esperado = metas(dm);
+        f.CARREGA_INDICADORES("CADASTRO", k, c.modo, c.quadrimestre, ano());
+        EXPECT_EQ(metas(dm), esperado) << k;
+    }
+}
+
 TEST_P(Referencia, RegisterOfIndicators) {
     const Caso& c = GetParam();
     const FuncoesInicial::Periodo p = FuncoesInicial::PERIODO(c.quadrimestre, ano());
