@@ -190,23 +190,19 @@ namespace {
 // The three sums of the initial and re-send register's programs (and, with
 // the other cut, of the initial LDO's): the included actions, the base
 // actions, the alterations, each grouped by the program it was asked for.
-// `programas`, when not empty, a statement of the CODPROG of the programs
-// asked for: the sums of the others are not read.
-std::array<std::string, 3> somasDoExercicio(const std::string& corte, const std::string& programas = {}) {
+std::array<std::string, 3> somasDoExercicio(const std::string& corte) {
     const std::string ex = "and a.codacao not in (select ppa_acaoalt.codacao from ppa_acaoalt  where "
                            "ppa_acaoalt.situacao = 'EX'  and ppa_acaoalt.codlei in (select ppa_cadastro.codlei from "
                            "ppa_cadastro  where ppa_cadastro.dtinialt <= " + corte + ")) ";
     const std::string vigor = "and a.codlei in (select ppa_cadastro.codlei from ppa_cadastro  where "
                               "ppa_cadastro.dtinialt <= " + corte + ") ";
     const std::string sel = "sum(a.ano1) as ano1, sum(a.ano2) as ano2, sum(a.ano3) as ano3, sum(a.ano4) as ano4 ";
-    const std::string deA = programas.empty() ? std::string() : "a.codprog in (" + programas + ") and ";
-    const std::string deB = programas.empty() ? std::string() : "b.codprog in (" + programas + ") and ";
-    return {"select a.codprog, " + sel + "from ppa_acoes a where " + deA + "a.tipo_lanc = 'IN' " + ex + vigor +
+    return {"select a.codprog, " + sel + "from ppa_acoes a where a.tipo_lanc = 'IN' " + ex + vigor +
                 "group by a.codprog order by a.codprog",
-            "select a.codprog, " + sel + "from ppa_acoes a where " + deA + "a.tipo_lanc = 'NV' " + ex +
+            "select a.codprog, " + sel + "from ppa_acoes a where a.tipo_lanc = 'NV' " + ex +
                 "group by a.codprog order by a.codprog",
             "select b.codprog, " + sel + "from ppa_acaoalt a inner join ppa_acoes b on b.codacao = a.codacao where " +
-                deB + ex.substr(4) + vigor + "group by b.codprog order by b.codprog"};
+                ex.substr(4) + vigor + "group by b.codprog order by b.codprog"};
 }
 
 const char* const kProgramasReenvio =
@@ -217,7 +213,8 @@ const char* const kProgramasReenvio =
     "JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE B.REENVIO = 'S' ";
 
 // The same FROM and WHERE for the program keys alone: the few programs whose
-// sums and indicators the re-send register reads.
+// indicators the re-send register reads. (Their sums are not restricted so:
+// the engine would test every action against the selection all the same.)
 const char* const kCodprogsReenvio =
     "SELECT R.CODPROG FROM PPA_PROGRAMA R INNER JOIN TABPROGRAMA T ON T.PROGRAMA = R.PROGRAMA WHERE T.REENVIO = 'S'";
 
@@ -255,9 +252,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         selecaoReenvio_ = modo == "R";
         std::array<SomasPorCodigo, 3> somas;
         if (!programas.empty()) {
-            const auto sqls = somasDoExercicio(
-                std::string("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)"),
-                modo == "R" ? kCodprogsReenvio : "");
+            const auto sqls = somasDoExercicio(std::string("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)"));
             for (size_t k = 0; k < 3; ++k) somas[k] = porCodigo(seleciona(sqls[k]));
         }
         for (const auto& r : programas.rows) {
