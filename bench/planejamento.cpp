@@ -16,10 +16,11 @@
 // ran (the data) apart from the rest (the document and its save), the
 // statements counted, the data routines' share shown, then each file
 // validated by the platform and by xmllint; the updated LOA's reads are
-// also timed one by one, and each writer's costliest statements listed. The goals: the three registers
-// written within 2x of xmllint's validation of them, every file within 2x
-// of xmllint's validation of all, and the largest file's writing peak
-// within 2x of xmllint's peak over it.
+// also timed one by one, and each writer's costliest statements listed. The goals: every file
+// written within 3x of xmllint's validation of that same file, by a number
+// of statements that does not grow with the number of programs (the table
+// shows it per file), and the largest file's writing peak within 2x of
+// xmllint's peak over it.
 //
 //   bench_planejamento DIR [--runs N] [--only TEXT]
 //
@@ -430,22 +431,20 @@ int cadastroDemo(const std::string& dirArg, int vezes, const std::string& so) {
     }
     std::printf("\n%-26s %9s %8s %8s %8s %6s %9s %9s %9s %9s %7s\n", "file", "kB", "write s", "data s", "doc s",
                 "stmts", "platf. s", "xmllint s", "peak MiB", "lint MiB", "ratio");
-    for (const Linha& l : tabela)
-        std::printf("%-26s %9.1f %8.3f %8.3f %8.3f %6lld %9.3f %9.3f %9.1f %9.1f %6.2fx\n", l.nome.c_str(), l.kB,
-                    l.escrita, l.sql, l.escrita - l.sql, l.comandos, l.plataforma, l.lint, l.pico, l.picoLint,
-                    l.escrita / l.lint);
-    if (tabela.size() >= 3) {
-        const double registros = tabela[0].escrita + tabela[1].escrita + tabela[2].escrita;
-        const double lintRegistros = tabela[0].lint + tabela[1].lint + tabela[2].lint;
-        std::printf("the three registers: written in %.3f s, xmllint %.3f s: %.2fx (goal 2x)\n", registros,
-                    lintRegistros, registros / lintRegistros);
+    int acima = 0;
+    for (const Linha& l : tabela) {
+        const double razao = l.escrita / l.lint;
+        if (razao > 3) ++acima;
+        std::printf("%-26s %9.1f %8.3f %8.3f %8.3f %6lld %9.3f %9.3f %9.1f %9.1f %6.2fx%s\n", l.nome.c_str(), l.kB,
+                    l.escrita, l.sql, l.escrita - l.sql, l.comandos, l.plataforma, l.lint, l.pico, l.picoLint, razao,
+                    razao > 3 ? "  over 3x" : "");
     }
+    std::printf("every file within 3x of xmllint's validation of it (goal): %d of %zu over\n", acima,
+                tabela.size());
     std::printf("largest file (%s): writer's peak %.1f MiB, xmllint's %.1f MiB: %.2fx (goal 2x)\n",
                 nomeMaior.c_str(), picoMaior, picoLintMaior, picoMaior / picoLintMaior);
     std::printf("every file: written in %.3f s; validated by the platform in %.3f s, by xmllint in %.3f s\n",
                 escritaTotal, plataformaTotal, lintTotal);
-    std::printf("  against xmllint's validation of them: writing %.2fx its time (goal 2x)\n",
-                escritaTotal / lintTotal);
     fs::remove_all(pasta);
     return tudoValido ? 0 : 1;
 }

@@ -141,7 +141,7 @@ const char* const kCorteExercicio = "'01.01.'||(SELECT (CAST(CADCLI.MEXER AS INT
 // (CARREGA_INDICADORES) or by CHAVE_TEXTO of the program number
 // (CARREGA_METAS_PROGRAMA).
 struct FuncoesInicial::Indicadores {
-    std::string modo, corte;  // what they were read for
+    std::string modo, corte, de;  // what they were read for
     struct Linha {
         Value descricao, unidade;
         std::array<Money, 6> valores;  // INDICER, INDICEF, ANO1..ANO4
@@ -158,6 +158,7 @@ FuncoesInicial::~FuncoesInicial() = default;
 void FuncoesInicial::INICIO() {
     colunaAnoLdo_.reset();
     porCodprog_.reset();
+    selecaoReenvio_ = false;
     porPrograma_.reset();
 }
 
@@ -227,6 +228,12 @@ const char* const kProgramasReenvio =
     "Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS LOCAL FROM PPA_PROGRAMA A INNER "
     "JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE B.REENVIO = 'S' ";
 
+// The same FROM and WHERE for the program keys alone: the few programs whose
+// indicators the re-send register reads. (Their sums are not restricted so:
+// the engine would test every action against the selection all the same.)
+const char* const kCodprogsReenvio =
+    "SELECT R.CODPROG FROM PPA_PROGRAMA R INNER JOIN TABPROGRAMA T ON T.PROGRAMA = R.PROGRAMA WHERE T.REENVIO = 'S'";
+
 std::string programasIniciais(const std::string& filtro) {
     const std::string corte = kCorteExercicio;
     const std::string semExcluidos = "AND A.CODPROG NOT IN (SELECT Y.CODPROG FROM PPA_PROGALT Y  WHERE Y.codlei IN "
@@ -258,6 +265,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
 
     if (modo == "R" || modo == "I") {
         const plat::ResultSet programas = seleciona(modo == "R" ? kProgramasReenvio : programasIniciais(filtro));
+        selecaoReenvio_ = modo == "R";
         std::array<SomasPorCodigo, 3> somas;
         if (!programas.empty()) {
             const auto sqls = somasDoExercicio(std::string("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)"));
@@ -277,6 +285,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         }
     } else {
         // Mode "A".
+        selecaoReenvio_ = false;
         const Value ate(dataDoTexto(per.fim));
         std::string sql;
         plat::Params params;
@@ -494,20 +503,24 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
         throw std::runtime_error("conversion error from string \"" + codprog + "\"");
     }
     const std::string corte = modo == "I" ? std::string() : per.fim;
-    if (!porCodprog_ || porCodprog_->modo != modo || porCodprog_->corte != corte) {
+    // After the re-send register's programs, theirs alone.
+    const std::string de = selecaoReenvio_ ? "A.CODPROG IN (" + std::string(kCodprogsReenvio) + ") AND " : "";
+    if (!porCodprog_ || porCodprog_->modo != modo || porCodprog_->corte != corte || porCodprog_->de != de) {
         // Every program's indicators at once, grouped by the program the
         // statement was asked for: one statement for the writer's loop.
         auto lidos = std::make_unique<Indicadores>();
         lidos->modo = modo;
         lidos->corte = corte;
+        lidos->de = de;
         std::string sql, alt;
         plat::Params pm, pa;
-        const std::string de = std::string("SELECT A.CODPROG, A.CODMETA, A.DESCRICAO, A.UNIDADE, ") + kSomasIndicador +
-                               "FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE ";
+        const std::string selecao = std::string("SELECT A.CODPROG, A.CODMETA, A.DESCRICAO, A.UNIDADE, ") +
+                                    kSomasIndicador +
+                                    "FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE " + de;
         const std::string grupo = "GROUP BY A.CODPROG, A.CODMETA, A.DESCRICAO, A.UNIDADE ORDER BY A.CODPROG, A.CODMETA";
         if (modo == "I") {
             const std::string cut = kCorteExercicio;
-            sql = de + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
+            sql = selecao + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
                        "PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " + cut +
                   "))) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE Z.CODLEI IN (SELECT "
                   "PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " + cut +
@@ -520,7 +533,7 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
                   ")) GROUP BY A.CODMETA ORDER BY A.CODMETA";
         } else {
             const Value fim(dataDoTexto(per.fim));
-            sql = de + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
+            sql = selecao + "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM "
                        "PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= ?))) AND NOT EXISTS (SELECT Z.CODMETA FROM "
                        "PPA_METAALT Z  WHERE EXISTS (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
                        "PPA_CADASTRO.DTINIALT <=  ? AND Z.CODLEI = PPA_CADASTRO.CODLEI  )  AND Z.SITUACAO = 'EX' AND "
@@ -693,15 +706,21 @@ void FuncoesInicial::CARREGA_PROGRAMAS_ORCAMENTO() {
     Cronometro c(medida("CARREGA_PROGRAMAS_ORCAMENTO"), rotina_, "CARREGA_PROGRAMAS_ORCAMENTO");
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
+    // The program's codes, justification and total depend on its number
+    // alone: asked once for each of the budget's programs (S) and joined to
+    // its lines, not once for every budget line. The same subqueries on a
+    // number the database holds equal to the line's find the same rows.
     const plat::ResultSet rs = seleciona(
-        "SELECT DISTINCT (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON W.EMPRESA = K.EMPRESA  "
-        "WHERE A.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER JOIN TABORGAO W ON "
-        "W.PODER = J.PODER AND W.ORGAO = J.ORGAO  WHERE J.PROGRAMA=A.PROGRAMA) UO,  (SELECT FIRST 1 W.CODREZERE FROM "
-        "DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO AND W.UNIDADE = J.UNIDADE  WHERE "
-        "J.PROGRAMA=A.PROGRAMA) UE, A.PROGRAMA, P.NOME, P.TIPO,  (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE "
-        "Y.PROGRAMA=A.PROGRAMA) JUSTI,  CAST(SUBSTRING(P.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) OBJET, (SELECT "
-        "sum(j.dotac) FROM DESORC J WHERE J.PROGRAMA=A.PROGRAMA) as totalprog  FROM DESORC A  INNER JOIN TABPROGRAMA P "
-        "ON P.PROGRAMA=A.PROGRAMA  ORDER BY P.TIPO DESC, A.PROGRAMA ASC ");
+        "SELECT DISTINCT S.ORGAO, S.UO, S.UE, A.PROGRAMA, P.NOME, P.TIPO, S.JUSTI, CAST(SUBSTRING(P.OBJETIVO FROM 1 "
+        "FOR 255) AS VARCHAR(255)) OBJET, S.TOTALPROG FROM DESORC A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA "
+        "INNER JOIN (SELECT X.PROGRAMA, (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON "
+        "W.EMPRESA = K.EMPRESA  WHERE X.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER "
+        "JOIN TABORGAO W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO  WHERE J.PROGRAMA=X.PROGRAMA) UO,  (SELECT FIRST 1 "
+        "W.CODREZERE FROM DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO AND W.UNIDADE "
+        "= J.UNIDADE  WHERE J.PROGRAMA=X.PROGRAMA) UE, (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE "
+        "Y.PROGRAMA=X.PROGRAMA) JUSTI, (SELECT sum(j.dotac) FROM DESORC J WHERE J.PROGRAMA=X.PROGRAMA) as totalprog "
+        "FROM (SELECT DISTINCT PROGRAMA FROM DESORC) X) S ON S.PROGRAMA = A.PROGRAMA ORDER BY P.TIPO DESC, "
+        "A.PROGRAMA ASC ");
     polla();
     Money total;
     for (size_t k = 0; k < rs.rows.size(); ++k) {
@@ -917,9 +936,12 @@ std::vector<plat::Value> FuncoesInicial::PROGRAMAS_FORA_DA_LDO() {
 std::vector<FuncoesInicial::FichaForaDaLDO> FuncoesInicial::FICHAS_FORA_DA_LDO() {
     Cronometro c(medida("FICHAS_FORA_DA_LDO"), rotina_, "FICHAS_FORA_DA_LDO");
     std::vector<FichaForaDaLDO> fora;
+    // "z.empresa + 0": the same integer, which keeps the engine from walking
+    // the entity's index for every line (nearly every action of the plan
+    // shares one entity) beside the action's and the program's.
     for (auto& r : seleciona("select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists "
                              "(select z.codacao from ppa_acoes z                   inner join ppa_programa y on "
-                             "y.codprog = z.codprog                   where z.empresa = a.empresa                   and "
+                             "y.codprog = z.codprog                   where z.empresa + 0 = a.empresa                   and "
                              "z.poder = a.poder and z.orgao = a.orgao and z.unidade = a.unidade                   and "
                              "z.projativ = a.projativ and y.programa = a.programa                   and z.funcao = "
                              "a.funcao and z.subfuncao = a.subfuncao and y.ldo = 'S') ORDER BY A.FICHA ")
@@ -940,39 +962,45 @@ namespace {
 
 // The updated LOA's actions of every program at once: the statement each
 // program asked, without the program, which comes first in its groups and
-// its order.
+// its order. What each group's subquery summed (the entries up to the date of
+// every line of the group's codes, program, function, subfunction and
+// action) is summed by the grouping itself: each line (L) brings its
+// allotment when the statement lists it, and its own entries when no part of
+// its key is null, as the subquery's equalities want; a group is listed when
+// one of its lines is.
 const char* const kAcoesLoa =
-    "SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, "
-    "SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER "
-    "JOIN TABEMPRESA X ON X.EMPRESA = Y.EMPRESA INNER JOIN TABORGAO W ON W.PODER = Y.PODER AND W.ORGAO = Y.ORGAO "
-    "INNER JOIN TABUNIDADE T ON T.PODER = Y.PODER AND T.ORGAO = Y.ORGAO AND T.UNIDADE = Y.UNIDADE WHERE Y.EXTRA = 'N' "
-    "AND X.CODREZERE = B.CODREZERE AND W.codrezere = C.CODREZERE AND T.codrezere = D.CODREZERE AND Y.PROGRAMA = "
-    "A.PROGRAMA AND Y.FUNCAO = A.FUNCAO AND Y.SUBFUNCAO = A.SUBFUNCAO AND Y.PROJATIV = A.PROJATIV AND Z.DTLAN <= @D) "
-    "AS SALDO FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABORGAO C ON C.PODER = "
-    "A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO AND D.UNIDADE = "
-    "A.UNIDADE WHERE A.EXTRA = 'N' AND (A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD Z "
-    "                                             WHERE Z.FICHA = A.FICHA                                              "
-    "AND Z.DTLAN <= @D))) GROUP BY 1,2,3,4,5,6,7 ORDER BY 1,2,3,4,5,6,7";
+    "SELECT L.PROGRAMA, L.UG, L.UO, L.UE, L.FUNCAO, L.SUBFUNCAO, L.PROJATIV, SUM(CASE WHEN L.LISTADA = 1 THEN L.DOTAC "
+    "END) + COALESCE(SUM(CASE WHEN L.UG IS NOT NULL AND L.UO IS NOT NULL AND L.UE IS NOT NULL AND L.PROGRAMA IS NOT "
+    "NULL AND L.FUNCAO IS NOT NULL AND L.SUBFUNCAO IS NOT NULL AND L.PROJATIV IS NOT NULL THEN L.VALOR END),0) AS "
+    "SALDO FROM (SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, "
+    "A.PROJATIV, A.DOTAC, (SELECT SUM(Z.VALOR) FROM DESALD Z WHERE Z.FICHA = A.FICHA AND Z.DTLAN <= @D) AS VALOR, "
+    "CASE WHEN A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD Z WHERE Z.FICHA = A.FICHA AND "
+    "Z.DTLAN <= @D)) THEN 1 ELSE 0 END AS LISTADA FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
+    "INNER JOIN TABORGAO C ON C.PODER = A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER "
+    "AND D.ORGAO = A.ORGAO AND D.UNIDADE = A.UNIDADE WHERE A.EXTRA = 'N') L GROUP BY 1,2,3,4,5,6,7 HAVING "
+    "MAX(L.LISTADA) = 1 ORDER BY 1,2,3,4,5,6,7";
 
 // The targets of every action's key at once: the statement each action
 // asked, without the key, whose parts it returns after SALDOMETA in the
 // actions' order (the program last). @M: the target column of the LDO's year.
+// As for the actions: each plan action (L) brings its target when the
+// statement takes it, and its alterations whose law is in force when no part
+// of its key is null; a key is listed when one of its actions is taken.
 const char* const kMetasLoa =
-    "SELECT CAST(COALESCE(SUM(A.@M),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H.@M),0) AS NUMERIC(14,2)) FROM "
-    "PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO INNER JOIN TABEMPRESA TE ON TE.EMPRESA = E.EMPRESA "
-    "INNER JOIN TABORGAO TOR ON TOR.PODER = E.PODER AND TOR.ORGAO = E.ORGAO INNER JOIN TABUNIDADE TU ON TU.PODER = "
-    "E.PODER AND TU.ORGAO = E.ORGAO AND TU.UNIDADE = E.UNIDADE INNER JOIN PPA_PROGRAMA P ON P.CODPROG = E.CODPROG "
-    "INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE TE.CODREZERE = C.CODREZERE AND TOR.CODREZERE = D.CODREZERE "
-    "AND TU.CODREZERE = F.CODREZERE AND E.FUNCAO = A.FUNCAO AND E.SUBFUNCAO = A.SUBFUNCAO AND P.PROGRAMA = B.PROGRAMA "
-    "AND E.PROJATIV = A.PROJATIV AND L.DTINIALT <= @D) AS SALDOMETA, C.CODREZERE, D.CODREZERE, F.CODREZERE, "
-    "A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, B.PROGRAMA FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG "
-    "INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
-    "A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO AND F.UNIDADE = A.UNIDADE WHERE "
-    "(A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS (select Z.CODLEI FROM PPA_CADASTRO Z             WHERE "
-    "Z.DTINIALT <= @D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS (SELECT Y.CODACAO FROM PPA_ACAOALT Y                 "
-    "INNER JOIN PPA_CADASTRO W ON W.CODLEI = Y.CODLEI                 WHERE W.DTINIALT <= @D                 AND "
-    "Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) group by C.CODREZERE, D.CODREZERE, F.CODREZERE, a.funcao, "
-    "a.subfuncao, b.programa, a.projativ ";
+    "SELECT CAST(COALESCE(SUM(CASE WHEN L.LISTADA = 1 THEN L.META END),0) AS NUMERIC(14,2)) + "
+    "CAST(COALESCE(SUM(CASE WHEN L.UG IS NOT NULL AND L.UO IS NOT NULL AND L.UE IS NOT NULL AND L.FUNCAO IS NOT NULL "
+    "AND L.SUBFUNCAO IS NOT NULL AND L.PROGRAMA IS NOT NULL AND L.PROJATIV IS NOT NULL THEN L.ALTERACOES END),0) AS "
+    "NUMERIC(14,2)) AS SALDOMETA, L.UG, L.UO, L.UE, L.FUNCAO, L.SUBFUNCAO, L.PROJATIV, L.PROGRAMA FROM (SELECT "
+    "C.CODREZERE AS UG, D.CODREZERE AS UO, F.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, B.PROGRAMA, A.@M AS "
+    "META, (SELECT SUM(H.@M) FROM PPA_ACAOALT H INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE H.CODACAO = "
+    "A.CODACAO AND L.DTINIALT <= @D) AS ALTERACOES, CASE WHEN (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS "
+    "(select Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= @D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS (SELECT "
+    "Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE W.DTINIALT <= @D AND "
+    "Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) THEN 1 ELSE 0 END AS LISTADA FROM PPA_ACOES A INNER JOIN "
+    "PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D "
+    "ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO "
+    "AND F.UNIDADE = A.UNIDADE) L GROUP BY L.UG, L.UO, L.UE, L.FUNCAO, L.SUBFUNCAO, L.PROGRAMA, L.PROJATIV HAVING "
+    "MAX(L.LISTADA) = 1";
 
 // An action's key in the actions' row and in the targets' (entity, organ and unit codes,
 // function, subfunction, action, and the program at `programa`), its texts
@@ -1022,4 +1050,76 @@ std::map<std::string, std::vector<FuncoesInicial::AcaoLOA>> FuncoesInicial::ACOE
             {r[1], r[2], r[3], r[4], r[5], r[6], r[7], m == metaPorChave.end() ? Value(Money()) : m->second});
     }
     return porPrograma;
+}
+
+namespace {
+
+// The six sums of Annex 18 over entries Z of lines Y, each the sum of the
+// entries of its kind (null when there is none), the annulments in two parts:
+// the entries' own sign, and the negative ones whose sign turns.
+const char* const kSomasAnexo18 =
+    "SUM(CASE WHEN Z.IE = 1 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 THEN Z.VALOR END) AS SA1, "
+    "SUM(CASE WHEN Z.IE IN (2,3) AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR < 0 THEN Z.VALOR END) AS SA2, "
+    "SUM(CASE WHEN Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 THEN Z.VALOR END) AS SE, "
+    "SUM(CASE WHEN Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 THEN Z.VALOR END) AS SS, "
+    "SUM(CASE WHEN Z.IE = 1 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 THEN "
+    "Z.VALOR END) AS EA1, "
+    "SUM(CASE WHEN Z.IE IN (2,3) AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 THEN "
+    "Z.VALOR END) AS EA2, "
+    "SUM(CASE WHEN Z.IE = 2 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 THEN "
+    "Z.VALOR END) AS EE, "
+    "SUM(CASE WHEN Z.IE = 3 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 THEN "
+    "Z.VALOR END) AS ES ";
+
+// The columns of the sums S, each 0 when it has no entry.
+const char* const kColunasAnexo18 =
+    "COALESCE(S.SA1,0) + COALESCE(S.SA2,0) * -1 AS SUPLANULACAO, COALESCE(S.SE,0) AS SUPLEXCESSO, "
+    "COALESCE(S.SS,0) AS SUPLSUPERAVIT, COALESCE(S.EA1,0) + COALESCE(S.EA2,0) * -1 AS ESPANULACAO, "
+    "COALESCE(S.EE,0) AS ESPEXCESSO, COALESCE(S.ES,0) AS ESPSUPERAVIT ";
+
+}  // namespace
+
+plat::ResultSet FuncoesInicial::DEMONSTRATIVO_ANEXO18(const Date& fechamento) {
+    Cronometro c(medida("DEMONSTRATIVO_ANEXO18"), rotina_, "DEMONSTRATIVO_ANEXO18");
+    // The decrees listed (G), then each one's sums read once from its own
+    // entries (S), in place of eight subqueries per decree; the register's
+    // purpose joined after the grouping, which its key already decides.
+    return seleciona(std::string("SELECT '06' AS TIPO, G.NUMERO, G.ANONUMERO, B.historico AS FINALIDADE, ") +
+                         kColunasAnexo18 +
+                         "FROM (SELECT A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO FROM DESALD A "
+                         "INNER JOIN DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND "
+                         "((A.IE = 1 AND A.VALOR > 0) or (A.IE IN (2,3))) AND A.DTLAN <= ? GROUP BY 1, 2) G INNER "
+                         "JOIN CADDECRETO B ON B.DECRETO = G.NUMERO LEFT JOIN (SELECT Z.DECRETO, " +
+                         kSomasAnexo18 +
+                         "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA GROUP BY Z.DECRETO) S ON S.DECRETO = "
+                         "G.NUMERO ORDER BY G.NUMERO, G.ANONUMERO",
+                     {Value(fechamento)});
+}
+
+plat::ResultSet FuncoesInicial::TOTAIS_ANEXO18(const Date& fechamento) {
+    Cronometro c(medida("TOTAIS_ANEXO18"), rotina_, "TOTAIS_ANEXO18");
+    // The entries up to the date read once for the six sums.
+    return seleciona(std::string("SELECT ") + kColunasAnexo18 + "FROM CADCLI A CROSS JOIN (SELECT " + kSomasAnexo18 +
+                         "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.DTLAN <= ?) S",
+                     {Value(fechamento)});
+}
+
+plat::ResultSet FuncoesInicial::PROGRAMAS_LOA(const Date& fechamento, const std::string& tipo) {
+    Cronometro c(medida("PROGRAMAS_LOA"), rotina_, "PROGRAMAS_LOA");
+    // The entity and location of a program's first line (F) asked once per
+    // program, not once per line and four times per entry. The entries'
+    // condition that the first line of the entry's program and of the
+    // group's program have the same entity and location holds exactly when
+    // both are known: the two programs are equal, so their first line is one.
+    return seleciona(
+        "SELECT F.EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, F.CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
+        "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
+        "W.PROGRAMA = Y.PROGRAMA WHERE F.EMPRESA IS NOT NULL AND F.CODLO IS NOT NULL AND Y.PROGRAMA = A.PROGRAMA AND "
+        "W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= ?) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A INNER JOIN "
+        "TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA INNER JOIN (SELECT X.PROGRAMA, (SELECT FIRST 1 K.EMPRESA FROM DESDIS K "
+        "WHERE X.PROGRAMA=K.PROGRAMA) EMPRESA, (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=X.PROGRAMA) CODLO "
+        "FROM (SELECT DISTINCT PROGRAMA FROM DESDIS) X) F ON F.PROGRAMA = A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = ? "
+        "AND (A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= ?)) GROUP "
+        "BY 1,2,3,4,5 ORDER BY A.PROGRAMA",
+        {Value(fechamento), Value(tipo), Value(fechamento)});
 }

@@ -48,7 +48,8 @@ public:
     void CARREGA_ACOES(const std::string& tipo, const std::string& modo, const std::string& quadrimestre,
                        const std::string& ano);
     // One program's indicators (`codprog` is PPA_PROGRAMA.CODPROG as text);
-    // mode "I" or "A".
+    // mode "I" or "A". After CARREGA_PROGRAMAS in mode "R", for the programs
+    // it selected.
     void CARREGA_INDICADORES(const std::string& tipo, const std::string& codprog, const std::string& modo,
                              const std::string& quadrimestre, const std::string& ano);
     // The register's indicators of the programs it does not send; dates
@@ -93,6 +94,21 @@ public:
     };
     std::map<std::string, std::vector<AcaoLOA>> ACOES_LOA(const plat::Date& fechamento, const std::string& meta);
 
+    // The updated LOA's programs of one type ('P' continued, 'A' not) at the
+    // closing date, by program: the entity and location of the program's
+    // first line, its allotment and entries (columns EMPRESA, PROGRAMA,
+    // NOME, TIPO, CODLO, SALDO).
+    plat::ResultSet PROGRAMAS_LOA(const plat::Date& fechamento, const std::string& tipo);
+
+    // The updated LOA's Annex 18 at the closing date: every decree with an
+    // entry of its selection up to that date, by number and year, with the
+    // sums of all its entries by kind (columns TIPO, NUMERO, ANONUMERO,
+    // FINALIDADE, SUPLANULACAO, SUPLEXCESSO, SUPLSUPERAVIT, ESPANULACAO,
+    // ESPEXCESSO, ESPSUPERAVIT), and the same six sums over every entry up
+    // to the date, one row per row of CADCLI.
+    plat::ResultSet DEMONSTRATIVO_ANEXO18(const plat::Date& fechamento);
+    plat::ResultSet TOTAIS_ANEXO18(const plat::Date& fechamento);
+
     // The form in which two texts of the database compare equal: the engine
     // compares texts blank-padded (trailing blanks do not count; our columns'
     // collation is binary), so two texts are equal in a statement exactly when
@@ -128,6 +144,9 @@ private:
     std::optional<std::string> colunaAnoLdo_;
     // Kept for the writer's program loop, by mode and cut.
     std::unique_ptr<Indicadores> porCodprog_;
+    // CARREGA_PROGRAMAS last selected the re-send register's programs: the
+    // indicators CARREGA_INDICADORES reads for the register's loop are theirs.
+    bool selecaoReenvio_ = false;
     std::unique_ptr<Indicadores> porPrograma_;
     std::map<std::string, Medida> medidas_;
     std::string rotina_;  // the routine being measured

@@ -75,64 +75,12 @@ const char* const S5 =
     "SELECT CAST(SUM(A.DOTAC) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z WHERE Z.DTLAN <= @D) AS NUMERIC(14,2)) "
     "AS SALDO FROM DESDIS A WHERE A.extra = 'N' ";
 
-// @T: the program type, 'P' continued or 'A' not.
-const char* const S6 =
-    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
-    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
-    "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
-    "W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = (SELECT "
-    "FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE "
-    "J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND Y.PROGRAMA = "
-    "A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A "
-    "INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND (A.DOTAC <> 0 or "
-    "EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA                              AND H.DTLAN <= @D)) "
-    "GROUP BY 1,2,3,4,5 ORDER BY A.PROGRAMA";
-
 // Only whether it returns a row is used: whether any entry is in one of its
 // groups, the first found.
 const char* const S9 =
     "SELECT FIRST 1 A.DECRETO FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON "
     "C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or (A.IE IN "
     "(2,3))) AND A.DTLAN <= @D";
-
-const char* const S12 =
-    "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS FINALIDADE,  "
-    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
-    "(Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) "
-    "* -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE in (2,3) AND (Y.DOTAC <> 0 or Y.credito = "
-    "'OR')  AND Z.VALOR < 0 AND Z.DECRETO = A.DECRETO))  AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM "
-    "DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND "
-    "Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
-    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND "
-    "Z.DECRETO = A.DECRETO) AS SUPLSUPERAVIT,  ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
-    "Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')  AND Z.VALOR > 0 AND "
-    "Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = "
-    "Z.FICHA WHERE Z.IE in (2,3) AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND "
-    "Z.DECRETO = A.DECRETO)) AS ESPANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
-    "Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
-    "Z.DECRETO = A.DECRETO) AS ESPEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
-    "Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
-    "Z.DECRETO = A.DECRETO) AS ESPSUPERAVIT  FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN "
-    "DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or "
-    "(A.IE IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
-
-const char* const S13 =
-    "SELECT ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 "
-    "AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 "
-    "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND (Y.DOTAC <> 0 or Y.credito = 'OR') "
-    "AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
-    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN "
-    "<= @D) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
-    "WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS SUPLSUPERAVIT,  "
-    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
-    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT "
-    "COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND "
-    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS ESPANULACAO,  "
-    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND "
-    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPEXCESSO,  "
-    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND "
-    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPSUPERAVIT FROM "
-    "CADCLI A ";
 
 }  // namespace
 
@@ -273,7 +221,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};
             PartsComplete(1);
-            const plat::ResultSet rs = sel(S6, {{'T', Value(tipo)}});
+            const plat::ResultSet rs = funcoes_.PROGRAMAS_LOA(fechamento, tipo);
             TotalParts(int(rs.rows.size()));
             Insere(secao);
             EstadoLinha(IMAGEM_PREENCHENDO);
@@ -365,7 +313,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 s.termina();
             }
 
-            const plat::ResultSet dem = sel(S12);
+            const plat::ResultSet dem = funcoes_.DEMONSTRATIVO_ANEXO18(fechamento);
             PartsComplete(0);
             TotalParts(int(dem.rows.size()));
             Insere("Quadro18-DemonstrativoAltOrc");
@@ -393,7 +341,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                 AvancaParte();
             }
             // One row read from the parameter table.
-            const plat::ResultSet tot = sel(S13);
+            const plat::ResultSet tot = funcoes_.TOTAIS_ANEXO18(fechamento);
             if (!tot.empty()) {
                 q->Set_TotalSuplementacaoAnulacao(quantia(tot.at(0, "SUPLANULACAO")));
                 q->Set_TotalSuplementacaoExcesso(quantia(tot.at(0, "SUPLEXCESSO")));

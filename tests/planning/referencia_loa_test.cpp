@@ -79,6 +79,59 @@ std::string t(const Value& v) {
 }
 std::string t(const Money& m) { return m.toString(2); }
 
+// Annex 18 of the updated LOA: every decree with its sums, and the totals.
+const char* const S12 =
+    "SELECT '06' AS TIPO, A.DECRETO AS NUMERO, EXTRACT(YEAR FROM A.DTLAN) AS ANONUMERO, B.historico AS FINALIDADE,  "
+    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
+    "(Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) "
+    "* -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE in (2,3) AND (Y.DOTAC <> 0 or Y.credito = "
+    "'OR')  AND Z.VALOR < 0 AND Z.DECRETO = A.DECRETO))  AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM "
+    "DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND "
+    "Z.VALOR > 0 AND Z.DECRETO = A.DECRETO) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
+    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS SUPLSUPERAVIT,  ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES')  AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = "
+    "Z.FICHA WHERE Z.IE in (2,3) AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND "
+    "Z.DECRETO = A.DECRETO)) AS ESPANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS ESPEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON "
+    "Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND "
+    "Z.DECRETO = A.DECRETO) AS ESPSUPERAVIT  FROM DESALD A INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO INNER JOIN "
+    "DESDIS C ON C.FICHA = A.FICHA WHERE (C.CREDITO <> 'EX' or C.CREDITO IS NULL) AND ((A.IE = 1 AND A.VALOR > 0) or "
+    "(A.IE IN (2,3))) AND A.DTLAN <= @D GROUP BY A.DECRETO, EXTRACT(YEAR FROM A.DTLAN), B.historico";
+
+// The programs of one type (@T) with their entity, location and balance.
+const char* const S6 =
+    "SELECT (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE A.PROGRAMA=K.PROGRAMA) EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, "
+    "(SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
+    "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
+    "W.PROGRAMA = Y.PROGRAMA WHERE (SELECT FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) = (SELECT "
+    "FIRST 1 K.EMPRESA FROM DESDIS K WHERE K.PROGRAMA=Y.PROGRAMA) and (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE "
+    "J.PROGRAMA=Y.PROGRAMA) = (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=A.PROGRAMA) AND Y.PROGRAMA = "
+    "A.PROGRAMA AND W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A "
+    "INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND (A.DOTAC <> 0 or "
+    "EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA                              AND H.DTLAN <= @D)) "
+    "GROUP BY 1,2,3,4,5 ORDER BY A.PROGRAMA";
+
+const char* const S13 =
+    "SELECT ((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 "
+    "AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT COALESCE(SUM(Z.VALOR),0) * -1 "
+    "FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND (Y.DOTAC <> 0 or Y.credito = 'OR') "
+    "AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS SUPLANULACAO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN "
+    "DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN "
+    "<= @D) AS SUPLEXCESSO,  (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
+    "WHERE Z.IE = 3 AND (Y.DOTAC <> 0 or Y.credito = 'OR') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS SUPLSUPERAVIT,  "
+    "((SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 1 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) + (SELECT "
+    "COALESCE(SUM(Z.VALOR),0) * -1 FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE IN (2,3) AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR < 0 AND Z.DTLAN <= @D)) AS ESPANULACAO,  "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 2 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPEXCESSO,  "
+    "(SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA WHERE Z.IE = 3 AND "
+    "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPSUPERAVIT FROM "
+    "CADCLI A ";
+
 struct Caso {
     const char* nome;
     plat::Date fechamento;
@@ -156,15 +209,33 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
     ficha(41, 1, "0004 ", "04", "2004", Value(12), Value());
     lancamento(41, Value("1001"), 1, "3", d(2013, 2, 11));
+    // Keys with a null part, each with entries and alterations the
+    // equalities of the statements leave out: a line and an action without
+    // function, and a line and an action of a unit without a code.
+    ficha(42, 1, "0004", "04", "2003", Value(5), Value());
+    db.execute("UPDATE DESDIS SET FUNCAO = NULL WHERE FICHA = 42");
+    lancamento(42, Value("1001"), 1, "4", d(2013, 2, 11));
+    db.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('01','02','07','010207','X')");
+    ficha(43, 1, "0004", "04", "2003", Value(6), Value());
+    db.execute("UPDATE DESDIS SET UNIDADE = '07' WHERE FICHA = 43");
+    lancamento(43, Value("1001"), 1, "2", d(2013, 2, 11));
+    acao(db, 130, 4, "2003", "NV", 1, 1);
+    db.execute("UPDATE PPA_ACOES SET FUNCAO = NULL WHERE CODACAO = 130");
+    acaoAlt(db, 130, 4, 11, "AL", 1);
+    acao(db, 131, 4, "2003", "NV", 1, 1);
+    db.execute("UPDATE PPA_ACOES SET UNIDADE = '07' WHERE CODACAO = 131");
+    acaoAlt(db, 131, 4, 11, "AL", 1);
     FuncoesInicial funcoes(amb.dm());
     const auto acoes = funcoes.ACOES_LOA(c.fechamento, c.meta);
     Linhas esperado, obtido;
     for (const auto& p : db.select("SELECT DISTINCT PROGRAMA FROM DESDIS ORDER BY 1").rows) {
         const std::string programa = p[0].asString();
         for (const auto& r : roda(db, S7, c.fechamento, {p[0]}).rows) {
+            // The codes as the statement pastes them; a null one matches nothing.
+            auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
             const plat::ResultSet m = roda(
                 db, S8(c.meta), c.fechamento,
-                {Value(t(r[1])), Value(t(r[2])), Value(t(r[3])), r[4], r[5], Value(programa), r[6]});
+                {codigo(r[1]), codigo(r[2]), codigo(r[3]), r[4], r[5], Value(programa), r[6]});
             const std::string meta = m.empty() ? "0.00" : t(m.rows[0][0]);
             esperado.push_back(programa + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
                                t(r[5]) + "|" + t(r[6]) + "|" + t(r[7]) + "|" + meta);
@@ -177,6 +248,67 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     }
     EXPECT_FALSE(esperado.empty());
     EXPECT_EQ(obtido, esperado);
+}
+
+// The programs of either type as the statement with subqueries per line and
+// per entry: the first line's entity and location, lines of a program
+// written with a blank at the end, a program whose first line has no
+// location, one without a line of its type, one of lines of another program
+// type only.
+TEST_P(ReferenciaLoa, ProgramsAsTheirStatement) {
+    const Caso& c = GetParam();
+    ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
+    lancamento(40, Value("1001"), 1, "3", d(2013, 2, 11));
+    ficha(44, 2, "0007", "04", "2001", Value(9), Value("OR"));
+    lancamento(44, Value("2001"), 2, "1.5", d(2013, 5, 20));
+    FuncoesInicial funcoes(amb.dm());
+    for (const char* tipo : {"P", "A"}) {
+        Linhas esperado, obtido;
+        for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
+            std::string l;
+            for (const Value& v : r) l += t(v) + "|";
+            esperado.push_back(l);
+        }
+        for (const auto& r : funcoes.PROGRAMAS_LOA(c.fechamento, tipo).rows) {
+            std::string l;
+            for (const Value& v : r) l += t(v) + "|";
+            obtido.push_back(l);
+        }
+        EXPECT_FALSE(esperado.empty()) << tipo;
+        EXPECT_EQ(obtido, esperado) << tipo;
+    }
+}
+
+// Annex 18 read as two statements: the same decrees in the same order with the
+// same sums, and the same totals, as the statements with a subquery per sum.
+// Besides the budget of every kind: a decree written with a blank at the end
+// in the entries, a decree with entries of two years, an entry on a line
+// without appropriation or credit, and a second row of the parameter table.
+TEST_P(ReferenciaLoa, AnnexAsItsStatements) {
+    const Caso& c = GetParam();
+    lancamento(12, Value("1002 "), 2, "6.5", d(2013, 3, 16));
+    lancamento(13, Value("2001"), 2, "4", d(2012, 12, 30));
+    lancamento(16, Value("2001"), 1, "2", d(2013, 5, 22));
+    db.execute("UPDATE DESDIS SET DOTAC = NULL, CREDITO = NULL WHERE FICHA = 14");
+    lancamento(14, Value("D-7"), 3, "-1", d(2013, 9, 12));
+    FuncoesInicial funcoes(amb.dm());
+    auto linhas = [](const plat::ResultSet& rs) {
+        Linhas l;
+        for (const auto& r : rs.rows) {
+            std::string s;
+            for (const Value& v : r) s += t(v) + "|";
+            l.push_back(s);
+        }
+        return l;
+    };
+    const Linhas demonstrativo = linhas(roda(db, S12, c.fechamento));
+    EXPECT_FALSE(demonstrativo.empty());
+    EXPECT_EQ(linhas(funcoes.DEMONSTRATIVO_ANEXO18(c.fechamento)), demonstrativo);
+    EXPECT_EQ(linhas(funcoes.TOTAIS_ANEXO18(c.fechamento)), linhas(roda(db, S13, c.fechamento)));
+    db.execute("INSERT INTO CADCLI (MEXER) SELECT MEXER FROM CADCLI");
+    const Linhas totais = linhas(roda(db, S13, c.fechamento));
+    EXPECT_EQ(totais.size(), 2u);
+    EXPECT_EQ(linhas(funcoes.TOTAIS_ANEXO18(c.fechamento)), totais);
 }
 
 // The initial LOA's checks of the budget lines against the LDO's actions and
@@ -206,6 +338,9 @@ TEST(ReferenciaLoaInicial, BudgetLinesOutsideTheLdoAsTheStatement) {
         "INSERT INTO DESORC (CODIGO, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, DOTAC) VALUES "
         "(17, 4, 1, '01', '02', '03', '04', '122', 5)");
     linha(18, Value(5), "04", "0005", Value("1002"), "de novo");
+    // An LDO action's key in another entity.
+    linha(19, Value(6), "04", "0001", Value("2001"), "outra entidade");
+    db.execute("UPDATE DESORC SET EMPRESA = 2 WHERE CODIGO = 19");
     db.execute("UPDATE DESORC SET FICHA = CODIGO + 20 WHERE FICHA IS NULL AND CODIGO < 10");
     const std::string sql =
         "select A.FICHA, A.EMPRESA, A.CODLO, A.CFPRO, A.CATEC  from desorc a where not exists (select z.codacao "

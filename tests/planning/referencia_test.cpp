@@ -119,6 +119,23 @@ TEST_P(ReferenciaIndicadores, IndicatorsOfEveryProgram) {
     }
 }
 
+// The re-send register reads the indicators of the programs it selected, in
+// mode I or A: after its selection, each program's as its statement.
+TEST_P(ReferenciaIndicadores, IndicatorsOfTheResendRegistersPrograms) {
+    const Caso& c = GetParam();
+    f.CARREGA_PROGRAMAS("CADASTRO", "R", "", "");
+    std::vector<std::string> codigos;
+    for (dm.CdsPrograma.first(); !dm.CdsPrograma.eof(); dm.CdsPrograma.next())
+        codigos.push_back(dm.CdsPrograma.fieldByName("CODPROG").asString());
+    ASSERT_FALSE(codigos.empty());
+    for (const std::string& k : codigos) {
+        ref::CARREGA_INDICADORES(dm, k, c.modo, c.quadrimestre, ano());
+        const Linhas esperado = metas(dm);
+        f.CARREGA_INDICADORES("CADASTRO", k, c.modo, c.quadrimestre, ano());
+        EXPECT_EQ(metas(dm), esperado) << k;
+    }
+}
+
 TEST_P(Referencia, RegisterOfIndicators) {
     const Caso& c = GetParam();
     const FuncoesInicial::Periodo p = FuncoesInicial::PERIODO(c.quadrimestre, ano());
@@ -216,6 +233,18 @@ TEST_P(ReferenciaDocumentos, LdoTotals) {
 }
 
 TEST_P(ReferenciaDocumentos, BudgetPrograms) {
+    // A program whose first line names an entity the register lacks and whose
+    // next is written with a blank at the end, a line of '0004 ' beside
+    // '0004', a line without a program.
+    auto linha = [&](int codigo, int empresa, Value programa, int dotac) {
+        amb.db().execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                         "PROJATIV, DOTAC) VALUES (?, ?, '01', '02', '03', '04', '122', ?, '2001', ?)",
+                         {codigo, empresa, programa, dotac});
+    };
+    linha(20, 2, Value("0002"), 7);
+    linha(21, 1, Value("0002 "), 8);
+    linha(22, 1, Value("0004 "), 9);
+    linha(23, 1, Value(), 10);
     ref::CARREGA_PROGRAMAS_ORCAMENTO(dm);
     const Linhas e = todos(dm.CdsPrograma), s = soma({"QTDPROGRAMAS", "TOTALPROGRAMA"});
     sumario(dm);
