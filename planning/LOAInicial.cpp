@@ -175,7 +175,9 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         }
         // The program register, looked up by the program as the budget stores it.
         const std::map<std::string, std::string> tipos = funcoes_.TIPOS_PROGRAMA();
-        // The actions grouped by program in one pass.
+        // The actions grouped by program in one pass, by the program's text
+        // as the engine compares it: the two statements may each return
+        // another of its blank-padded forms.
         struct AcaoLOA {
             Value orgao, uo, ue, funcao, subfuncao, projativ, meta, valor;
         };
@@ -184,7 +186,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
             plat::ClientDataSet& a = dm_.CdsDadosAcao;
             a.clearFilter();
             for (a.first(); !a.eof(); a.next())
-                acoes[a.fieldByName("PROGRAMA").asString()].push_back(
+                acoes[FuncoesInicial::CHAVE_TEXTO(a.fieldByName("PROGRAMA").value())].push_back(
                     {a.fieldByName("ORGAO").value(), a.fieldByName("UO").value(), a.fieldByName("UE").value(),
                      a.fieldByName("FUNCAO").value(), a.fieldByName("SUBFUNCAO").value(),
                      a.fieldByName("PROJATIV").value(), a.fieldByName("META1").value(),
@@ -244,7 +246,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                 if (metas.isEmpty()) indicador(true);
                 else
                     for (metas.first(); !metas.eof(); metas.next()) indicador(false);
-                for (const AcaoLOA& x : acoes[programa]) {
+                for (const AcaoLOA& x : acoes[FuncoesInicial::CHAVE_TEXTO(programa)]) {
                     auto* a = pr->Get_AcaoDoProgramaLOA()->Add();
                     auto* ea = a->Get_EntidadeOrcamentaria();
                     ea->Set_Orgao(inteiro(x.orgao));

@@ -158,6 +158,30 @@ TEST_F(LoaInicial, ProgramWithABlankAtTheEndTakesTheTypeItsStatementJoined) {
         << ::testing::PrintToString(m);
 }
 
+// Two budget lines of one program, stored '005' and '005 ': the program is
+// listed once and carries both lines' actions, whichever of the two texts
+// each statement returned for it.
+TEST_F(LoaInicial, ProgramStoredWithAndWithoutABlankKeepsEveryAction) {
+    plat::Database& db = amb.db();
+    tabprograma(db, "005", "Programa de duas grafias", "A", "1", "Orçado com e sem branco no fim");
+    db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+               "DOTAC) VALUES (12, 1, '01', '02', '03', '04', '122', '005', '2001', 50)");
+    db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+               "DOTAC) VALUES (13, 1, '01', '02', '03', '04', '122', '005 ', '2002', 30)");
+    roda();
+    const std::string x = valido();
+    size_t p = x.find("<CodigoPrograma>005</CodigoPrograma>");
+    if (p == std::string::npos) p = x.find("<CodigoPrograma>005 </CodigoPrograma>");
+    ASSERT_NE(p, std::string::npos) << x;
+    EXPECT_EQ(x.find("<CodigoPrograma>005", p + 1), std::string::npos) << x;
+    const size_t fim = x.find("</ProgramaNaoContinuado>", p);
+    ASSERT_NE(fim, std::string::npos);
+    const std::string programa = x.substr(p, fim - p);
+    EXPECT_EQ(elemento(programa, "CustoAnualPrograma"), "80.00");
+    EXPECT_NE(programa.find("<CodigoAcao>2001</CodigoAcao>"), std::string::npos) << programa;
+    EXPECT_NE(programa.find("<CodigoAcao>2002</CodigoAcao>"), std::string::npos) << programa;
+}
+
 struct CasoAno {
     const char* nome;
     int ano;
