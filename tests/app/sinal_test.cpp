@@ -146,11 +146,15 @@ TEST(Encerramento, ProgramEndsWithinSecondsOnTheSessionsSignalsAndItsDatabaseSta
         }
         // Up when it holds the exercise's database open. Started beside the
         // whole suite on a busy machine, it has once needed more than 30 s.
+        // The program may open the database, close it and open it again as
+        // it starts: the first time it is seen open counts.
         const auto limite = std::chrono::steady_clock::now() + 90s;
         std::optional<int> cedo;
-        while (!abriu(pid, banco) && std::chrono::steady_clock::now() < limite && !(cedo = espera(pid, 0ms)))
+        bool aberto = false;
+        while (!(aberto = abriu(pid, banco)) && std::chrono::steady_clock::now() < limite &&
+               !(cedo = espera(pid, 0ms)))
             std::this_thread::sleep_for(50ms);
-        if (!abriu(pid, banco)) {
+        if (!aberto) {
             if (cedo) FAIL() << "ended before opening the database, status " << *cedo << "\n" << testsupport::readFile(log);
             // Where it waits: a box nobody sees here, or something slower.
             const std::string onde = roda("gdb -p " + std::to_string(pid) +
