@@ -100,6 +100,11 @@ bool VERIFICA_DESPESA_DIARIO(TContextoContasCorrentes& ctx);
 bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx);
 void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx);
 
+// The source the repairs give a journal row without a known one (the one
+// whose number is 1); null when the register has none, and the source
+// repairs then do not run.
+plat::Value FONTE_DOS_REPAROS(plat::Database& db, plat::Transaction* tx = nullptr);
+
 // One grouped read of the whole journal: keeps its revenue codes in
 // CODIGOS_DIARIO and tells whether the source and application-code repairs
 // find a row. Every comparison, grouping and pattern is the engine's.

@@ -110,14 +110,12 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         // around them in one unit of work.
         ctx.TRAVADIARIO_ANTERIOR = db.scalar("SELECT TRAVADIARIO FROM CADCLI");
         const auto reparos = [&](plat::Transaction& tx) {
-            const plat::ResultSet f =
-                db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ", {}, &tx);
             db.execute("UPDATE CONDIA_TCE SET VINGRUPO='110',VINCODIGO='000' WHERE VINGRUPO='001' AND "
                        "VINCODIGO='001' ",
                        {}, &tx);
             // Without a source 1 the sources stay as the journal holds them.
-            if (f.empty()) return;
-            const plat::Value F = f.rows[0][0];
+            const plat::Value F = FONTE_DOS_REPAROS(db, &tx);
+            if (F.isNull()) return;
             db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO IS NULL ", {F}, &tx);
             db.execute("UPDATE CONDIA_TCE SET FONGRUPO=? WHERE FONGRUPO NOT IN (SELECT FONGRUPO FROM FONGRUPO)", {F},
                        &tx);

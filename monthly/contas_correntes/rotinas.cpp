@@ -236,10 +236,14 @@ bool VERIFICA_ROTINA_DIARIO(TContextoContasCorrentes& ctx) {
     return false;
 }
 
+plat::Value FONTE_DOS_REPAROS(plat::Database& db, plat::Transaction* tx) {
+    const plat::ResultSet f = db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ", {}, tx);
+    return f.empty() ? plat::Value() : f.rows[0][0];
+}
+
 bool RESUME_DIARIO(TContextoContasCorrentes& ctx) {
     plat::Database& db = DM->Conexao.database();
-    // Without a source 1 the source repairs do not run.
-    const bool fonte1 = !db.select("SELECT FONGRUPO FROM FONGRUPO WHERE CAST(FONGRUPO AS INTEGER)=1 ").empty();
+    const bool fonte1 = !FONTE_DOS_REPAROS(db).isNull();
     // Grouped first by code and source, so that the source check runs once a
     // group and not once a row; a source equal to a known one is known.
     const plat::ResultSet r = db.select(
