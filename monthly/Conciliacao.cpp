@@ -3,10 +3,9 @@
 // end and the items that only one side knows yet; the reconciled accounts
 // are marked as sent and locked.
 
-#include <map>
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/configuracao.h"
@@ -59,25 +58,6 @@ int tipoPar(int tipo) {
         case 4: return 3;
         default: return tipo;
     }
-}
-
-// The conditions on the two digits of a bank identification (alias Y).
-std::string condicaoDigitos(const std::string& alias, const std::string& dvAgencia, const std::string& dvConta,
-                            plat::Params& p) {
-    std::string s;
-    if (dvAgencia.empty()) {
-        s += "AND (" + alias + ".DV_AGENCIA_XML = '' OR " + alias + ".DV_AGENCIA_XML IS NULL) ";
-    } else {
-        s += "AND " + alias + ".DV_AGENCIA_XML = ? ";
-        p.emplace_back(dvAgencia);
-    }
-    if (dvConta.empty()) {
-        s += "AND (" + alias + ".DV_CONTA_XML = '' OR " + alias + ".DV_CONTA_XML IS NULL) ";
-    } else {
-        s += "AND " + alias + ".DV_CONTA_XML = ? ";
-        p.emplace_back(dvConta);
-    }
-    return s;
 }
 
 }  // namespace
@@ -165,33 +145,79 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
     // 7. The first unit of work: the month's rows of the ADP tables.
     abreTransacao();
 
-    // 8. The chosen, unsent accounts of the scope that the bank knows at DATA.
+    // 8, 9, 13, 15. The chosen, unsent accounts of the scope that the bank
+    // knows at DATA, in account order, each with its balances (group 0 the
+    // bank's, group 5 the books'), its bank account's codes and then its
+    // items: one statement, in which the engine tells which rows are one
+    // account's, as it compares account codes.
     const int linhaDescritor = i;
+    const std::string itens =
+        "SELECT 1, A.CONTA, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, A.GRUPO, CASE WHEN A.GRUPO = 1 THEN 1 WHEN A.GRUPO = 2 THEN 2 WHEN A.GRUPO = 3 THEN 4 WHEN A.GRUPO = 4 "
+        "THEN 3 END, A.DTLAN, CASE WHEN A.NTRANSF <> 0 THEN 'DOC N.º '||COALESCE(A.CHEQN, '000000')||' - "
+        "'||COALESCE(A.NOME, A.NOMEGRUPO)||' - TRANSF DA CONTA '||COALESCE(EO.CONTA_XML, E.CONTAORIGEM)||' PARA "
+        "'||COALESCE(ED.CONTA_XML, E.CONTADESTINO) WHEN A.ORDPG <> 0 THEN 'DOC.FINANC. '||COALESCE(A.CHEQN, "
+        "'000000')||' - '||COALESCE(A.NOME, A.NOMEGRUPO)||' - DOC.FORNECEDOR '||COALESCE(D.INSMF, "
+        "'000000000000000000')||' - ORDEM PAG. '||COALESCE(C.ORDPGSEQ, '000000') ELSE 'DOC N.º '||COALESCE(A.CHEQN, "
+        "'000000')||' - '||COALESCE(A.NOME, A.NOMEGRUPO) END, CASE WHEN A.GRUPO IN (1,4) THEN "
+        "COALESCE(SUM(CAST(COALESCE(A.CREDI,0) AS NUMERIC(18,2))) - SUM(CAST(COALESCE(A.DEBIT,0) AS "
+        "NUMERIC(18,2))),0) ELSE COALESCE(SUM(CAST(COALESCE(A.DEBIT,0) AS NUMERIC(18,2))) - "
+        "SUM(CAST(COALESCE(A.CREDI,0) AS NUMERIC(18,2))),0) END FROM CONCILIA_REZERE(?) A INNER JOIN "
+        "DESCON B ON B.CONTA = A.CONTA LEFT JOIN ORDPAG C ON C.ORDPG = A.ORDPG LEFT JOIN DESFOR D ON D.CODIF = "
+        "C.CODIF LEFT JOIN TRANSFERENCIA E ON E.NTRANSF = A.NTRANSF LEFT JOIN DESCON ED ON ED.CONTA = "
+        "E.CONTADESTINO LEFT JOIN DESCON EO ON EO.CONTA = E.CONTAORIGEM WHERE B.BALCO NOT LIKE '3111%' AND A.GRUPO "
+        "NOT IN (0,5) GROUP BY A.CONTA, A.GRUPO, A.NOME, A.NOMEGRUPO, A.DTLAN, A.CHEQN, A.ORDPG, D.INSMF, "
+        "E.CONTAORIGEM, E.CONTADESTINO, EO.CONTA_XML, ED.CONTA_XML, A.NTRANSF, C.ORDPGSEQ";
+    const std::string contasDoMes =
+        "SELECT 0 AS ORDEM, A.CONTA, CAST(SUM(CASE WHEN A.GRUPO = 0 THEN A.SALDO END) AS NUMERIC(14,2)) AS "
+        "SALDO_BANCO, CAST(SUM(CASE WHEN A.GRUPO = 5 THEN A.SALDO END) AS NUMERIC(14,2)) AS SALDO_CONTABIL, B.BANCO, "
+        "B.AGENCIA, B.CONTA_XML, B.DV_CONTA_XML, B.AGENCIA_XML, B.DVAGENCIA_XML, NULL AS GRUPO_ORIGEM, NULL AS GRUPO, "
+        "NULL AS DTLAN, NULL AS HISTORICO, NULL AS VALOR FROM CONCILIA(?) A INNER JOIN "
+        "DESCON B ON B.CONTA = A.CONTA INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA WHERE B.BALCO NOT LIKE "
+        "'3111%' " +
+        escopo +
+        "AND EXISTS (SELECT 1 FROM DESCON_CONCILIA D WHERE D.CONTA = A.CONTA AND D.SIT = 'S' AND D.MES = ?) GROUP "
+        "BY A.CONTA, B.BANCO, B.AGENCIA, B.CONTA_XML, B.DV_CONTA_XML, B.AGENCIA_XML, B.DVAGENCIA_XML";
+    // Items of accounts that are not the run's are left out by the engine.
     sql("DomicilioBancario",
-        "SELECT DISTINCT A.CONTA FROM CONCILIA(?) A INNER JOIN DESCON B ON B.CONTA = A.CONTA INNER JOIN TABEMPRESA C "
-        "ON C.EMPRESA = B.EMPRESA INNER JOIN DESCON_CONCILIA D ON D.CONTA = A.CONTA WHERE B.BALCO NOT LIKE '3111%' " +
-            escopo + "AND D.SIT = 'S' AND D.MES = ? ORDER BY 1",
-        {data, empresa, mm});
+        "SELECT V.* FROM (SELECT U.*, DENSE_RANK() OVER (ORDER BY U.CONTA) AS N, SUM(1 - U.ORDEM) OVER (PARTITION BY "
+        "U.CONTA) AS CONTAS FROM (" +
+            contasDoMes + " UNION ALL " + itens +
+            ") U) V WHERE V.CONTAS > 0 ORDER BY V.N, V.ORDEM, V.GRUPO_ORIGEM, V.DTLAN, V.HISTORICO",
+        {data, empresa, mm, data}, [](plat::ClientDataSet& q) {
+            int n = 0;
+            for (q.first(); !q.eof(); q.next()) n += q.fieldByName("ORDEM").value().asInt() == 0;
+            return n;
+        });
     if (!dm_.QrGeral.active() || i == linhaDescritor) {
         // Logged and shown by sql: no file, nothing kept.
         TRANSACAO.rollback();
         return false;
     }
     const int linhaContas = i;
-    std::vector<std::string> contas;
-    for (dm_.QrGeral.first(); !dm_.QrGeral.eof(); dm_.QrGeral.next())
-        contas.push_back(texto(dm_.QrGeral.fieldByName("CONTA").value()));
-    dm_.QrGeral.close();
-
-    // 9. The balances: group 0 the bank's, group 5 the books'.
-    std::map<std::pair<std::string, int64_t>, plat::Money> saldos;
-    for (const auto& row :
-         db.select("SELECT DISTINCT A.CONTA, A.GRUPO, CAST(SUM(A.SALDO) AS NUMERIC(14,2)) AS SALDO FROM CONCILIA(?) A "
-                   "INNER JOIN DESCON B ON B.CONTA = A.CONTA INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA "
-                   "WHERE B.BALCO NOT LIKE '3111%' " + escopo + "AND A.GRUPO IN (0,5) GROUP BY A.CONTA, A.GRUPO",
-                   {data, empresa})
-             .rows)
-        saldos[{texto(row[0]), row[1].asInt()}] = dinheiro(row[2]);
+    struct Item {
+        plat::Value tipo, data, historico, valor;
+    };
+    struct Conta {
+        plat::Value conta;  // as the engine gives it
+        plat::Value saldoBanco, saldoContabil, banco, agencia, contaXml, dvConta, agenciaXml, dvAgencia;
+        std::vector<Item> itens;
+    };
+    std::vector<Conta> contas;
+    {
+        plat::ClientDataSet& q = dm_.QrGeral;
+        auto v = [&](const char* nome) { return q.fieldByName(nome).value(); };
+        int64_t n = -1;
+        for (q.first(); !q.eof(); q.next()) {
+            if (v("ORDEM").asInt() == 0) {
+                n = v("N").asInt();
+                contas.push_back({v("CONTA"), v("SALDO_BANCO"), v("SALDO_CONTABIL"), v("BANCO"), v("AGENCIA"),
+                                  v("CONTA_XML"), v("DV_CONTA_XML"), v("AGENCIA_XML"), v("DVAGENCIA_XML"), {}});
+            } else if (v("N").asInt() == n) {
+                contas.back().itens.push_back({v("GRUPO"), v("DTLAN"), v("HISTORICO"), v("VALOR")});
+            }
+        }
+        q.close();
+    }
 
     // 10.
     poll();
@@ -209,41 +235,29 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
         CdsConcilia.open();
         CdsConciliaMov.open();
 
-        const std::string itens =
-            "SELECT A.CONTA, CASE WHEN A.GRUPO = 1 THEN 1 WHEN A.GRUPO = 2 THEN 2 WHEN A.GRUPO = 3 THEN 4 WHEN "
-            "A.GRUPO = 4 THEN 3 END AS GRUPO, A.DTLAN, CASE WHEN A.NTRANSF <> 0 THEN 'DOC N.º '||COALESCE(A.CHEQN, "
-            "'000000')||' - '||COALESCE(A.NOME, A.NOMEGRUPO)||' - TRANSF DA CONTA '||COALESCE(EO.CONTA_XML, "
-            "E.CONTAORIGEM)||' PARA '||COALESCE(ED.CONTA_XML, E.CONTADESTINO) WHEN A.ORDPG <> 0 THEN 'DOC.FINANC. "
-            "'||COALESCE(A.CHEQN, '000000')||' - '||COALESCE(A.NOME, A.NOMEGRUPO)||' - DOC.FORNECEDOR '||"
-            "COALESCE(D.INSMF, '000000000000000000')||' - ORDEM PAG. '||COALESCE(C.ORDPGSEQ, '000000') ELSE 'DOC "
-            "N.º '||COALESCE(A.CHEQN, '000000')||' - '||COALESCE(A.NOME, A.NOMEGRUPO) END AS HISTORICO, CASE WHEN "
-            "A.GRUPO IN (1,4) THEN COALESCE(SUM(CAST(COALESCE(A.CREDI,0) AS NUMERIC(18,2))) - "
-            "SUM(CAST(COALESCE(A.DEBIT,0) AS NUMERIC(18,2))),0) ELSE COALESCE(SUM(CAST(COALESCE(A.DEBIT,0) AS "
-            "NUMERIC(18,2))) - SUM(CAST(COALESCE(A.CREDI,0) AS NUMERIC(18,2))),0) END AS VALOR FROM "
-            "CONCILIA_REZERE(?) A INNER JOIN DESCON B ON B.CONTA = A.CONTA LEFT JOIN ORDPAG C ON C.ORDPG = A.ORDPG "
-            "LEFT JOIN DESFOR D ON D.CODIF = C.CODIF LEFT JOIN TRANSFERENCIA E ON E.NTRANSF = A.NTRANSF LEFT JOIN "
-            "DESCON ED ON ED.CONTA = E.CONTADESTINO LEFT JOIN DESCON EO ON EO.CONTA = E.CONTAORIGEM WHERE B.BALCO NOT "
-            "LIKE '3111%' AND A.GRUPO NOT IN (0,5) AND A.CONTA = ? GROUP BY A.CONTA, A.GRUPO, A.NOME, A.NOMEGRUPO, "
-            "A.DTLAN, A.CHEQN, A.ORDPG, D.INSMF, E.CONTAORIGEM, E.CONTADESTINO, EO.CONTA_XML, ED.CONTA_XML, "
-            "A.NTRANSF, C.ORDPGSEQ";
-
-        for (const std::string& conta : contas) {
-            // 12.
-            poll();
-            db.execute("DELETE FROM ADP_CONCILIAMOV WHERE EXERC = ? AND MES = ? AND CONTA_ZORV = ?", {mexer, mm, conta});
-            db.execute("DELETE FROM ADP_CONCILIA WHERE EXERC = ? AND MES = ? AND CONTA_ZORV = ?", {mexer, mm, conta});
-
-            // 13.
-            const plat::ResultSet descon = db.select(
-                "SELECT BANCO, AGENCIA, CONTA_XML, DV_CONTA_XML, AGENCIA_XML, DVAGENCIA_XML FROM DESCON WHERE CONTA = ?",
-                {conta});
-            if (descon.empty()) {
-                AVANCA_PROGRESSO();
-                continue;
+        // 12. The month's earlier rows of the run's accounts, a few hundred
+        // codes to a statement.
+        constexpr size_t kPorComando = 200;
+        for (size_t de = 0; de < contas.size(); de += kPorComando) {
+            const size_t ate = std::min(contas.size(), de + kPorComando);
+            plat::Params p{mexer, mm};
+            std::string lista;
+            for (size_t k = de; k < ate; ++k) {
+                lista += k == de ? "?" : ", ?";
+                p.push_back(contas[k].conta);
             }
+            for (const char* tabela : {"ADP_CONCILIAMOV", "ADP_CONCILIA"})
+                db.execute(std::string("DELETE FROM ") + tabela + " WHERE EXERC = ? AND MES = ? AND CONTA_ZORV IN (" +
+                               lista + ")",
+                           p);
+        }
+
+        for (const Conta& c : contas) {
+            poll();
+            const std::string conta = c.conta.asString();
 
             // 14. The bank identification, as stored or taken from the codes.
-            std::string banco = texto(descon.at(0, "BANCO"));
+            std::string banco = texto(c.banco);
             const std::string codigoBanco = banco;
             if (!VALIDA_BANCO(banco)) {
                 banco = "999";
@@ -251,27 +265,23 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
                 ESTADO_LINHA(linhaContas, ESTADO_DADOS_INCORRETOS);
                 falhou = true;
             }
-            std::string contaXml = texto(descon.at(0, "CONTA_XML")), dvConta;
+            std::string contaXml = texto(c.contaXml), dvConta;
             if (!contaXml.empty()) {
-                dvConta = texto(descon.at(0, "DV_CONTA_XML"));
+                dvConta = texto(c.dvConta);
             } else {
                 contaXml = SO_NUMEROS(conta.empty() ? conta : conta.substr(0, conta.size() - 1));
                 dvConta = ULTIMA_LETRA(conta);
             }
-            std::string agenciaXml = texto(descon.at(0, "AGENCIA_XML")), dvAgencia;
+            std::string agenciaXml = texto(c.agenciaXml), dvAgencia;
             if (!agenciaXml.empty()) {
-                dvAgencia = texto(descon.at(0, "DVAGENCIA_XML"));
+                dvAgencia = texto(c.dvAgencia);
             } else {
-                const std::string digitos = SO_NUMEROS(texto(descon.at(0, "AGENCIA")));
+                const std::string digitos = SO_NUMEROS(texto(c.agencia));
                 agenciaXml = ZEROS_ESQUERDA(5, digitos.substr(0, 4));
                 dvAgencia = digitos.size() >= 6 ? digitos.substr(5, 1) : "0";
             }
-            auto saldo = [&](int64_t g) {
-                auto it = saldos.find({conta, g});
-                return it == saldos.end() ? plat::Money() : it->second;
-            };
             CdsConcilia.append();
-            CdsConcilia.fieldByName("CONTA_ZORV") = conta;
+            CdsConcilia.fieldByName("CONTA_ZORV") = c.conta;
             CdsConcilia.fieldByName("EXERC") = mexer;
             CdsConcilia.fieldByName("MES") = mm;
             CdsConcilia.fieldByName("BANCO") = banco;
@@ -279,32 +289,30 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
             CdsConcilia.fieldByName("DV_CONTA_XML") = ouNulo(dvConta);
             CdsConcilia.fieldByName("AGENCIA_XML") = ouNulo(agenciaXml);
             CdsConcilia.fieldByName("DV_AGENCIA_XML") = ouNulo(dvAgencia);
-            CdsConcilia.fieldByName("SALDO_BANCO") = saldo(0);
-            CdsConcilia.fieldByName("SALDO_CONTABIL") = saldo(5);
+            CdsConcilia.fieldByName("SALDO_BANCO") = dinheiro(c.saldoBanco);
+            CdsConcilia.fieldByName("SALDO_CONTABIL") = dinheiro(c.saldoContabil);
             CdsConcilia.post();
 
             // 15, 16. The account's items.
             poll();
-            const plat::ResultSet rs = db.select(itens, {data, conta});
-            for (const auto& row : rs.rows) {
+            for (const Item& item : c.itens) {
                 poll();
-                const plat::Value tipo = row[1];
                 // Only the four kinds are items.
-                if (tipo.isNull() || tipo.asInt() < 1 || tipo.asInt() > 4) continue;
-                plat::Money valor = dinheiro(row[4]);
-                int t = int(tipo.asInt());
+                if (item.tipo.isNull() || item.tipo.asInt() < 1 || item.tipo.asInt() > 4) continue;
+                plat::Money valor = dinheiro(item.valor);
+                int t = int(item.tipo.asInt());
                 if (valor.isNegative()) {
                     valor = valor.abs();
                     t = tipoPar(t);
                 }
                 CdsConciliaMov.append();
                 CdsConciliaMov.fieldByName("CODMOV") = 0;
-                CdsConciliaMov.fieldByName("CONTA_ZORV") = conta;
+                CdsConciliaMov.fieldByName("CONTA_ZORV") = c.conta;
                 CdsConciliaMov.fieldByName("EXERC") = mexer;
                 CdsConciliaMov.fieldByName("MES") = mm;
                 CdsConciliaMov.fieldByName("TIPO_TAG") = t;
-                CdsConciliaMov.fieldByName("DATA") = row[2];
-                CdsConciliaMov.fieldByName("HISTORICO") = row[3];
+                CdsConciliaMov.fieldByName("DATA") = item.data;
+                CdsConciliaMov.fieldByName("HISTORICO") = item.historico;
                 CdsConciliaMov.fieldByName("VALOR") = valor;
                 CdsConciliaMov.post();
             }
@@ -328,23 +336,74 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
                                         "X.CODREZERE AND Z.EMPRESA = ?) "
                                       : "AND B.EMPRESA = ? ";
     const std::string juntaX = grupo ? "INNER JOIN TABEMPRESA X ON X.EMPRESA = B.EMPRESA " : "";
-    const plat::ResultSet bancarias = db.select(
-        "SELECT A.BANCO, A.CONTA_XML, A.DV_CONTA_XML, A.AGENCIA_XML, A.DV_AGENCIA_XML, "
+    // The bank accounts, each followed by its items summed over its local
+    // accounts per kind, date and description, then by the run's local
+    // accounts of its identification: one statement, in which the engine
+    // matches the identifications (a blank digit matches a blank or no
+    // digit) and tells which rows are one bank account's.
+    const std::string bancarias =
+        "(SELECT A.BANCO, A.CONTA_XML, A.DV_CONTA_XML, A.AGENCIA_XML, A.DV_AGENCIA_XML, "
         "COALESCE(SUM(CAST(A.SALDO_BANCO AS NUMERIC(14,2))),0) AS SALDO_BANCO, "
         "COALESCE(SUM(CAST(A.SALDO_CONTABIL AS NUMERIC(14,2))),0) AS SALDO_CONTABIL FROM ADP_CONCILIA A "
         "INNER JOIN DESCON B ON B.CONTA = A.CONTA_ZORV " + juntaX +
-            "INNER JOIN DESCON_CONCILIA C ON C.CONTA = A.CONTA_ZORV WHERE A.EXERC = ? AND A.MES = ? " + escopoX +
-            "AND C.SIT = 'S' AND C.MES = ? GROUP BY 1,2,3,4,5",
-        {mexer, mm, empresa, mm});
+        "INNER JOIN DESCON_CONCILIA C ON C.CONTA = A.CONTA_ZORV WHERE A.EXERC = ? AND A.MES = ? " + escopoX +
+        "AND C.SIT = 'S' AND C.MES = ? GROUP BY 1,2,3,4,5) K ";
+    const std::string daBancaria =
+        "ON Y.BANCO = K.BANCO AND Y.AGENCIA_XML = K.AGENCIA_XML AND Y.CONTA_XML = K.CONTA_XML AND "
+        "(Y.DV_AGENCIA_XML = K.DV_AGENCIA_XML OR (COALESCE(K.DV_AGENCIA_XML, '') = '' AND (Y.DV_AGENCIA_XML = '' OR "
+        "Y.DV_AGENCIA_XML IS NULL))) AND (Y.DV_CONTA_XML = K.DV_CONTA_XML OR (COALESCE(K.DV_CONTA_XML, '') = '' AND "
+        "(Y.DV_CONTA_XML IS NULL OR Y.DV_CONTA_XML = ''))) ";
+    const std::string chave = "K.BANCO, K.CONTA_XML, K.DV_CONTA_XML, K.AGENCIA_XML, K.DV_AGENCIA_XML";
+    const plat::Params pk{mexer, mm, empresa, mm};
+    plat::Params pb = pk;
+    pb.insert(pb.end(), pk.begin(), pk.end());
+    pb.insert(pb.end(), {mexer, mm});
+    pb.insert(pb.end(), pk.begin(), pk.end());
+    pb.insert(pb.end(), {mexer, mm, empresa});
+    const plat::ResultSet linhasBancarias = db.select(
+        "SELECT V.* FROM (SELECT U.*, DENSE_RANK() OVER (ORDER BY U.BANCO, U.CONTA_XML, U.DV_CONTA_XML, "
+        "U.AGENCIA_XML, U.DV_AGENCIA_XML) AS N FROM (SELECT 0 AS ORDEM, " + chave +
+            ", K.SALDO_BANCO, K.SALDO_CONTABIL, NULL AS TIPO_TAG, NULL AS HISTORICO, NULL AS DATA, NULL AS VALOR, "
+            "NULL AS CONTA_ZORV FROM " + bancarias + "UNION ALL SELECT 1, " + chave +
+            ", NULL, NULL, Z.TIPO_TAG, Z.HISTORICO, Z.DATA, SUM(Z.VALOR), NULL FROM " + bancarias +
+            "INNER JOIN ADP_CONCILIA Y " + daBancaria +
+            "INNER JOIN ADP_CONCILIAMOV Z ON Z.CONTA_ZORV = Y.CONTA_ZORV AND Z.EXERC = Y.EXERC AND Z.MES = Y.MES "
+            "WHERE Z.EXERC = ? AND Z.MES = ? GROUP BY " + chave + ", Z.TIPO_TAG, Z.DATA, Z.HISTORICO UNION ALL "
+            "SELECT 2, " + chave + ", NULL, NULL, NULL, NULL, NULL, NULL, Y.CONTA_ZORV FROM " + bancarias +
+            "INNER JOIN ADP_CONCILIA Y " + daBancaria + "INNER JOIN DESCON B ON B.CONTA = Y.CONTA_ZORV " + juntaX +
+            "WHERE Y.EXERC = ? AND Y.MES = ? " + escopoX +
+            ") U) V ORDER BY V.N, V.ORDEM, V.TIPO_TAG, V.DATA, V.HISTORICO, V.CONTA_ZORV",
+        pb);
+    struct Bancaria {
+        plat::Value banco, contaXml, dvConta, agenciaXml, dvAgencia, saldoBanco, saldoContabil;
+        std::vector<const std::vector<plat::Value>*> itens;
+        std::vector<plat::Value> locais;  // the codes as stored
+    };
+    std::vector<Bancaria> bancos;
+    {
+        int64_t n = -1;
+        for (const auto& l : linhasBancarias.rows) {
+            const int64_t ordem = l[0].asInt(), esta = l[13].asInt();
+            if (ordem == 0) {
+                n = esta;
+                bancos.push_back({l[1], l[2], l[3], l[4], l[5], l[6], l[7], {}, {}});
+            } else if (esta == n && ordem == 1) {
+                bancos.back().itens.push_back(&l);
+            } else if (esta == n) {
+                bancos.back().locais.push_back(l[12]);
+            }
+        }
+    }
     abreTransacao();
 
     // 20. One reconciliation per bank account.
     const plat::Date fimDoMes{STR_TO_INT(mexer.substr(0, 4)), Mes, ULTIMO_DIA_MES(Mes, STR_TO_INT(mexer.substr(0, 4)))};
-    for (const auto& b : bancarias.rows) {
+    std::vector<plat::Value> fechadas;
+    for (const Bancaria& b : bancos) {
         poll();
-        const std::string banco = texto(b[0]), contaXml = texto(b[1]), dvConta = texto(b[2]),
-                          agenciaXml = texto(b[3]), dvAgencia = texto(b[4]);
-        const plat::Money saldoBanco = dinheiro(b[5]), saldoContabil = dinheiro(b[6]);
+        const std::string banco = texto(b.banco), contaXml = texto(b.contaXml), dvConta = texto(b.dvConta),
+                          agenciaXml = texto(b.agenciaXml), dvAgencia = texto(b.dvAgencia);
+        const plat::Money saldoBanco = dinheiro(b.saldoBanco), saldoContabil = dinheiro(b.saldoContabil);
 
         // 20.1, 20.2.
         TXMLConciliacao_t* item = raiz->Get_Conciliacao()->Add();
@@ -357,26 +416,17 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
         item->Set_SaldoBanco(saldoBanco);
         item->Set_SaldoContabil(saldoContabil);
 
-        // 20.3, 20.4. The items of every local account, summed per kind,
-        // date and description.
-        plat::Params p{mexer, mm, banco, agenciaXml, contaXml};
-        const std::string digitos = condicaoDigitos("Y", dvAgencia, dvConta, p);
-        const plat::ResultSet movs = db.select(
-            "SELECT Z.TIPO_TAG, Z.HISTORICO, Z.DATA, SUM(Z.VALOR) AS VALOR FROM ADP_CONCILIAMOV Z INNER JOIN "
-            "ADP_CONCILIA Y ON Y.CONTA_ZORV = Z.CONTA_ZORV AND Y.EXERC = Z.EXERC AND Y.MES = Z.MES WHERE Z.EXERC = ? "
-            "AND Z.MES = ? AND Y.BANCO = ? AND Y.AGENCIA_XML = ? AND Y.CONTA_XML = ? " + digitos +
-                "GROUP BY Z.TIPO_TAG, Z.DATA, Z.HISTORICO ORDER BY Z.TIPO_TAG",
-            p);
+        // 20.3, 20.4.
         plat::Money somas[5];
-        for (const auto& m : movs.rows) {
+        for (const std::vector<plat::Value>* m : b.itens) {
             poll();
-            const int64_t tipo = m[0].isNull() ? 0 : m[0].asInt();
+            const int64_t tipo = (*m)[8].isNull() ? 0 : (*m)[8].asInt();
             if (tipo < 1 || tipo > 4) continue;
-            const plat::Money valor = dinheiro(m[3]);
+            const plat::Money valor = dinheiro((*m)[11]);
             somas[tipo] += valor;
             auto* ajuste = item->AddChild(kTagsItens[tipo])->As<TXMLEventoAjuste_t>();
-            ajuste->Set_Historico(texto(m[1]));
-            const plat::Date dia = m[2].isNull() ? plat::Date{} : m[2].asDate();
+            ajuste->Set_Historico(texto((*m)[9]));
+            const plat::Date dia = (*m)[10].isNull() ? plat::Date{} : (*m)[10].asDate();
             ajuste->Set_Data(dia);
             ajuste->Set_Valor(valor);
             if (dia.year > anoExercicio) {
@@ -390,36 +440,40 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
         const plat::Money X = saldoBanco + somas[1] - somas[2];
         const plat::Money Y = saldoContabil + somas[3] - somas[4];
 
-        // 20.6. The run's local accounts of this bank identification.
-        plat::Params pl{banco, contaXml, agenciaXml, mexer, mm, empresa};
-        std::string ql =
-            "SELECT Y.CONTA_ZORV FROM ADP_CONCILIA Y INNER JOIN DESCON B ON B.CONTA = Y.CONTA_ZORV " + juntaX +
-            "WHERE Y.BANCO = ? AND Y.CONTA_XML = ? AND Y.AGENCIA_XML = ? AND Y.EXERC = ? AND Y.MES = ? " + escopoX;
-        ql += condicaoDigitos("Y", dvAgencia, dvConta, pl);
-        ql += "ORDER BY 1";
-        const plat::ResultSet locais = db.select(ql, pl);
-        const std::string erroVerificacao =
-            "Ocorreram erros na verificação da Conta Bancária: " + contaXml + " " + dvConta + ".";
-        if (locais.empty()) {
-            Memo1.Add(erroVerificacao);
+        // 20.6. The run's local accounts of this bank identification (each
+        // one of DESCON, by the statement's join).
+        if (b.locais.empty()) {
+            Memo1.Add("Ocorreram erros na verificação da Conta Bancária: " + contaXml + " " + dvConta + ".");
             falhou = true;
         }
 
-        // 20.7. Balanced accounts are marked sent and locked.
-        for (const auto& l : locais.rows) {
-            const std::string conta = texto(l[0]);
-            if (db.select("SELECT CONTA FROM DESCON WHERE CONTA = ?", {conta}).empty()) {
-                Memo1.Add(erroVerificacao);
-                falhou = true;
-            } else if (X == Y) {
-                db.execute("UPDATE DESCON_CONCILIA SET SIT = 'E' WHERE CONTA = ? AND MES = ?", {conta, mm});
-                db.execute("UPDATE DESCON SET TRAVA_CONCILIA = ? WHERE CONTA = ?", {fimDoMes, conta});
+        // 20.7. Balanced accounts are marked sent and locked, below.
+        for (const plat::Value& conta : b.locais) {
+            if (X == Y) {
+                fechadas.push_back(conta);
             } else {
                 Memo1.Add("Erro: Existe uma diferença de " + (X - Y).toString() +
-                          " na Conciliação Bancária da Conta: " + conta + ".");
+                          " na Conciliação Bancária da Conta: " + conta.asString() + ".");
                 falhou = true;
             }
         }
+    }
+    // The marks, a few hundred codes to a statement, as stored.
+    constexpr size_t kPorMarca = 200;
+    for (size_t de = 0; de < fechadas.size(); de += kPorMarca) {
+        const size_t ate = std::min(fechadas.size(), de + kPorMarca);
+        std::string lista;
+        plat::Params pc;
+        for (size_t k = de; k < ate; ++k) {
+            lista += k == de ? "?" : ", ?";
+            pc.push_back(fechadas[k]);
+        }
+        plat::Params ps{mm};
+        ps.insert(ps.end(), pc.begin(), pc.end());
+        db.execute("UPDATE DESCON_CONCILIA SET SIT = 'E' WHERE MES = ? AND CONTA IN (" + lista + ")", ps);
+        plat::Params pt{fimDoMes};
+        pt.insert(pt.end(), pc.begin(), pc.end());
+        db.execute("UPDATE DESCON SET TRAVA_CONCILIA = ? WHERE CONTA IN (" + lista + ")", pt);
     }
 
     // Nothing to reconcile.

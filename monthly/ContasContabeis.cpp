@@ -327,7 +327,14 @@ bool TGeracaoMensal::ContasContabeis() {
                 F = " AND Z.ENTIDADE_ZORV = ? ";
                 paramsF = {plat::Value(int64_t(STR_TO_INT(EMPRESA_SELECIONADA)))};
             }
+            // The codes kept, each once; the list goes to the engine as
+            // numbers do, without the blanks around them, and an empty code
+            // adds nothing.
             std::set<std::string> CdsFiltro;
+            auto guarda = [&](const plat::Value& v) {
+                const std::string b = v.isNull() ? std::string() : apara(v.asString());
+                if (!b.empty()) CdsFiltro.insert(b);
+            };
             for (const char* tabela : TABELAS_DETALHE) {
                 std::string q;
                 plat::Params p;
@@ -340,47 +347,33 @@ bool TGeracaoMensal::ContasContabeis() {
                     p.insert(p.end(), paramsF.begin(), paramsF.end());
                 }
                 abre(dm_.CdsAux, q, p);
-                for (dm_.CdsAux.first(); !dm_.CdsAux.eof(); dm_.CdsAux.next()) {
-                    const std::string b = apara(dm_.CdsAux.fieldByName("BALCO").asString());
-                    if (!b.empty()) CdsFiltro.insert(b);
-                }
+                for (dm_.CdsAux.first(); !dm_.CdsAux.eof(); dm_.CdsAux.next())
+                    guarda(dm_.CdsAux.fieldByName("BALCO").value());
                 dm_.CdsAux.close();
             }
-            abre(dm_.qrAtualiza,
-                 "SELECT A.* FROM CONPLA_TCE_MES A INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO WHERE A.MES = 14 "
+            // The zero synthetic accounts whose journal accounts (the code
+            // without its trailing zeros, as a prefix) did not close to zero:
+            // one statement, the journal reached by its account index.
+            std::string G;
+            plat::Params p = paramsUg;
+            if (GERA_CODIGO_REZERE) {
+                G = "AND EXISTS (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.EMPRESA = J.UG AND Z.CODREZERE = ?) ";
+                p.emplace_back(CODREZERE);
+            } else {
+                G = "AND J.UG = A.UG ";
+            }
+            abre(dm_.CdsAux,
+                 "SELECT A.BALCO FROM CONPLA_TCE_MES A INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO WHERE A.MES = 14 "
                  "AND B.TIPO = 'S' AND A.SALDO_INICIAL = 0 AND A.CREDI = 0 AND A.DEBIT = 0 AND A.SALDO_FINAL = 0" +
-                     filtroUg + "ORDER BY A.BALCO ASCENDING",
-                 paramsUg);
-            struct Sintetica {
-                std::string balco;
-                int64_t ug;
-            };
-            std::vector<Sintetica> sinteticas;
-            for (dm_.qrAtualiza.first(); !dm_.qrAtualiza.eof(); dm_.qrAtualiza.next())
-                sinteticas.push_back({apara(dm_.qrAtualiza.fieldByName("BALCO").asString()),
-                                      dm_.qrAtualiza.fieldByName("UG").asInteger()});
-            dm_.qrAtualiza.close();
-            for (const Sintetica& s : sinteticas) {
-                std::string prefixo = s.balco;
-                while (!prefixo.empty() && prefixo.back() == '0') prefixo.pop_back();
-                if (prefixo.empty() || CdsFiltro.count(s.balco)) continue;
-                std::string G;
-                plat::Params p{plat::Value(prefixo + "%")};
-                if (GERA_CODIGO_REZERE) {
-                    G = "AND EXISTS (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.EMPRESA = A.UG AND Z.CODREZERE = ?) ";
-                    p.emplace_back(CODREZERE);
-                } else {
-                    G = "AND A.UG = ? ";
-                    p.emplace_back(s.ug);
-                }
-                abre(dm_.CdsAux,
-                     "SELECT A.BALCO, CAST(SUM(A.DEBIT) - SUM(A.CREDI) AS NUMERIC(14,2)) AS VALOR FROM CONDIA_TCE A "
-                     "WHERE A.BALCO LIKE ? " + G +
-                         "GROUP BY 1 HAVING CAST(SUM(A.DEBIT) - SUM(A.CREDI) AS NUMERIC(14,2)) <> 0",
-                     p);
-                if (!dm_.CdsAux.isEmpty()) CdsFiltro.insert(s.balco);
-                dm_.CdsAux.close();
-            }
+                     filtroUg +
+                     "AND TRIM(TRAILING '0' FROM A.BALCO) <> '' AND EXISTS (SELECT J.BALCO FROM CONDIA_TCE J WHERE "
+                     "J.BALCO STARTING WITH TRIM(TRAILING '0' FROM A.BALCO) " + G +
+                     "GROUP BY J.BALCO HAVING CAST(SUM(J.DEBIT) - SUM(J.CREDI) AS NUMERIC(14,2)) <> 0) ORDER BY "
+                     "A.BALCO",
+                 p);
+            for (dm_.CdsAux.first(); !dm_.CdsAux.eof(); dm_.CdsAux.next())
+                guarda(dm_.CdsAux.fieldByName("BALCO").value());
+            dm_.CdsAux.close();
             R = "AND ((CAST(A.SALDO_INICIAL AS NUMERIC(18,2)) <> 0 OR CAST(A.CREDI AS NUMERIC(18,2)) <> 0 OR "
                 "CAST(A.DEBIT AS NUMERIC(18,2)) <> 0 OR CAST(A.SALDO_FINAL AS NUMERIC(18,2)) <> 0)";
             if (!CdsFiltro.empty()) R += " OR " + listaContas(CdsFiltro, paramsR);

@@ -160,7 +160,8 @@ void TGeracaoMensal::falhaPasso(const std::string& motivo) {
     aviso(motivo);
 }
 
-void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto, const plat::Params& params) {
+void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto, const plat::Params& params,
+                         const std::function<int(plat::ClientDataSet&)>& registros) {
     plat::ClientDataSet& q = dm_.QrGeral;
     try {
         q.close();
@@ -174,7 +175,7 @@ void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto,
             q.close();
             throw;
         }
-        totalPasso_ = q.recordCount();
+        totalPasso_ = registros ? registros(q) : q.recordCount();
         Insere(descricao);
         ESTADO_LINHA(i, ESTADO_PREENCHENDO);
     } catch (const plat::SilentAbort&) {

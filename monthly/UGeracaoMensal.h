@@ -18,6 +18,9 @@
 #include "platform/prompts.h"
 
 class TDM;
+namespace plat {
+class ClientDataSet;
+}
 struct ProdutorLinhas;
 
 // State images of the log rows (the legend under the log).
@@ -191,8 +194,10 @@ public:
     void Insere(const std::string& descricao);
     // Opens `texto` on DM.QrGeral with `params` bound and logs the step. A
     // failing query is not raised: row `i` gets state 0, "ERRO: " + the
-    // message goes to Memo1 and the message is shown.
-    void sql(const std::string& descricao, const std::string& texto, const plat::Params& params = {});
+    // message goes to Memo1 and the message is shown. The step counts the
+    // query's rows, or what `registros` counts in them.
+    void sql(const std::string& descricao, const std::string& texto, const plat::Params& params = {},
+             const std::function<int(plat::ClientDataSet&)>& registros = {});
     // The cancel poll: true to go on. With a cancel requested it asks
     // "Cancelar?"; No clears the request, Yes keeps it (later polls ask again).
     bool CONTINUA();

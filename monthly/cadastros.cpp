@@ -176,7 +176,6 @@ private:
     int unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds, const char* campoChave,
                 const std::string& chave, const std::string& mensagem);
     bool contratoComProblema(const std::string& contrato, const std::string& nempg, const std::string& tpem);
-    int64_t anteriores(int64_t nempg, const std::string& tpem, const plat::Date& data);
 
     TGeracaoMensal& g_;
     TDM& dm_;
@@ -204,9 +203,6 @@ private:
         if (!leitura_ || !leitura_->active()) leitura_ = db_.startSideTransaction();
         return st->select(params, &*leitura_);
     }
-    // The dates of the "DA" and "AN" commitments by number and type, sorted;
-    // read at the first such commitment of the call.
-    std::optional<std::map<std::pair<int64_t, std::string>, std::vector<plat::Date>>> datas_;
 };
 
 Escritor::Filtro Escritor::filtro(const std::string& coluna) const {
@@ -771,25 +767,20 @@ bool Escritor::contratoComProblema(const std::string& contrato, const std::strin
     return false;
 }
 
-int64_t Escritor::anteriores(int64_t nempg, const std::string& tpem, const plat::Date& data) {
-    if (!datas_) {
-        datas_.emplace();
-        // The month's commitments count only earlier ones: none after the period.
-        const plat::ResultSet r =
-            reenvio_ ? db_.select(
-                           "SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE TPEM IN ('DA', 'AN') AND NEMPG IS NOT "
-                           "NULL AND DATAE IS NOT NULL")
-                     : db_.select(
-                           "SELECT NEMPG, TPEM, DATAE FROM DESPES WHERE DATAE <= ? AND TPEM IN ('DA', 'AN') "
-                           "AND NEMPG IS NOT NULL",
-                           {fim_});
-        for (const auto& l : r.rows) (*datas_)[{l[0].asInt(), l[1].asString()}].push_back(l[2].asDate());
-        for (auto& [chave, datas] : *datas_) std::sort(datas.begin(), datas.end());
-    }
-    auto it = datas_->find({nempg, tpem});
-    if (it == datas_->end()) return 0;
-    return std::lower_bound(it->second.begin(), it->second.end(), data) - it->second.begin();
+// How many commitments of the row's number and type came before it: the
+// count a "DA" commitment (or an "AN" one, when annulments are numbered)
+// takes its order from, made by the engine for every row of the month's
+// statement, so that the type and the number are compared as the database
+// compares them. The number is the one the commitment goes out under; one
+// that is not a whole number equals no stored number.
+std::string anterioresDoTipo(const char* tipo) {
+    return std::string("(SELECT COUNT(P.PKEMP) FROM DESPES P WHERE P.NEMPG = CASE WHEN DESPES.NEMPG_XML IS NULL THEN "
+                       "DESPES.NEMPG WHEN TRIM(DESPES.NEMPG_XML) SIMILAR TO '[0-9]{1,9}' THEN "
+                       "CAST(TRIM(DESPES.NEMPG_XML) AS INTEGER) END AND P.TPEM = '") +
+           tipo + "' AND P.DATAE < DESPES.DATAE)";
 }
+const std::string kAnteriores = "CASE TRIM(DESPES.TPEM) WHEN 'DA' THEN " + anterioresDoTipo("DA") + " WHEN 'AN' THEN " +
+                                anterioresDoTipo("AN") + " END AS ANTERIORES";
 
 bool Escritor::historicoEmpenho() {
     std::vector<LinhaConjunto> outros = conjunto("ADP_CAD_HISTORICO");
@@ -799,8 +790,10 @@ bool Escritor::historicoEmpenho() {
     const std::string colunas =
         "SELECT DESPES.PKEMP,COALESCE(DESPES.NEMPG_XML,DESPES.NEMPG) AS NEMPG,DESPES.TPEM,DESPES.DATAE "
         "DT_INSERIR,DESPES.CONTRATO, CONTRATOS.ANO,DESPES.PRODU,DESDIS.PODER,DESDIS.ORGAO,DESDIS.UNIDADE,"
-        "DESDIS.CODLO,RESTOS, DESPES.TIPOREENVIO FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA LEFT "
-        "JOIN CONTRATOS ON CONTRATOS.CODIGO = DESPES.CONTRATO ";
+        "DESDIS.CODLO,RESTOS, DESPES.TIPOREENVIO, " +
+        kAnteriores +
+        " FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA LEFT JOIN CONTRATOS ON CONTRATOS.CODIGO = "
+        "DESPES.CONTRATO ";
     if (reenvio_) {
         q = colunas + "WHERE DESPES.REENVIO = ? AND DESDIS.EXTRA='N' AND DESPES.VADEM > 0 AND DESPES.TPEM<>'RD' " +
             f.sql + " ORDER BY DESPES.NEMPG, DESPES.PKEMP";
@@ -824,9 +817,12 @@ bool Escritor::historicoEmpenho() {
         const std::string tpem = apara(campo("TPEM"));
         const plat::Value data = valor("DT_INSERIR");
         auto* h = novo<TXMLHistoricoEmpenho_t>("HistoricoEmpenho");
+        const plat::Value anteriores = valor("ANTERIORES");
         h->Get_NumeroEmpenho()->Set_Numero(cadastros::DEVOLVE_NUMERO_EMPENHO(
-            [this](int64_t n, const std::string& t, const plat::Date& d) { return anteriores(n, t, d); }, tpem, nempg,
-            data, TGeracaoMensal::USA_ANULAREPNUM));
+            [&](int64_t, const std::string&, const plat::Date&) {
+                return anteriores.isNull() ? int64_t(0) : anteriores.asInt();
+            },
+            tpem, nempg, data, TGeracaoMensal::USA_ANULAREPNUM));
         h->Get_NumeroEmpenho()->Set_Ano(data.isNull() ? std::string() : std::to_string(data.asDate().year));
         const std::string uo = apara(campo("PODER") + campo("ORGAO"));
         h->Set_UnidadeOrcamentaria(unidade(uos_, dm_.CDS_UO, "UO", uo,

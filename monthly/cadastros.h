@@ -30,7 +30,8 @@ std::string FORMATA(const std::string& E, const std::string& ano);
 std::string DEVOLVE_NUMERO_EMPENHO(plat::Database& db, const std::string& TPEM, const std::string& NEMPG,
                                    const plat::Value& DATA, bool anulaRepNum);
 // The same with the earlier commitments counted by `anteriores` (number,
-// type, date): the writer counts them in memory, once per run.
+// type, date): the writer has the engine count them in the statement that
+// reads the month's commitments.
 using ContaAnteriores = std::function<int64_t(int64_t NEMPG, const std::string& TPEM, const plat::Date& DATA)>;
 std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std::string& TPEM, const std::string& NEMPG,
                                    const plat::Value& DATA, bool anulaRepNum);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "app/codigos_rezere.h"
@@ -493,41 +492,37 @@ void TGeracaoMensal::VERIFICA_ENCERRAMENTO_13() {
     plat::Database& db = dm_.Conexao.database();
     TDM::abre(dm_.QrCliente);
     const bool filtra = !EMPRESA_SELECIONADA.empty();
+    // Each detail table's accounts of the partial closing that keep a
+    // balance, when the journal's entries of the same account and entity,
+    // as the engine matches them, sum to zero; per table in its order, then
+    // by the journal's account. One statement; the journal is reached by its
+    // index for each account of the details, never summed whole.
+    const std::string diario =
+        "FROM CONDIA_TCE J WHERE J.UG = D.ENTIDADE_ZORV AND D.CONTACONTABIL = J.BALCO AND J.IE < 34 AND "
+        "EXTRACT(YEAR FROM J.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI)";
     plat::Params p;
-    if (filtra) p.push_back(empresaSelecionada());
-    const plat::ResultSet zeradas = db.select(
-        std::string("SELECT A.BALCO, A.UG, (CAST(SUM(A.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(A.CREDI) AS "
-                    "numeric(14,2))) AS SALDO FROM CONDIA_TCE A WHERE A.IE < 34 AND EXTRACT(YEAR FROM A.DATAE) = "
-                    "(SELECT CADCLI.MEXER FROM CADCLI) ") +
-            (filtra ? " AND A.UG = ? " : "") +
-            "GROUP BY 1,2 HAVING (CAST(SUM(A.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(A.CREDI) AS numeric(14,2))) = 0 "
-            "ORDER BY 1,2 ",
-        p);
-    bool escreveu = false;
-    const std::string linha(126, '=');
+    std::string q;
+    int t = 0;
     for (const char* tabela : TABELAS_DETALHE) {
-        plat::Params q{mexer_};
-        if (filtra) q.push_back(empresaSelecionada());
-        const plat::ResultSet det = db.select(
-            std::string("SELECT A.CONTACONTABIL, A.ENTIDADE_ZORV FROM ") + tabela +
-                " A WHERE A.MES = '13' AND A.EXERC = ? " + (filtra ? " AND A.ENTIDADE_ZORV = ? " : "") +
-                "AND A.SALDOFINAL <> 0 ",
-            q);
-        std::set<std::pair<std::string, std::string>> comSaldo;
-        for (size_t r = 0; r < det.rows.size(); ++r)
-            comSaldo.emplace(apara(det.at(r, "CONTACONTABIL").asString()), det.at(r, "ENTIDADE_ZORV").asString());
-        if (comSaldo.empty()) continue;
-        for (size_t r = 0; r < zeradas.rows.size(); ++r) {
-            const std::string balco = apara(zeradas.at(r, "BALCO").asString());
-            if (!comSaldo.count({balco, zeradas.at(r, "UG").asString()})) continue;
-            if (!escreveu) Memo1.Add(linha);
-            escreveu = true;
-            Memo1.Add("CONTA CONTÁBIL " + balco +
-                      " COM SALDO 0.00 POSSUI DETALHAMENTO COM SALDO QUE DEVE SER ZERADA ANTES DE ENVIAR O "
-                      "ENCERRAMENTO 13. ");
-        }
+        if (t++ > 0) q += " UNION ALL ";
+        q += "SELECT " + std::to_string(t) +
+             " AS T, D.ENTIDADE_ZORV AS UG, (SELECT MIN(J.BALCO) " + diario + ") AS BALCO FROM (SELECT DISTINCT "
+             "A.CONTACONTABIL, A.ENTIDADE_ZORV FROM " + tabela + " A WHERE A.MES = '13' AND A.EXERC = ? " +
+             (filtra ? "AND A.ENTIDADE_ZORV = ? " : "") +
+             "AND A.SALDOFINAL <> 0) D WHERE (SELECT CAST(SUM(J.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(J.CREDI) AS "
+             "NUMERIC(14,2)) " + diario + ") = 0";
+        p.push_back(mexer_);
+        if (filtra) p.push_back(empresaSelecionada());
     }
-    if (escreveu) Memo1.Add(linha);
+    const plat::ResultSet r = db.select("SELECT V.BALCO FROM (" + q + ") V ORDER BY V.T, V.BALCO, V.UG", p);
+    if (r.rows.empty()) return;
+    const std::string linha(126, '=');
+    Memo1.Add(linha);
+    for (const auto& l : r.rows)
+        Memo1.Add("CONTA CONTÁBIL " + l[0].asString() +
+                  " COM SALDO 0.00 POSSUI DETALHAMENTO COM SALDO QUE DEVE SER ZERADA ANTES DE ENVIAR O "
+                  "ENCERRAMENTO 13. ");
+    Memo1.Add(linha);
 }
 
 // The kinds whose file this run wrote, for each entity concerned, in one

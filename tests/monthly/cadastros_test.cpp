@@ -981,5 +981,115 @@ TEST_F(Cadastros, SemMesAvisaESaiSemArquivo) {
     EXPECT_TRUE(g->lstArqs().empty());
 }
 
+
+// ---- the order of a commitment among those of its number and type ----------------------------------
+
+// A commitment of the fixture: its number, the number it goes out under,
+// its type and its date.
+struct Compromisso {
+    Value nempg, nempgXml, tpem;
+    Value data;
+};
+struct CasoOrdemEmpenho {
+    const char* nome;
+    const char* tipoTpem;  // the type column's new type; null keeps the schema's
+    std::vector<Compromisso> empenhos;
+    std::vector<std::string> numeros;  // March's, as the file has them
+};
+void PrintTo(const CasoOrdemEmpenho& c, std::ostream* os) { *os << c.nome; }
+
+struct CadastrosOrdemEmpenho : Cadastros, ::testing::WithParamInterface<CasoOrdemEmpenho> {
+    // The count that gives a commitment its order, run as the month's
+    // number, type and date give it, on the same rows.
+    int64_t anteriores(const std::string& nempg, const std::string& tpem, const Date& d) {
+        const std::string data = (d.month < 10 ? "0" : "") + std::to_string(d.month) + "/" +
+                                 (d.day < 10 ? "0" : "") + std::to_string(d.day) + "/" + std::to_string(d.year);
+        return db()
+            .scalar("SELECT COUNT(PKEMP)QUANTOS FROM DESPES WHERE NEMPG=" + nempg + " AND TPEM='" + tpem +
+                    "' AND DATAE<'" + data + "'")
+            .asInt();
+    }
+};
+
+TEST_P(CadastrosOrdemEmpenho, ContaComoABaseCompara) {
+    const CasoOrdemEmpenho& c = GetParam();
+    if (c.tipoTpem) {
+        db().execute("DROP INDEX IDX_DESPES_NEMPG");
+        db().execute("CREATE DOMAIN D_TPEM_CI AS VARCHAR(3) CHARACTER SET WIN1252 COLLATE WIN_PTBR");
+        db().execute(std::string("ALTER TABLE DESPES ALTER TPEM TYPE ") + c.tipoTpem);
+        db().execute("CREATE INDEX IDX_DESPES_NEMPG ON DESPES (NEMPG, TPEM)");
+    }
+    int pk = 0;
+    for (const Compromisso& e : c.empenhos)
+        db().execute("INSERT INTO DESPES (PKEMP, NEMPG, NEMPG_XML, TPEM, DATAE, FICHA, PRODU, VADEM) VALUES (?, ?, ?, "
+                     "?, ?, 1, 'HISTORICO DO EMPENHO', 10)",
+                     {++pk, e.nempg, e.nempgXml, e.tpem, e.data});
+    ASSERT_TRUE(g->cadastros("N"));
+    std::vector<std::string> escritos;
+    for (const std::string& n : elementos(textoSalvo(arquivo(nomeMarco())), "NumeroEmpenho")) {
+        const size_t a = n.find("<gen:Numero>") + 12;
+        escritos.push_back(n.substr(a, n.find("</gen:Numero>") - a));
+    }
+    EXPECT_EQ(escritos, c.numeros);
+
+    // The same numbers from the count as the month's rows ask it.
+    std::vector<std::string> esperados;
+    for (const auto& l : db().select("SELECT COALESCE(NEMPG_XML, NEMPG), TPEM, DATAE FROM DESPES WHERE DATAE >= ? "
+                                     "AND DATAE <= ? ORDER BY DATAE, PKEMP",
+                                     {Date{2013, 3, 1}, Date{2013, 3, 31}})
+                            .rows) {
+        const std::string nempg = l[0].isNull() ? std::string() : l[0].asString();
+        const std::string tpem = l[1].isNull() ? std::string() : l[1].asString();
+        esperados.push_back(tpem == "DA" ? nempg + "DV" + std::to_string(anteriores(nempg, tpem, l[2].asDate()) + 1)
+                                         : nempg);
+    }
+    EXPECT_EQ(escritos, esperados);
+}
+
+const Value kN{};
+const Date kJan{2013, 1, 10}, kFev{2013, 2, 10}, kMar{2013, 3, 10}, kMar2{2013, 3, 20};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, CadastrosOrdemEmpenho,
+    ::testing::Values(
+        // The type compared without case: January's "da" comes before.
+        CasoOrdemEmpenho{"TipoSemCaixa", "D_TPEM_CI",
+                         {{5, kN, "da", kJan}, {5, kN, "DA", kMar}, {5, kN, "da", kMar2}},
+                         {"5DV2", "5"}},
+        // The schema's column tells the cases apart.
+        CasoOrdemEmpenho{"TipoComCaixa", nullptr, {{5, kN, "da", kJan}, {5, kN, "DA", kMar}}, {"5DV1"}},
+        // A trailing blank does not count, a leading one does.
+        CasoOrdemEmpenho{"BrancoNoFim", "VARCHAR(3)", {{5, kN, "DA ", kJan}, {5, kN, "DA", kMar}}, {"5DV2"}},
+        CasoOrdemEmpenho{"BrancoNoInicio", "VARCHAR(3)", {{5, kN, " DA", kJan}, {5, kN, "DA", kMar}}, {"5DV1"}},
+        // Without number, type or date a commitment comes before none; the
+        // number it goes out under is the one counted.
+        CasoOrdemEmpenho{"PartesNulas",
+                         nullptr,
+                         {{kN, "5", "DA", kJan},
+                          {5, kN, kN, kJan},
+                          {5, kN, "DA", kN},
+                          {7, kN, "DA", kFev},
+                          {5, "7", "DA", kMar},
+                          {5, kN, "DA", kMar2}},
+                         {"7DV2", "5DV2"}},
+        // Annulments keep their number unless the parameter row numbers them.
+        CasoOrdemEmpenho{"AnulacaoMantem", "D_TPEM_CI", {{8, kN, "an", kJan}, {8, kN, "AN", kMar}}, {"8"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Annulments numbered apart count as the database compares their type too.
+TEST_F(Cadastros, AnulacoesNumeradasContamComoABaseCompara) {
+    db().execute("DROP INDEX IDX_DESPES_NEMPG");
+    db().execute("CREATE DOMAIN D_TPEM_CI AS VARCHAR(2) CHARACTER SET WIN1252 COLLATE WIN_PTBR");
+    db().execute("ALTER TABLE DESPES ALTER TPEM TYPE D_TPEM_CI");
+    empenho(Date{2013, 2, 1}, 8, "an", "ANULACAO ANTERIOR");
+    empenho(Date{2013, 3, 1}, 8, "AN", "ANULACAO DO MES");
+    TGeracaoMensal::USA_ANULAREPNUM = true;
+    ASSERT_TRUE(g->cadastros("N"));
+    TGeracaoMensal::USA_ANULAREPNUM = false;
+    const std::vector<std::string> n = elementos(textoSalvo(arquivo(nomeMarco())), "NumeroEmpenho");
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_NE(n[0].find("<gen:Numero>8AN2</gen:Numero>"), std::string::npos) << n[0];
+}
+
 }  // namespace
 }  // namespace cadastros_teste

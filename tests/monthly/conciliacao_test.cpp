@@ -778,5 +778,144 @@ TEST_F(ExecucaoConciliacao, CancelarNoPassoTerminaSemArquivoNemTransacao) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DESCRITOR").asInt(), 0);
 }
 
+
+// ---- account codes as the database compares them ------------------------------------------------
+
+// The accounts of the month, their balances, items and marks as the
+// writer's own statements give them when run as written, one per account,
+// on the same rows; against what the run stored: "CONTA|bank|books|items|SIT".
+struct ConciliacaoCodigos : EscritorConciliacao {
+    static std::string lit(const std::string& s) { return "'" + s + "'"; }
+    std::vector<std::string> peloMotor() {
+        std::vector<std::string> r;
+        const std::string escopo = "AND B.EMPRESA = '1' ";
+        const auto contas = db().select(
+            "SELECT DISTINCT A.CONTA FROM CONCILIA('31.03.2013') A INNER JOIN DESCON B ON B.CONTA = A.CONTA "
+            "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA INNER JOIN DESCON_CONCILIA D ON D.CONTA = A.CONTA "
+            "WHERE B.BALCO NOT LIKE '3111%' " + escopo + "AND D.SIT = 'S' AND D.MES = '03' ORDER BY 1 ");
+        const auto saldos = db().select(
+            "SELECT DISTINCT A.CONTA, A.GRUPO, cast(SUM(A.SALDO) as numeric(14,2)) AS SALDO FROM "
+            "CONCILIA('31.03.2013') A INNER JOIN DESCON B ON B.CONTA = A.CONTA INNER JOIN TABEMPRESA C ON "
+            "C.EMPRESA = B.EMPRESA WHERE B.BALCO NOT LIKE '3111%' " + escopo +
+            "AND A.grupo IN (0,5) GROUP BY A.CONTA, A.GRUPO ");
+        for (const auto& c : contas.rows) {
+            const std::string conta = c[0].asString();
+            std::string banco = "0.00", livro = "0.00";
+            for (const auto& s : saldos.rows)
+                if (s[0].asString() == conta) (s[1].asInt() == 0 ? banco : livro) = s[2].asMoney().toString(2);
+            const int64_t itens =
+                db().scalar("SELECT COUNT(*) FROM (SELECT A.CONTA FROM CONCILIA_REZERE('31.03.2013') A INNER JOIN "
+                            "DESCON B ON B.CONTA = A.CONTA WHERE B.BALCO NOT LIKE '3111%' AND A.grupo NOT IN (0,5) "
+                            "AND A.CONTA = " + lit(conta) + " GROUP BY A.CONTA, A.GRUPO, A.NOME, A.NOMEGRUPO, A.DTLAN, "
+                            "a.cheqn, A.ORDPG, A.NTRANSF)")
+                    .asInt();
+            const plat::Value s = db().scalar("SELECT MAX(SIT) FROM DESCON_CONCILIA WHERE CONTA = " + lit(conta) +
+                                              " AND MES = '03'");
+            r.push_back(conta + "|" + banco + "|" + livro + "|" + std::to_string(itens) + "|" + s.asString());
+        }
+        return r;
+    }
+    std::vector<std::string> guardado() {
+        std::vector<std::string> r;
+        for (const auto& l : db().select("SELECT A.CONTA_ZORV, A.SALDO_BANCO, A.SALDO_CONTABIL, (SELECT COUNT(*) FROM "
+                                         "ADP_CONCILIAMOV M WHERE M.CONTA_ZORV = A.CONTA_ZORV), (SELECT MAX(D.SIT) "
+                                         "FROM DESCON_CONCILIA D WHERE D.CONTA = A.CONTA_ZORV AND D.MES = '03') FROM "
+                                         "ADP_CONCILIA A ORDER BY 1")
+                                 .rows)
+            r.push_back(l[0].asString() + "|" + l[1].asMoney().toString(2) + "|" + l[2].asMoney().toString(2) + "|" +
+                        l[3].asString() + "|" + l[4].asString());
+        return r;
+    }
+    // Two accounts whose codes differ by a leading blank, each balanced.
+    void duasContas() {
+        bancaria({.conta = "123", .contaXml = "55001", .dvConta = "1"});
+        bancaria({.conta = " 123", .contaXml = "55002", .dvConta = "2"});
+        concilia({{"123", 0, "100"}, {"123", 5, "100"}, {" 123", 0, "40"}, {" 123", 5, "40"}});
+        conciliaRezere({{"123", 1, Date{2013, 3, 30}, "1", "DEPOSITO", "3", "0"},
+                        {"123", 4, Date{2013, 3, 30}, "2", "JUROS", "3", "0"},
+                        {" 123", 2, Date{2013, 3, 30}, "3", "CHEQUE", "0", "2"},
+                        {" 123", 3, Date{2013, 3, 31}, "4", "TARIFA", "0", "2"}});
+    }
+};
+
+TEST_F(ConciliacaoCodigos, BrancoNoInicioEOutraContaAmbasEscolhidas) {
+    duasContas();
+    escolhe("123");
+    escolhe(" 123");
+    EXPECT_EQ(peloMotor(), (std::vector<std::string>{" 123|40.00|40.00|2|S", "123|100.00|100.00|2|S"}));
+    ASSERT_TRUE(gera());
+    EXPECT_TRUE(erros().empty()) << ::testing::PrintToString(erros());
+    EXPECT_EQ(guardado(), (std::vector<std::string>{" 123|40.00|40.00|2|E", "123|100.00|100.00|2|E"}));
+    const std::string t = textoSalvo(arquivo());
+    EXPECT_EQ(conta(t, "<Conciliacao>"), 2u);
+    EXPECT_NE(t.find("<gen:ContaCorrente>55002</gen:ContaCorrente>"), std::string::npos);
+    EXPECT_EQ(entre(t, "SaldoBanco", t.find("55002")), "40.00");
+    EXPECT_EQ(entre(t, "SaldoBanco", t.find("55001")), "100.00");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(arquivo(), esquema()), "");
+}
+
+TEST_F(ConciliacaoCodigos, SoAContaComBrancoNoInicioEscolhida) {
+    duasContas();
+    escolhe(" 123");
+    const std::vector<std::string> antes = peloMotor();
+    EXPECT_EQ(antes, std::vector<std::string>{" 123|40.00|40.00|2|S"});
+    ASSERT_TRUE(gera());
+    EXPECT_TRUE(erros().empty()) << ::testing::PrintToString(erros());
+    EXPECT_EQ(guardado(), std::vector<std::string>{" 123|40.00|40.00|2|E"});
+    EXPECT_EQ(sit(" 123"), "E");
+    EXPECT_EQ(trava(" 123"), plat::Value(Date{2013, 3, 31}));
+    EXPECT_TRUE(trava("123").isNull());
+    const std::string t = textoSalvo(arquivo());
+    EXPECT_EQ(conta(t, "<Conciliacao>"), 1u);
+    EXPECT_EQ(entre(t, "SaldoBanco"), "40.00");
+    EXPECT_EQ(entre(t, "SaldoContabil"), "40.00");
+}
+
+// The procedure gives the code with a trailing blank: the same account.
+TEST_F(ConciliacaoCodigos, BrancoNoFimEAMesmaConta) {
+    bancaria({.conta = "123", .contaXml = "55001", .dvConta = "1"});
+    escolhe("123");
+    concilia({{"123 ", 0, "70"}, {"123 ", 5, "75"}});
+    conciliaRezere({{"123 ", 1, Date{2013, 3, 30}, "1", "DEPOSITO", "5", "0"}});
+    const std::vector<std::string> motor = peloMotor();
+    ASSERT_EQ(motor, std::vector<std::string>{"123 |70.00|75.00|1|S"});
+    ASSERT_TRUE(gera());
+    EXPECT_TRUE(erros().empty()) << ::testing::PrintToString(erros());
+    EXPECT_EQ(guardado(), std::vector<std::string>{"123 |70.00|75.00|1|E"});
+    EXPECT_EQ(sit("123"), "E");
+    EXPECT_EQ(trava("123"), plat::Value(Date{2013, 3, 31}));
+}
+
+// Account codes kept in columns compared without case or accents: the
+// choice is the account's whatever its case.
+TEST_F(ConciliacaoCodigos, CodigosSemCaixa) {
+    db().execute("CREATE DOMAIN D_CONTA_CI AS VARCHAR(12) CHARACTER SET WIN1252 COLLATE WIN_PTBR");
+    struct Coluna {
+        const char *tabela, *coluna, *chave;  // the primary key's columns, when it holds the code
+    };
+    for (const Coluna& c : {Coluna{"DESCON", "CONTA", "CONTA"}, Coluna{"DESCON_CONCILIA", "CONTA", "CONTA, MES"},
+                            Coluna{"ADP_CONCILIA", "CONTA_ZORV", "CONTA_ZORV, EXERC, MES"},
+                            Coluna{"ADP_CONCILIAMOV", "CONTA_ZORV", nullptr}}) {
+        const std::string t = c.tabela;
+        if (c.chave) db().execute("ALTER TABLE " + t + " DROP CONSTRAINT PK_" + t);
+        db().execute("ALTER TABLE " + t + " ALTER " + c.coluna + " TYPE D_CONTA_CI");
+        if (c.chave) db().execute("ALTER TABLE " + t + " ADD CONSTRAINT PK_" + t + " PRIMARY KEY (" + c.chave + ")");
+    }
+    bancaria({.conta = "ab-1", .contaXml = "55001", .dvConta = "1"});
+    bancaria({.conta = "cd-2", .contaXml = "55002", .dvConta = "2"});
+    escolhe("AB-1");
+    escolhe("cd-2", "03", "E");
+    concilia({{"ab-1", 0, "10"}, {"ab-1", 5, "10"}, {"cd-2", 0, "1"}, {"cd-2", 5, "1"}});
+    conciliaRezere({});
+    const std::vector<std::string> motor = peloMotor();
+    ASSERT_EQ(motor, std::vector<std::string>{"ab-1|10.00|10.00|0|S"});
+    ASSERT_TRUE(gera());
+    EXPECT_TRUE(erros().empty()) << ::testing::PrintToString(erros());
+    EXPECT_EQ(guardado(), std::vector<std::string>{"ab-1|10.00|10.00|0|E"});
+    const fs::path f = arquivo("REZERE_CONCILIACAO_COMPLEMENTO_2013_03_ENT_1.XML");
+    ASSERT_TRUE(fs::exists(f));
+    EXPECT_EQ(conta(textoSalvo(f), "<Conciliacao>"), 1u) << textoSalvo(f);
+}
+
 }  // namespace
 }  // namespace conciliacao_teste

@@ -564,6 +564,81 @@ TEST_F(Driver, Encerramento13ContaZeradaComDetalhamentoComSaldo) {
     EXPECT_TRUE(registro().empty());
 }
 
+// The journal's account and the detail's compared as the database compares
+// them: a trailing blank, a leading one, a column without case, no code.
+struct CasoEncerramento13 {
+    const char* nome;
+    const char* tipoDetalhe;  // the detail's account column's new type; null keeps it
+    const char* balco;
+    const char* detalhe;  // null: no code
+    size_t linhas;        // of the check, in both detail tables
+};
+void PrintTo(const CasoEncerramento13& c, std::ostream* os) { *os << c.nome; }
+struct Encerramento13 : Driver, ::testing::WithParamInterface<CasoEncerramento13> {};
+
+TEST_P(Encerramento13, ContaComoABaseCompara) {
+    const CasoEncerramento13& c = GetParam();
+    g->Mes = 13;
+    g->Documentos = {false, true, false, false};
+    const char* tabelas[] = {"ADP_CCR_DISPONIBILIDADE", "ADP_CCR_ANTECRECEITA"};
+    if (c.tipoDetalhe) {
+        // The journal's account and the details' in the same domain.
+        db().execute("CREATE DOMAIN D_CONTA_CI AS VARCHAR(21) CHARACTER SET WIN1252 COLLATE WIN_PTBR");
+        db().execute(std::string("ALTER TABLE CONDIA_TCE ALTER BALCO TYPE ") + c.tipoDetalhe);
+        for (const char* t : tabelas)
+            db().execute(std::string("ALTER TABLE ") + t + " ALTER CONTACONTABIL TYPE " + c.tipoDetalhe);
+    }
+    db().execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) VALUES (1, ?, ?, 1, 10, 10)",
+                 {c.balco, Date{2013, 3, 1}});
+    // Another account that moved: never a line.
+    db().execute("INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI) VALUES (1, '999', ?, 1, 10, 0)",
+                 {Date{2013, 3, 1}});
+    for (const char* t : tabelas)
+        for (const char* conta : {c.detalhe, "999"})
+            db().execute(std::string("INSERT INTO ") + t +
+                             " (ENTIDADE_ZORV, MES, EXERC, CONTACONTABIL, SALDOFINAL) VALUES (1, '13', '2013', ?, 5)",
+                         {conta ? plat::Value(conta) : plat::Value()});
+    g->btngerarClick();
+
+    // The lines the check's own statements give, run as written: the
+    // accounts of zero balance, and each table's rows of one of them.
+    std::vector<std::string> esperadas;
+    const auto zeradas = db().select(
+        "SELECT A.BALCO, A.UG, (CAST(SUM(A.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(A.CREDI) AS numeric(14,2))) AS SALDO "
+        "FROM CONDIA_TCE A WHERE A.IE < 34 AND EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
+        " AND A.UG = '1' GROUP BY 1,2 HAVING (CAST(SUM(A.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(A.CREDI) AS "
+        "numeric(14,2))) = 0 ORDER BY 1,2 ");
+    for (const char* t : TABELAS_DETALHE)
+        for (const auto& z : zeradas.rows)
+            if (!db().select(std::string("SELECT A.* FROM ") + t + " A WHERE A.MES = 13 AND A.EXERC = '2013' AND "
+                                 "A.ENTIDADE_ZORV = '1' AND A.SALDOFINAL <> 0 AND A.CONTACONTABIL = ? AND "
+                                 "A.ENTIDADE_ZORV = ?",
+                             {z[0], z[1]})
+                     .empty())
+                esperadas.push_back("CONTA CONTÁBIL " + z[0].asString() +
+                                    " COM SALDO 0.00 POSSUI DETALHAMENTO COM SALDO QUE DEVE SER ZERADA ANTES DE "
+                                    "ENVIAR O ENCERRAMENTO 13. ");
+    ASSERT_EQ(esperadas.size(), c.linhas);
+    if (!esperadas.empty()) {
+        esperadas.insert(esperadas.begin(), std::string(126, '='));
+        esperadas.push_back(std::string(126, '='));
+    }
+    std::vector<std::string> verificacao;
+    for (const std::string& l : g->Memo1.Lines())
+        if (l.rfind("CONTA CONTÁBIL", 0) == 0 || l == std::string(126, '=')) verificacao.push_back(l);
+    EXPECT_EQ(verificacao, esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, Encerramento13,
+                         ::testing::Values(CasoEncerramento13{"Igual", nullptr, "111110100", "111110100", 2},
+                                           CasoEncerramento13{"BrancoNoFim", nullptr, "111110100", "111110100 ", 2},
+                                           CasoEncerramento13{"BrancoNoInicio", nullptr, "111110100", " 111110100", 0},
+                                           CasoEncerramento13{"CaixaNaColuna", "D_CONTA_CI", "11111010A", "11111010a",
+                                                              2},
+                                           CasoEncerramento13{"CaixaSemColuna", nullptr, "11111010A", "11111010a", 0},
+                                           CasoEncerramento13{"SemCodigo", nullptr, "111110100", nullptr, 0}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 // ---- cancel and abort ---------------------------------------------------------------------------
 
 TEST_F(Driver, CancelamentoPulaOsPassosSeguintesENadaRegistra) {
