@@ -92,13 +92,13 @@ struct Saldo {
     Money abDebito, abCredito, mvDebito, mvCredito;
 };
 
-// The period's rows, formed by the engine in one statement: one read of the
-// journal in scope, each entry joined to its account in the chart, then each
-// group counted for the accounts of levels 1 to `niveis` on the account's
-// path and for the posting account itself. The journal's account code meets
-// the chart's as the engine compares them (trailing blanks aside, by the
-// columns' collation), so every enclosing account gets the amounts of an
-// account however its code is stored.
+// The period's rows, formed by the engine in one statement: one grouped read
+// of the journal in scope, each group joined to its account in the chart and
+// counted for the accounts of levels 1 to `niveis` on the account's path and
+// for the posting account itself. The code the engine gives for a group
+// meets the chart's as the engine compares them (trailing blanks aside, by
+// the columns' collation), so every enclosing account gets the amounts of an
+// account however its entries store its code.
 //
 // A synthetic account's row carries "-", any other the entry's indicator,
 // else the account's, else "-". An entry counts once for an account that
@@ -111,7 +111,7 @@ std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo
     plat::Params p;
     // Per group of the journal: whether it has entries of the opening and
     // of the movement, and their sums.
-    std::string grupos = "SELECT B.BALCO, A.BALCO AS PLANO, B.ISF";
+    std::string grupos = "SELECT B.BALCO, B.ISF";
     auto soma = [&](const std::string& cond, const plat::Params& cp, const char* nome) {
         grupos += std::string(", COUNT(CASE WHEN ") + cond + " THEN 1 END) AS N" + nome;
         grupos += std::string(", SUM(CASE WHEN ") + cond + " THEN B.DEBIT END) AS D" + nome;
@@ -120,8 +120,7 @@ std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo
     };
     soma(j.abertura, j.pAbertura, "AB");
     soma(j.movimento, j.pMovimento, "MV");
-    grupos += " FROM CONDIA_TCE B LEFT JOIN CONPLA_TCE A ON B.BALCO = A.BALCO WHERE " + esc.filtro + " AND " +
-              j.limite + " GROUP BY B.BALCO, A.BALCO, B.ISF";
+    grupos += " FROM CONDIA_TCE B WHERE " + esc.filtro + " AND " + j.limite + " GROUP BY B.BALCO, B.ISF";
     p.insert(p.end(), esc.params.begin(), esc.params.end());
     p.insert(p.end(), j.pLimite.begin(), j.pLimite.end());
 
@@ -142,7 +141,7 @@ std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo
         propria += " AND G.BALCO IS DISTINCT FROM " + n(k);
     }
     conta += " ELSE G.BALCO END";
-    codigoPlano += " ELSE G.PLANO END";
+    codigoPlano += " ELSE G.BALCO END";
     membros += " UNION ALL SELECT " + std::to_string(niveis + 1) + " FROM RDB$DATABASE";
     condicoes += " OR (" + propria + ")";
 
@@ -151,7 +150,7 @@ std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo
     const std::string sql =
         "SELECT X.CONTA, X.ISF, SUM(X.NAB), SUM(X.DAB), SUM(X.CAB), SUM(X.NMV), SUM(X.DMV), SUM(X.CMV) FROM ("
         "SELECT " + conta + " AS CONTA, " + isf + " AS ISF, G.NAB, G.DAB, G.CAB, G.NMV, G.DMV, G.CMV FROM (" +
-        grupos + ") G LEFT JOIN CONPLA_TCE P ON P.BALCO = G.PLANO LEFT JOIN (" + membros + ") N ON " + condicoes +
+        grupos + ") G LEFT JOIN CONPLA_TCE P ON G.BALCO = P.BALCO LEFT JOIN (" + membros + ") N ON " + condicoes +
         " LEFT JOIN CONPLA_TCE C ON C.BALCO = " + codigoPlano + " WHERE N.K IS NOT NULL) X "
         "WHERE CHAR_LENGTH(X.CONTA) > 0 GROUP BY X.CONTA, X.ISF "
         "HAVING SUM(X.NAB) > 0 OR SUM(X.NMV) > 0 ORDER BY X.CONTA, X.ISF";

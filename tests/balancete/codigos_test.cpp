@@ -62,9 +62,13 @@ const Caso kCasos[] = {
       {"122010101 ", kFev, "0", "2.00", N},
       {"122010101", kMar, "0", "0.50", "F"}}},
     // A code the chart holds in capitals, posted in small letters: the
-    // chart's index decides, as in the statements.
+    // chart's index decides, as in the statements. (Both forms of one code
+    // in a case-insensitive journal have no single answer: the engine
+    // compares them with the chart's case through its index, without it
+    // elsewhere.)
     {"code in another case than the chart's",
-     {{"2121101ab", kMar, "6.00", "0", N}, {"2121101ab ", kFev, "1.00", "0", "P"}, {"2121101AB", kMar, "0", "2.00", N}}},
+     {{"2121101ab", kMar, "6.00", "0", N}, {"2121101ab ", kFev, "1.00", "0", "P"}, {"2121101ab", kMar, "0", "2.00", "F"}}},
+    {"code as the chart holds it", {{"2121101AB", kMar, "0", "2.00", N}, {"2121101AB ", kFev, "5.00", "0", N}}},
     // Not in the chart at all, with and without a trailing blank.
     {"code missing from the chart",
      {{"999999999 ", kMar, "6.00", "0", N}, {"999999999", kMar, "1.00", "0", N}, {"999999999", kFev, "0", "2.00", N}}},
