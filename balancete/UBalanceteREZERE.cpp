@@ -128,12 +128,11 @@ std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo
     // niveis + 1 the posting account. The chart's codes come first, so the
     // account column compares as the chart's does.
     auto n = [](int k) { return "P.N" + std::to_string(k); };
-    std::string conta = "CASE N.K", codigoPlano = "CASE N.K", membros, condicoes;
+    std::string conta = "CASE N.K", membros, condicoes;
     std::string propria = "N.K = " + std::to_string(niveis + 1);
     for (int k = 1; k <= niveis; ++k) {
         const std::string K = std::to_string(k);
         conta += " WHEN " + K + " THEN " + n(k);
-        codigoPlano += " WHEN " + K + " THEN " + n(k);
         membros += (k == 1 ? "SELECT " : " UNION ALL SELECT ") + K + " AS K FROM RDB$DATABASE";
         condicoes += (k == 1 ? "(N.K = " : " OR (N.K = ") + K + " AND " + n(k) + " IS NOT NULL";
         for (int i = 1; i < k; ++i) condicoes += " AND " + n(k) + " IS DISTINCT FROM " + n(i);
@@ -141,7 +140,6 @@ std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo
         propria += " AND G.BALCO IS DISTINCT FROM " + n(k);
     }
     conta += " ELSE G.BALCO END";
-    codigoPlano += " ELSE G.BALCO END";
     membros += " UNION ALL SELECT " + std::to_string(niveis + 1) + " FROM RDB$DATABASE";
     condicoes += " OR (" + propria + ")";
 
@@ -151,7 +149,7 @@ std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo
         "SELECT X.CONTA, X.ISF, SUM(X.NAB), SUM(X.DAB), SUM(X.CAB), SUM(X.NMV), SUM(X.DMV), SUM(X.CMV) FROM ("
         "SELECT " + conta + " AS CONTA, " + isf + " AS ISF, G.NAB, G.DAB, G.CAB, G.NMV, G.DMV, G.CMV FROM (" +
         grupos + ") G LEFT JOIN CONPLA_TCE P ON G.BALCO = P.BALCO LEFT JOIN (" + membros + ") N ON " + condicoes +
-        " LEFT JOIN CONPLA_TCE C ON C.BALCO = " + codigoPlano + " WHERE N.K IS NOT NULL) X "
+        " LEFT JOIN CONPLA_TCE C ON C.BALCO = " + conta + " WHERE N.K IS NOT NULL) X "
         "WHERE CHAR_LENGTH(X.CONTA) > 0 GROUP BY X.CONTA, X.ISF "
         "HAVING SUM(X.NAB) > 0 OR SUM(X.NMV) > 0 ORDER BY X.CONTA, X.ISF";
 
