@@ -1,11 +1,9 @@
 #include "balancete/UBalanceteREZERE.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,31 +38,6 @@ bool soDigitos(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The chart as the roll-up needs it.
-struct ContaPlano {
-    bool sintetica = false;
-    Value isf;                         // IDENTIFICADOR_SUP_FINAN, null when none
-    std::vector<std::string> niveis;   // N1..N<levels>, "" when null
-};
-using Plano = std::unordered_map<std::string, ContaPlano>;
-
-Plano lePlano(plat::Database& db, int niveis) {
-    std::string sql = "SELECT BALCO, TIPO, IDENTIFICADOR_SUP_FINAN";
-    for (int k = 1; k <= niveis; ++k) sql += ", N" + std::to_string(k);
-    sql += " FROM CONPLA_TCE";
-    Plano plano;
-    plat::Cursor c = db.open(sql);
-    while (c.next()) {
-        ContaPlano conta;
-        conta.sintetica = !c.isNull(1) && c.getString(1) == "S";
-        conta.isf = c.value(2);
-        conta.niveis.reserve(size_t(niveis));
-        for (int k = 0; k < niveis; ++k) conta.niveis.push_back(c.isNull(3 + k) ? std::string() : c.getString(3 + k));
-        plano.emplace(c.getString(0), std::move(conta));
-    }
-    return plano;
-}
-
 // What one period reads of the journal: the entries that make the opening
 // balance and those that make the movement, as SQL conditions with their
 // parameters. `limite` bounds both, so one scan of the entity's entries
@@ -92,12 +65,6 @@ Janela janelaEncerramento(int mes, Date d) {
     return {"B.IE <= 33", {}, "B.IE = 34 AND B.DATAE = ?", {d}, "B.DATAE <= ? AND B.IE <= 34", {d}};
 }
 
-struct Saldo {
-    bool temAbertura = false, temMovimento = false;
-    Money abDebito, abCredito, mvDebito, mvCredito;
-};
-using Chave = std::pair<std::string, std::string>;  // BALCO, ISF
-
 struct Escopo {
     std::vector<int64_t> entidades;
     std::string filtro;  // "B.UG IN (?,...)"
@@ -117,76 +84,89 @@ Escopo escopo(std::vector<int64_t> entidades) {
     return e;
 }
 
-// One grouped read of the journal per period, rolled up the chart's levels
-// in memory. An entry counts for every account of levels 1 to `niveis` on
-// its account's path and for the posting account itself; an account that is
-// its own level-k account is counted once. A synthetic account's row carries
-// "-", any other the entry's indicator, else the account's, else "-".
-// Nothing when a cancel was requested.
-std::optional<std::map<Chave, Saldo>> calculaSaldos(plat::Database& db, const Escopo& esc, const Janela& j,
-                                                    const Plano& plano, int niveis, plat::Transaction* tx,
-                                                    plat::Progress& progresso) {
-    std::string sql = "SELECT B.BALCO, B.ISF";
+// A row of CONPLA_TCE_MES as the engine forms it.
+struct Saldo {
+    std::string balco;
+    Value isf;
+    bool temAbertura = false, temMovimento = false;
+    Money abDebito, abCredito, mvDebito, mvCredito;
+};
+
+// The period's rows, formed by the engine in one statement: one grouped read
+// of the journal in scope, each group joined to its account in the chart and
+// counted for the accounts of levels 1 to `niveis` on the account's path and
+// for the posting account itself. The code the engine gives for a group
+// meets the chart's as the engine compares them (trailing blanks aside, by
+// the columns' collation), so every enclosing account gets the amounts of an
+// account however its entries store its code.
+//
+// A synthetic account's row carries "-", any other the entry's indicator,
+// else the account's, else "-". An entry counts once for an account that
+// stands on its path more than once (an account that is its own level-k
+// account, a code repeated at two levels).
+//
+// The rows come ordered by the engine; nothing when a cancel was requested.
+std::optional<std::vector<Saldo>> calculaSaldos(plat::Database& db, const Escopo& esc, const Janela& j, int niveis,
+                                                plat::Progress& progresso) {
     plat::Params p;
-    auto soma = [&](const std::string& cond, const plat::Params& cp) {
-        sql += ", COUNT(CASE WHEN " + cond + " THEN 1 END)";
-        sql += ", SUM(CASE WHEN " + cond + " THEN B.DEBIT END)";
-        sql += ", SUM(CASE WHEN " + cond + " THEN B.CREDI END)";
+    // Per group of the journal: whether it has entries of the opening and
+    // of the movement, and their sums.
+    std::string grupos = "SELECT B.BALCO, B.ISF";
+    auto soma = [&](const std::string& cond, const plat::Params& cp, const char* nome) {
+        grupos += std::string(", COUNT(CASE WHEN ") + cond + " THEN 1 END) AS N" + nome;
+        grupos += std::string(", SUM(CASE WHEN ") + cond + " THEN B.DEBIT END) AS D" + nome;
+        grupos += std::string(", SUM(CASE WHEN ") + cond + " THEN B.CREDI END) AS C" + nome;
         for (int i = 0; i < 3; ++i) p.insert(p.end(), cp.begin(), cp.end());
     };
-    soma(j.abertura, j.pAbertura);
-    soma(j.movimento, j.pMovimento);
-    sql += " FROM CONDIA_TCE B WHERE " + esc.filtro + " AND " + j.limite + " GROUP BY B.BALCO, B.ISF";
+    soma(j.abertura, j.pAbertura, "AB");
+    soma(j.movimento, j.pMovimento, "MV");
+    grupos += " FROM CONDIA_TCE B WHERE " + esc.filtro + " AND " + j.limite + " GROUP BY B.BALCO, B.ISF";
     p.insert(p.end(), esc.params.begin(), esc.params.end());
     p.insert(p.end(), j.pLimite.begin(), j.pLimite.end());
 
-    std::map<Chave, Saldo> saldos;
-    auto acumula = [&](const std::string& balco, const std::string& isf, bool ab, Money abD, Money abC, bool mv,
-                       Money mvD, Money mvC) {
-        Saldo& s = saldos[{balco, isf}];
-        if (ab) {
-            s.temAbertura = true;
-            s.abDebito += abD;
-            s.abCredito += abC;
-        }
-        if (mv) {
-            s.temMovimento = true;
-            s.mvDebito += mvD;
-            s.mvCredito += mvC;
-        }
-    };
+    // Member K (1..niveis) of the path is the level-K account, member
+    // niveis + 1 the posting account. The chart's codes come first, so the
+    // account column compares as the chart's does.
+    auto n = [](int k) { return "P.N" + std::to_string(k); };
+    std::string conta = "CASE N.K", membros, condicoes;
+    std::string propria = "N.K = " + std::to_string(niveis + 1);
+    for (int k = 1; k <= niveis; ++k) {
+        const std::string K = std::to_string(k);
+        conta += " WHEN " + K + " THEN " + n(k);
+        membros += (k == 1 ? "SELECT " : " UNION ALL SELECT ") + K + " AS K FROM RDB$DATABASE";
+        condicoes += (k == 1 ? "(N.K = " : " OR (N.K = ") + K + " AND " + n(k) + " IS NOT NULL";
+        for (int i = 1; i < k; ++i) condicoes += " AND " + n(k) + " IS DISTINCT FROM " + n(i);
+        condicoes += ")";
+        propria += " AND G.BALCO IS DISTINCT FROM " + n(k);
+    }
+    conta += " ELSE G.BALCO END";
+    membros += " UNION ALL SELECT " + std::to_string(niveis + 1) + " FROM RDB$DATABASE";
+    condicoes += " OR (" + propria + ")";
 
-    plat::Cursor c = db.open(sql, p, tx);
-    std::vector<const std::string*> vistos;
+    const std::string isf = "COALESCE(NULLIF(CASE WHEN C.TIPO = 'S' THEN '-' ELSE "
+                            "COALESCE(G.ISF, P.IDENTIFICADOR_SUP_FINAN) END, ''), '-')";
+    const std::string sql =
+        "SELECT X.CONTA, X.ISF, SUM(X.NAB), SUM(X.DAB), SUM(X.CAB), SUM(X.NMV), SUM(X.DMV), SUM(X.CMV) FROM ("
+        "SELECT " + conta + " AS CONTA, " + isf + " AS ISF, G.NAB, G.DAB, G.CAB, G.NMV, G.DMV, G.CMV FROM (" +
+        grupos + ") G LEFT JOIN CONPLA_TCE P ON G.BALCO = P.BALCO LEFT JOIN (" + membros + ") N ON " + condicoes +
+        " LEFT JOIN CONPLA_TCE C ON C.BALCO = " + conta + " WHERE N.K IS NOT NULL) X "
+        "WHERE CHAR_LENGTH(X.CONTA) > 0 GROUP BY X.CONTA, X.ISF "
+        "HAVING SUM(X.NAB) > 0 OR SUM(X.NMV) > 0 ORDER BY X.CONTA, X.ISF";
+
+    std::vector<Saldo> saldos;
+    plat::Cursor c = db.open(sql, p);
     while (c.next()) {
         if (progresso.cancelRequested()) return std::nullopt;
-        const bool ab = c.getInt(2) > 0, mv = c.getInt(5) > 0;
-        if (!ab && !mv) continue;
-        const Money abD = c.getMoney(3), abC = c.getMoney(4), mvD = c.getMoney(6), mvC = c.getMoney(7);
-        const std::string balco = c.getString(0);
-        auto it = plano.find(balco);
-        const ContaPlano* conta = it == plano.end() ? nullptr : &it->second;
-
-        Value indicador = c.value(1);
-        if (indicador.isNull() && conta) indicador = conta->isf;
-        std::string isf = apara(indicador.asString());
-        if (isf.empty()) isf = "-";
-        auto isfDe = [&](const ContaPlano* cp) { return cp && cp->sintetica ? std::string("-") : isf; };
-
-        bool propria = false;
-        if (conta) {
-            vistos.clear();
-            for (const std::string& nk : conta->niveis) {
-                if (nk.empty()) continue;
-                if (nk == balco) propria = true;
-                if (std::any_of(vistos.begin(), vistos.end(), [&](const std::string* v) { return *v == nk; }))
-                    continue;
-                vistos.push_back(&nk);
-                auto ck = plano.find(nk);
-                acumula(nk, isfDe(ck == plano.end() ? nullptr : &ck->second), ab, abD, abC, mv, mvD, mvC);
-            }
-        }
-        if (!propria && !balco.empty()) acumula(balco, isfDe(conta), ab, abD, abC, mv, mvD, mvC);
+        Saldo s;
+        s.balco = c.getString(0);
+        s.isf = c.value(1);
+        s.temAbertura = c.getInt(2) > 0;
+        s.abDebito = c.getMoney(3);
+        s.abCredito = c.getMoney(4);
+        s.temMovimento = c.getInt(5) > 0;
+        s.mvDebito = c.getMoney(6);
+        s.mvCredito = c.getMoney(7);
+        saldos.push_back(std::move(s));
     }
     return saldos;
 }
@@ -339,9 +319,7 @@ TCalculoBalancete TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, cons
             db.execute(del, p);
         }
 
-        const Plano plano = lePlano(db, niveis);
-        const std::optional<std::map<Chave, Saldo>> saldos =
-            calculaSaldos(db, esc, janela, plano, niveis, nullptr, progresso());
+        const std::optional<std::vector<Saldo>> saldos = calculaSaldos(db, esc, janela, niveis, progresso());
         if (!saldos) {
             desfaz();
             return {};
@@ -354,19 +332,17 @@ TCalculoBalancete TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, cons
         const int total = int(saldos->size());
         int posicao = 0;
         progresso().setStep(total, 0);
-        for (const auto& [chave, s] : *saldos) {
+        for (const Saldo& s : *saldos) {
             progresso().setStep(total, ++posicao);
             if (progresso().cancelRequested()) {
                 gravando = false;
                 desfaz();
                 return {};
             }
-            if (!s.temAbertura && !s.temMovimento) continue;
             const Money inicial = s.temAbertura ? s.abDebito - s.abCredito : Money();
             const Money credito = s.temMovimento ? s.mvCredito : Money();
             const Money debito = s.temMovimento ? s.mvDebito : Money();
-            ins.execute({MES, ugGravada, chave.first, chave.second, inicial, credito, debito,
-                         inicial + debito - credito});
+            ins.execute({MES, ugGravada, s.balco, s.isf, inicial, credito, debito, inicial + debito - credito});
         }
         gravando = false;
 

@@ -368,8 +368,8 @@ TEST_F(BalanceteTest, ReportsTheRowsWrittenAsTheStepsPositionInsideItsStep) {
     EXPECT_EQ(progresso.steps, esperado);
     EXPECT_EQ(progresso.log.front(), std::string("begin:") + TfrmBalanceteREZERE::TEXTO_CALCULANDO);
     EXPECT_EQ(progresso.log.back(), "end");
-    // A poll per journal group read (two) and per row written.
-    EXPECT_EQ(progresso.polls, 2 + 7);
+    // A poll per row read and per row written.
+    EXPECT_EQ(progresso.polls, 7 + 7);
 }
 
 // Wherever the cancel comes, reading the journal or writing the rows, the

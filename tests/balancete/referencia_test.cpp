@@ -97,6 +97,10 @@ TEST_F(ReferenciaTest, SingleAggregationGivesTheRowsOfThePerLevelStatements) {
             auto obtido = linhas(mes);
             ASSERT_FALSE(obtido.empty());
             EXPECT_EQ(obtido, *esperado);
+            // The same, the rows matched by the engine.
+            const auto dif = referencia::diferencas(db(), p, c.agrupado ? 1 : std::stoll(c.entidade));
+            ASSERT_TRUE(dif.has_value());
+            EXPECT_EQ(*dif, std::vector<std::string>{});
             comparadas += obtido.size();
         }
     }

@@ -1,15 +1,15 @@
 #pragma once
 // The balance calculation as first written: one UNION statement per pass,
-// a member per level of the chart plus one for the posting accounts, merged
-// row by row into (BALCO, UG, ISF). Kept to check the engine's single
-// aggregation against it, on the tests' fixtures and in the benchmark. It
-// only reads: the rows it would write are returned.
+// a member per level of the chart plus one for the posting accounts, the
+// two passes' rows met on (BALCO, UG, ISF) by the engine. Kept to check the
+// calculation's single statement against it, on the tests' fixtures and in
+// the benchmark. It only reads: the rows it would write are returned.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,9 +47,13 @@ inline std::string dataSql(const plat::Date& d) {
     return dataSql(d.month, d.day, std::to_string(d.year));
 }
 
-// Rows of the period, sorted by (BALCO, UG, ISF); nothing when the closing
-// periods find no final-closing entry.
-inline std::optional<std::vector<Linha>> calcula(plat::Database& db, const Parametros& p) {
+// The two statements of a period (opening balances, then movement); nothing
+// when the closing periods find no final-closing entry.
+struct Passos {
+    std::string abertura, movimento;
+};
+
+inline std::optional<Passos> passos(plat::Database& db, const Parametros& p) {
     const std::string cod = std::to_string(p.codrezere);
     const std::string S = p.agrupado ? " EXISTS (SELECT TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = "
                                        "B.UG AND TABEMPRESA.CODREZERE = '" + cod + "') AND "
@@ -72,12 +76,13 @@ inline std::optional<std::vector<Linha>> calcula(plat::Database& db, const Param
         F = p.mes == 13 ? " AND IE<32 " : " AND IE<=33  ";
     }
 
+    Passos r;
     // Pass 1: balances before the period.
-    std::string sql = "SELECT A.N1 BALCO" + U + ", " + isf1 + isf2 + " AS ISF, " +
-                      "SUM(B.CREDI)CREDI,SUM(B.DEBIT)DEBIT,SUM(B.DEBIT)-SUM(B.CREDI)SALDO " +
-                      "FROM CONDIA_TCE B " + "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " +
-                      "LEFT JOIN CONPLA_TCE C ON C.BALCO=A.N1 " + "WHERE " + S + "B.DATAE<'" + inicio +
-                      "' AND A.N1 IS NOT NULL " + F + "GROUP BY A.N1, " + isf1 + isf2 + " " + T;
+    std::string& sql = r.abertura;
+    sql = "SELECT A.N1 BALCO" + U + ", " + isf1 + isf2 + " AS ISF, " +
+          "SUM(B.CREDI)CREDI,SUM(B.DEBIT)DEBIT,SUM(B.DEBIT)-SUM(B.CREDI)SALDO " + "FROM CONDIA_TCE B " +
+          "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " + "LEFT JOIN CONPLA_TCE C ON C.BALCO=A.N1 " + "WHERE " + S +
+          "B.DATAE<'" + inicio + "' AND A.N1 IS NOT NULL " + F + "GROUP BY A.N1, " + isf1 + isf2 + " " + T;
     for (int k = 2; k <= p.niveis; ++k) {
         const std::string n = "A.N" + std::to_string(k);
         sql += "\nUNION SELECT " + n + U + "," + isf1 + isf2 + " AS ISF, " +
@@ -91,62 +96,103 @@ inline std::optional<std::vector<Linha>> calcula(plat::Database& db, const Param
            "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " + "LEFT JOIN CONPLA_TCE C ON C.BALCO=B.BALCO " + "WHERE " +
            S + "B.DATAE<'" + inicio + "' " + F + "GROUP BY " + isf1 + isf2 + ",B.BALCO " + T;
 
-    using Chave = std::tuple<std::string, int64_t, std::string>;
-    std::map<Chave, Linha> linhas;
-    auto chave = [](const std::vector<plat::Value>& r, Linha& l) {
-        l.balco = r[0].asString();
-        l.ug = r[1].asInt();
-        std::string isf = r[2].asString();
-        while (!isf.empty() && isf.back() == ' ') isf.pop_back();
-        while (!isf.empty() && isf.front() == ' ') isf.erase(isf.begin());
-        l.isf = isf.empty() ? "-" : isf;
-        return Chave{l.balco, l.ug, l.isf};
-    };
-    for (const auto& r : db.select(sql).rows) {
-        Linha l;
-        Chave k = chave(r, l);
-        if (l.balco.empty()) continue;
-        l.saldoInicial = r[5].asMoney();
-        l.saldoFinal = l.saldoInicial;
-        linhas[k] = l;
-    }
-
     // Pass 2: the period's movement.
     if (p.mes > 12) {
         plat::Value d = db.scalar("SELECT DATAE FROM CONDIA_TCE WHERE IE=34");
         inicio = fim = dataSql(d.asDate());
         F = p.mes == 13 ? " AND (IE>=32 and IE<=33) " : " AND (IE=34) ";
     }
-    sql = "SELECT A.N1 BALCO" + U + "," + isf1 + isf2 + " AS ISF, " + "SUM(B.CREDI)CREDI,SUM(B.DEBIT)DEBIT " +
-          "FROM CONDIA_TCE B " + "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " +
-          "LEFT JOIN CONPLA_TCE C ON C.BALCO=A.N1 " + "WHERE " + S + "B.DATAE>='" + inicio + "' " +
-          "AND B.DATAE<='" + fim + "' " + F + "GROUP BY " + isf1 + isf2 + ",A.N1" + T;
+    std::string& mv = r.movimento;
+    mv = "SELECT A.N1 BALCO" + U + "," + isf1 + isf2 + " AS ISF, " + "SUM(B.CREDI)CREDI,SUM(B.DEBIT)DEBIT " +
+         "FROM CONDIA_TCE B " + "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " +
+         "LEFT JOIN CONPLA_TCE C ON C.BALCO=A.N1 " + "WHERE " + S + "B.DATAE>='" + inicio + "' " +
+         "AND B.DATAE<='" + fim + "' " + F + "GROUP BY " + isf1 + isf2 + ",A.N1" + T;
     for (int k = 2; k <= p.niveis; ++k) {
         const std::string n = "A.N" + std::to_string(k);
-        sql += "\nUNION SELECT " + n + U + "," + isf1 + isf2 + " AS ISF, " + "SUM(B.CREDI),SUM(B.DEBIT) " +
-               "FROM CONDIA_TCE B " + "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " +
-               "LEFT JOIN CONPLA_TCE C ON C.BALCO= " + n + " " + "WHERE " + S + "B.DATAE>='" + inicio +
-               "' AND B.DATAE<='" + fim + "' AND " + n + " IS NOT NULL " + F + "GROUP BY " + isf1 + isf2 + "," +
-               n + T;
+        mv += "\nUNION SELECT " + n + U + "," + isf1 + isf2 + " AS ISF, " + "SUM(B.CREDI),SUM(B.DEBIT) " +
+              "FROM CONDIA_TCE B " + "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " +
+              "LEFT JOIN CONPLA_TCE C ON C.BALCO= " + n + " " + "WHERE " + S + "B.DATAE>='" + inicio +
+              "' AND B.DATAE<='" + fim + "' AND " + n + " IS NOT NULL " + F + "GROUP BY " + isf1 + isf2 + "," +
+              n + T;
     }
-    sql += "\nUNION SELECT B.BALCO" + U + "," + isf1 + isf2 + " AS ISF, " + "SUM(B.CREDI),SUM(B.DEBIT) FROM CONDIA_TCE B " +
-           "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " + "LEFT JOIN CONPLA_TCE C ON C.BALCO=B.BALCO " + "WHERE " +
-           S + "B.DATAE>='" + inicio + "' AND B.DATAE<='" + fim + "' " + F + "GROUP BY " + isf1 + isf2 +
-           ",B.BALCO " + T;
-    for (const auto& r : db.select(sql).rows) {
-        Linha l;
-        Chave k = chave(r, l);
-        if (l.balco.empty()) continue;
-        auto it = linhas.find(k);
-        if (it == linhas.end()) it = linhas.emplace(k, l).first;
-        Linha& x = it->second;
-        x.credito = r[3].asMoney();
-        x.debito = r[4].asMoney();
-        x.saldoFinal = x.saldoInicial + x.debito - x.credito;
-    }
+    mv += "\nUNION SELECT B.BALCO" + U + "," + isf1 + isf2 + " AS ISF, " + "SUM(B.CREDI),SUM(B.DEBIT) FROM CONDIA_TCE B " +
+          "LEFT JOIN CONPLA_TCE A ON B.BALCO=A.BALCO " + "LEFT JOIN CONPLA_TCE C ON C.BALCO=B.BALCO " + "WHERE " +
+          S + "B.DATAE>='" + inicio + "' AND B.DATAE<='" + fim + "' " + F + "GROUP BY " + isf1 + isf2 +
+          ",B.BALCO " + T;
+    return r;
+}
 
+// The rows the two statements make, as one statement: the rows of each
+// pass keyed by (BALCO, UG, ISF), a blank or missing indicator read as
+// "-" and an empty code dropped, and the opening of a key met by its
+// movement, all as the engine groups them. Columns: BALCO, UG, ISF,
+// SALDO_INICIAL, CREDI, DEBIT, VEZES (the most rows of one pass that share
+// the row's key: above 1, the pass left the key's values to the order of
+// its rows, and the period has no single answer).
+inline std::string sqlLinhas(const Passos& ps) {
+    const std::string isf = "COALESCE(NULLIF(Q.ISF, ''), '-')";
+    return "SELECT V.BALCO, V.UG, V.ISF, COALESCE(SUM(V.SALDO), 0), COALESCE(SUM(V.CREDI), 0), "
+           "COALESCE(SUM(V.DEBIT), 0), MAXVALUE(SUM(V.P1), SUM(V.P2)) FROM (SELECT Q.BALCO, Q.UG, " +
+           isf + " AS ISF, Q.SALDO, CAST(NULL AS NUMERIC(18,2)) AS CREDI, CAST(NULL AS NUMERIC(18,2)) AS DEBIT, 1 AS "
+           "P1, 0 AS P2 FROM (" + ps.abertura + ") Q WHERE CHAR_LENGTH(Q.BALCO) > 0 UNION ALL SELECT Q.BALCO, Q.UG, " +
+           isf + ", NULL, Q.CREDI, Q.DEBIT, 0, 1 FROM (" + ps.movimento +
+           ") Q WHERE CHAR_LENGTH(Q.BALCO) > 0) V GROUP BY V.BALCO, V.UG, V.ISF";
+}
+
+// Rows of the period, sorted by (BALCO, UG, ISF); nothing when the closing
+// periods find no final-closing entry. Throws when a pass gives one key
+// twice (see sqlLinhas).
+inline std::optional<std::vector<Linha>> calcula(plat::Database& db, const Parametros& p) {
+    const std::optional<Passos> ps = passos(db, p);
+    if (!ps) return std::nullopt;
     std::vector<Linha> out;
-    for (auto& [k, l] : linhas) out.push_back(l);
+    for (const auto& r : db.select(sqlLinhas(*ps)).rows) {
+        if (r[6].asInt() > 1)
+            throw std::logic_error("referencia: the key of " + r[0].asString() + " comes twice from one pass");
+        Linha l{r[0].asString(), r[1].asInt(), r[2].asString(), r[3].asMoney(), r[4].asMoney(), r[5].asMoney(), {}};
+        l.saldoFinal = l.saldoInicial + l.debito - l.credito;
+        out.push_back(std::move(l));
+    }
+    std::sort(out.begin(), out.end(), [](const Linha& a, const Linha& b) {
+        return std::tie(a.balco, a.ug, a.isf) < std::tie(b.balco, b.ug, b.isf);
+    });
+    return out;
+}
+
+// The rows stored for the period under `ug` against the rows of the two
+// statements, matched by the engine on (BALCO, UG, ISF): one text per row
+// that is missing on either side, comes twice or differs in an amount.
+// Empty when they agree. Throws as `calcula` does; nothing when the closing
+// periods find no final-closing entry.
+inline std::optional<std::vector<std::string>> diferencas(plat::Database& db, const Parametros& p, int64_t ug) {
+    const std::optional<Passos> ps = passos(db, p);
+    if (!ps) return std::nullopt;
+    // Per key: how many rows each side has, and their amounts.
+    const std::string sql =
+        "SELECT T.BALCO, T.ISF, SUM(T.NR), SUM(T.NW), MAX(T.VEZES), SUM(T.SIR), SUM(T.CR), SUM(T.DR), SUM(T.SIW), "
+        "SUM(T.CW), SUM(T.DW), SUM(T.SFW) FROM (SELECT R.BALCO, R.ISF, 1 AS NR, 0 AS NW, R.VEZES, R.SALDO_INICIAL "
+        "AS SIR, R.CREDI AS CR, R.DEBIT AS DR, CAST(NULL AS NUMERIC(18,2)) AS SIW, CAST(NULL AS NUMERIC(18,2)) AS "
+        "CW, CAST(NULL AS NUMERIC(18,2)) AS DW, CAST(NULL AS NUMERIC(18,2)) AS SFW FROM (" +
+        sqlLinhas(*ps) +
+        ") R (BALCO, UG, ISF, SALDO_INICIAL, CREDI, DEBIT, VEZES) WHERE R.UG = ? UNION ALL SELECT W.BALCO, W.ISF, 0, "
+        "1, 0, NULL, NULL, NULL, W.SALDO_INICIAL, W.CREDI, W.DEBIT, W.SALDO_FINAL FROM CONPLA_TCE_MES W WHERE W.MES = "
+        "? AND W.UG = ?) T GROUP BY T.BALCO, T.ISF ORDER BY 1, 2";
+    std::vector<std::string> out;
+    for (const auto& r : db.select(sql, {ug, p.mes, ug}).rows) {
+        if (r[4].asInt() > 1)
+            throw std::logic_error("referencia: the key of " + r[0].asString() + " comes twice from one pass");
+        const std::string quem = "'" + r[0].asString() + "'/" + (r[1].isNull() ? "<null>" : r[1].asString());
+        if (r[2].asInt() != 1 || r[3].asInt() != 1) {
+            out.push_back(quem + ": " + std::to_string(r[2].asInt()) + " rows in the reference, " +
+                          std::to_string(r[3].asInt()) + " written");
+            continue;
+        }
+        const plat::Money si = r[5].asMoney(), c = r[6].asMoney(), d = r[7].asMoney();
+        if (si != r[8].asMoney() || c != r[9].asMoney() || d != r[10].asMoney() || si + d - c != r[11].asMoney())
+            out.push_back(quem + ": reference SI " + si.toString(2) + " C " + c.toString(2) + " D " + d.toString(2) +
+                          ", written SI " + r[8].asMoney().toString(2) + " C " + r[9].asMoney().toString(2) + " D " +
+                          r[10].asMoney().toString(2) + " SF " + r[11].asMoney().toString(2));
+    }
     return out;
 }
 
