@@ -1279,8 +1279,12 @@ std::vector<FuncoesInicial::ProgramaLOA> FuncoesInicial::PROGRAMAS_LOA(const Dat
 namespace {
 
 // The initial LOA's programs (S), numbered in their statement's order (RP).
+// The same numbers from the lines' programs and types alone (GL), for the
+// rows that only need a program's number: the ranks depend on those two.
 const char* const kGruposProgramaOrcamento =
-    "G AS (SELECT S.*, DENSE_RANK() OVER (ORDER BY S.TIPO DESC, S.PROGRAMA) AS RP FROM S)";
+    "G AS (SELECT S.*, DENSE_RANK() OVER (ORDER BY S.TIPO DESC, S.PROGRAMA) AS RP FROM S), GL AS (SELECT A.PROGRAMA, "
+    "P.TIPO, DENSE_RANK() OVER (ORDER BY P.TIPO DESC, A.PROGRAMA) AS RP FROM DESORC A INNER JOIN TABPROGRAMA P ON "
+    "P.PROGRAMA=A.PROGRAMA GROUP BY A.PROGRAMA, P.TIPO)";
 
 // Every key of the budget with the number of the program of its number (PA):
 // the program's keys are those the set's filter on its number would show,
@@ -1329,9 +1333,9 @@ std::vector<FuncoesInicial::ProgramaOrcamento> FuncoesInicial::CARREGA_LOA_INICI
     // no listed program last.
     std::string sql =
         "WITH S AS (" + std::string(kProgramasOrcamento) + "), " + kGruposProgramaOrcamento + ", " +
-        kIndicadoresProgramaLoa + ", K AS (" +
+        substitui(kIndicadoresProgramaLoa, "FROM G)", "FROM GL G)") + ", K AS (" +
         chavesComMetas(temColuna ? "META" + coluna.substr(3) : std::string(), false) + "), " +
-        kChavesProgramaOrcamento +
+        substitui(kChavesProgramaOrcamento, "FROM G UNION", "FROM GL G UNION") +
         " SELECT G.RP, 0 AS LINHA, G.ORGAO, G.UO, G.UE, G.PROGRAMA, G.NOME, G.TIPO, G.JUSTI, G.OBJET, G.TOTALPROG, "
         "CAST(NULL AS INTEGER) AS CODMETA, CAST(NULL AS VARCHAR(1)) AS DESCRICAO, CAST(NULL AS VARCHAR(1)) AS "
         "UNIDADE, @NI, @NA, " + kNulosChaveOrcamento +
