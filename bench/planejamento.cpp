@@ -214,7 +214,10 @@ void leiturasLoa(const std::string& dir) {
     sql("decrees up to the date (S2)", "SELECT * FROM CADDECRETO WHERE DTLAN <= ?");
     const std::string meta = CAMPO_ANO_LDO(db, "META");
     FuncoesInicial f(dm);
-    mede("actions and targets by program (S7, S8)", [&] { return f.ACOES_LOA(fechamento, meta).size(); });
+    for (const char* tipo : {"P", "A"})
+        mede(tipo[0] == 'P' ? "continued programs (S6, S7, S8, indicators)"
+                            : "other programs (S6, S7, S8, indicators)",
+             [&] { return f.PROGRAMAS_LOA(fechamento, tipo, meta).size(); });
 }
 
 // The best time of two runs of one side, the highest peak, valid only when both were.

@@ -99,20 +99,6 @@ Money somaDe(const SomasPorCodigo& s, const Value& chave, size_t c) {
     return it == s.end() ? Money() : ou0(it->second[c]);
 }
 
-// The same by a text key (a functional key): CHAVE_TEXTO of the key.
-using SomasPorChave = std::unordered_map<std::string, std::vector<Value>>;
-SomasPorChave porChave(const plat::ResultSet& rs) {
-    SomasPorChave r;
-    for (const auto& l : rs.rows)
-        if (!l[0].isNull()) r[FuncoesInicial::CHAVE_TEXTO(l[0])] = std::vector<Value>(l.begin() + 1, l.end());
-    return r;
-}
-const std::vector<Value>* linhaDe(const SomasPorChave& s, const Value& chave) {
-    if (chave.isNull()) return nullptr;
-    auto it = s.find(FuncoesInicial::CHAVE_TEXTO(chave));
-    return it == s.end() ? nullptr : &it->second;
-}
-
 // Where a program's columns stand in a row of the statement that lists the
 // programs: the statements of the modes and routines order them differently.
 struct ColunasPrograma {
@@ -136,18 +122,12 @@ const char* const kCorteExercicio = "'01.01.'||(SELECT (CAST(CADCLI.MEXER AS INT
 
 }  // namespace
 
-// The indicators of every program at one cut, each program's in the order its
-// own statement gives them, with their alterations added; keyed by CODPROG
-// (CARREGA_INDICADORES) or by CHAVE_TEXTO of the program number
-// (CARREGA_METAS_PROGRAMA).
+// The indicators of every plan program at one cut, each program's in the
+// order its own statement gives them, with their alterations added; keyed by
+// CODPROG (CARREGA_INDICADORES).
 struct FuncoesInicial::Indicadores {
     std::string modo, corte, de;  // what they were read for
-    struct Linha {
-        Value descricao, unidade;
-        std::array<Money, 6> valores;  // INDICER, INDICEF, ANO1..ANO4
-    };
-    std::unordered_map<int64_t, std::vector<Linha>> porCodprog;
-    std::unordered_map<std::string, std::vector<Linha>> porPrograma;
+    std::unordered_map<int64_t, std::vector<Indicador>> porCodprog;
 };
 
 FuncoesInicial::FuncoesInicial(TDM& dm, std::function<bool()> cancelado)
@@ -159,16 +139,7 @@ void FuncoesInicial::INICIO() {
     colunaAnoLdo_.reset();
     porCodprog_.reset();
     selecaoReenvio_ = false;
-    porPrograma_.reset();
 }
-
-std::string FuncoesInicial::CHAVE_TEXTO(const std::string& t) {
-    size_t n = t.size();
-    while (n > 0 && t[n - 1] == ' ') --n;
-    return t.substr(0, n);
-}
-
-std::string FuncoesInicial::CHAVE_TEXTO(const Value& v) { return v.isNull() ? std::string() : CHAVE_TEXTO(v.asString()); }
 
 plat::ResultSet FuncoesInicial::seleciona(const std::string& sql, const plat::Params& params) {
     ++medida(rotina_.empty() ? "OUTROS" : rotina_).comandos;
@@ -460,7 +431,7 @@ const char* const kCamposIndicador[] = {"INDICER", "INDICEF", "ANO1", "ANO2", "A
 template <class Mapa, class Chave>
 void guardaIndicadores(Mapa& destino, const plat::ResultSet& rs, const SomasPorCodigo& alteracoes, Chave chave) {
     for (const auto& r : rs.rows) {
-        FuncoesInicial::Indicadores::Linha l;
+        FuncoesInicial::Indicador l;
         l.descricao = r[2];
         l.unidade = r[3];
         for (size_t k = 0; k < 6; ++k) l.valores[k] = ou0(r[4 + k]) + somaDe(alteracoes, r[1], k);
@@ -469,7 +440,7 @@ void guardaIndicadores(Mapa& destino, const plat::ResultSet& rs, const SomasPorC
     }
 }
 
-void preencheMetas(plat::ClientDataSet& cds, const std::vector<FuncoesInicial::Indicadores::Linha>* linhas,
+void preencheMetas(plat::ClientDataSet& cds, const std::vector<FuncoesInicial::Indicador>* linhas,
                    const Value& codprog) {
     if (linhas)
         for (const auto& l : *linhas) {
@@ -481,6 +452,74 @@ void preencheMetas(plat::ClientDataSet& cds, const std::vector<FuncoesInicial::I
             cds.post();
         }
     cds.first();
+}
+
+// A statement whose markers "@x" are bound, in order of appearance, to the
+// values of `valores` under x, and whose "@M" is `coluna` (a fixed column
+// name, never outside text).
+struct Comando {
+    std::string sql;
+    plat::Params params;
+};
+Comando prepara(const std::string& texto, const std::map<char, Value>& valores, const std::string& coluna = {}) {
+    Comando c;
+    for (size_t k = 0; k < texto.size(); ++k) {
+        if (texto[k] == '@' && k + 1 < texto.size() && texto[k + 1] == 'M' && !coluna.empty()) {
+            c.sql += coluna;
+            ++k;
+        } else if (texto[k] == '@' && k + 1 < texto.size() && valores.count(texto[k + 1])) {
+            c.sql += '?';
+            c.params.push_back(valores.at(texto[k + 1]));
+            ++k;
+        } else {
+            c.sql += texto[k];
+        }
+    }
+    return c;
+}
+
+// The plan's indicators in force at the cut @C, grouped as the indicator
+// statement of a program number groups them: with the number bound (@P), or
+// for every number, the plan program's number first.
+std::string indicadoresNoCorte(bool doPrograma) {
+    return std::string("SELECT ") + (doPrograma ? "" : "B.PROGRAMA, ") + "A.CODMETA, A.DESCRICAO, A.UNIDADE, " +
+           kSomasIndicador +
+           "FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE " +
+           (doPrograma ? "B.PROGRAMA = @P AND " : "") +
+           "(A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  "
+           "WHERE PPA_CADASTRO.DTINIALT <= @C))) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE "
+           "Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= @C  )  AND "
+           "Z.SITUACAO = 'EX') GROUP BY " +
+           (doPrograma ? "" : "B.PROGRAMA, ") + "A.CODMETA, A.DESCRICAO, A.UNIDADE";
+}
+
+// The alterations in force at the cut @C of every indicator, by CODMETA.
+std::string alteracoesIndicadorNoCorte() {
+    return std::string("SELECT A.CODMETA, ") + kSomasIndicador +
+           "FROM PPA_METAALT A WHERE A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
+           "PPA_CADASTRO.DTINIALT <= @C) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE Z.SITUACAO "
+           "= 'EX'  AND Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= "
+           "@C)) GROUP BY A.CODMETA";
+}
+
+// The six values of the indicators `i` and of their alterations `t`.
+std::string colunasIndicador(const std::string& i, const std::string& t) {
+    std::string c;
+    for (const char* v : kCamposIndicador) c += i + "." + v + ", ";
+    for (const char* v : kCamposIndicador) c += t + "." + v + " AS ALT_" + v + ", ";
+    c.resize(c.size() - 2);
+    return c;
+}
+
+// An indicator of a row whose DESCRICAO and UNIDADE stand at `d`, then its
+// six values and its alterations' six; left out when its values come to zero.
+void guardaIndicador(std::vector<FuncoesInicial::Indicador>& destino, const std::vector<Value>& r, size_t d) {
+    FuncoesInicial::Indicador l;
+    l.descricao = r[d];
+    l.unidade = r[d + 1];
+    for (size_t k = 0; k < 6; ++k) l.valores[k] = ou0(r[d + 2 + k]) + ou0(r[d + 8 + k]);
+    if (std::all_of(l.valores.begin(), l.valores.end(), [](const Money& v) { return v.isZero(); })) return;
+    destino.push_back(std::move(l));
 }
 
 }  // namespace
@@ -557,40 +596,28 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
 }
 
 void FuncoesInicial::CARREGA_METAS_PROGRAMA(const std::string& programa, const std::string& corteTexto) {
+    const Value corte(dataDoTexto(corteTexto));
+    std::vector<Indicador> lidos;
+    {
+        Cronometro c(medida("CARREGA_METAS_PROGRAMA"), rotina_, "CARREGA_METAS_PROGRAMA");
+        // The program's indicators with the alterations of each, in the
+        // order of the indicator statement's groups.
+        const Comando cmd = prepara("SELECT I.CODMETA, I.DESCRICAO, I.UNIDADE, " + colunasIndicador("I", "T") +
+                                        " FROM (" + indicadoresNoCorte(true) + ") I LEFT JOIN (" +
+                                        alteracoesIndicadorNoCorte() +
+                                        ") T ON T.CODMETA = I.CODMETA ORDER BY I.CODMETA, I.DESCRICAO, I.UNIDADE",
+                                    {{'C', corte}, {'P', Value(programa)}});
+        for (const auto& r : seleciona(cmd.sql, cmd.params).rows) guardaIndicador(lidos, r, 1);
+    }
+    CARREGA_METAS_PROGRAMA(programa, lidos);
+}
+
+void FuncoesInicial::CARREGA_METAS_PROGRAMA(const std::string& programa, const std::vector<Indicador>& lidos) {
     Cronometro c(medida("CARREGA_METAS_PROGRAMA"), rotina_, "CARREGA_METAS_PROGRAMA");
     plat::ClientDataSet& cds = dm_.CdsMetasPPA;
     reinicia(cds);
-    if (!porPrograma_ || porPrograma_->corte != corteTexto) {
-        // Every program number's indicators at this cut: one statement for
-        // the writer's loop, grouped and ordered by the number.
-        const Value corte(dataDoTexto(corteTexto));
-        auto lidos = std::make_unique<Indicadores>();
-        lidos->corte = corteTexto;
-        const plat::ResultSet rs = seleciona(
-            std::string("SELECT B.PROGRAMA, A.CODMETA, A.DESCRICAO, A.UNIDADE, ") + kSomasIndicador +
-                "FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE (A.TIPO_LANC = 'NV' OR "
-                "(A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
-                "PPA_CADASTRO.DTINIALT <= ?))) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE "
-                "Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= ?  )  AND "
-                "Z.SITUACAO = 'EX') GROUP BY B.PROGRAMA, A.CODMETA, A.DESCRICAO, A.UNIDADE ORDER BY 1, 2",
-            {corte, corte});
-        const SomasPorCodigo alteracoes =
-            rs.empty() ? SomasPorCodigo()
-                       : porCodigo(seleciona(
-                             std::string("SELECT A.CODMETA, ") + kSomasIndicador +
-                                 "FROM PPA_METAALT A WHERE A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  "
-                                 "WHERE PPA_CADASTRO.DTINIALT <= ?) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM "
-                                 "PPA_METAALT Z  WHERE Z.SITUACAO = 'EX'  AND Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI "
-                                 "FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= ?)) GROUP BY A.CODMETA ORDER BY "
-                                 "A.CODMETA",
-                             {corte, corte}));
-        guardaIndicadores(lidos->porPrograma, rs, alteracoes, [](const Value& v) { return CHAVE_TEXTO(v); });
-        porPrograma_ = std::move(lidos);
-    }
-    // B.PROGRAMA = '<number>': compared as the database compares texts.
-    auto it = porPrograma_->porPrograma.find(CHAVE_TEXTO(programa));
     Value numero;
-    if (it != porPrograma_->porPrograma.end() && !it->second.empty()) {
+    if (!lidos.empty()) {
         // The number read as an integer for CODPROG.
         size_t pos = 0;
         int64_t n = 0;
@@ -603,7 +630,7 @@ void FuncoesInicial::CARREGA_METAS_PROGRAMA(const std::string& programa, const s
             throw std::invalid_argument("'" + programa + "' is not a valid integer value");
         numero = Value(n);
     }
-    preencheMetas(cds, it == porPrograma_->porPrograma.end() ? nullptr : &it->second, numero);
+    preencheMetas(cds, &lidos, numero);
 }
 
 void FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const std::string& inicio,
@@ -702,25 +729,32 @@ void FuncoesInicial::CARREGA_TOTAIS_PROGRAMAS() {
     cds.first();
 }
 
+namespace {
+
+// The budget's programs with their codes, justification and total, which
+// depend on the program's number alone: asked once for each of the budget's
+// programs, grouped with the register's name, type and objective (G), not
+// once for every budget line; the same subqueries on a number the database
+// holds equal to the line's find the same rows. (Not a join of the lines
+// with their programs on the number: the engine would then look the register
+// up by the other side's number, which another collation may tell apart.)
+const char* const kProgramasOrcamento =
+    "SELECT DISTINCT (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON W.EMPRESA = K.EMPRESA  "
+    "WHERE G.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER JOIN TABORGAO W ON "
+    "W.PODER = J.PODER AND W.ORGAO = J.ORGAO  WHERE J.PROGRAMA=G.PROGRAMA) UO,  (SELECT FIRST 1 W.CODREZERE FROM "
+    "DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO AND W.UNIDADE = J.UNIDADE  WHERE "
+    "J.PROGRAMA=G.PROGRAMA) UE, G.PROGRAMA, G.NOME, G.TIPO, (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE "
+    "Y.PROGRAMA=G.PROGRAMA) JUSTI, G.OBJET, (SELECT sum(j.dotac) FROM DESORC J WHERE J.PROGRAMA=G.PROGRAMA) as "
+    "TOTALPROG FROM (SELECT A.PROGRAMA, P.NOME, P.TIPO, CAST(SUBSTRING(P.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) "
+    "OBJET FROM DESORC A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA GROUP BY 1, 2, 3, 4) G ";
+
+}  // namespace
+
 void FuncoesInicial::CARREGA_PROGRAMAS_ORCAMENTO() {
     Cronometro c(medida("CARREGA_PROGRAMAS_ORCAMENTO"), rotina_, "CARREGA_PROGRAMAS_ORCAMENTO");
     plat::ClientDataSet& cds = dm_.CdsPrograma;
     reinicia(cds);
-    // The program's codes, justification and total depend on its number
-    // alone: asked once for each of the budget's programs (S) and joined to
-    // its lines, not once for every budget line. The same subqueries on a
-    // number the database holds equal to the line's find the same rows.
-    const plat::ResultSet rs = seleciona(
-        "SELECT DISTINCT S.ORGAO, S.UO, S.UE, A.PROGRAMA, P.NOME, P.TIPO, S.JUSTI, CAST(SUBSTRING(P.OBJETIVO FROM 1 "
-        "FOR 255) AS VARCHAR(255)) OBJET, S.TOTALPROG FROM DESORC A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA "
-        "INNER JOIN (SELECT X.PROGRAMA, (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON "
-        "W.EMPRESA = K.EMPRESA  WHERE X.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER "
-        "JOIN TABORGAO W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO  WHERE J.PROGRAMA=X.PROGRAMA) UO,  (SELECT FIRST 1 "
-        "W.CODREZERE FROM DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO AND W.UNIDADE "
-        "= J.UNIDADE  WHERE J.PROGRAMA=X.PROGRAMA) UE, (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE "
-        "Y.PROGRAMA=X.PROGRAMA) JUSTI, (SELECT sum(j.dotac) FROM DESORC J WHERE J.PROGRAMA=X.PROGRAMA) as totalprog "
-        "FROM (SELECT DISTINCT PROGRAMA FROM DESORC) X) S ON S.PROGRAMA = A.PROGRAMA ORDER BY P.TIPO DESC, "
-        "A.PROGRAMA ASC ");
+    const plat::ResultSet rs = seleciona(std::string(kProgramasOrcamento) + "ORDER BY 6 DESC, 4 ASC ");
     polla();
     Money total;
     for (size_t k = 0; k < rs.rows.size(); ++k) {
@@ -763,25 +797,43 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
     const std::string ex = "AND NOT EXISTS (SELECT Z.CODACAO FROM PPA_ACAOALT Z  INNER JOIN PPA_CADASTRO Y ON Y.CODLEI "
                            "= Z.CODLEI  WHERE Z.CODACAO = A.CODACAO  AND Z.SITUACAO = 'EX'  AND Y.DTINIALT <= ?) GROUP BY "
                            "A.EMPRESA,A.PODER, A.ORGAO, A.UNIDADE, C.PROGRAMA, A.PROJATIV, A.CODACAO ";
-    const plat::ResultSet rs = seleciona(parte + "WHERE A.TIPO_LANC = 'NV' AND C." + tipo + " = 'S' " + ex + "UNION " +
-                                             parte + "WHERE A.TIPO_LANC = 'IN'  AND C." + tipo +
-                                             " = 'S' AND D.DTINIALT <= ? " + ex + "ORDER BY 1",
-                                         {fim, fim, fim});
-    // The 'AL' changes in force by the functional key of their action: the
-    // statement each record asked for, grouped by that key.
-    const SomasPorChave alteracoes =
-        rs.empty() ? SomasPorChave()
-                   : porChave(seleciona(
-                         "SELECT C.EMPRESA||'.'||SUBSTRING(C.PODER||C.ORGAO||C.UNIDADE FROM 1 FOR 6)||'.'|| "
-                         "D.PROGRAMA||'.'||C.PROJATIV AS FUNCIONAL, SUM(A.META1) AS META1,SUM(A.META2) AS META2, "
-                         "SUM(A.META3) AS META3, SUM(A.META4) AS META4, cast(SUM(A.ANO1) as numeric(14,2)) AS ANO1, "
-                         "cast(SUM(A.ANO2) as numeric(14,2)) AS ANO2, cast(SUM(A.ANO3) as numeric(14,2)) AS ANO3, "
-                         "cast(SUM(A.ANO4) as numeric(14,2)) AS ANO4 FROM PPA_ACAOALT A INNER JOIN PPA_CADASTRO B ON "
-                         "B.CODLEI = A.codlei INNER JOIN PPA_ACOES C ON C.CODACAO = A.CODACAO INNER JOIN PPA_PROGRAMA D "
-                         "ON D.CODPROG = C.CODPROG WHERE A.SITUACAO = 'AL'  AND NOT EXISTS (SELECT Z.CODACAO FROM "
-                         "PPA_ACAOALT Z INNER JOIN PPA_CADASTRO Y ON Y.CODLEI = Z.CODLEI WHERE Z.CODACAO = A.CODACAO AND "
-                         "Z.SITUACAO = 'EX' AND Y.DTINIALT <= ?) AND B.dtinialt <= ? GROUP BY 1 ORDER BY 1",
-                         {fim, fim}));
+    // The 'AL' changes in force of each row's functional key, summed by the
+    // engine over the changes whose key equals the row's (as the statement
+    // each record asked compares it): each row first, then the changes.
+    std::string somas, colunas;
+    const char* campos[] = {"META1", "META2", "META3", "META4", "ANO1", "ANO2", "ANO3", "ANO4"};
+    for (const char* v : campos) {
+        somas += std::string(", SUM(U.ALT_") + v + ") OVER (PARTITION BY U.CHAVE) AS SOMA_" + v;
+        colunas += std::string(", W.SOMA_") + v;
+    }
+    // The changes' rows first: a union's column takes the first branch's
+    // collation, and each row's key is compared as the changes' statement
+    // compares it. The rows keep their statement's order (ORDEM).
+    const std::string alteracoes =
+        "SELECT 0 AS LINHA, CAST(NULL AS VARCHAR(255)) AS FUNCIONAL, CAST(NULL AS VARCHAR(255)) AS PROGRAMA, CAST(NULL "
+        "AS INTEGER) AS EMPRESA, CAST(NULL AS INTEGER) AS CODACAO, CAST(NULL AS VARCHAR(255)) AS UNIDORC, CAST(NULL AS "
+        "VARCHAR(255)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS META1, CAST(NULL AS NUMERIC(18,2)) AS META2, "
+        "CAST(NULL AS NUMERIC(18,2)) AS META3, CAST(NULL AS NUMERIC(18,2)) AS META4, CAST(NULL AS NUMERIC(18,2)) AS "
+        "ANO1, CAST(NULL AS NUMERIC(18,2)) AS ANO2, CAST(NULL AS NUMERIC(18,2)) AS ANO3, CAST(NULL AS NUMERIC(18,2)) "
+        "AS ANO4, CAST(NULL AS BIGINT) AS ORDEM, C.EMPRESA||'.'||SUBSTRING(C.PODER||C.ORGAO||C.UNIDADE FROM 1 FOR "
+        "6)||'.'|| D.PROGRAMA||'.'||C.PROJATIV AS CHAVE, A.META1 AS ALT_META1, A.META2 AS ALT_META2, A.META3 AS "
+        "ALT_META3, A.META4 AS ALT_META4, A.ANO1 AS ALT_ANO1, A.ANO2 AS ALT_ANO2, A.ANO3 AS ALT_ANO3, A.ANO4 AS "
+        "ALT_ANO4 FROM PPA_ACAOALT A INNER JOIN PPA_CADASTRO B ON B.CODLEI = A.codlei INNER JOIN PPA_ACOES C ON "
+        "C.CODACAO = A.CODACAO INNER JOIN PPA_PROGRAMA D ON D.CODPROG = C.CODPROG WHERE A.SITUACAO = 'AL'  AND NOT "
+        "EXISTS (SELECT Z.CODACAO FROM PPA_ACAOALT Z INNER JOIN PPA_CADASTRO Y ON Y.CODLEI = Z.CODLEI WHERE Z.CODACAO "
+        "= A.CODACAO AND Z.SITUACAO = 'EX' AND Y.DTINIALT <= ?) AND B.dtinialt <= ? AND "
+        "C.EMPRESA||'.'||SUBSTRING(C.PODER||C.ORGAO||C.UNIDADE FROM 1 FOR 6)||'.'|| D.PROGRAMA||'.'||C.PROJATIV IS "
+        "NOT NULL";
+    const plat::ResultSet rs = seleciona(
+        "SELECT W.FUNCIONAL, W.PROGRAMA, W.EMPRESA, W.CODACAO, W.UNIDORC, W.PROJATIV, W.META1, W.META2, W.META3, "
+        "W.META4, W.ANO1, W.ANO2, W.ANO3, W.ANO4" + colunas + " FROM (SELECT U.*" + somas + " FROM (" + alteracoes +
+            " UNION ALL SELECT 1, M.*, ROW_NUMBER() OVER (ORDER BY M.FUNCIONAL, M.PROGRAMA, M.EMPRESA, M.CODACAO, "
+            "M.UNIDORC, M.PROJATIV, M.META1, M.META2, M.META3, M.META4, M.ANO1, M.ANO2, M.ANO3, M.ANO4), "
+            "CAST(M.FUNCIONAL AS VARCHAR(255)), NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM (" + parte +
+            "WHERE A.TIPO_LANC = 'NV' AND C." + tipo + " = 'S' " + ex + "UNION " + parte +
+            "WHERE A.TIPO_LANC = 'IN'  AND C." + tipo + " = 'S' AND D.DTINIALT <= ? " + ex +
+            ") M) U) W WHERE W.LINHA = 1 ORDER BY W.ORDEM",
+        {fim, fim, fim, fim, fim});
     // Rows of one functional key (compared exactly, as the set's search does)
     // become one record, summed; each record whole before it is appended.
     struct Registro {
@@ -794,7 +846,11 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
         const Value& f = r[0];
         const std::optional<std::string> k = f.isNull() ? std::nullopt : std::optional<std::string>(f.asString());
         auto [it, novo] = porFuncional.try_emplace(k, registros.size());
-        if (novo) registros.push_back({r, {}});
+        if (novo) {
+            // The record's changes, once: those of its first row's key.
+            registros.push_back({r, {}});
+            for (size_t j = 0; j < 8; ++j) registros.back().v[j] += ou0(r[14 + j]);
+        }
         Registro& g = registros[it->second];
         for (size_t j = 0; j < 8; ++j) g.v[j] += ou0(r[6 + j]);
     }
@@ -810,9 +866,6 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
         cds.fieldByName("PROJATIV") = r[5];
         cds.fieldByName("FUNCIONAL") = r[0];
         cds.fieldByName("CODACAO") = r[3];
-        // The record's key as the set holds it is the one its changes are asked by.
-        if (const std::vector<Value>* a = linhaDe(alteracoes, cds.fieldByName("FUNCIONAL").value()))
-            for (size_t j = 0; j < 8; ++j) g.v[j] += ou0((*a)[j]);
         for (size_t j = 0; j < 4; ++j) {
             cds.fieldByName(metas[j]) = g.v[j];
             cds.fieldByName(valores[j]) = g.v[4 + j];
@@ -825,63 +878,74 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
     cds.first();
 }
 
-void FuncoesInicial::CARREGA_METAS_ACAO() {
-    Cronometro c(medida("CARREGA_METAS_ACAO"), rotina_, "CARREGA_METAS_ACAO");
-    const std::string coluna = COLUNA_ANO_LDO();
-    plat::ClientDataSet& cds = dm_.CdsDadosAcao;
-    reinicia(cds);
-    const plat::ResultSet rs = seleciona(
+namespace {
+
+// The budget's functional keys (K), their allotment and, when `meta` names
+// the plan's target column of the LDO's year, the plan's target of each key
+// as in force on 1 January of the year before (ALVO): the rows of the three
+// statements each key asked (base actions, included actions, alterations),
+// summed by the engine over those whose key equals the key's, as those
+// statements compare it. In the order of the keys' statement.
+std::string chavesComMetas(const std::string& meta, bool ordenadas = true) {
+    const std::string chaves =
         "SELECT A.CODREZERE AS ORGAO, B.CODREZERE AS UO, C.CODREZERE AS UE,  "
         "D.FUNCAO,D.SUBFUNCAO,D.PROGRAMA,D.PROJATIV, "
         "A.CODREZERE||'.'||B.CODREZERE||'.'||C.CODREZERE||'.'||D.FUNCAO||'.'||D.SUBFUNCAO||'.'||D.PROGRAMA||'.'||D.PROJATIV "
         "AS FUNCIONAL, SUM(D.DOTAC) AS DOTAC FROM DESORC D  INNER JOIN TABEMPRESA A ON A.EMPRESA = D.EMPRESA INNER JOIN "
         "TABORGAO B ON B.PODER = D.PODER AND B.ORGAO = D.ORGAO INNER JOIN TABUNIDADE C ON C.PODER = D.PODER AND "
-        "C.ORGAO = D.ORGAO AND C.UNIDADE = D.UNIDADE GROUP BY 1,2,3,4,5,6,7");
-    // The plan's targets of every functional key, as in force on 1 January
-    // of the year before: the three statements each key asked, grouped by it.
-    std::array<SomasPorChave, 3> alvos;
-    if (!rs.empty()) {
-        const std::string cut = "'01.01.'||(SELECT (CAST(CADCLI.MEXER AS INTEGER) - 1) FROM CADCLI)";
-        const std::string joins = "INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON "
-                                  "C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
-                                  "A.ORGAO INNER JOIN TABUNIDADE E ON E.PODER = A.PODER AND E.ORGAO = A.ORGAO AND "
-                                  "E.UNIDADE = A.UNIDADE ";
-        const std::string chave = "C.CODREZERE||'.'||D.CODREZERE||'.'||E.CODREZERE||'.'||A.FUNCAO||'.'||A.SUBFUNCAO||'.'"
-                                  "||B.PROGRAMA||'.'||A.PROJATIV";
-        const std::string ex = " WHERE Z.SITUACAO = 'EX' AND Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  "
-                               "WHERE PPA_CADASTRO.DTINIALT <= " + cut + ")) ";
-        const std::string vig = "CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " +
-                                cut + ") ";
-        const std::string somas = "COALESCE(SUM(A.META1),0) AS META1, COALESCE(SUM(A.META2),0) AS META2, "
-                                  "COALESCE(SUM(A.META3),0) AS META3, COALESCE(SUM(A.META4),0) AS META4 ";
-        alvos[0] = porChave(seleciona("SELECT " + chave + " AS FUNCIONAL, " + somas + "FROM PPA_ACOES A " + joins +
-                                      "WHERE A.TIPO_LANC = 'NV' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " +
-                                      ex + "GROUP BY 1 ORDER BY 1"));
-        alvos[1] = porChave(seleciona("SELECT " + chave + " AS FUNCIONAL, " + somas + "FROM PPA_ACOES A " + joins +
-                                      "WHERE A.TIPO_LANC = 'IN' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " +
-                                      ex + "AND A." + vig + "GROUP BY 1 ORDER BY 1"));
-        alvos[2] = porChave(seleciona(
-            "SELECT " + chave +
-            " AS FUNCIONAL, COALESCE(SUM(Y.META1),0) AS META1, COALESCE(SUM(Y.META2),0) AS META2, "
-            "COALESCE(SUM(Y.META3),0) AS META3, COALESCE(SUM(Y.META4),0) AS META4 FROM PPA_ACAOALT Y INNER JOIN "
-            "PPA_ACOES A ON A.CODACAO = Y.CODACAO " + joins +
-            "WHERE Y.SITUACAO = 'AL' AND Y.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND Y." + vig +
-            "GROUP BY 1 ORDER BY 1"));
-    }
+        "C.ORGAO = D.ORGAO AND C.UNIDADE = D.UNIDADE GROUP BY 1,2,3,4,5,6,7";
+    if (meta.empty())
+        return "SELECT K.*, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM (" + chaves + ") K" +
+               (ordenadas ? " ORDER BY 1, 2, 3, 4, 5, 6, 7" : "");
+    const std::string cut = "'01.01.'||(SELECT (CAST(CADCLI.MEXER AS INTEGER) - 1) FROM CADCLI)";
+    const std::string joins = "INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON "
+                              "C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
+                              "A.ORGAO INNER JOIN TABUNIDADE E ON E.PODER = A.PODER AND E.ORGAO = A.ORGAO AND "
+                              "E.UNIDADE = A.UNIDADE ";
+    const std::string chave = "C.CODREZERE||'.'||D.CODREZERE||'.'||E.CODREZERE||'.'||A.FUNCAO||'.'||A.SUBFUNCAO||'.'"
+                              "||B.PROGRAMA||'.'||A.PROJATIV";
+    const std::string ex = " WHERE Z.SITUACAO = 'EX' AND Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  "
+                           "WHERE PPA_CADASTRO.DTINIALT <= " + cut + ")) ";
+    const std::string vig = "CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " +
+                            cut + ") ";
+    // The targets' rows first: a union's column takes the first branch's
+    // collation, and the keys are compared as the targets' statements
+    // compare them. The keys keep their own order (ORDEM).
+    const std::string nulos = "0 AS LINHA, CAST(NULL AS INTEGER) AS ORGAO, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS "
+                              "INTEGER) AS UE, CAST(NULL AS VARCHAR(255)) AS FUNCAO, CAST(NULL AS VARCHAR(255)) AS "
+                              "SUBFUNCAO, CAST(NULL AS VARCHAR(255)) AS PROGRAMA, CAST(NULL AS VARCHAR(255)) AS "
+                              "PROJATIV, CAST(NULL AS VARCHAR(255)) AS FUNCIONAL, CAST(NULL AS NUMERIC(18,2)) AS DOTAC, "
+                              "CAST(NULL AS BIGINT) AS ORDEM, ";
+    return "SELECT W.ORGAO, W.UO, W.UE, W.FUNCAO, W.SUBFUNCAO, W.PROGRAMA, W.PROJATIV, W.FUNCIONAL, W.DOTAC, W.ALVO "
+           "FROM (SELECT U.*, SUM(U.META) OVER (PARTITION BY U.CHAVE) AS ALVO FROM (SELECT " + nulos + chave +
+           " AS CHAVE, A." + meta + " AS META FROM PPA_ACOES A " + joins +
+           "WHERE A.TIPO_LANC = 'NV' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND " + chave +
+           " IS NOT NULL UNION ALL SELECT " + nulos + chave + ", A." + meta + " FROM PPA_ACOES A " + joins +
+           "WHERE A.TIPO_LANC = 'IN' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND A." + vig +
+           "AND " + chave + " IS NOT NULL UNION ALL SELECT " + nulos + chave + ", Y." + meta +
+           " FROM PPA_ACAOALT Y INNER JOIN PPA_ACOES A ON A.CODACAO = Y.CODACAO " + joins +
+           "WHERE Y.SITUACAO = 'AL' AND Y.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND Y." + vig +
+           "AND " + chave + " IS NOT NULL UNION ALL SELECT 1, K.*, DENSE_RANK() OVER (ORDER BY K.ORGAO, K.UO, K.UE, "
+           "K.FUNCAO, K.SUBFUNCAO, K.PROGRAMA, K.PROJATIV), CAST(K.FUNCIONAL AS VARCHAR(255)), NULL FROM (" + chaves +
+           ") K) U) W WHERE W.LINHA = 1" + (ordenadas ? " ORDER BY W.ORDEM" : "");
+}
+
+}  // namespace
+
+void FuncoesInicial::CARREGA_METAS_ACAO() {
+    Cronometro c(medida("CARREGA_METAS_ACAO"), rotina_, "CARREGA_METAS_ACAO");
+    const std::string coluna = COLUNA_ANO_LDO();
+    plat::ClientDataSet& cds = dm_.CdsDadosAcao;
+    reinicia(cds);
     const bool temColuna = colunaDeAno(coluna);
+    const plat::ResultSet rs = seleciona(chavesComMetas(temColuna ? "META" + coluna.substr(3) : std::string()));
     Money acumulado = somaSumario(dm_, "TOTALACAO");
     for (const auto& r : rs.rows) {
         cds.append();
         for (size_t k = 0; k < 7; ++k)
             cds.fieldByName(std::array<const char*, 7>{"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA",
                                                        "PROJATIV"}[k]) = r[k];
-        if (temColuna) {
-            const size_t ano = size_t(coluna[3] - '1');
-            Money alvo;
-            for (const SomasPorChave& s : alvos)
-                if (const std::vector<Value>* l = linhaDe(s, r[7])) alvo += ou0((*l)[ano]);
-            cds.fieldByName("META1") = alvo;
-        }
+        if (temColuna) cds.fieldByName("META1") = ou0(r[9]);
         cds.fieldByName("VALOR1") = r[8];
         acumulado += ou0(r[8]);
         defineSumario(dm_, "TOTALACAO", acumulado);
@@ -978,79 +1042,9 @@ const char* const kAcoesLoa =
     "Z.DTLAN <= @D)) THEN 1 ELSE 0 END AS LISTADA FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
     "INNER JOIN TABORGAO C ON C.PODER = A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER "
     "AND D.ORGAO = A.ORGAO AND D.UNIDADE = A.UNIDADE WHERE A.EXTRA = 'N') L GROUP BY 1,2,3,4,5,6,7 HAVING "
-    "MAX(L.LISTADA) = 1 ORDER BY 1,2,3,4,5,6,7";
-
-// The targets of every action's key at once: the statement each action
-// asked, without the key, whose parts it returns after SALDOMETA in the
-// actions' order (the program last). @M: the target column of the LDO's year.
-// As for the actions: each plan action (L) brings its target when the
-// statement takes it, and its alterations whose law is in force when no part
-// of its key is null; a key is listed when one of its actions is taken.
-const char* const kMetasLoa =
-    "SELECT CAST(COALESCE(SUM(CASE WHEN L.LISTADA = 1 THEN L.META END),0) AS NUMERIC(14,2)) + "
-    "CAST(COALESCE(SUM(CASE WHEN L.UG IS NOT NULL AND L.UO IS NOT NULL AND L.UE IS NOT NULL AND L.FUNCAO IS NOT NULL "
-    "AND L.SUBFUNCAO IS NOT NULL AND L.PROGRAMA IS NOT NULL AND L.PROJATIV IS NOT NULL THEN L.ALTERACOES END),0) AS "
-    "NUMERIC(14,2)) AS SALDOMETA, L.UG, L.UO, L.UE, L.FUNCAO, L.SUBFUNCAO, L.PROJATIV, L.PROGRAMA FROM (SELECT "
-    "C.CODREZERE AS UG, D.CODREZERE AS UO, F.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, A.PROJATIV, B.PROGRAMA, A.@M AS "
-    "META, (SELECT SUM(H.@M) FROM PPA_ACAOALT H INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE H.CODACAO = "
-    "A.CODACAO AND L.DTINIALT <= @D) AS ALTERACOES, CASE WHEN (A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS "
-    "(select Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= @D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS (SELECT "
-    "Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE W.DTINIALT <= @D AND "
-    "Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) THEN 1 ELSE 0 END AS LISTADA FROM PPA_ACOES A INNER JOIN "
-    "PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D "
-    "ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO = A.ORGAO "
-    "AND F.UNIDADE = A.UNIDADE) L GROUP BY L.UG, L.UO, L.UE, L.FUNCAO, L.SUBFUNCAO, L.PROGRAMA, L.PROJATIV HAVING "
     "MAX(L.LISTADA) = 1";
 
-// An action's key in the actions' row and in the targets' (entity, organ and unit codes,
-// function, subfunction, action, and the program at `programa`), its texts
-// as the database compares them; empty when a part is null, which the
-// statement's equality matches with nothing.
-std::string chaveAcao(const std::vector<Value>& r, size_t programa) {
-    std::string k;
-    for (size_t c : {size_t(1), size_t(2), size_t(3), size_t(4), size_t(5), size_t(6), programa}) {
-        if (r[c].isNull()) return {};
-        k += FuncoesInicial::CHAVE_TEXTO(r[c]);
-        k += '\x1f';
-    }
-    return k;
-}
-
 }  // namespace
-
-std::map<std::string, std::vector<FuncoesInicial::AcaoLOA>> FuncoesInicial::ACOES_LOA(const Date& fechamento,
-                                                                                       const std::string& meta) {
-    Cronometro c(medida("ACOES_LOA"), rotina_, "ACOES_LOA");
-    // "@D" the closing date, bound; "@M" one of four fixed column names.
-    if (meta != "META1" && meta != "META2" && meta != "META3" && meta != "META4")
-        throw std::runtime_error("Dynamic SQL Error: Column unknown " + meta);
-    auto comando = [&](std::string sql, plat::Params& params) {
-        for (size_t k; (k = sql.find("@M")) != std::string::npos;) sql.replace(k, 2, meta);
-        for (size_t k; (k = sql.find("@D")) != std::string::npos;) {
-            sql.replace(k, 2, "?");
-            params.push_back(Value(fechamento));
-        }
-        return sql;
-    };
-    std::map<std::string, std::vector<AcaoLOA>> porPrograma;
-    plat::Params pa;
-    const std::string acoes = comando(kAcoesLoa, pa);
-    const plat::ResultSet rs = seleciona(acoes, pa);
-    if (rs.empty()) return porPrograma;
-    plat::Params pm;
-    const std::string metas = comando(kMetasLoa, pm);
-    std::unordered_map<std::string, Value> metaPorChave;
-    for (const auto& r : seleciona(metas, pm).rows)
-        if (const std::string k = chaveAcao(r, 7); !k.empty()) metaPorChave.emplace(k, r[0]);
-    for (const auto& r : rs.rows) {
-        // The key's first target row, or 0 when it has none.
-        const std::string k = chaveAcao(r, 0);
-        auto m = k.empty() ? metaPorChave.end() : metaPorChave.find(k);
-        porPrograma[CHAVE_TEXTO(r[0])].push_back(
-            {r[1], r[2], r[3], r[4], r[5], r[6], r[7], m == metaPorChave.end() ? Value(Money()) : m->second});
-    }
-    return porPrograma;
-}
 
 namespace {
 
@@ -1104,22 +1098,306 @@ plat::ResultSet FuncoesInicial::TOTAIS_ANEXO18(const Date& fechamento) {
                      {Value(fechamento)});
 }
 
-plat::ResultSet FuncoesInicial::PROGRAMAS_LOA(const Date& fechamento, const std::string& tipo) {
+namespace {
+
+// The updated LOA's programs of one type (@T) at the closing date (@D): the
+// program statement's groups, their lines' programs with the name and type
+// of the register, numbered in the statement's order (RP).
+const char* const kGruposProgramaLoa =
+    "GP AS (SELECT A.PROGRAMA, P.NOME, P.TIPO, SUM(A.DOTAC) AS DOTAC FROM DESDIS A INNER JOIN TABPROGRAMA P ON "
+    "P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND (A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM "
+    "DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY A.PROGRAMA, P.NOME, P.TIPO), "
+    "G AS (SELECT GP.PROGRAMA, GP.NOME, GP.TIPO, GP.DOTAC, DENSE_RANK() OVER (ORDER BY GP.PROGRAMA, GP.NOME) AS RP "
+    "FROM GP)";
+
+// Every program's indicators at the cut (@C) with their alterations, the
+// indicator and its alterations summed by the indicator's code (IA), then
+// the number of the program whose number the plan program's number equals
+// (PI): the program's number is pasted into the indicators' statement, so
+// it is compared as the plan's column compares a text. (A union's column
+// takes the first branch's collation: the plan's column comes first.)
+const char* const kIndicadoresProgramaLoa =
+    "IA AS (SELECT X.PROGRAMA, X.CODMETA, MAX(X.DESCRICAO) AS DESCRICAO, MAX(X.UNIDADE) AS UNIDADE, @SI FROM "
+    "(@IX) X GROUP BY X.CODMETA, X.PROGRAMA HAVING MAX(X.INDICADOR) = 1), "
+    "PI AS (SELECT MAX(U.RP) OVER (PARTITION BY U.CHAVE) AS RPI, U.* FROM (SELECT CAST(NULL AS BIGINT) AS RP, "
+    "IA.PROGRAMA AS CHAVE, 1 AS LINHA, IA.CODMETA, IA.DESCRICAO, IA.UNIDADE, @VI FROM IA UNION ALL SELECT G.RP, "
+    "CAST(G.PROGRAMA AS VARCHAR(255)), 0, NULL, NULL, NULL, @NI, @NA FROM G) U)";
+
+// Every program's actions: the lines' actions of its number (as the
+// actions' statement takes the program's number, compared as the lines'
+// column compares), each with the number and the text of its program (PA).
+const char* const kAcoesProgramaLoa =
+    "PA AS (SELECT MAX(U.RP) OVER (PARTITION BY U.PROGRAMA) AS RPA, MAX(U.TEXTO) OVER (PARTITION BY U.PROGRAMA) AS "
+    "PROGRAMAG, U.* FROM (SELECT G.RP, G.PROGRAMA, G.PROGRAMA AS TEXTO, 0 AS LINHA, CAST(NULL AS INTEGER) AS UG, "
+    "CAST(NULL AS INTEGER) AS UO, CAST(NULL AS INTEGER) AS UE, CAST(NULL AS VARCHAR(1)) AS FUNCAO, CAST(NULL AS "
+    "VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS SALDO FROM G "
+    "UNION ALL SELECT NULL, ACO.PROGRAMA, NULL, 2, ACO.UG, ACO.UO, ACO.UE, ACO.FUNCAO, ACO.SUBFUNCAO, ACO.PROJATIV, "
+    "ACO.SALDO FROM ACO) U)";
+
+// A program's row: the entity and location of its first line and its
+// balance, asked once per program, not per line and per entry; the
+// entries' condition that the first line of the entry's program and of the
+// program's have the same entity and location holds exactly when both are
+// known, the two programs being equal.
+const char* const kLinhaProgramaLoa =
+    "SELECT F.RP, 0 AS LINHA, F.PROGRAMA, F.NOME, F.TIPO, F.EMPRESA, F.CODLO, CAST(COALESCE(F.DOTAC,0) + (SELECT "
+    "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
+    "W.PROGRAMA = Y.PROGRAMA WHERE F.EMPRESA IS NOT NULL AND F.CODLO IS NOT NULL AND Y.PROGRAMA = F.PROGRAMA AND "
+    "W.TIPO = F.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO, CAST(NULL AS INTEGER) AS "
+    "CODMETA, CAST(NULL AS VARCHAR(1)) AS DESCRICAO, CAST(NULL AS VARCHAR(1)) AS UNIDADE, @NI, @NA, CAST(NULL AS "
+    "INTEGER) AS UG, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS INTEGER) AS UE, CAST(NULL AS VARCHAR(1)) AS FUNCAO, "
+    "CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS "
+    "SALDOACAO, CAST(NULL AS NUMERIC(18,2)) AS SALDOMETA FROM (SELECT G.*, (SELECT FIRST 1 K.EMPRESA FROM DESDIS K "
+    "WHERE G.PROGRAMA=K.PROGRAMA) AS EMPRESA, (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=G.PROGRAMA) AS "
+    "CODLO FROM G) F";
+
+// The columns of the program's row, null.
+const char* const kNulosPrograma =
+    "CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS INTEGER), "
+    "CAST(NULL AS VARCHAR(1)), CAST(NULL AS NUMERIC(18,2))";
+
+const char* const kLinhasIndicadorLoa =
+    "SELECT PI.RPI, 1, @NP, PI.CODMETA, PI.DESCRICAO, PI.UNIDADE, @CI, CAST(NULL AS INTEGER), CAST(NULL AS "
+    "INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), "
+    "CAST(NULL AS NUMERIC(18,2)), CAST(NULL AS NUMERIC(18,2)) FROM PI WHERE PI.LINHA = 1 AND PI.RPI IS NOT NULL";
+
+// An action with the target of its key: the target statement with the
+// action's codes, function, subfunction and action and its program's number
+// pasted in, as the plan's columns compare them.
+const char* const kLinhasAcaoLoa =
+    "SELECT PA.RPA, 2, @NP, CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), @NI, @NA, "
+    "PA.UG, PA.UO, PA.UE, PA.FUNCAO, PA.SUBFUNCAO, PA.PROJATIV, PA.SALDO, COALESCE((SELECT "
+    "CAST(COALESCE(SUM(A.@M),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H.@M),0) AS NUMERIC(14,2)) FROM "
+    "PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO INNER JOIN TABEMPRESA TE ON TE.EMPRESA = "
+    "E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = E.PODER AND TOR.ORGAO = E.ORGAO INNER JOIN TABUNIDADE TU ON "
+    "TU.PODER = E.PODER AND TU.ORGAO = E.ORGAO AND TU.UNIDADE = E.UNIDADE INNER JOIN PPA_PROGRAMA P ON P.CODPROG = "
+    "E.CODPROG INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE TE.CODREZERE = C.CODREZERE AND TOR.CODREZERE "
+    "= D.CODREZERE AND TU.CODREZERE = F.CODREZERE AND E.FUNCAO = A.FUNCAO AND E.SUBFUNCAO = A.SUBFUNCAO AND "
+    "P.PROGRAMA = B.PROGRAMA AND E.PROJATIV = A.PROJATIV AND L.DTINIALT <= @D) AS SALDOMETA FROM PPA_ACOES A INNER "
+    "JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN "
+    "TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO "
+    "= A.ORGAO AND F.UNIDADE = A.UNIDADE WHERE C.CODREZERE = PA.UG AND D.CODREZERE = PA.UO AND F.CODREZERE = PA.UE "
+    "AND A.FUNCAO = CAST(PA.FUNCAO AS VARCHAR(255)) AND A.SUBFUNCAO = CAST(PA.SUBFUNCAO AS VARCHAR(255)) AND "
+    "B.PROGRAMA = CAST(PA.PROGRAMAG AS VARCHAR(255)) AND A.PROJATIV = CAST(PA.PROJATIV AS VARCHAR(255)) AND "
+    "(A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS (select Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= "
+    "@D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS (SELECT Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON "
+    "W.CODLEI = Y.CODLEI WHERE W.DTINIALT <= @D AND Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) group by "
+    "C.CODREZERE, D.CODREZERE, F.CODREZERE, a.funcao, a.subfuncao, b.programa, a.projativ), 0) FROM PA WHERE "
+    "PA.LINHA = 2 AND PA.RPA IS NOT NULL";
+
+std::string nulos(const char* prefixo) {
+    std::string c;
+    for (const char* v : kCamposIndicador) c += std::string("CAST(NULL AS NUMERIC(18,2)) AS ") + prefixo + v + ", ";
+    c.resize(c.size() - 2);
+    return c;
+}
+
+std::string substitui(std::string t, const std::string& de, const std::string& por) {
+    for (size_t k = 0; (k = t.find(de, k)) != std::string::npos; k += por.size()) t.replace(k, de.size(), por);
+    return t;
+}
+
+// The indicators in force at the cut (@C) and their alterations in force,
+// one row each, to be summed by the indicator's code: INDICADOR 1 for the
+// indicator's row, with its name and unit; each with the plan program's
+// number of its indicator; the six values, then the alterations' six.
+std::string indicadoresEAlteracoes() {
+    std::string zeros, valores, alteracoes;
+    for (const char* v : kCamposIndicador) {
+        valores += std::string("A.") + v + " AS " + v + ", ";
+        zeros += std::string("CAST(NULL AS NUMERIC(18,2)) AS ALT_") + v + ", ";
+        alteracoes += std::string("A.") + v + ", ";
+    }
+    std::string nulosInd;
+    for (size_t k = 0; k < 6; ++k) nulosInd += "CAST(NULL AS NUMERIC(18,2)), ";
+    zeros.resize(zeros.size() - 2);
+    alteracoes.resize(alteracoes.size() - 2);
+    return "SELECT 1 AS INDICADOR, B.PROGRAMA, A.CODMETA, A.DESCRICAO, A.UNIDADE, " + valores + zeros +
+           " FROM PPA_METAS A INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG WHERE (A.TIPO_LANC = 'NV' OR "
+           "(A.TIPO_LANC = 'IN' AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
+           "PPA_CADASTRO.DTINIALT <= @C))) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE "
+           "Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= @C  )  AND "
+           "Z.SITUACAO = 'EX') UNION ALL SELECT 0, B.PROGRAMA, A.CODMETA, NULL, NULL, " + nulosInd + alteracoes +
+           " FROM PPA_METAALT A INNER JOIN PPA_METAS M ON M.CODMETA = A.CODMETA INNER JOIN PPA_PROGRAMA B ON "
+           "B.CODPROG = M.CODPROG WHERE A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
+           "PPA_CADASTRO.DTINIALT <= @C) AND A.CODMETA NOT IN (SELECT Z.CODMETA FROM PPA_METAALT Z  WHERE "
+           "Z.SITUACAO = 'EX'  AND Z.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
+           "PPA_CADASTRO.DTINIALT <= @C))";
+}
+
+}  // namespace
+
+std::vector<FuncoesInicial::ProgramaLOA> FuncoesInicial::PROGRAMAS_LOA(const Date& fechamento,
+                                                                       const std::string& tipo,
+                                                                       const std::string& meta) {
     Cronometro c(medida("PROGRAMAS_LOA"), rotina_, "PROGRAMAS_LOA");
-    // The entity and location of a program's first line (F) asked once per
-    // program, not once per line and four times per entry. The entries'
-    // condition that the first line of the entry's program and of the
-    // group's program have the same entity and location holds exactly when
-    // both are known: the two programs are equal, so their first line is one.
-    return seleciona(
-        "SELECT F.EMPRESA, A.PROGRAMA, P.NOME, P.TIPO, F.CODLO, CAST(COALESCE(SUM(A.DOTAC),0) + (SELECT "
-        "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
-        "W.PROGRAMA = Y.PROGRAMA WHERE F.EMPRESA IS NOT NULL AND F.CODLO IS NOT NULL AND Y.PROGRAMA = A.PROGRAMA AND "
-        "W.TIPO = P.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= ?) AS NUMERIC(14,2)) AS SALDO FROM DESDIS A INNER JOIN "
-        "TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA INNER JOIN (SELECT X.PROGRAMA, (SELECT FIRST 1 K.EMPRESA FROM DESDIS K "
-        "WHERE X.PROGRAMA=K.PROGRAMA) EMPRESA, (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=X.PROGRAMA) CODLO "
-        "FROM (SELECT DISTINCT PROGRAMA FROM DESDIS) X) F ON F.PROGRAMA = A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = ? "
-        "AND (A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= ?)) GROUP "
-        "BY 1,2,3,4,5 ORDER BY A.PROGRAMA",
-        {Value(fechamento), Value(tipo), Value(fechamento)});
+    // "@M" one of four fixed column names.
+    if (meta != "META1" && meta != "META2" && meta != "META3" && meta != "META4")
+        throw std::runtime_error("Dynamic SQL Error: Column unknown " + meta);
+    // Each program's row, then its indicators, then its actions: every
+    // match made by the engine, the rows of one program together.
+    std::string somas, colunasIa;
+    for (const char* v : kCamposIndicador) {
+        somas += std::string("SUM(X.") + v + ") AS " + v + ", ";
+        colunasIa += std::string("IA.") + v + ", ";
+    }
+    for (const char* v : kCamposIndicador) {
+        somas += std::string("SUM(X.ALT_") + v + ") AS ALT_" + v + ", ";
+        colunasIa += std::string("IA.ALT_") + v + ", ";
+    }
+    somas.resize(somas.size() - 2);
+    colunasIa.resize(colunasIa.size() - 2);
+    std::string sql = std::string("WITH ") + kGruposProgramaLoa + ", " + kIndicadoresProgramaLoa + ", ACO AS (" +
+                      kAcoesLoa + "), " + kAcoesProgramaLoa + " " + kLinhaProgramaLoa + " UNION ALL " +
+                      kLinhasIndicadorLoa + " UNION ALL " + kLinhasAcaoLoa +
+                      " ORDER BY 1, 2, 9, 10, 11, 24, 25, 26, 27, 28, 29";
+    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
+    sql = substitui(sql, "@SI", somas);
+    sql = substitui(sql, "@VI", colunasIa);
+    sql = substitui(sql, "@NI", nulos(""));
+    sql = substitui(sql, "@NA", nulos("ALT_"));
+    sql = substitui(sql, "@NP", kNulosPrograma);
+    sql = substitui(sql, "@CI", substitui(colunasIa, "IA.", "PI."));
+    const Value data(fechamento);
+    const Comando cmd = prepara(sql, {{'D', data}, {'C', data}, {'T', Value(tipo)}}, meta);
+    std::vector<ProgramaLOA> programas;
+    for (const auto& r : seleciona(cmd.sql, cmd.params).rows) {
+        const int64_t linha = r[1].asInt();
+        if (linha == 0) {
+            programas.push_back({r[5], r[2], r[3], r[4], r[6], r[7], {}, {}});
+        } else if (programas.empty()) {
+            continue;  // a program's row comes before its indicators and actions
+        } else if (linha == 1) {
+            guardaIndicador(programas.back().indicadores, r, 9);
+        } else {
+            programas.back().acoes.push_back({r[23], r[24], r[25], r[26], r[27], r[28], r[29], r[30]});
+        }
+    }
+    return programas;
+}
+
+namespace {
+
+// The initial LOA's programs (S), numbered in their statement's order (RP).
+// The same numbers from the lines' programs and types alone (GL), for the
+// rows that only need a program's number: the ranks depend on those two.
+const char* const kGruposProgramaOrcamento =
+    "G AS (SELECT S.*, DENSE_RANK() OVER (ORDER BY S.TIPO DESC, S.PROGRAMA) AS RP FROM S), GL AS (SELECT A.PROGRAMA, "
+    "P.TIPO, DENSE_RANK() OVER (ORDER BY P.TIPO DESC, A.PROGRAMA) AS RP FROM DESORC A INNER JOIN TABPROGRAMA P ON "
+    "P.PROGRAMA=A.PROGRAMA GROUP BY A.PROGRAMA, P.TIPO)";
+
+// Every key of the budget with the number of the program of its number (PA):
+// the program's keys are those the set's filter on its number would show,
+// the program's and the keys' numbers both the budget lines'.
+const char* const kChavesProgramaOrcamento =
+    "PA AS (SELECT MAX(U.RP) OVER (PARTITION BY U.PROGRAMA) AS RPA, U.* FROM (SELECT G.RP, G.PROGRAMA, 0 AS LINHA, "
+    "CAST(NULL AS INTEGER) AS ORGAO, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS INTEGER) AS UE, CAST(NULL AS "
+    "VARCHAR(1)) AS FUNCAO, CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL "
+    "AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM G UNION ALL SELECT NULL, K.PROGRAMA, 2, "
+    "K.ORGAO, K.UO, K.UE, K.FUNCAO, K.SUBFUNCAO, K.PROJATIV, K.DOTAC, K.ALVO FROM K) U)";
+
+const char* const kNulosProgramaOrcamento =
+    "CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS "
+    "VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS "
+    "NUMERIC(18,2))";
+
+const char* const kNulosChaveOrcamento =
+    "CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS "
+    "VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS NUMERIC(18,2)), CAST(NULL AS "
+    "NUMERIC(18,2))";
+
+}  // namespace
+
+std::vector<FuncoesInicial::ProgramaOrcamento> FuncoesInicial::CARREGA_LOA_INICIAL(const std::string& corteTexto) {
+    Cronometro c(medida("CARREGA_LOA_INICIAL"), rotina_, "CARREGA_LOA_INICIAL");
+    const std::string coluna = COLUNA_ANO_LDO();
+    const bool temColuna = colunaDeAno(coluna);
+    const Value corte(dataDoTexto(corteTexto));
+    plat::ClientDataSet& programas = dm_.CdsPrograma;
+    plat::ClientDataSet& acoes = dm_.CdsDadosAcao;
+    reinicia(programas);
+    reinicia(acoes);
+    std::string somas, colunasIa, nulosIndicador;
+    for (const char* v : kCamposIndicador) {
+        somas += std::string("SUM(X.") + v + ") AS " + v + ", ";
+        colunasIa += std::string("IA.") + v + ", ";
+    }
+    for (const char* v : kCamposIndicador) {
+        somas += std::string("SUM(X.ALT_") + v + ") AS ALT_" + v + ", ";
+        colunasIa += std::string("IA.ALT_") + v + ", ";
+    }
+    for (size_t k = 0; k < 12; ++k) nulosIndicador += "CAST(NULL AS NUMERIC(18,2)), ";
+    somas.resize(somas.size() - 2);
+    colunasIa.resize(colunasIa.size() - 2);
+    // Each program's row, then its indicators, then its keys; the keys of
+    // no listed program last.
+    std::string sql =
+        "WITH S AS (" + std::string(kProgramasOrcamento) + "), " + kGruposProgramaOrcamento + ", " +
+        substitui(kIndicadoresProgramaLoa, "FROM G)", "FROM GL G)") + ", K AS (" +
+        chavesComMetas(temColuna ? "META" + coluna.substr(3) : std::string(), false) + "), " +
+        substitui(kChavesProgramaOrcamento, "FROM G UNION", "FROM GL G UNION") +
+        " SELECT G.RP, 0 AS LINHA, G.ORGAO, G.UO, G.UE, G.PROGRAMA, G.NOME, G.TIPO, G.JUSTI, G.OBJET, G.TOTALPROG, "
+        "CAST(NULL AS INTEGER) AS CODMETA, CAST(NULL AS VARCHAR(1)) AS DESCRICAO, CAST(NULL AS VARCHAR(1)) AS "
+        "UNIDADE, @NI, @NA, " + kNulosChaveOrcamento +
+        " FROM G UNION ALL SELECT PI.RPI, 1, " + kNulosProgramaOrcamento +
+        ", PI.CODMETA, PI.DESCRICAO, PI.UNIDADE, @CI, " + kNulosChaveOrcamento +
+        " FROM PI WHERE PI.LINHA = 1 AND PI.RPI IS NOT NULL UNION ALL SELECT PA.RPA, 2, " + kNulosProgramaOrcamento +
+        ", CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), " + nulosIndicador +
+        "PA.ORGAO, PA.UO, PA.UE, PA.FUNCAO, PA.SUBFUNCAO, PA.PROGRAMA, PA.PROJATIV, PA.DOTAC, PA.ALVO FROM PA WHERE "
+        "PA.LINHA = 2 ORDER BY 1 NULLS LAST, 2, 12, 13, 14, 27, 28, 29, 30, 31, 32, 33";
+    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
+    sql = substitui(sql, "@SI", somas);
+    sql = substitui(sql, "@VI", colunasIa);
+    sql = substitui(sql, "@NI", nulos(""));
+    sql = substitui(sql, "@NA", nulos("ALT_"));
+    sql = substitui(sql, "@CI", substitui(colunasIa, "IA.", "PI."));
+    const Comando cmd = prepara(sql, {{'C', corte}});
+    const plat::ResultSet rs = seleciona(cmd.sql, cmd.params);
+    polla();
+    std::vector<ProgramaOrcamento> lidos;
+    Money total, totalAcoes = somaSumario(dm_, "TOTALACAO");
+    for (const auto& r : rs.rows) {
+        const int64_t linha = r[1].asInt();
+        if (linha == 0) {
+            polla();
+            programas.append();
+            programas.fieldByName("PROGRAMA") = r[5];
+            programas.fieldByName("TIPOPROGRAMA") = r[7];
+            programas.fieldByName("NOMEPROGRAMA") = r[6];
+            programas.fieldByName("JUSTIFICATIVA") = r[8];
+            programas.fieldByName("OBJETIVO") = r[9];
+            programas.fieldByName("ORGAO") = r[2];
+            programas.fieldByName("UO") = r[3];
+            programas.fieldByName("UE") = r[4];
+            programas.fieldByName("TOTALPROG") = r[10];
+            programas.post();
+            total += ou0(r[10]);
+            lidos.emplace_back();
+            continue;
+        }
+        // The rows of a program follow it; keys of no listed program have no number.
+        ProgramaOrcamento* dono = r[0].isNull() || lidos.empty() ? nullptr : &lidos.back();
+        if (linha == 1) {
+            if (dono) guardaIndicador(dono->indicadores, r, 12);
+            continue;
+        }
+        acoes.append();
+        for (size_t k = 0; k < 7; ++k)
+            acoes.fieldByName(std::array<const char*, 7>{"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA",
+                                                         "PROJATIV"}[k]) = r[26 + k];
+        if (temColuna) acoes.fieldByName("META1") = ou0(r[34]);
+        acoes.fieldByName("VALOR1") = r[33];
+        acoes.post();
+        totalAcoes += ou0(r[33]);
+        if (dono)
+            dono->acoes.push_back({r[26], r[27], r[28], r[29], r[30], r[32], acoes.fieldByName("META1").value(),
+                                   acoes.fieldByName("VALOR1").value()});
+    }
+    defineSumario(dm_, "QTDPROGRAMAS", programas.recordCount());
+    defineSumario(dm_, "TOTALPROGRAMA", total);
+    defineSumario(dm_, "TOTALACAO", totalAcoes);
+    defineSumario(dm_, "QTDDADOSACAO", acoes.recordCount());
+    programas.first();
+    acoes.first();
+    return lidos;
 }

@@ -8,11 +8,13 @@
 // The database selects: laws in force, removals, alterations, joins, DISTINCT
 // and ordering are its statements'. What was asked once per program, per
 // indicator or per key is asked once, grouped by that key, and the rows are
-// looked up by it (an integer code, or a text through CHAVE_TEXTO). The
-// indicators of every program are read once per cut and kept until the next
-// INICIO, so that a writer's program loop costs no statement per program.
+// looked up by it when it is an integer code; rows matched by a text are
+// matched by the engine, in the statement that returns them. The indicators
+// of every plan program are read once per cut and kept until the next INICIO,
+// so that a writer's program loop costs no statement per program.
 // They only read the database.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -85,20 +87,50 @@ public:
     };
     std::vector<FichaForaDaLDO> FICHAS_FORA_DA_LDO();
 
-    // The updated LOA's actions of every program at the closing date, by
-    // CHAVE_TEXTO of the program, each in the order of its program's
-    // statement, with the physical target of its key in the LDO's year
-    // (`meta`, "META1" to "META4"; 0 when the plan has none).
+    // An indicator of a program as CdsMetasPPA takes it: its values with
+    // its alterations in force added.
+    struct Indicador {
+        plat::Value descricao, unidade;
+        std::array<plat::Money, 6> valores;  // INDICER, INDICEF, ANO1..ANO4
+    };
+    // An action of the updated LOA with the physical target of its key in
+    // the LDO's year (0 when the plan has none).
     struct AcaoLOA {
         plat::Value ug, uo, ue, funcao, subfuncao, projativ, saldo, saldoMeta;
     };
-    std::map<std::string, std::vector<AcaoLOA>> ACOES_LOA(const plat::Date& fechamento, const std::string& meta);
-
+    // A program of the updated LOA: the entity and location of its first
+    // line, its allotment and entries, its indicators at the closing date
+    // and its actions, as the program's statement and the statements it
+    // runs for it give them.
+    struct ProgramaLOA {
+        plat::Value empresa, programa, nome, tipo, codlo, saldo;
+        std::vector<Indicador> indicadores;  // those whose values are not all zero
+        std::vector<AcaoLOA> acoes;
+    };
     // The updated LOA's programs of one type ('P' continued, 'A' not) at the
-    // closing date, by program: the entity and location of the program's
-    // first line, its allotment and entries (columns EMPRESA, PROGRAMA,
-    // NOME, TIPO, CODLO, SALDO).
-    plat::ResultSet PROGRAMAS_LOA(const plat::Date& fechamento, const std::string& tipo);
+    // closing date, in the order of the program number, each with its
+    // indicators and its actions (`meta` the target column of the LDO's
+    // year, "META1" to "META4"). One statement: the engine matches every
+    // program with its rows, and each program's rows follow it.
+    std::vector<ProgramaLOA> PROGRAMAS_LOA(const plat::Date& fechamento, const std::string& tipo,
+                                           const std::string& meta);
+    // The initial LOA's data at once, every match made by the engine:
+    // CdsPrograma, CdsDadosAcao and Sumario as CARREGA_PROGRAMAS_ORCAMENTO
+    // and CARREGA_METAS_ACAO fill them (the keys in the order of their
+    // programs), and for each CdsPrograma record, in its order, the
+    // indicators of its program at `corte` ("dd.mm.yyyy") and the keys of
+    // its program. Polls the cancel as CARREGA_PROGRAMAS_ORCAMENTO does.
+    struct AcaoOrcamento {
+        plat::Value orgao, uo, ue, funcao, subfuncao, projativ, meta, valor;
+    };
+    struct ProgramaOrcamento {
+        std::vector<Indicador> indicadores;  // those whose values are not all zero
+        std::vector<AcaoOrcamento> acoes;
+    };
+    std::vector<ProgramaOrcamento> CARREGA_LOA_INICIAL(const std::string& corte);
+    // CdsMetasPPA filled, as CARREGA_METAS_PROGRAMA fills it, with the
+    // indicators read with a program.
+    void CARREGA_METAS_PROGRAMA(const std::string& programa, const std::vector<Indicador>& indicadores);
 
     // The updated LOA's Annex 18 at the closing date: every decree with an
     // entry of its selection up to that date, by number and year, with the
@@ -108,14 +140,6 @@ public:
     // to the date, one row per row of CADCLI.
     plat::ResultSet DEMONSTRATIVO_ANEXO18(const plat::Date& fechamento);
     plat::ResultSet TOTAIS_ANEXO18(const plat::Date& fechamento);
-
-    // The form in which two texts of the database compare equal: the engine
-    // compares texts blank-padded (trailing blanks do not count; our columns'
-    // collation is binary), so two texts are equal in a statement exactly when
-    // their CHAVE_TEXTO are equal. The one way a key a statement returned is
-    // matched with a key of another statement's rows.
-    static std::string CHAVE_TEXTO(const std::string& texto);
-    static std::string CHAVE_TEXTO(const plat::Value& texto);
 
     // The quadrimester's bounds "dd.mm.yyyy"; both empty unless both
     // arguments are given.
@@ -147,7 +171,6 @@ private:
     // CARREGA_PROGRAMAS last selected the re-send register's programs: the
     // indicators CARREGA_INDICADORES reads for the register's loop are theirs.
     bool selecaoReenvio_ = false;
-    std::unique_ptr<Indicadores> porPrograma_;
     std::map<std::string, Medida> medidas_;
     std::string rotina_;  // the routine being measured
 };

@@ -203,45 +203,35 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
         // Programs, continued then not continued, with their actions and targets.
         TDM::abre(dm_.QrCliente);
         const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
-        const std::string corte = [&] {
-            char b[16];
-            std::snprintf(b, sizeof b, "%02d.%02d.%04d", fechamento.day, fechamento.month, fechamento.year);
-            return std::string(b);
-        }();
         // The indicator pair of the LDO's year.
         std::string recente, futuro;
         if (campoAno == "ANO1") recente = "INDICER", futuro = "ANO1";
         else if (campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
         else if (campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
         else recente = "ANO3", futuro = "ANO4";
-        // The actions of every program with their targets, read for the first program.
-        std::map<std::string, std::vector<FuncoesInicial::AcaoLOA>> acoesPorPrograma;
-        bool acoesLidas = false;
-
         auto programas = [&](const char* tipo, const char* secao, auto novo) {
             Secao s{*this};
             PartsComplete(1);
-            const plat::ResultSet rs = funcoes_.PROGRAMAS_LOA(fechamento, tipo);
-            TotalParts(int(rs.rows.size()));
+            // Each program with its indicators and its actions, as the
+            // engine matched them.
+            const std::vector<FuncoesInicial::ProgramaLOA> lidos = funcoes_.PROGRAMAS_LOA(fechamento, tipo, campoMeta);
+            TotalParts(int(lidos.size()));
             Insere(secao);
             EstadoLinha(IMAGEM_PREENCHENDO);
-            if (!rs.empty() && !acoesLidas) {
-                acoesPorPrograma = funcoes_.ACOES_LOA(fechamento, campoMeta);
-                acoesLidas = true;
-            }
-            for (size_t k = 0; k < rs.rows.size(); ++k) {
-                const std::string programa = texto(rs.at(k, "PROGRAMA"));
+            for (size_t k = 0; k < lidos.size(); ++k) {
+                const FuncoesInicial::ProgramaLOA& lido = lidos[k];
+                const std::string programa = texto(lido.programa);
                 auto* p = novo();
                 p->Set_CodigoPrograma(programa);
-                const std::string prefixo = "MODULO LOA: PROGRAMA:" + programa + "-" + texto(rs.at(k, "NOME"));
-                const std::string codlo = texto(rs.at(k, "CODLO"));
+                const std::string prefixo = "MODULO LOA: PROGRAMA:" + programa + "-" + texto(lido.nome);
+                const std::string codlo = texto(lido.codlo);
                 auto* e = p->Get_EntidadeOrcamentaria();
-                e->Set_Orgao(RETORNA_ENTIDADE(texto(rs.at(k, "EMPRESA")), prefixo));
+                e->Set_Orgao(RETORNA_ENTIDADE(texto(lido.empresa), prefixo));
                 e->Set_UO(RETORNA_UO(codlo.substr(0, 4), prefixo));
                 e->Set_UE(RETORNA_UE(codlo.substr(0, 6), prefixo));
-                p->Set_CustoAnualPrograma(quantia(rs.at(k, "SALDO")));
+                p->Set_CustoAnualPrograma(quantia(lido.saldo));
 
-                funcoes_.CARREGA_METAS_PROGRAMA(programa, corte);
+                funcoes_.CARREGA_METAS_PROGRAMA(programa, lido.indicadores);
                 plat::ClientDataSet& metas = dm_.CdsMetasPPA;
                 if (!metas.isEmpty()) {
                     for (metas.first(); !metas.eof(); metas.next()) {
@@ -259,28 +249,24 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
                     ind->Set_IndiceFuturo("0");
                 }
 
-                // A.PROGRAMA = '<program>' of S7: compared as the database compares texts.
-                auto acoes = acoesPorPrograma.find(FuncoesInicial::CHAVE_TEXTO(programa));
-                if (acoes != acoesPorPrograma.end())
-                    for (const FuncoesInicial::AcaoLOA& x : acoes->second) {
-                        auto* a = p->Get_AcaoDoProgramaLOA()->Add();
-                        auto* ea = a->Get_EntidadeOrcamentaria();
-                        ea->Set_Orgao(int(x.ug.isNull() ? 0 : x.ug.asInt()));
-                        ea->Set_UO(int(x.uo.isNull() ? 0 : x.uo.asInt()));
-                        ea->Set_UE(int(x.ue.isNull() ? 0 : x.ue.asInt()));
-                        a->Set_FuncaoGoverno(texto(x.funcao));
-                        a->Set_SubfuncaoGoverno(texto(x.subfuncao));
-                        a->Set_CodigoAcao(texto(x.projativ));
-                        a->Get_MFCFAno()->Set_QuantidadeMetaFisica(quantia(x.saldoMeta).toString());
-                        a->Get_MFCFAno()->Set_ValorCustoFinanceiro(quantia(x.saldo));
-                    }
+                for (const FuncoesInicial::AcaoLOA& x : lido.acoes) {
+                    auto* a = p->Get_AcaoDoProgramaLOA()->Add();
+                    auto* ea = a->Get_EntidadeOrcamentaria();
+                    ea->Set_Orgao(int(x.ug.isNull() ? 0 : x.ug.asInt()));
+                    ea->Set_UO(int(x.uo.isNull() ? 0 : x.uo.asInt()));
+                    ea->Set_UE(int(x.ue.isNull() ? 0 : x.ue.asInt()));
+                    a->Set_FuncaoGoverno(texto(x.funcao));
+                    a->Set_SubfuncaoGoverno(texto(x.subfuncao));
+                    a->Set_CodigoAcao(texto(x.projativ));
+                    a->Get_MFCFAno()->Set_QuantidadeMetaFisica(quantia(x.saldoMeta).toString());
+                    a->Get_MFCFAno()->Set_ValorCustoFinanceiro(quantia(x.saldo));
+                }
                 PartsComplete(int(k + 1));
             }
             s.termina();
         };
         programas("P", "ProgramaContinuadoLOA", [&] { return conteudo->Get_ProgramaContinuadoAnual()->Add(); });
         programas("A", "ProgramaNaoContinuadoLOA", [&] { return conteudo->Get_ProgramaNaoContinuado()->Add(); });
-        acoesPorPrograma.clear();
 
         // S9 to S13: Annex 18 when decrees altered the budget.
         if (!sel(S9).empty()) {

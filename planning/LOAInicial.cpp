@@ -144,8 +144,9 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         sumario.createDataSet();
         sumario.append();
         sumario.fieldByName("TOTALACAO") = Money();
-        funcoes_.CARREGA_PROGRAMAS_ORCAMENTO();
-        funcoes_.CARREGA_METAS_ACAO();
+        // The budget's programs and keys (CdsPrograma, CdsDadosAcao), with
+        // each program's indicators and keys as the engine matched them.
+        const std::vector<FuncoesInicial::ProgramaOrcamento> lidos = funcoes_.CARREGA_LOA_INICIAL("01.01." + Ano);
         sumario.post();
         TotalParts(1);
         Insere("SumarioLOA");
@@ -175,28 +176,13 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         }
         // The program register, looked up by the program as the budget stores it.
         const std::map<std::string, std::string> tipos = funcoes_.TIPOS_PROGRAMA();
-        // The actions grouped by program in one pass, by the program's text
-        // as the engine compares it: the two statements may each return
-        // another of its blank-padded forms.
-        struct AcaoLOA {
-            Value orgao, uo, ue, funcao, subfuncao, projativ, meta, valor;
-        };
-        std::map<std::string, std::vector<AcaoLOA>> acoes;
-        {
-            plat::ClientDataSet& a = dm_.CdsDadosAcao;
-            a.clearFilter();
-            for (a.first(); !a.eof(); a.next())
-                acoes[FuncoesInicial::CHAVE_TEXTO(a.fieldByName("PROGRAMA").value())].push_back(
-                    {a.fieldByName("ORGAO").value(), a.fieldByName("UO").value(), a.fieldByName("UE").value(),
-                     a.fieldByName("FUNCAO").value(), a.fieldByName("SUBFUNCAO").value(),
-                     a.fieldByName("PROJATIV").value(), a.fieldByName("META1").value(),
-                     a.fieldByName("VALOR1").value()});
-        }
         TDM::abre(dm_.QrCliente);
         const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
         auto inteiro = [](const Value& v) { return v.isNull() ? 0 : int(v.asInt()); };
         int n = 0;
         for (p.first(); !p.eof(); p.next()) {
+            // The program's own indicators and keys: the set holds the records in the order they were read.
+            const FuncoesInicial::ProgramaOrcamento& lido = lidos.at(size_t(n));
             const std::string programa = p.fieldByName("PROGRAMA").asString();
             std::string tipo;
             auto t = tipos.find(programa);
@@ -216,7 +202,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                 e->Set_UO(inteiro(p.fieldByName("UO").value()));
                 e->Set_UE(inteiro(p.fieldByName("UE").value()));
                 pr->Set_CustoAnualPrograma(quantia(p.fieldByName("TOTALPROG").value()));
-                funcoes_.CARREGA_METAS_PROGRAMA(programa, "01.01." + Ano);
+                funcoes_.CARREGA_METAS_PROGRAMA(programa, lido.indicadores);
                 std::string recente = "INDICER", futuro = "INDICEF";
                 if (tipo != "A") {
                     if (campoAno == "ANO1") recente = "INDICER", futuro = "ANO1";
@@ -246,7 +232,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                 if (metas.isEmpty()) indicador(true);
                 else
                     for (metas.first(); !metas.eof(); metas.next()) indicador(false);
-                for (const AcaoLOA& x : acoes[FuncoesInicial::CHAVE_TEXTO(programa)]) {
+                for (const FuncoesInicial::AcaoOrcamento& x : lido.acoes) {
                     auto* a = pr->Get_AcaoDoProgramaLOA()->Add();
                     auto* ea = a->Get_EntidadeOrcamentaria();
                     ea->Set_Orgao(inteiro(x.orgao));

@@ -228,6 +228,19 @@ inline void orcamento(plat::Database& db) {
     db.execute("INSERT INTO PPA_RECEITA (CODIGO, TIPO, ADM, ANO1, ANO2, ANO3, ANO4) VALUES (6, 'X', 'D', 7, 7, 7, 7)");
 }
 
+// A column that compares without regard to case or accents (WIN_PTBR), as a
+// real database's domain may declare it; `tipo` its type. A key column keeps
+// its key.
+inline void semCaixa(plat::Database& db, const std::string& tabela, const std::string& coluna,
+                     const std::string& tipo) {
+    const std::string dominio = "D_CI_" + tabela + "_" + coluna;
+    db.execute("CREATE DOMAIN " + dominio + " AS " + tipo + " CHARACTER SET WIN1252 COLLATE WIN_PTBR");
+    const bool chave = tabela == "TABPROGRAMA" && coluna == "PROGRAMA";
+    if (chave) db.execute("ALTER TABLE TABPROGRAMA DROP CONSTRAINT PK_TABPROGRAMA");
+    db.execute("ALTER TABLE " + tabela + " ALTER " + coluna + " TYPE " + dominio);
+    if (chave) db.execute("ALTER TABLE TABPROGRAMA ADD CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PROGRAMA)");
+}
+
 // An installation with the plan, REZERE.INI and an output folder.
 struct Ambiente {
     testsupport::ScriptedPrompts prompts;

@@ -281,27 +281,3 @@ TEST_F(Funcoes, OneReadingOfTheIndicatorsServesEveryProgram) {
 
 }  // namespace
 }  // namespace plano_teste
-
-namespace plano_teste {
-namespace {
-
-// The one form in which keys of two statements are matched: equal exactly
-// when the database finds the two texts equal.
-TEST(ChaveTexto, EqualWhereTheDatabaseFindsTheTextsEqual) {
-    Ambiente amb;
-    const std::pair<const char*, const char*> casos[] = {
-        {"009", "009 "}, {"009", " 009"}, {"Taxa", "Taxa  "}, {"301 ", "301"}, {"a", "A"},
-        {"", ""},        {"", "  "},      {"x y", "x  y"},    {"0012", "12"}, {"Taxa\t", "Taxa"}};
-    for (const auto& [a, b] : casos) {
-        const bool banco = amb.db()
-                               .scalar("SELECT CASE WHEN CAST(? AS VARCHAR(10)) = CAST(? AS VARCHAR(10)) THEN 1 ELSE 0 "
-                                       "END FROM RDB$DATABASE",
-                                       {Value(a), Value(b)})
-                               .asInt() == 1;
-        EXPECT_EQ(FuncoesInicial::CHAVE_TEXTO(std::string(a)) == FuncoesInicial::CHAVE_TEXTO(std::string(b)), banco)
-            << "'" << a << "' '" << b << "'";
-    }
-}
-
-}  // namespace
-}  // namespace plano_teste

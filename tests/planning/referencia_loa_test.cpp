@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 
 #include "fixture_planejamento.h"
 #include "planning/FuncoesInicial.h"
+#include "referencia_planejamento.h"
+#include "support/testdb.h"
 
 namespace plano_teste {
 namespace {
@@ -132,10 +135,16 @@ const char* const S13 =
     "Y.DOTAC = 0 AND (Y.CREDITO IS NULL or Y.CREDITO = 'ES') AND Z.VALOR > 0 AND Z.DTLAN <= @D) AS ESPSUPERAVIT FROM "
     "CADCLI A ";
 
+// The program and action columns compared without regard to case: none,
+// the budget lines' program, the lines' and the register's programs, or
+// every program and action column of the budget and the plan.
+enum class Colacao { Padrao, Linhas, LinhasERegistro, Todas };
+
 struct Caso {
     const char* nome;
     plat::Date fechamento;
     const char* meta;
+    Colacao colacao = Colacao::Padrao;
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
@@ -199,19 +208,40 @@ struct ReferenciaLoa : ::testing::TestWithParam<Caso> {
         acaoAlt(db, 104, 4, 13, "AL", 6);
         acaoAlt(db, 106, 6, 12, "EX", 0);
         acao(db, 121, 1, "2999", "NV", 1, 1);
+        const Colacao col = GetParam().colacao;
+        if (col != Colacao::Padrao) semCaixa(db, "DESDIS", "PROGRAMA", "VARCHAR(4)");
+        if (col == Colacao::LinhasERegistro || col == Colacao::Todas)
+            semCaixa(db, "TABPROGRAMA", "PROGRAMA", "VARCHAR(4)");
+        if (col == Colacao::Todas) {
+            semCaixa(db, "PPA_PROGRAMA", "PROGRAMA", "VARCHAR(4)");
+            for (const char* t : {"DESDIS", "PPA_ACOES"}) {
+                semCaixa(db, t, "FUNCAO", "VARCHAR(2)");
+                semCaixa(db, t, "SUBFUNCAO", "VARCHAR(3)");
+                semCaixa(db, t, "PROJATIV", "VARCHAR(4)");
+            }
+        }
     }
 };
 
-TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
+// The updated LOA's programs of either type, each with its indicators and
+// its actions with their targets, read at once, against the statements the
+// writer runs for them: the programs' statement, then for each of its rows
+// the indicator statements and the actions' statement of its program as
+// written, and the target statement of each action with the action's key.
+// Besides the budget of every kind: lines of a program written with a blank
+// at the end, keys with a null part, a program written in two cases on the
+// lines and in the plan, one written with a blank at the end or at the
+// start, an action written in two cases.
+TEST_P(ReferenciaLoa, ProgramsIndicatorsAndActionsAsTheirStatements) {
     const Caso& c = GetParam();
-    // Lines of program 0004 written with a blank at the end: the statement of
-    // program "0004" takes them with the others.
     ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
     ficha(41, 1, "0004 ", "04", "2004", Value(12), Value());
+    lancamento(40, Value("1001"), 1, "3", d(2013, 2, 11));
     lancamento(41, Value("1001"), 1, "3", d(2013, 2, 11));
-    // Keys with a null part, each with entries and alterations the
-    // equalities of the statements leave out: a line and an action without
-    // function, and a line and an action of a unit without a code.
+    ficha(44, 2, "0007", "04", "2001", Value(9), Value("OR"));
+    lancamento(44, Value("2001"), 2, "1.5", d(2013, 5, 20));
+    // A line and an action without function, and a line and an action of a
+    // unit without a code.
     ficha(42, 1, "0004", "04", "2003", Value(5), Value());
     db.execute("UPDATE DESDIS SET FUNCAO = NULL WHERE FICHA = 42");
     lancamento(42, Value("1001"), 1, "4", d(2013, 2, 11));
@@ -225,57 +255,131 @@ TEST_P(ReferenciaLoa, ActionsAndTargetsAsPerProgramAndPerAction) {
     acao(db, 131, 4, "2003", "NV", 1, 1);
     db.execute("UPDATE PPA_ACOES SET UNIDADE = '07' WHERE CODACAO = 131");
     acaoAlt(db, 131, 4, 11, "AL", 1);
-    FuncoesInicial funcoes(amb.dm());
-    const auto acoes = funcoes.ACOES_LOA(c.fechamento, c.meta);
-    Linhas esperado, obtido;
-    for (const auto& p : db.select("SELECT DISTINCT PROGRAMA FROM DESDIS ORDER BY 1").rows) {
-        const std::string programa = p[0].asString();
-        for (const auto& r : roda(db, S7, c.fechamento, {p[0]}).rows) {
-            // The codes as the statement pastes them; a null one matches nothing.
-            auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
-            const plat::ResultSet m = roda(
-                db, S8(c.meta), c.fechamento,
-                {codigo(r[1]), codigo(r[2]), codigo(r[3]), r[4], r[5], Value(programa), r[6]});
-            const std::string meta = m.empty() ? "0.00" : t(m.rows[0][0]);
-            esperado.push_back(programa + "|" + t(r[1]) + "|" + t(r[2]) + "|" + t(r[3]) + "|" + t(r[4]) + "|" +
-                               t(r[5]) + "|" + t(r[6]) + "|" + t(r[7]) + "|" + meta);
-        }
-        auto it = acoes.find(FuncoesInicial::CHAVE_TEXTO(programa));
-        if (it == acoes.end()) continue;
-        for (const FuncoesInicial::AcaoLOA& a : it->second)
-            obtido.push_back(programa + "|" + t(a.ug) + "|" + t(a.uo) + "|" + t(a.ue) + "|" + t(a.funcao) + "|" +
-                             t(a.subfuncao) + "|" + t(a.projativ) + "|" + t(a.saldo) + "|" + t(a.saldoMeta));
-    }
-    EXPECT_FALSE(esperado.empty());
-    EXPECT_EQ(obtido, esperado);
-}
+    // Program 10A: lines written '10a' and '10A', plan programs of both
+    // writings with an indicator and an action each, and an action code
+    // written in two cases.
+    tabprograma(db, "10A", "Dez A", "P", "1", "");
+    ficha(50, 1, "10a", "04", "2001", Value(100), Value());
+    ficha(51, 1, "10A", "04", "2002", Value(200), Value());
+    ficha(52, 1, "10A", "04", "A001", Value(30), Value());
+    lancamento(50, Value("1001"), 1, "7", d(2013, 2, 11));
+    lancamento(51, Value("1001"), 1, "8", d(2013, 2, 11));
+    programa(db, 20, "10A", "NV", 1);
+    programa(db, 21, "10a", "NV", 1);
+    acao(db, 140, 20, "2002", "NV", 1, 1);
+    acao(db, 141, 21, "2001", "NV", 1, 1);
+    acao(db, 142, 20, "a001", "NV", 1, 1);
+    meta(db, 30, 20, "Meta do 10A", "un", 5, "NV", 1);
+    meta(db, 31, 21, "Meta do 10a", "un", 6, "NV", 1);
+    // Program 10B of type A: lines written with a blank at the end, and at
+    // the start (another program).
+    tabprograma(db, "10B", "Dez B", "A", "1", "");
+    ficha(53, 1, "10B ", "04", "2001", Value(40), Value());
+    ficha(54, 1, "10B", "04", "2002", Value(50), Value());
+    ficha(55, 1, " 10B", "04", "2003", Value(60), Value());
+    programa(db, 22, "10B", "NV", 1);
+    acao(db, 143, 22, "2001", "NV", 1, 1);
+    meta(db, 32, 22, "Meta do 10B", "un", 7, "NV", 1);
 
-// The programs of either type as the statement with subqueries per line and
-// per entry: the first line's entity and location, lines of a program
-// written with a blank at the end, a program whose first line has no
-// location, one without a line of its type, one of lines of another program
-// type only.
-TEST_P(ReferenciaLoa, ProgramsAsTheirStatement) {
-    const Caso& c = GetParam();
-    ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
-    lancamento(40, Value("1001"), 1, "3", d(2013, 2, 11));
-    ficha(44, 2, "0007", "04", "2001", Value(9), Value("OR"));
-    lancamento(44, Value("2001"), 2, "1.5", d(2013, 5, 20));
-    FuncoesInicial funcoes(amb.dm());
+    TDM& dm = amb.dm();
+    char corte[11];
+    std::snprintf(corte, sizeof corte, "%02d.%02d.%04d", c.fechamento.day, c.fechamento.month, c.fechamento.year);
+    FuncoesInicial funcoes(dm);
     for (const char* tipo : {"P", "A"}) {
         Linhas esperado, obtido;
         for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
             std::string l;
             for (const Value& v : r) l += t(v) + "|";
             esperado.push_back(l);
+            const std::string programa = r[1].asString();
+            referencia_planejamento::CARREGA_METAS_PROGRAMA(dm, programa, corte);
+            plat::ClientDataSet& m = dm.CdsMetasPPA;
+            for (m.first(); !m.eof(); m.next()) {
+                std::string i = "  " + t(m.fieldByName("INDICADOR").value()) + "|" +
+                                t(m.fieldByName("UNIDADEMEDIDA").value());
+                for (const char* v : {"INDICER", "INDICEF", "ANO1", "ANO2", "ANO3", "ANO4"})
+                    i += "|" + t(m.fieldByName(v).value());
+                esperado.push_back(i);
+            }
+            for (const auto& a : roda(db, S7, c.fechamento, {r[1]}).rows) {
+                // The codes as the statement pastes them; a null one matches nothing.
+                auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
+                const plat::ResultSet mt =
+                    roda(db, S8(c.meta), c.fechamento,
+                         {codigo(a[1]), codigo(a[2]), codigo(a[3]), a[4], a[5], Value(programa), a[6]});
+                esperado.push_back("    " + t(a[1]) + "|" + t(a[2]) + "|" + t(a[3]) + "|" + t(a[4]) + "|" +
+                                   t(a[5]) + "|" + t(a[6]) + "|" + t(a[7]) + "|" +
+                                   (mt.empty() ? "0.00" : t(mt.rows[0][0])));
+            }
         }
-        for (const auto& r : funcoes.PROGRAMAS_LOA(c.fechamento, tipo).rows) {
-            std::string l;
-            for (const Value& v : r) l += t(v) + "|";
-            obtido.push_back(l);
+        for (const FuncoesInicial::ProgramaLOA& p : funcoes.PROGRAMAS_LOA(c.fechamento, tipo, c.meta)) {
+            obtido.push_back(t(p.empresa) + "|" + t(p.programa) + "|" + t(p.nome) + "|" + t(p.tipo) + "|" +
+                             t(p.codlo) + "|" + t(p.saldo) + "|");
+            for (const FuncoesInicial::Indicador& i : p.indicadores) {
+                std::string l = "  " + t(i.descricao) + "|" + t(i.unidade);
+                for (const Money& v : i.valores) l += "|" + t(v);
+                obtido.push_back(l);
+            }
+            for (const FuncoesInicial::AcaoLOA& a : p.acoes)
+                obtido.push_back("    " + t(a.ug) + "|" + t(a.uo) + "|" + t(a.ue) + "|" + t(a.funcao) + "|" +
+                                 t(a.subfuncao) + "|" + t(a.projativ) + "|" + t(a.saldo) + "|" + t(a.saldoMeta));
         }
-        EXPECT_FALSE(esperado.empty()) << tipo;
+        EXPECT_GE(esperado.size(), 3u) << tipo;
         EXPECT_EQ(obtido, esperado) << tipo;
+    }
+}
+
+// The updated LOA as written: each program of its programs' statement, in
+// its order, with that statement's balance and the actions its actions'
+// statement gives for the program's number, on the budget of the other
+// tests with a program whose lines write its number in two cases, whatever
+// the columns' collation.
+TEST_P(ReferenciaLoa, WrittenProgramsCarryTheActionsOfTheirStatement) {
+    const Caso& c = GetParam();
+    tabprograma(db, "10A", "Dez A", "P", "1", "");
+    ficha(50, 1, "10a", "04", "2001", Value(100), Value());
+    ficha(51, 1, "10A", "04", "2002", Value(200), Value());
+    tabprograma(db, "10B", "Dez B", "A", "1", "");
+    ficha(53, 1, "10B ", "04", "2001", Value(40), Value());
+    ficha(54, 1, "10B", "04", "2002", Value(50), Value());
+    Linhas esperado;
+    for (const char* tipo : {"P", "A"})
+        for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
+            std::string l = r[1].asString() + "|" + t(r[5]) + "|";
+            for (const auto& a : roda(db, S7, c.fechamento, {r[1]}).rows) l += t(a[6]) + ",";
+            esperado.push_back(l);
+        }
+    auto g = std::make_unique<TGeracaoPlanejamento>(amb.dm(), nullptr, nullptr, &amb.progresso);
+    g->COMBOTIPO = 1;
+    g->RzMes = c.fechamento.month / 4 - 1;
+    g->RzCheckList1 = {false, false, false, true, false};
+    g->btngerarClick();
+    const fs::path f =
+        amb.saida / ("REZERE_LOA_ATUALIZADO_2013_0" + std::to_string(c.fechamento.month / 4) + "QUAD_A.XML");
+    ASSERT_TRUE(fs::exists(f)) << ::testing::PrintToString(g->Memo1());
+    const std::string x = testsupport::readFile(f);
+    auto entre = [&](const std::string& tag, size_t de, size_t ate) {
+        std::vector<std::string> v;
+        const std::string a = "<" + tag + ">";
+        for (size_t p = x.find(a, de); p != std::string::npos && p < ate; p = x.find(a, p + 1))
+            v.push_back(x.substr(p + a.size(), x.find('<', p + a.size()) - p - a.size()));
+        return v;
+    };
+    Linhas obtido;
+    const std::string marca = "<CodigoPrograma>";
+    for (size_t p = x.find(marca); p != std::string::npos;) {
+        const size_t prox = x.find(marca, p + 1);
+        const size_t ate = prox == std::string::npos ? x.size() : prox;
+        std::string l = entre("CodigoPrograma", p, p + 1)[0] + "|" + entre("CustoAnualPrograma", p, ate).at(0) + "|";
+        for (const std::string& a : entre("CodigoAcao", p, ate)) l += a + ",";
+        obtido.push_back(l);
+        p = prox;
+    }
+    EXPECT_GE(esperado.size(), 4u);
+    EXPECT_EQ(obtido, esperado);
+    if (c.colacao == Colacao::LinhasERegistro || c.colacao == Colacao::Todas) {
+        EXPECT_NE(std::find(esperado.begin(), esperado.end(), "10A|300.00|2001,2002,"), esperado.end())
+            << ::testing::PrintToString(esperado);
     }
 }
 
@@ -395,7 +499,11 @@ INSTANTIATE_TEST_SUITE_P(
     Quadrimestres, ReferenciaLoa,
     ::testing::Values(Caso{"FirstQuadrimesterFourthYear", plat::Date{2013, 4, 30}, "META4"},
                       Caso{"SecondQuadrimesterThirdYear", plat::Date{2013, 8, 31}, "META3"},
-                      Caso{"YearEndFirstYear", plat::Date{2013, 12, 31}, "META1"}),
+                      Caso{"YearEndFirstYear", plat::Date{2013, 12, 31}, "META1"},
+                      Caso{"LinesProgramWithoutCase", plat::Date{2013, 12, 31}, "META1", Colacao::Linhas},
+                      Caso{"LinesAndRegisterWithoutCase", plat::Date{2013, 8, 31}, "META3",
+                           Colacao::LinhasERegistro},
+                      Caso{"EveryKeyWithoutCase", plat::Date{2013, 12, 31}, "META1", Colacao::Todas}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
