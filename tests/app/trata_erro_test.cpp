@@ -106,7 +106,11 @@ TEST_F(SemConfiguracao, TrataErroTexts) {
         {"blocked after a match, check cannot connect", bloqFk,
          {{"Erro", kFk + "\nFK_EMP_1\""}, {"Erro", kGenerico + bloqFk}}},
         {"accented capitals do not match", catastroficaMaiuscula, {{"Erro", kGenerico + catastroficaMaiuscula}}},
-        {"anything else", "I/O error", {{"Erro", kGenerico + "I/O error"}}},
+        {"anything else", "arithmetic exception", {{"Erro", kGenerico + "arithmetic exception"}}},
+        {"a failure staff can act on gets its reason first", "I/O error",
+         {{"Erro", kGenerico + "O arquivo do banco de dados está danificado ou incompleto e não pôde ser lido. "
+                               "Restaure a última cópia de segurança do banco de dados e chame o suporte.\r\r"
+                               "Mensagem do banco de dados (para o suporte):\rI/O error"}}},
         {"empty", "", {{"Erro", kGenerico}}},
     };
     for (const auto& c : cases) {
