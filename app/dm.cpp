@@ -6,8 +6,10 @@
 #include "app/configuracao.h"
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
+#include "app/erro_banco.h"
 #include "app/trata_erro.h"
 #include "app/versao.h"
+#include "platform/database_file.h"
 #include "platform/inifile.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -84,7 +86,25 @@ std::string motivoBaseAusente(const std::string& banco) {
     }
     std::string texto = erro->what();
     for (size_t i = texto.find('\n'); i != std::string::npos; i = texto.find('\n', i)) texto.replace(i, 1, " - ");
-    return "Motivo: " + texto;
+    // A shut-down, damaged or cut-short database says so in Portuguese; the
+    // engine's own words follow for support.
+    const std::string motivo = MOTIVO_ERRO_BANCO(erro->what());
+    if (!motivo.empty()) return "Motivo: " + motivo + "\r(" + texto + ")";
+    return "Motivo: " + arquivo + " não pôde ser aberto.\r(" + texto + ")";
+}
+
+// A file shorter than the database it holds opens, and fails only when a
+// statement reaches the missing part: told at the start instead.
+std::string motivoBaseIncompleta(const std::string& banco) {
+    const plat::ConnectParams p = PARAMETROS_CONEXAO(banco);
+    const std::optional<uint64_t> falta = plat::missingDatabaseBytes(p.database);
+    if (!falta) return {};
+    std::error_code ec;
+    const uintmax_t tem = std::filesystem::file_size(p.database, ec);
+    return "Motivo: o arquivo " + p.database + " está incompleto (tem " + std::to_string(ec ? 0 : tem) +
+           " bytes e o banco de dados ocupa " +
+           std::to_string(*falta) +
+           "). Restaure a última cópia de segurança do banco de dados e chame o suporte.";
 }
 
 }  // namespace
@@ -159,6 +179,8 @@ void TDM::ConexaoBeforeConnect(plat::Connection& c) {
                           ANO_EXERCICIO + "\").");
     if (!TESTA_BANCO(arquivo, "D"))
         fimPorBaseAusente(ausente + "\r" + motivoBaseAusente(RETORNA_DIRETORIO("B") + arquivo));
+    if (const std::string incompleta = motivoBaseIncompleta(RETORNA_DIRETORIO("B") + arquivo); !incompleta.empty())
+        fimPorBaseAusente(ausente + "\r" + incompleta);
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("B") + arquivo);
     DEFINE_NOMES_XSD(ANO_EXERCICIO);
 }
@@ -169,6 +191,9 @@ void TDM::ConexaoPCASPBeforeConnect(plat::Connection& c) {
     if (!TESTA_BANCO(arquivo, "TD"))
         fimPorBaseAusente("Base de Dados com o plano de contas REZERE não encontrada " + arquivo +
                           "!!! O Sistema será finalizado.\r" + motivoBaseAusente(RETORNA_DIRETORIO("TB") + arquivo));
+    if (const std::string incompleta = motivoBaseIncompleta(RETORNA_DIRETORIO("TB") + arquivo); !incompleta.empty())
+        fimPorBaseAusente("Base de Dados com o plano de contas REZERE não encontrada " + arquivo +
+                          "!!! O Sistema será finalizado.\r" + incompleta);
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("TB") + arquivo);
     c.params.charset = "WIN1252";
 }

@@ -1,7 +1,43 @@
 #include "app/inicio.h"
 
 #include "app/dm.h"
+#include "app/erro_banco.h"
+#include "app/trata_erro.h"
+#include "platform/database.h"
 #include "platform/prompts.h"
+
+namespace {
+
+// The start's reads: an engine that cannot read the database (a damaged,
+// cut-short, shut-down or unreachable one) leaves the program nothing to work
+// on. Any other error (a table of an older structure) is the handler's.
+template <typename F>
+auto lendoBase(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const plat::DbError& e) {
+        if (MOTIVO_ERRO_BANCO(e.what()).empty() || ERRO_DE_DEADLOCK(e.what())) throw;
+        TInicioRezere::BASE_ILEGIVEL(e.what());
+    }
+}
+
+}  // namespace
+
+void TInicioRezere::BASE_ILEGIVEL(const std::string& erroDoBanco) {
+    std::string motivo = MOTIVO_ERRO_BANCO(erroDoBanco);
+    if (motivo.empty()) motivo = "O banco de dados recusou a leitura dos dados do sistema. Chame o suporte.";
+    std::string texto = erroDoBanco;
+    for (size_t i = texto.find('\n'); i != std::string::npos; i = texto.find('\n', i)) texto.replace(i, 1, " - ");
+    plat::prompts().message("Erro na Base de Dados",
+                            "Não foi possível ler a Base de Dados do sistema !!! O Sistema será finalizado.\rMotivo: " +
+                                motivo + "\r(" + texto + ")",
+                            plat::Icon::Error);
+    try {
+        if (DM) DM->Conexao.close();
+    } catch (...) {
+    }
+    plat::endProgram(1);
+}
 
 int CICLO_PPA_DO_ANO(const std::string& ano) {
     if (ano.size() != 4) return 0;
@@ -13,6 +49,10 @@ int CICLO_PPA_DO_ANO(const std::string& ano) {
 }
 
 TInicioRezere::Criacao TInicioRezere::CRIACAO() {
+    return lendoBase([] { return criacao(); });
+}
+
+TInicioRezere::Criacao TInicioRezere::criacao() {
     Criacao c;
     DM->ConexaoPCASP.open();
     DM->CdsPCasp.close();
@@ -40,11 +80,14 @@ TInicioRezere::Criacao TInicioRezere::CRIACAO() {
 }
 
 void TInicioRezere::VERIFICA_ESTRUTURA() {
-    DM->qrAtualiza.close();
-    DM->qrAtualiza.commandText = "SELECT NROSCRIPT FROM VERSAO";
-    DM->qrAtualiza.open();
-    const int64_t script = DM->qrAtualiza.fieldByName("NROSCRIPT").asInteger();
-    DM->qrAtualiza.close();
+    const int64_t script = lendoBase([] {
+        DM->qrAtualiza.close();
+        DM->qrAtualiza.commandText = "SELECT NROSCRIPT FROM VERSAO";
+        DM->qrAtualiza.open();
+        const int64_t n = DM->qrAtualiza.fieldByName("NROSCRIPT").asInteger();
+        DM->qrAtualiza.close();
+        return n;
+    });
     if (script < 3711) {
         plat::prompts().message("ATENÇÃO",
                                 "Script desatualizado!!!\rEntre no Módulo Principal > Menu Atualização > Atualizar "
@@ -56,8 +99,10 @@ void TInicioRezere::VERIFICA_ESTRUTURA() {
 }
 
 void TInicioRezere::CICLO_PPA() {
-    DM->QrCliente.close();
-    DM->QrCliente.open();
+    lendoBase([] {
+        DM->QrCliente.close();
+        DM->QrCliente.open();
+    });
     CGC_MUNICIPIO = DM->QrCliente.fieldByName("cgc").asString();
     const int ciclo = CICLO_PPA_DO_ANO(DM->QrCliente.fieldByName("mexer").asString());
     try {
@@ -70,7 +115,10 @@ void TInicioRezere::CICLO_PPA() {
             ds->tag = 0;
             ds->close();
         }
-        plat::prompts().message("Atenção", std::string("Ocorreu o seguinte erro: ") + e.what(), plat::Icon::Error);
+        const bool doBanco = dynamic_cast<const plat::DbError*>(&e) != nullptr;
+        plat::prompts().message("Atenção",
+                                std::string("Ocorreu o seguinte erro: ") + (doBanco ? MENSAGEM_ERRO_BANCO(e.what()) : e.what()),
+                                plat::Icon::Error);
         DM->AppException(std::current_exception());
     }
 }

@@ -27,6 +27,12 @@ public:
     // cleared in one transaction when the exercise starts another PPA cycle.
     static void CICLO_PPA();
 
+    // A database the start cannot read ends the program with its reason in
+    // Portuguese (plat::ProgramTerminated), as a missing one does: the main
+    // window is never left empty.
+    [[noreturn]] static void BASE_ILEGIVEL(const std::string& erroDoBanco);
+
 private:
+    static Criacao criacao();
     static void resetaCicloPPA(int ciclo);
 };

@@ -62,25 +62,33 @@ void defineTexto(TDM::TextoQrb& t, const ArvoreRegistroQrb::Elemento& e, std::st
     t.linha = e.linha;
 }
 
+// What a value of the file should have been, said to the user.
+std::string naoInteiro(const std::string& texto) {
+    return "'" + texto + "' não é um número inteiro válido (só algarismos, até 2147483647)";
+}
+std::string naoQuantia(const std::string& texto) {
+    return "'" + texto + "' não é um valor válido (algarismos com ponto decimal, sem separador de milhar, como 1234.56)";
+}
+
 // A number field's value from its text: null when the text is empty.
 Value inteiro(const TDM::TextoQrb& t) {
     if (t.texto.empty()) return Value();
     int64_t n;
     try {
         n = Value(t.texto).asInt();
-    } catch (const std::invalid_argument& e) {
-        throw ErroValorQrb(e.what(), t.linha, t.elemento, t.texto);
+    } catch (const std::invalid_argument&) {
+        throw ErroValorQrb(naoInteiro(t.texto), t.linha, t.elemento, t.texto);
     }
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-        throw ErroValorQrb("'" + t.texto + "' is not a valid integer value", t.linha, t.elemento, t.texto);
+        throw ErroValorQrb(naoInteiro(t.texto), t.linha, t.elemento, t.texto);
     return Value(n);
 }
 
 Money quantia(const TDM::TextoQrb& t) {
     try {
         return Value(t.texto).asMoney();
-    } catch (const std::invalid_argument& e) {
-        throw ErroValorQrb(e.what(), t.linha, t.elemento, t.texto);
+    } catch (const std::invalid_argument&) {
+        throw ErroValorQrb(naoQuantia(t.texto), t.linha, t.elemento, t.texto);
     }
 }
 
@@ -91,7 +99,7 @@ Value saldo(const TDM::TextoQrb& natureza, const TDM::TextoQrb& t) {
     if (natureza.texto != "C" || t.texto.empty()) return valor(t);
     const Money m = quantia(t);
     if (m.raw() == std::numeric_limits<int64_t>::min())
-        throw ErroValorQrb("'" + t.texto + "' is not a valid floating point value", t.linha, t.elemento, t.texto);
+        throw ErroValorQrb(naoQuantia(t.texto), t.linha, t.elemento, t.texto);
     return Value(-m);
 }
 

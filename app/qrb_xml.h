@@ -53,7 +53,7 @@ class ErroValorQrb : public std::invalid_argument {
 public:
     ErroValorQrb(const std::string& conversao, int linha, const std::string& elemento, const std::string& valor);
 
-    std::string conversao;  // "'1,00' is not a valid floating point value"
+    std::string conversao;  // "'7a' não é um número inteiro válido (...)"
     int linha;
     std::string elemento;
     std::string valor;

@@ -143,9 +143,39 @@ std::function<void(const std::string&)>& registroRecentes() {
     return f;
 }
 
+// What the user can do about a file the system would not write.
+std::string motivoArquivo(int erro) {
+    switch (erro) {
+        case EISDIR: return "já existe uma pasta com esse nome; remova ou renomeie a pasta e gere o arquivo de novo";
+        case ENOENT:
+        case ENOTDIR: return "a pasta não existe; confira a pasta de saída nas configurações";
+        case EACCES:
+        case EPERM: return "sem permissão para gravar na pasta; peça acesso a ela ou escolha outra pasta de saída";
+        case EROFS: return "o disco só permite leitura; escolha outra pasta de saída";
+        case ENOSPC:
+        case EDQUOT: return "o disco está cheio; libere espaço e gere o arquivo de novo";
+        case EFBIG: return "o arquivo passa do tamanho que o sistema permite";
+        default: return "o sistema recusou a gravação; gere o arquivo de novo e, se persistir, chame o suporte";
+    }
+}
+
+// The filesystem's error, told in Portuguese; the library's own text follows
+// for support.
+class ErroArquivoXml : public fs::filesystem_error {
+public:
+    ErroArquivoXml(const std::string& fileName, const fs::path& alvo, int erro)
+        : fs::filesystem_error("Cannot create file \"" + fileName + "\"", alvo,
+                               std::error_code(erro, std::generic_category())),
+          texto_("Não foi possível gravar o arquivo \"" + fileName + "\": " + motivoArquivo(erro) + ".\r(" +
+                 fs::filesystem_error::what() + ")") {}
+    const char* what() const noexcept override { return texto_.c_str(); }
+
+private:
+    std::string texto_;
+};
+
 [[noreturn]] void falhaArquivo(const std::string& fileName, const fs::path& alvo, int erro) {
-    throw fs::filesystem_error("Cannot create file \"" + fileName + "\"", alvo,
-                               std::error_code(erro, std::generic_category()));
+    throw ErroArquivoXml(fileName, alvo, erro);
 }
 
 // A name beside `alvo` that nothing holds yet, made by `cria` (which fails

@@ -1,4 +1,5 @@
 #include "app/trata_erro.h"
+#include "app/erro_banco.h"
 
 #include <QCoreApplication>
 
@@ -231,6 +232,46 @@ bool verificaBancoBloqueado(const std::string& texto) {
 
 }  // namespace
 
+std::string MOTIVO_ERRO_BANCO(const std::string& texto) {
+    const std::string U = MAIUSCULAS(texto);
+    if (ERRO_DE_DEADLOCK(texto))
+        return "Outro usuário ou programa está alterando os mesmos dados neste momento. Aguarde que ele termine e "
+               "repita a operação.";
+    if (contem(U, "CANNOT UPDATE ERASED RECORD") || contem(U, "ERASED RECORD"))
+        return "Os dados que esta operação alteraria foram excluídos ao mesmo tempo por outro usuário ou programa "
+               "(por exemplo, o mesmo arquivo carregado em dois computadores). Nada foi gravado: repita a operação "
+               "quando o outro terminar.";
+    if (contem(U, "READ-ONLY DATABASE"))
+        return "O banco de dados está em modo somente leitura e nada pôde ser gravado. Peça ao responsável pelo "
+               "banco de dados que o coloque em modo de leitura e gravação.";
+    if (contem(U, "UNABLE TO COMPLETE NETWORK REQUEST") || contem(U, "CONNECTION SHUTDOWN") ||
+        contem(U, "CONNECTION LOST") || contem(U, "ERROR WRITING DATA TO THE CONNECTION") ||
+        contem(U, "ERROR READING DATA FROM THE CONNECTION"))
+        return "A conexão com o servidor de banco de dados foi perdida. Confira a rede e o servidor e abra o sistema "
+               "de novo.";
+    if (contem(U, "SHUTDOWN"))
+        return "O banco de dados está desligado para manutenção (shutdown). Aguarde o fim da manutenção, ou peça ao "
+               "responsável pelo banco de dados que o religue, e abra o sistema de novo.";
+    if (contem(U, "FILE SIZE IS LESS THAN EXPECTED") || contem(U, "I/O ERROR") ||
+        contem(U, "DATABASE FILE APPEARS CORRUPT") || contem(U, "WRONG PAGE TYPE") || contem(U, "IS NOT A VALID DATABASE"))
+        return "O arquivo do banco de dados está danificado ou incompleto e não pôde ser lido. Restaure a última "
+               "cópia de segurança do banco de dados e chame o suporte.";
+    return {};
+}
+
+std::string MENSAGEM_ERRO_BANCO(const std::string& texto) {
+    std::string motivo = MOTIVO_ERRO_BANCO(texto);
+    if (motivo.empty())
+        motivo = "O banco de dados recusou a operação. Repita-a e, se o problema persistir, chame o suporte.";
+    return motivo + "\r\rMensagem do banco de dados (para o suporte):\r" + texto;
+}
+
+bool ERRO_DE_DEADLOCK(const std::string& texto) {
+    const std::string U = MAIUSCULAS(texto);
+    return contem(U, "DEADLOCK") || contem(U, "UPDATE CONFLICTS WITH CONCURRENT UPDATE") ||
+           contem(U, "LOCK CONFLICT ON NO WAIT TRANSACTION");
+}
+
 std::string EXTRAI_RESTRICAO(const std::string& texto, size_t posicao) {
     if (posicao >= texto.size()) return "\n";
     size_t aspas = texto.find('"', posicao);
@@ -286,7 +327,12 @@ bool TRATA_ERRO(const std::string& ErrorMessage) {
         // A failed check leaves the error unhandled, whatever matched before.
         tratado = verificaBancoBloqueado(ErrorMessage);
     }
-    if (!tratado) caixaErro("Ocorreram Problemas...\r" + ErrorMessage);
+    if (!tratado) {
+        // A failure staff can act on gets its reason in Portuguese first.
+        const std::string motivo = MOTIVO_ERRO_BANCO(ErrorMessage);
+        caixaErro("Ocorreram Problemas...\r" +
+                  (motivo.empty() ? ErrorMessage : MENSAGEM_ERRO_BANCO(ErrorMessage)));
+    }
     if (finalizar) plat::endProgram();
     return true;
 }
@@ -307,8 +353,12 @@ void TRATA_EXCECAO(const std::exception& E, const std::function<void()>& reabreC
         return;
     }
     const std::string U = MAIUSCULAS(M);
+    const bool doBanco = dynamic_cast<const plat::DbError*>(&E) != nullptr;
     if (contem(U, "TABLE UNKNOWN")) caixaEstrutura(mensagemTabela(M));
     else if (contem(U, "COLUMN UNKNOWN")) caixaEstrutura(mensagemColuna(M));
+    // The database's translator tells a deadlock, and ends the program.
+    else if (doBanco && ERRO_DE_DEADLOCK(M)) TRATA_ERRO(M);
+    else if (doBanco) caixaSimples("O seguinte erro ocorreu.\rErro:" + MENSAGEM_ERRO_BANCO(M));
     else caixaSimples("O seguinte erro ocorreu.\rErro:" + M);
 }
 

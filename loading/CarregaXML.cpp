@@ -17,6 +17,8 @@
 #include <unordered_map>
 
 #include "app/dm.h"
+#include "app/rotinas.h"
+#include "app/erro_banco.h"
 #include "app/xml_edit.h"
 #include "loading/regras.h"
 #include "loading/validacao.h"
@@ -38,21 +40,24 @@ constexpr const char* kEntidadeDesconhecida = "Código da Entidade do Rezere nã
 constexpr const char* kOutraEntidade = "XML selecionado não pertence a Entidade selecionada!!!";
 constexpr const char* kCancelado = "Operação Cancelada pelo Usuário!";
 
-// What a file of the court's schemas can carry, so that a hostile file is
-// refused as it is read and memory stays bounded whatever its size. The
-// schemas of the collector the tests and the demo use (the monthly ones:
-// cadastroscontabeis, contascontabeis, contascorrentes and their generico and
-// auxiliar) give their strings no maxLength: a text is bounded by the column
-// it goes to, 500 characters at most (OBJETO, HISTORICO of the ADP_CAD_
-// tables, db/zorv.sql; a longer one is refused there), and the bound leaves
-// twenty times that for the texts the loader does not store. Their largest
-// record holds some forty elements (an EmissaoEmpenho with its credor and
-// movement); the one open list inside a record, a supplier's bank accounts
-// (ContaCorrente, six elements each), gets room for more than 150. No
-// element of theirs carries more than two attributes (Tipo; the root's
-// schemaLocation).
-constexpr size_t kTextoMaximo = 10000;
-constexpr size_t kElementosPorRegistro = 1000;
+// What the loader takes of a file at most, so that a hostile file is refused
+// as it is read and memory stays bounded whatever its size. The bounds stand
+// far above any file a municipality sends, so that no file the court's
+// schemas accept is refused by them:
+// - the schemas give their strings no maxLength, and a record's texts are
+//   only kept up to kTextoGuardado characters each (the widest column takes
+//   500; DescricaoAlteracao stores its first 255): the rest of a text is
+//   counted, not kept. A text past a million characters (a whole book in one
+//   element) is no court file; the validator, which holds a value whole,
+//   then holds a few MiB at most;
+// - a record's one open list, a supplier's bank accounts (ContaCorrente, six
+//   elements each, not loaded), gets room for more than 8,000 accounts;
+//   its nodes with their kept texts stay below some 60 MiB;
+// - no element of theirs carries more than two attributes (Tipo; the root's
+//   schemaLocation).
+constexpr size_t kTextoMaximo = 1000000;
+constexpr size_t kTextoGuardado = 1024;
+constexpr size_t kElementosPorRegistro = 50000;
 constexpr size_t kAtributosMaximo = 16;
 constexpr plat::XmlStreamEvents::Limits kLimites{kTextoMaximo, kAtributosMaximo};
 
@@ -266,7 +271,8 @@ struct No {
     std::string maiusc;  // upper-cased
     int pai = -1;        // index in the record, -1 for the record element
     std::vector<std::pair<std::string, std::string>> atributos;
-    std::string texto;
+    std::string texto;  // up to kTextoGuardado characters of it
+    size_t caracteres = 0;  // of `texto`
     bool filhos = false;
     int linha = 0;
     // One text or CDATA child with something besides blanks.
@@ -288,6 +294,7 @@ struct Registro {
         no.pai = -1;
         no.atributos.clear();
         no.texto.clear();
+        no.caracteres = 0;
         no.filhos = false;
         return no;
     }
@@ -606,6 +613,20 @@ struct TCarregaXML::Impl {
 
     void APAGA_TABELA();
     TResultadoCargaXml carrega(const PERCORRE_XML& um);
+
+    // A write of the second pass that failed, the transaction rolled back. An
+    // engine's text gets its reason in Portuguese; a deadlock is told by the
+    // database's translator, which ends the program.
+    static void falhaGravacao(int linha, const std::string& texto, bool doBanco) {
+        if (doBanco && ERRO_DE_DEADLOCK(texto) && MAIUSCULAS(texto).find("DEADLOCK") != std::string::npos) {
+            TRATA_ERRO(texto);
+            return;
+        }
+        plat::prompts().message(kAtencao,
+                                "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" +
+                                    (doBanco ? MENSAGEM_ERRO_BANCO(texto) : texto),
+                                plat::Icon::Error);
+    }
 };
 
 // ---- the walk (PERCORRE_XML) ---------------------------------------------------------
@@ -727,7 +748,10 @@ public:
             No& pai = reg_->nos[size_t(pilhaReg_.back())];
             // Only an element without children has a value: the text around
             // children is never read, so it is not kept.
-            if (!pai.filhos) pai.texto.clear();
+            if (!pai.filhos) {
+                pai.texto.clear();
+                pai.caracteres = 0;
+            }
             No& no = reg_->novo();
             no.nome = qname;
             no.maiusc = qname;
@@ -803,7 +827,7 @@ public:
         if (fim != Fim::Nenhum) return;
         if (reg_) {
             No& no = reg_->nos[size_t(pilhaReg_.back())];
-            if (!no.filhos) no.texto += utf8;
+            if (!no.filhos) guarda(no, utf8);
         } else if (texto_.size() < 4096) {
             texto_ += utf8;
         }
@@ -836,7 +860,37 @@ public:
         return grava_ ? fim != Fim::Nenhum : (fim == Fim::Cancelado || fim == Fim::ErroBanco || grande_);
     }
 
+    // Pass one stopped at a bound that needs only the file to judge.
+    bool limiteExcedido() const { return grande_; }
+
 private:
+    // A text kept up to kTextoGuardado characters: every column reads less
+    // (or refuses more). Blanks alone so far are cut to one more than the
+    // widest column first, so that a value after them is still read, and a
+    // text column still finds it too long.
+    static void guarda(No& no, const std::string& utf8) {
+        size_t n = 0;
+        for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+        if (no.caracteres + n <= kTextoGuardado) {
+            no.texto += utf8;
+            no.caracteres += n;
+            return;
+        }
+        constexpr size_t kBrancos = 501;
+        if (no.caracteres > kBrancos && soBrancos(no.texto)) {
+            no.texto.resize(kBrancos);
+            no.caracteres = kBrancos;
+        }
+        size_t i = 0;
+        while (i < utf8.size() && no.caracteres < kTextoGuardado) {
+            size_t j = i + 1;
+            while (j < utf8.size() && (uint8_t(utf8[j]) & 0xC0) == 0x80) ++j;
+            no.texto.append(utf8, i, j - i);
+            ++no.caracteres;
+            i = j;
+        }
+    }
+
     // A record beyond what the court's files carry: refused at once, read no
     // further.
     void grande(int linha, const std::string& elemento, const std::string& causa) {
@@ -1334,6 +1388,13 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
         pr.message(kAtencao, kCancelado, plat::Icon::Warning);
         return TResultadoCargaXml::Cancelado;
     }
+    // A record past the loader's bounds needs only the file: refused before
+    // the question, as a text past them is.
+    if (um.limiteExcedido()) {
+        d_->recusadoNaLeitura = true;
+        pr.message(kAtencao, um.mensagem, plat::Icon::Warning);
+        return TResultadoCargaXml::Recusado;
+    }
     const std::string pergunta = "O dados já incluidos de " + d_->textoTipo() + " do mês de " + d_->textoMes() +
                                  " pertencente a entidade " + d_->nomeEntidade() +
                                  " serão excluídos para a Importação!!!\rDeseja realmente continuar?";
@@ -1404,8 +1465,8 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
     } catch (const std::exception& e) {
         TRANSACAO_CARGA.rollback();
         const int linha = linhaFalha < 0 ? dois.linhaLida : linhaFalha;
-        pr.message(kAtencao, "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" + e.what(),
-                   plat::Icon::Error);
+        const bool doBanco = dynamic_cast<const plat::DbError*>(&e) != nullptr;
+        falhaGravacao(linha, e.what(), doBanco);
         return TResultadoCargaXml::Falhou;
     }
     if (r.fim == Fim::Cancelado) {
@@ -1417,8 +1478,7 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
         TRANSACAO_CARGA.rollback();
         const int linha = r.fim != Fim::Nenhum ? r.linhaErro : erro->line;
         const std::string texto = r.fim != Fim::Nenhum ? r.mensagem : erro->message;
-        pr.message(kAtencao, "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" + texto,
-                   plat::Icon::Error);
+        falhaGravacao(linha, texto, r.fim == Fim::ErroBanco);
         return TResultadoCargaXml::Falhou;
     }
     TRANSACAO_CARGA.commit();

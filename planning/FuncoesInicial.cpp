@@ -627,7 +627,8 @@ void FuncoesInicial::CARREGA_METAS_PROGRAMA(const std::string& programa, const s
             pos = 0;
         }
         if (pos == 0 || pos != programa.size())
-            throw std::invalid_argument("'" + programa + "' is not a valid integer value");
+            throw std::invalid_argument("'" + programa + "' não é um número inteiro válido (o código do programa "
+                                        "deve ter só algarismos, sem brancos)");
         numero = Value(n);
     }
     preencheMetas(cds, &lidos, numero);

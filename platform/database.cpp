@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/database_file.h"
 
 #include <chrono>
 
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/win1252.h"
 
@@ -244,6 +246,54 @@ DbError::DbError(std::string message, std::vector<int64_t> gdsCodes, int sqlCode
       sqlState_(std::move(sqlState)), osError_(osError) {}
 
 bool DbError::has(int64_t code) const { return std::find(gds_.begin(), gds_.end(), code) != gds_.end(); }
+
+std::optional<uint64_t> missingDatabaseBytes(const std::string& database) noexcept {
+    // The on-disk format of the engine's version 3 (ODS 12): page 0 is the
+    // header (type 1; page size at byte 16, ODS version at byte 18); page
+    // inventory pages (type 2) cover (page size - 28) * 8 pages each, the
+    // first standing at page 1 and the next ones on the last page before
+    // their range; each counts at byte 24 the pages used in its range.
+    try {
+        if (database.empty() || isServerLocation(database)) return std::nullopt;
+        std::ifstream in(database, std::ios::binary);
+        if (!in) return std::nullopt;
+        in.seekg(0, std::ios::end);
+        const uint64_t size = uint64_t(in.tellg());
+        auto read = [&](uint64_t offset, void* out, size_t n) {
+            if (offset + n > size) return false;
+            in.seekg(std::streamoff(offset));
+            return bool(in.read(static_cast<char*>(out), std::streamsize(n)));
+        };
+        auto u16 = [](const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8; };
+        auto u32 = [](const unsigned char* b) {
+            return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        };
+        unsigned char header[20];
+        if (!read(0, header, sizeof header) || header[0] != 1) return std::nullopt;
+        const uint32_t pageSize = u16(header + 16);
+        const uint32_t ods = u16(header + 18) & 0x7FFF;
+        if (ods != 12 || pageSize < 1024 || pageSize > 32768 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;
+        const uint64_t perInventory = uint64_t(pageSize - 28) * 8;
+        uint64_t needed = 0;
+        for (uint64_t seq = 0;; ++seq) {
+            const uint64_t page = seq == 0 ? 1 : seq * perInventory - 1;
+            unsigned char pip[28];
+            if (!read(page * pageSize, pip, sizeof pip)) {
+                needed = std::max(needed, page + 1);
+                break;
+            }
+            if (pip[0] != 2) return std::nullopt;
+            const uint64_t used = u32(pip + 24);
+            needed = std::max(needed, seq * perInventory + std::min(used, perInventory));
+            if (used < perInventory) break;
+        }
+        const uint64_t bytes = needed * pageSize;
+        if (bytes > size) return bytes;
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 AttachFailure attachFailureOf(const DbError& e) {
     const std::string text = e.what();

@@ -20,7 +20,8 @@ namespace plat {
 namespace {
 
 // One line of the file as it is on disk: its bytes without the line end, and
-// the line end itself ("\r\n", "\n" or nothing on the last line).
+// the line end itself ("\r\n", "\n", "\r", stray CRs with them, or nothing on
+// the last line).
 struct Line {
     std::string bytes;
     std::string end;
@@ -77,21 +78,25 @@ Parsed parse(const Line& line) {
     return p;
 }
 
+// A line ends at LF, CR LF or a lone CR, and any run of CRs before its LF
+// belongs to the end too (files copied between systems gather them): no key,
+// section or value ever carries a CR.
 std::vector<Line> splitLines(const std::string& data) {
     std::vector<Line> lines;
     size_t pos = 0;
     while (pos < data.size()) {
-        size_t nl = data.find('\n', pos);
+        size_t stop = data.find_first_of("\r\n", pos);
         Line l;
-        if (nl == std::string::npos) {
+        if (stop == std::string::npos) {
             l.bytes = data.substr(pos);
             pos = data.size();
         } else {
-            size_t end = nl;
-            if (end > pos && data[end - 1] == '\r') --end;
-            l.bytes = data.substr(pos, end - pos);
-            l.end = data.substr(end, nl + 1 - end);
-            pos = nl + 1;
+            size_t next = stop;
+            while (next < data.size() && data[next] == '\r') ++next;
+            if (next < data.size() && data[next] == '\n') ++next;
+            l.bytes = data.substr(pos, stop - pos);
+            l.end = data.substr(stop, next - stop);
+            pos = next;
         }
         lines.push_back(std::move(l));
     }

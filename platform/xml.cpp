@@ -1269,6 +1269,8 @@ std::string endTagBefore(xmlParserCtxtPtr ctxt) {
     return std::string(C(p), size_t(cur - p));
 }
 
+std::string libraryText(const std::string& raw) { return " (" + raw + ")"; }
+
 std::string atLine(int line) { return line > 0 ? ", aberto na linha " + std::to_string(line) : std::string(); }
 
 // The character a message names ("Char 0x0 out of allowed range", "PCDATA
@@ -1336,6 +1338,34 @@ std::string parserReason(const xmlError& e, const std::string& raw, const XmlErr
             return "Elementos aninhados além do limite de " + std::to_string(e.int1 > 0 ? e.int1 : 256) + " níveis";
         if (startsWith(raw, "Huge input lookup"))
             return "Trecho do arquivo grande demais para ser lido de uma vez (uma marca ou um valor sem fim)";
+        break;
+    // The reasons below name the library's own words after the Portuguese,
+    // for support.
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+        return "O valor de um atributo não está entre aspas (\" ou '); corrija a marca ou gere o arquivo de novo" +
+               libraryText(raw);
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return "O atributo '" + (s1.empty() ? std::string("?") : s1) +
+               "' aparece duas vezes na mesma marca; deixe só um" + libraryText(raw);
+    case XML_ERR_LT_IN_ATTRIBUTE:
+        return "Caractere '<' dentro do valor de um atributo; escreva-o como &lt;" + libraryText(raw);
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+        return "O atributo '" + (s1.empty() ? std::string("?") : s1) +
+               "' está sem valor; escreva-o como nome=\"valor\"" + libraryText(raw);
+    case XML_ERR_RESERVED_XML_NAME:
+        return "Declaração XML (<?xml ...?>) fora do início do arquivo; ela só pode vir na primeira linha, "
+               "sem nada antes" + libraryText(raw);
+    case XML_ERR_NAME_REQUIRED:
+        if (startsWith(raw, "xmlParseEntityRef"))
+            return "Caractere '&' solto no texto; escreva-o como &amp;" + libraryText(raw);
+        if (startsWith(raw, "StartTag"))
+            return "Marca com nome de elemento inválido (um '<' solto no texto ou um nome que não começa por "
+                   "letra); escreva o '<' como &lt;" + libraryText(raw);
+        break;
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+        if (startsWith(raw, "AttValue length too long"))
+            return "Valor de atributo longo demais para ser lido; o arquivo não é um arquivo válido" +
+                   libraryText(raw);
         break;
     case XML_ERR_ENTITYREF_SEMICOL_MISSING: return "Referência de entidade sem ';' (um '&' solto no texto)";
     case XML_ERR_UNDECLARED_ENTITY:

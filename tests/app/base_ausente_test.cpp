@@ -16,7 +16,10 @@
 #include <string>
 
 #include "app/dm.h"
+#include "app/inicio.h"
+#include "app/ui/UPrincipalRezere.h"
 #include "platform/prompts.h"
+#include "support/qtapp.h"
 #include "support/instalacao.h"
 #include "support/scripted_prompts.h"
 
@@ -122,6 +125,130 @@ TEST(BaseAusenteAno, AYearThatIsNoYearIsTheReason) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.last().text,
               kAusente + "\rMotivo: a chave Ano de ZORV.INI não traz um ano de quatro dígitos (\"20x3\").");
+}
+
+// A file the engine opens but cannot read stops the start as a missing one
+// does, with its reason in Portuguese and the engine's words after it.
+const std::string kDanificado =
+    "O arquivo do banco de dados está danificado ou incompleto e não pôde ser lido. Restaure a última cópia de "
+    "segurança do banco de dados e chame o suporte.";
+
+void corta(const std::string& arquivo, double fracao) {
+    const auto tamanho = fs::file_size(arquivo);
+    fs::resize_file(arquivo, uintmax_t(double(tamanho) * fracao) / 8192 * 8192);
+}
+
+struct CasoIlegivel {
+    const char* nome;
+    std::function<bool(testsupport::Instalacao&)> prepara;  // false: this machine cannot
+    std::string motivo;      // what follows "Motivo: "
+    const char* doMotor;     // words of the engine's text, shown after it
+};
+
+void PrintTo(const CasoIlegivel& c, std::ostream* os) { *os << c.nome; }
+
+const CasoIlegivel kIlegiveis[] = {
+    {"ArquivoVazio",
+     [](testsupport::Instalacao& i) {
+         testsupport::writeFile(i.bancoExercicio(), "");
+         return true;
+     },
+     kDanificado, "File size is less than expected"},
+    {"ArquivoDeTexto",
+     [](testsupport::Instalacao& i) {
+         testsupport::writeFile(i.bancoExercicio(), "isto não é um banco de dados\r\n");
+         return true;
+     },
+     kDanificado, "File size is less than expected"},
+    {"MetadeDoTamanho",
+     [](testsupport::Instalacao& i) {
+         corta(i.bancoExercicio(), 0.5);
+         return true;
+     },
+     kDanificado, "File size is less than expected"},
+    {"Desligado",
+     [](testsupport::Instalacao& i) {
+         // The engine's own tool, as the database's keeper shuts it down.
+         const std::string cmd = "gfix -user SYSDBA -shut full -force 0 '" + i.bancoExercicio() + "' >/dev/null 2>&1";
+         return std::system(cmd.c_str()) == 0;
+     },
+     "O banco de dados está desligado para manutenção (shutdown). Aguarde o fim da manutenção, ou peça ao responsável "
+     "pelo banco de dados que o religue, e abra o sistema de novo.",
+     "shutdown"},
+};
+
+struct BaseIlegivel : ::testing::TestWithParam<CasoIlegivel> {
+    testsupport::ScriptedPrompts prompts;
+    testsupport::Instalacao inst;
+};
+
+TEST_P(BaseIlegivel, StopsTheStartWithItsReasonInPortuguese) {
+    const CasoIlegivel& c = GetParam();
+    inst.cliente();
+    inst.db().detach();
+    if (!c.prepara(inst)) GTEST_SKIP() << "this machine cannot prepare the case";
+    EXPECT_THROW(inst.dm().QrCliente.open(), plat::ProgramTerminated);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "Erro na Base de Dados");
+    const std::string inicio = kAusente + "\rMotivo: " + c.motivo + "\r(";
+    EXPECT_EQ(prompts.last().text.substr(0, inicio.size()), inicio) << prompts.last().text;
+    EXPECT_NE(prompts.last().text.find(c.doMotor), std::string::npos) << prompts.last().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, BaseIlegivel, ::testing::ValuesIn(kIlegiveis),
+                         [](const ::testing::TestParamInfo<CasoIlegivel>& i) { return std::string(i.param.nome); });
+
+// Half a database whose last half holds rows: the engine opens it and reads
+// the start's rows, and would fail only at the first statement that reaches
+// the missing pages. The start tells it before any window.
+TEST(BaseIncompleta, HalfADatabaseThatOpensStopsTheStart) {
+    testsupport::ScriptedPrompts prompts;
+    testsupport::Instalacao inst;
+    inst.cliente();
+    inst.db().execute("CREATE TABLE LASTRO (ID INTEGER, T VARCHAR(200))");
+    inst.db().execute(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 60000) DO BEGIN INSERT INTO LASTRO VALUES (:I, "
+        "UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END");
+    inst.db().detach();
+    corta(inst.bancoExercicio(), 0.5);
+    // The engine still opens it.
+    ASSERT_TRUE(plat::Database::canAttach(testsupport::paramsFor(inst.bancoExercicio())));
+
+    EXPECT_THROW(inst.dm().QrCliente.open(), plat::ProgramTerminated);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "Erro na Base de Dados");
+    const std::string banco = testsupport::paramsFor(inst.bancoExercicio()).database;
+    const std::string inicio = kAusente + "\rMotivo: o arquivo " + banco + " está incompleto (tem " +
+                               std::to_string(fs::file_size(inst.bancoExercicio())) + " bytes e o banco de dados ocupa ";
+    EXPECT_EQ(prompts.last().text.substr(0, inicio.size()), inicio) << prompts.last().text;
+    EXPECT_NE(prompts.last().text.find("Restaure a última cópia de segurança"), std::string::npos);
+}
+
+// A page of the parameter row wiped: the database opens, the start's first
+// read fails. The program ends there; no main window is left empty.
+TEST(BaseIncompleta, AnUnreadablePageOfTheStartEndsTheProgram) {
+    testsupport::qtApp();
+    testsupport::ScriptedPrompts prompts;
+    testsupport::Instalacao inst;
+    inst.cliente();
+    inst.db().detach();
+    std::string bytes = testsupport::readFile(inst.bancoExercicio());
+    const size_t onde = bytes.find("PREFEITURA MUNICIPAL DE TESTE");
+    ASSERT_NE(onde, std::string::npos);
+    const size_t pagina = onde / 8192 * 8192;
+    bytes.replace(pagina, 8192, std::string(8192, '\0'));
+    testsupport::writeFile(inst.bancoExercicio(), bytes);
+
+    inst.dm();
+    TFrmPrincipalRezere w;
+    EXPECT_THROW(w.FormCreate({"rezere", "ZORV", "JOAO"}), plat::ProgramTerminated);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "Erro na Base de Dados");
+    const std::string inicio =
+        "Não foi possível ler a Base de Dados do sistema !!! O Sistema será finalizado.\rMotivo: " + kDanificado + "\r(";
+    EXPECT_EQ(prompts.last().text.substr(0, inicio.size()), inicio) << prompts.last().text;
+    EXPECT_NE(prompts.last().text.find("wrong page type"), std::string::npos) << prompts.last().text;
 }
 
 }  // namespace

@@ -299,6 +299,20 @@ TEST_F(ConfiguracaoTest, TestaBancoOpensTheDatabaseOfTheRewrittenCode) {
     EXPECT_THROW(TESTA_BANCO("ZORV2012.FDB", "DA"), std::invalid_argument);
 }
 
+// An empty server key followed by stray CRs is still local mode: the start
+// finds the local database.
+TEST_F(ConfiguracaoTest, StrayCarriageReturnsKeepLocalSettingsLocal) {
+    writeFile(programa / "ZORV.INI",
+              "[ZORV]\r\r\nAno=2013\r\r\nServidor=\r\r\nCaminho_Base_Dados=C:\\Zorv_8\\Dados\\\r\r\n"
+              "DLL=\r\r\n");
+    fs::create_directories(discoC / "zorv_8" / "dados" / "arq2013");
+    testsupport::freshDatabaseFile(discoC / "zorv_8" / "dados" / "arq2013", testsupport::Schema::Empty,
+                                   "ZORV2013.FDB");
+    EXPECT_EQ(LE_CONFIGURACAO("Servidor"), "");
+    EXPECT_EQ(RETORNA_DIRETORIO("B"), "C:\\Zorv_8\\Dados\\ARQ2013\\");
+    EXPECT_TRUE(TESTA_BANCO("ZORV2013.FDB", "D"));
+}
+
 TEST(StrToIntTest, PlatformRules) {
     struct Case { const char* in; std::optional<int> out; } cases[] = {
         {"2013", 2013}, {"  2013", 2013}, {"-1", -1}, {"+7", 7}, {"$1F", 31}, {"0x10", 16},

@@ -597,17 +597,17 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, QrbValorRuim,
     ::testing::Values(
         ValorRuim{"QuantiaComVirgula", "7", "1,00", "D", "2.00", "3.00", "SaldoInicial",
-                  "'1,00' is not a valid floating point value"},
+                  "'1,00' não é um valor válido (algarismos com ponto decimal, sem separador de milhar, como 1234.56)"},
         ValorRuim{"SaldoCredorComVirgula", "7", "1.00", "C", "2.00", "2,50", "SaldoFinal",
-                  "'2,50' is not a valid floating point value"},
+                  "'2,50' não é um valor válido (algarismos com ponto decimal, sem separador de milhar, como 1234.56)"},
         ValorRuim{"CreditoComMilhar", "7", "1.00", "D", "1.000,00", "3.00", "MovimentoCredito",
-                  "'1.000,00' is not a valid floating point value"},
+                  "'1.000,00' não é um valor válido (algarismos com ponto decimal, sem separador de milhar, como 1234.56)"},
         ValorRuim{"EntidadeComLetra", "7a", "1.00", "D", "2.00", "3.00", "Entidade",
-                  "'7a' is not a valid integer value"},
+                  "'7a' não é um número inteiro válido (só algarismos, até 2147483647)"},
         ValorRuim{"EntidadeDecimal", "7.0", "1.00", "D", "2.00", "3.00", "Entidade",
-                  "'7.0' is not a valid integer value"},
+                  "'7.0' não é um número inteiro válido (só algarismos, até 2147483647)"},
         ValorRuim{"EntidadeAlemDoInteiro", "99999999999", "1.00", "D", "2.00", "3.00", "Entidade",
-                  "'99999999999' is not a valid integer value"}),
+                  "'99999999999' não é um número inteiro válido (só algarismos, até 2147483647)"}),
     [](const ::testing::TestParamInfo<ValorRuim>& i) { return std::string(i.param.nome); });
 
 TEST_F(QrbTest, ArquivoIlegivelDizALinhaEOMotivo) {

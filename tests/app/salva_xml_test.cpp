@@ -188,7 +188,19 @@ TEST_F(SalvaXml, MissingFolderRaisesAndRecordsNothing) {
 TEST_F(SalvaXml, TargetThatIsAFolderRaisesAndLeavesNoTemporaryFile) {
     const fs::path alvo = dir / "pasta.xml";
     fs::create_directory(alvo);
-    EXPECT_THROW(SALVA_XML({"<a/>", "<b/>"}, alvo.string(), ""), fs::filesystem_error);
+    try {
+        SALVA_XML({"<a/>", "<b/>"}, alvo.string(), "");
+        ADD_FAILURE() << "written over a folder";
+    } catch (const fs::filesystem_error& e) {
+        // Portuguese for the user, the library's words after it for support.
+        const std::string texto = e.what();
+        const std::string inicio = "Não foi possível gravar o arquivo \"" + alvo.string() +
+                                   "\": já existe uma pasta com esse nome; remova ou renomeie a pasta e gere o "
+                                   "arquivo de novo.\r(";
+        EXPECT_EQ(texto.substr(0, inicio.size()), inicio) << texto;
+        EXPECT_NE(texto.find("Is a directory"), std::string::npos) << texto;
+        EXPECT_EQ(e.code(), std::error_code(EISDIR, std::generic_category()));
+    }
     EXPECT_TRUE(fs::is_directory(alvo));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     EXPECT_TRUE(registrados.empty());

@@ -1,10 +1,15 @@
+#include "app/erro_banco.h"
 #include "app/trata_erro.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/configuracao.h"
+#include "app/rotinas.h"
 #include "platform/clientdataset.h"
 #include "platform/database.h"
 #include "support/scripted_prompts.h"
@@ -101,7 +106,11 @@ TEST_F(SemConfiguracao, TrataErroTexts) {
         {"blocked after a match, check cannot connect", bloqFk,
          {{"Erro", kFk + "\nFK_EMP_1\""}, {"Erro", kGenerico + bloqFk}}},
         {"accented capitals do not match", catastroficaMaiuscula, {{"Erro", kGenerico + catastroficaMaiuscula}}},
-        {"anything else", "I/O error", {{"Erro", kGenerico + "I/O error"}}},
+        {"anything else", "arithmetic exception", {{"Erro", kGenerico + "arithmetic exception"}}},
+        {"a failure staff can act on gets its reason first", "I/O error",
+         {{"Erro", kGenerico + "O arquivo do banco de dados está danificado ou incompleto e não pôde ser lido. "
+                               "Restaure a última cópia de segurança do banco de dados e chame o suporte.\r\r"
+                               "Mensagem do banco de dados (para o suporte):\rI/O error"}}},
         {"empty", "", {{"Erro", kGenerico}}},
     };
     for (const auto& c : cases) {
@@ -304,6 +313,82 @@ TEST_F(BancoReal, ServerErrorsOfRealStatements) {
         ASSERT_EQ(p.shown.size(), 2u);
         EXPECT_EQ(p.shown[0].text, mensagemColuna("NOPECOL"));
         EXPECT_EQ(p.shown[1].text.rfind(kColuna, 0), 0u);
+    }
+}
+
+// A second connection changes the row this one waits on and commits: the
+// engine's deadlock is the translator's deadlock box, and the program ends.
+TEST_F(BancoReal, AConcurrentUpdateIsTheDeadlockBoxAndEndsTheProgram) {
+    db.execute("CREATE TABLE PARAMETRO (ID INTEGER, TRAVA DATE)");
+    db.execute("INSERT INTO PARAMETRO VALUES (1, NULL)");
+    plat::Database outro = plat::Database::attach(testsupport::paramsFor((dados / "ARQ2013" / "ZORV2013.FDB").string()));
+    plat::Transaction tx = outro.startSideTransaction();
+    outro.execute("UPDATE PARAMETRO SET TRAVA = '2013-03-31'", {}, &tx);
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tx.commit();
+    });
+    const std::string erro = erroDe("UPDATE PARAMETRO SET TRAVA = '2013-04-30'");
+    confirma.join();
+    outro.detach();
+    ASSERT_NE(MAIUSCULAS(erro).find("UPDATE CONFLICTS WITH CONCURRENT UPDATE"), std::string::npos) << erro;
+
+    ScriptedPrompts p;
+    EXPECT_THROW(TRATA_EXCECAO(plat::DbError(erro, {}, 0, "")), plat::ProgramTerminated);
+    ASSERT_GE(p.shown.size(), 1u);
+    EXPECT_EQ(p.shown[0].caption, "Atenção");
+    EXPECT_EQ(p.shown[0].text, kDeadlockIntro + erro);
+}
+
+// A database set read-only by its keeper: a write is refused, and the
+// refusal is told in Portuguese with the engine's words after it.
+TEST_F(BancoReal, AReadOnlyDatabaseRefusalIsToldInPortuguese) {
+    db.execute("CREATE TABLE PARAMETRO (ID INTEGER)");
+    const std::string arquivo = (dados / "ARQ2013" / "ZORV2013.FDB").string();
+    db.detach();
+    if (std::system(("gfix -user SYSDBA -mode read_only '" + arquivo + "' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "no gfix here";
+    db = plat::Database::attach(testsupport::paramsFor(arquivo));
+    const std::string erro = erroDe("INSERT INTO PARAMETRO VALUES (1)");
+    ASSERT_NE(erro.find("attempted update on read-only database"), std::string::npos) << erro;
+    const std::string motivo =
+        "O banco de dados está em modo somente leitura e nada pôde ser gravado. Peça ao responsável pelo banco de "
+        "dados que o coloque em modo de leitura e gravação.\r\rMensagem do banco de dados (para o suporte):\r" +
+        erro;
+    ScriptedPrompts p;
+    TRATA_EXCECAO(plat::DbError(erro, {}, 0, ""));
+    TRATA_ERRO(erro);
+    expectBoxes(p, {{TITULO_APLICACAO, "O seguinte erro ocorreu.\rErro:" + motivo}, {"Erro", kGenerico + motivo}});
+}
+
+// The engine's other failures staff meet, each with what to do.
+TEST(MotivoErroBanco, EachFailureSaysWhatToDo) {
+    const struct {
+        std::string texto;
+        std::string comeco;  // of the reason; empty: none
+    } casos[] = {
+        {"internal Firebird consistency check (cannot update erased record (186), file: vio.cpp line: 1234)",
+         "Os dados que esta operação alteraria foram excluídos ao mesmo tempo por outro usuário ou programa"},
+        {"deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 99",
+         "Outro usuário ou programa está alterando os mesmos dados neste momento."},
+        {"attempted update on read-only database", "O banco de dados está em modo somente leitura"},
+        {"database /dados/ZORV2013.FDB shutdown", "O banco de dados está desligado para manutenção (shutdown)."},
+        {"I/O error during \"read\" operation for file \"/dados/ZORV2013.FDB\"\nFile size is less than expected",
+         "O arquivo do banco de dados está danificado ou incompleto"},
+        {"Unable to complete network request to host \"srv\".\nError writing data to the connection.",
+         "A conexão com o servidor de banco de dados foi perdida."},
+        {"connection shutdown", "A conexão com o servidor de banco de dados foi perdida."},
+        {"arithmetic exception, numeric overflow, or string truncation", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::string motivo = MOTIVO_ERRO_BANCO(c.texto);
+        EXPECT_EQ(motivo.substr(0, c.comeco.size()), c.comeco);
+        EXPECT_EQ(motivo.empty(), c.comeco.empty());
+        const std::string mensagem = MENSAGEM_ERRO_BANCO(c.texto);
+        EXPECT_EQ(mensagem.substr(mensagem.size() - c.texto.size()), c.texto) << "the engine's words close it";
+        if (c.comeco.empty())
+            EXPECT_EQ(mensagem.rfind("O banco de dados recusou a operação.", 0), 0u) << mensagem;
     }
 }
 

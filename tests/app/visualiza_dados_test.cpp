@@ -389,10 +389,10 @@ TEST_P(ValorQueOCampoNaoAceita, MensagemComALinhaNadaImpressoPainelLiberado) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, ValorQueOCampoNaoAceita,
     ::testing::Values(ValorRuim{"QuantiaComVirgula", "7", "1,00",
-                                "'1,00' is not a valid floating point value\rLinha: 6\rElemento: SaldoInicial\r"
+                                "'1,00' não é um valor válido (algarismos com ponto decimal, sem separador de milhar, como 1234.56)\rLinha: 6\rElemento: SaldoInicial\r"
                                 "Valor: 1,00"},
                       ValorRuim{"EntidadeComLetra", "7a", "1.00",
-                                "'7a' is not a valid integer value\rLinha: 6\rElemento: Entidade\rValor: 7a"}),
+                                "'7a' não é um número inteiro válido (só algarismos, até 2147483647)\rLinha: 6\rElemento: Entidade\rValor: 7a"}),
     [](const ::testing::TestParamInfo<ValorRuim>& i) { return std::string(i.param.nome); });
 
 struct Hostil {

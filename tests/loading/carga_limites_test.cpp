@@ -67,33 +67,70 @@ struct CargaLimites : CargaFixture {
 };
 
 TEST_F(CargaLimites, RegistroComElementosDemaisRecusadoComSuaLinha) {
-    // 1,000 elements in a record load; one more is refused.
-    const std::string cabe = arquivo(contasCorrentes(disponibilidadeCom(990)));
+    // 50,000 elements in a record load; one more is refused, before the
+    // question: the file alone says so.
+    const std::string cabe = arquivo(contasCorrentes(disponibilidadeCom(49990)));
     ASSERT_EQ(carrega(TTipoArquivoXml::ContasCorrentes, cabe), TResultadoCargaXml::Gravado)
         << ::testing::PrintToString(prompts.texts());
     EXPECT_EQ(conta("ADP_CCR_DISPONIBILIDADE"), 1);
     linhasAntigas();
     prompts.shown.clear();
 
-    const std::string conteudo = contasCorrentes(disponibilidadeCom(0) + disponibilidadeCom(991));
+    const std::string conteudo = contasCorrentes(disponibilidadeCom(0) + disponibilidadeCom(49991));
     const std::string caminho = arquivo(conteudo);
     const int linha =
         linhaDe(declaracao() + conteudo, "<DisponibilidadeFinanceira><FonteRecursos>1</FonteRecursos>\n<x/>");
-    recusado(caminho, {kPergunta, "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(linha) +
-                                      "\rELEMENTO: DisponibilidadeFinanceira\rCAUSA DO ERRO: registro com mais de 1000 "
-                                      "elementos"});
+    recusado(caminho, {"Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(linha) +
+                       "\rELEMENTO: DisponibilidadeFinanceira\rCAUSA DO ERRO: registro com mais de 50000 elementos"});
+}
+
+// What a municipality sends: a supplier with 170 bank accounts (some 1,040
+// elements in its record; the accounts are not loaded) and an alteration's
+// description of 12,000 characters (its first 255 stored).
+TEST_F(CargaLimites, ArquivosReaisGrandesCarregam) {
+    std::string contas;
+    for (int i = 0; i < 170; ++i)
+        contas += "<ContaCorrente><Banco>001</Banco><Agencia>0027</Agencia><DVAgencia>X</DVAgencia><ContaCorrente>" +
+                  std::to_string(10000 + i) + "</ContaCorrente><DVContaCorrente>0</DVContaCorrente></ContaCorrente>\n";
+    std::string descricao;
+    while (descricao.size() < 12000) descricao += "PRORROGACAO DE PRAZO E ACRESCIMO DE VALOR; ";
+    descricao.resize(12000);
+    const std::string conteudo = cadastros(
+        "<CredorFornecedorDevedor><Identificacao><gen:CNPJ Tipo=\"01\"><gen:Numero>12345678000190</gen:Numero>"
+        "</gen:CNPJ></Identificacao><Nome>BANCO PAGADOR</Nome>\n" +
+        contas +
+        "<OperacaoCadastro>INCLUSAO</OperacaoCadastro></CredorFornecedorDevedor>\n<TermosAditivosConvenio>"
+        "<NumeroTermo>1</NumeroTermo><DescricaoAlteracao>" +
+        descricao + "</DescricaoAlteracao></TermosAditivosConvenio>\n");
+    ASSERT_EQ(carrega(TTipoArquivoXml::CadastrosContabeis, arquivo(conteudo)), TResultadoCargaXml::Gravado)
+        << ::testing::PrintToString(prompts.texts());
+    EXPECT_EQ(valor("SELECT NUMERO || '/' || NOME FROM ADP_CAD_FORNECEDOR"), "12345678000190/BANCO PAGADOR");
+    EXPECT_EQ(valor("SELECT DESCRICAOALTERACAO FROM ADP_CAD_ADCONVENIO"), descricao.substr(0, 255));
+}
+
+// A text kept in part is still judged whole: past its column it is refused,
+// with the column's width.
+TEST_F(CargaLimites, TextoGuardadoEmParteJulgadoInteiro) {
+    const std::string longo = cadastros("<InscricaoGenerica><gen:Numero>8</gen:Numero><Nome>" + std::string(30000, 'N') +
+                                        "</Nome></InscricaoGenerica>");
+    EXPECT_NE(carrega(TTipoArquivoXml::CadastrosContabeis, arquivo(longo)), TResultadoCargaXml::Gravado);
+    ASSERT_FALSE(prompts.texts().empty());
+    EXPECT_NE(prompts.texts().back().find("ELEMENTO: Nome\rCAUSA DO ERRO: texto maior que o campo (255 caracteres)"),
+              std::string::npos)
+        << ::testing::PrintToString(prompts.texts());
+    EXPECT_EQ(conta("ADP_CAD_GENERICA"), 0);
 }
 
 // A text is refused where it passes the bound, by the reading itself; the
 // message holds the start of its line.
 TEST_F(CargaLimites, TextoLongoDemaisRecusadoComSuaLinhaEElemento) {
-    const std::string longo = "<FonteRecursos>" + std::string(10001, 'F') + "</FonteRecursos>";
+    const std::string longo = "<FonteRecursos>" + std::string(1000001, 'F') + "</FonteRecursos>";
     const std::string conteudo = contasCorrentes("<DisponibilidadeFinanceira>\n" + longo + "\n" + movimentoContabil() +
                                                  "</DisponibilidadeFinanceira>\n");
     const int linha = linhaDe(declaracao() + conteudo, "<FonteRecursos>FFF");
     recusado(arquivo(conteudo),
              {"Arquivo inválido! \rLINHA:" + std::to_string(linha) +
-                  "\rCARACTER NA POSIÇÃO:1\rCAUSA DO ERRO:O texto do elemento 'FonteRecursos' passa de 10000 "
+                  "\rCARACTER NA POSIÇÃO:1\rCAUSA DO ERRO:O texto do elemento 'FonteRecursos' passa de 1000000 "
                   "caracteres<FonteRecursos>" +
                   std::string(145, 'F') + "...",
               kOperacaoCancelada});
@@ -101,7 +138,7 @@ TEST_F(CargaLimites, TextoLongoDemaisRecusadoComSuaLinhaEElemento) {
     // Exactly at the bound it is only a value too long for its column.
     prompts.shown.clear();
     const std::string cabe =
-        contasCorrentes("<DisponibilidadeFinanceira>\n<FonteRecursos>" + std::string(10000, 'F') +
+        contasCorrentes("<DisponibilidadeFinanceira>\n<FonteRecursos>" + std::string(1000000, 'F') +
                         "</FonteRecursos>\n" + movimentoContabil() + "</DisponibilidadeFinanceira>\n");
     recusado(arquivo(cabe, "MARCO/b.xml"),
              {kPergunta, "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(linha) +
@@ -154,7 +191,7 @@ TEST_F(CargaLimitesComSchema, TextoLongoDemaisRecusadoPelaValidacao) {
     ASSERT_EQ(prompts.texts().size(), 2u) << ::testing::PrintToString(prompts.texts());
     const std::string esperado = "Arquivo inválido! \rLINHA:" + std::to_string(linha) +
                                  "\rCARACTER NA POSIÇÃO:*\rCAUSA DO ERRO:O texto do elemento 'FonteRecursos' passa "
-                                 "de 10000 caracteres";
+                                 "de 1000000 caracteres";
     const std::string visto = prompts.texts()[0];
     const size_t estrela = esperado.find('*');
     EXPECT_EQ(visto.substr(0, estrela), esperado.substr(0, estrela)) << visto.substr(0, 300);

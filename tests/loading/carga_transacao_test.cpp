@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "carga_fixture.h"
 
 namespace carga {
@@ -39,6 +42,48 @@ struct CargaTransacao : CargaFixture {
             "ADP_CCR_DISPONIBILIDADE ORDER BY ENTIDADE_ZORV, MES, FONTERECURSOS)");
     }
 };
+
+// Another program replaces the same month meanwhile: its deletion is
+// committed while this load waits on the rows. The engine's refusal is told
+// in Portuguese, the engine's words after it, and nothing of this load
+// stays.
+TEST_F(CargaTransacao, OutraCargaDoMesmoMesAoMesmoTempo) {
+    const std::string caminho = arquivo(tresDisponibilidades());
+    plat::Database outro = plat::Database::attach(testsupport::paramsFor(inst.bancoExercicio()));
+    plat::Transaction tx = outro.startSideTransaction();
+    outro.execute("DELETE FROM ADP_CCR_DISPONIBILIDADE WHERE ENTIDADE_ZORV = 3 AND MES = '03'", {}, &tx);
+    outro.execute("DELETE FROM DESCRITOR WHERE ENTIDADE_ZORV = 3 AND MES = '03'", {}, &tx);
+    // Committed once the load's deletion waits on the rows.
+    std::thread confirma([&] {
+        plat::Database olho = plat::Database::attach(testsupport::paramsFor(inst.bancoExercicio()));
+        for (int i = 0; i < 400; ++i) {
+            const int64_t esperando =
+                olho.scalar("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE <> 0 AND MON$SQL_TEXT STARTING WITH "
+                            "'DELETE FROM DESCRITOR' AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+                    .asInt();
+            if (esperando > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        olho.detach();
+        tx.commit();
+    });
+    const TResultadoCargaXml r = carrega(TTipoArquivoXml::ContasCorrentes, caminho);
+    confirma.join();
+    outro.detach();
+    EXPECT_EQ(r, TResultadoCargaXml::Falhou);
+    ASSERT_FALSE(prompts.texts().empty());
+    const std::string ultimo = prompts.texts().back();
+    EXPECT_EQ(ultimo.rfind("Erro ao Gravar os Registros do XML!!!\rLINHA: ", 0), 0u) << ultimo;
+    EXPECT_NE(ultimo.find("\rOs dados que esta operação alteraria foram excluídos ao mesmo tempo por outro usuário ou "
+                          "programa"),
+              std::string::npos)
+        << ultimo;
+    EXPECT_NE(ultimo.find("Mensagem do banco de dados (para o suporte):\rcannot update erased record"),
+              std::string::npos)
+        << ultimo;
+    EXPECT_FALSE(TRANSACAO_CARGA.active());
+    EXPECT_EQ(fontes(), "302F,403C") << "only the other program's deletion stands";
+}
 
 TEST_F(CargaTransacao, CarregaSubstituiOMesDaEntidade) {
     ASSERT_EQ(carrega(TTipoArquivoXml::ContasCorrentes, arquivo(tresDisponibilidades())), TResultadoCargaXml::Gravado);

@@ -64,6 +64,19 @@ TEST_F(Documentos, IndicatorsOfAProgramNumberAtACut) {
     EXPECT_TRUE(dm.CdsMetasPPA.isEmpty());
 }
 
+// A budget line's program '0001 ' meets the register's '0001' as the engine
+// compares texts, but its number is no integer: the refusal says so in
+// Portuguese, naming the text.
+TEST_F(Documentos, ProgramNumberWithABlankIsRefusedInPortuguese) {
+    try {
+        f.CARREGA_METAS_PROGRAMA("0001 ", "30.04.2013");
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "'0001 ' não é um número inteiro válido (o código do programa deve ter só "
+                                         "algarismos, sem brancos)");
+    }
+}
+
 TEST_F(Documentos, ActionDataByFunctionalKey) {
     f.CARREGA_DADOS_ACOES("PPA", "A", "04", "2013");
     EXPECT_EQ(linhas(dm.CdsDadosAcao, {"FUNCIONAL", "CODACAO", "META1", "VALOR1", "VALOR4"}),

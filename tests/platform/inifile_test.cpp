@@ -51,6 +51,39 @@ TEST_F(IniFileTest, NamesCompareWithoutCaseAndValuesAreTrimmed) {
     EXPECT_FALSE(ini.valueExists("ZORV", "comentário"));
 }
 
+// Files copied between systems end their lines in every way; a CR is a line
+// end wherever it stands, never part of a value.
+TEST_F(IniFileTest, EveryLineEndAndStrayCarriageReturnEndsALine) {
+    const struct {
+        const char* caso;
+        std::string conteudo;
+    } casos[] = {
+        {"CR CR LF", "[ZORV]\r\r\nServidor=\r\r\nAno=2013\r\r\n"},
+        {"CR only", "[ZORV]\rServidor=\rAno=2013\r"},
+        {"LF only", "[ZORV]\nServidor=\nAno=2013"},
+        {"mixed", "[ZORV]\r\n\rServidor=\r\r\r\nAno=2013\n\r"},
+        {"CR between value and LF", "[ZORV]\r\nServidor= \r \r\nAno=2013 \r\r"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        writeFile(file, c.conteudo);
+        IniFile ini(file);
+        EXPECT_EQ(ini.readString("ZORV", "Servidor", "x"), "");
+        EXPECT_EQ(ini.readString("ZORV", "Ano", ""), "2013");
+        EXPECT_TRUE(ini.valueExists("ZORV", "Servidor"));
+        for (const auto& [k, v] : ini.readSectionValues("ZORV")) {
+            EXPECT_EQ(k.find('\r'), std::string::npos) << k;
+            EXPECT_EQ(v.find('\r'), std::string::npos) << v;
+        }
+    }
+    // Writing one key keeps the other lines' bytes, stray CRs included.
+    writeFile(file, "[ZORV]\r\r\nServidor=\r\r\nAno=2013\r\r\n");
+    IniFile ini(file);
+    ini.writeString("ZORV", "Ano", "2014");
+    EXPECT_EQ(readFile(file), "[ZORV]\r\r\nServidor=\r\r\nAno=2014\r\n");
+    EXPECT_EQ(ini.readString("ZORV", "Ano", ""), "2014");
+}
+
 TEST_F(IniFileTest, MissingFileReadsDefaultsAndWriteCreatesIt) {
     IniFile ini(file);
     EXPECT_EQ(ini.readString("ZORV", "Ano", "2013"), "2013");

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -183,6 +184,28 @@ const std::vector<Hostile>& hostileDocuments() {
          3, "Elementos aninhados além do limite de 256 níveis", false, true},
         {"UnsupportedEncoding", "<?xml version=\"1.0\" encoding=\"X-NENHUMA\"?>\n<R/>\n", 1,
          "Codificação não suportada: X-NENHUMA", true},
+        // What users type by hand: each fault in Portuguese, the library's
+        // words after it for support.
+        {"AttributeWithoutQuotes", "<?xml version=\"1.0\"?>\n<R b=c>\n  <A/>\n</R>\n", 2,
+         "O valor de um atributo não está entre aspas (\" ou '); corrija a marca ou gere o arquivo de novo "
+         "(AttValue: \" or ' expected)"},
+        {"AttributeTwice", "<?xml version=\"1.0\"?>\n<R a=\"1\" a=\"2\">\n  <A/>\n</R>\n", 2,
+         "O atributo 'a' aparece duas vezes na mesma marca; deixe só um (Attribute a redefined)"},
+        {"LessThanInAttribute", "<?xml version=\"1.0\"?>\n<R a=\"x<y\">\n  <A/>\n</R>\n", 2,
+         "Caractere '<' dentro do valor de um atributo; escreva-o como &lt; (Unescaped '<' not allowed in "
+         "attributes values)"},
+        {"LoneAmpersand", "<?xml version=\"1.0\"?>\n<R>\n  <A>P & D</A>\n</R>\n", 3,
+         "Caractere '&' solto no texto; escreva-o como &amp; (xmlParseEntityRef: no name)", false, true},
+        {"LoneLessThan", "<?xml version=\"1.0\"?>\n<R>\n  <A>1 < 2</A>\n</R>\n", 3,
+         "Marca com nome de elemento inválido (um '<' solto no texto ou um nome que não começa por letra); "
+         "escreva o '<' como &lt; (StartTag: invalid element name)",
+         false, true},
+        {"AttributeWithoutValue", "<?xml version=\"1.0\"?>\n<R a>\n  <A/>\n</R>\n", 2,
+         "O atributo 'a' está sem valor; escreva-o como nome=\"valor\" (Specification mandates value for "
+         "attribute a)"},
+        {"DeclarationNotAtTheStart", "\n<?xml version=\"1.0\"?>\n<R/>\n", 2,
+         "Declaração XML (<?xml ...?>) fora do início do arquivo; ela só pode vir na primeira linha, sem nada "
+         "antes (XML declaration allowed only at the start of the document)"},
         {"BinaryFile", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), 1, nullptr},
     };
     return cases;
@@ -602,6 +625,33 @@ TEST(XmlReadingPolicyTest, ReadersOnSeveralThreadsGetTheirOwnAnswers) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(scene.net.connections(), 0);
+}
+
+// An attribute past the library's bound (20 MB): refused with the reason in
+// Portuguese and the library's words after it, by the tree and the stream.
+TEST(XmlReasonsTest, AnAttributeBeyondTheLibrarysBoundIsToldInPortuguese) {
+    testsupport::TempDir dir;
+    const fs::path f = dir / "atributo.xml";
+    {
+        std::ofstream o(f, std::ios::binary);
+        o << "<?xml version=\"1.0\"?>\n<R>\n  <A a=\"";
+        const std::string mega(1 << 20, 'a');
+        for (int i = 0; i < 20; ++i) o << mega;
+        o << "\"/>\n</R>\n";
+    }
+    const std::string esperado =
+        "Valor de atributo longo demais para ser lido; o arquivo não é um arquivo válido (AttValue length too long)";
+    try {
+        XmlDocument::parseFile(f);
+        ADD_FAILURE() << "read";
+    } catch (const XmlError& e) {
+        ASSERT_FALSE(e.issues().empty());
+        EXPECT_EQ(e.issues().front().message, esperado);
+    }
+    struct Nada : XmlStreamEvents {} nada;
+    const std::optional<XmlIssue> issue = streamXmlFile(f.string(), nada);
+    ASSERT_TRUE(issue);
+    EXPECT_EQ(issue->message, esperado);
 }
 
 }  // namespace

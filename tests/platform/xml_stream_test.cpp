@@ -441,7 +441,8 @@ const std::vector<ReasonCase>& reasonCases() {
         {"EmptyFile", "", false, 1, "Arquivo vazio: não há nenhum elemento XML"},
         {"NotXml", "PK\x03\x04 zip", false, 1, "O arquivo não é XML: não começa por uma marca '<'"},
         {"ContentAfterTheRoot", "<R/>\n<S/>\n", false, 2, "Conteúdo depois do fim do elemento raiz"},
-        {"OtherParserKind", "<R a=\"1\" a=\"2\"/>\n", false, 1, "Attribute a redefined"},
+        {"OtherParserKind", "<?xml version=\"1.0\" standalone=\"talvez\"?>\n<R/>\n", false, 1,
+         "standalone accepts only 'yes' or 'no'"},
     };
     return cases;
 }

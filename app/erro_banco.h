@@ -1,0 +1,18 @@
+#pragma once
+// The engine's failures that staff meet, told in Portuguese (the bodies live
+// with the error translator, app/trata_erro.cpp).
+
+#include <string>
+
+// Another program changing the same rows, rows erased meanwhile, a read-only,
+// shut-down, damaged or unreachable database: what failed and what the user
+// can do. Empty for any other text.
+std::string MOTIVO_ERRO_BANCO(const std::string& texto);
+// That reason (or, for any other text, that the database refused the
+// operation), then the engine's own text for support.
+std::string MENSAGEM_ERRO_BANCO(const std::string& texto);
+// Whether the engine's text reports a deadlock or an update conflict.
+bool ERRO_DE_DEADLOCK(const std::string& texto);
+// The database error translator (app/trata_erro.h), for the callers that
+// tell a deadlock as it does.
+bool TRATA_ERRO(const std::string& ErrorMessage);
