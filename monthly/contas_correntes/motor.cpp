@@ -420,13 +420,23 @@ TFiltroSql S3_condicaoMes(const Geracao& x) {
 plat::ResultSet S3_gruposDoMes(const Geracao& x) {
     const TFiltroSql abertura = S3_condicaoAbertura(x), mes = S3_condicaoMes(x);
     plat::Params p;
-    std::string sql = "SELECT ";
     std::string interno = "SELECT ", agrupa = "GROUP BY ";
     for (size_t k = 0; k < x.grupo.size(); ++k) {
         const std::string v = "V" + std::to_string(k + 1);
-        sql += "MAX(CASE WHEN D.NO_MES = 1 THEN D." + v + " END) AS " + x.grupo[k].nome + ", ";
         interno += expressao(x.g, x.grupo[k].expressao) + " AS " + v + ", ";
         agrupa += (k ? ", D." : "D.") + v;
+    }
+    // A text the engine finds equal to another may differ from it (a
+    // trailing blank, a case): the group's is taken from the period's
+    // entries. Other values are one value when equal.
+    const std::vector<plat::Column> tipos =
+        x.db.prepare(interno.substr(0, interno.size() - 2) + " FROM CONDIA_TCE " + x.juncoes + "WHERE 1=0").columns();
+    std::string sql = "SELECT ";
+    for (size_t k = 0; k < x.grupo.size(); ++k) {
+        const std::string v = "D.V" + std::to_string(k + 1);
+        const bool texto = k < tipos.size() && (tipos[k].type == plat::FieldType::Char ||
+                                                tipos[k].type == plat::FieldType::VarChar);
+        sql += (texto ? "MAX(CASE WHEN D.NO_MES = 1 THEN " + v + " END)" : v) + " AS " + x.grupo[k].nome + ", ";
     }
     sql += "SUM(CASE WHEN D.NA_ABERTURA = 1 THEN D.CREDI END) CREDI_ANTERIOR, "
            "SUM(CASE WHEN D.NA_ABERTURA = 1 THEN D.DEBIT END) DEBIT_ANTERIOR, "
@@ -438,7 +448,10 @@ plat::ResultSet S3_gruposDoMes(const Geracao& x) {
     sql += " THEN 1 ELSE 0 END AS NO_MES FROM CONDIA_TCE " + x.juncoes + "WHERE 1=1 ";
     sql += listaContas(x.contas, p);
     junta(sql, p, x.ctx.FILTRO_ENTIDADE);
-    sql += " AND (";
+    // Both periods end by the month's last day: a bound the journal's date
+    // index can take.
+    sql += " AND CONDIA_TCE.DATAE <= ? AND (";
+    p.emplace_back(x.ctx.DATA_FINAL);
     junta(sql, p, abertura);
     sql += " OR ";
     junta(sql, p, mes);
