@@ -70,12 +70,47 @@ struct ReleCliente {
 
 void TMemoErros::Add(const std::string& linha) {
     linhas_.push_back(linha);
-    if (tela_) tela_->acrescentaErro(linha);
+    if (tela_ && !retidas_) tela_->acrescentaErro(linha);
 }
 
 void TMemoErros::Clear() {
     linhas_.clear();
+    if (retidas_) retidas_ = 0;
     if (tela_) tela_->limpaErros();
+}
+
+void TMemoErros::Retem() {
+    if (!retidas_) retidas_ = linhas_.size();
+}
+
+void TMemoErros::Intercala(std::vector<std::pair<size_t, std::string>> linhas) {
+    if (linhas.empty()) return;
+    std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t inicio = std::min(linhas.front().first, linhas_.size());
+    std::vector<std::string> cauda(std::make_move_iterator(linhas_.begin() + std::ptrdiff_t(inicio)),
+                                   std::make_move_iterator(linhas_.end()));
+    linhas_.resize(inicio);
+    linhas_.reserve(inicio + cauda.size() + linhas.size());
+    size_t k = 0;
+    for (size_t c = 0; c <= cauda.size(); ++c) {
+        for (; k < linhas.size() && std::min(linhas[k].first, inicio + cauda.size()) == inicio + c; ++k)
+            linhas_.push_back(std::move(linhas[k].second));
+        if (c < cauda.size()) linhas_.push_back(std::move(cauda[c]));
+    }
+    // Lines already on the screen stay where they are shown.
+    if (tela_ && (!retidas_ || inicio < *retidas_)) {
+        tela_->limpaErros();
+        for (const std::string& l : linhas_) tela_->acrescentaErro(l);
+        if (retidas_) retidas_ = linhas_.size();
+    }
+}
+
+void TMemoErros::Solta() {
+    if (!retidas_) return;
+    const size_t de = std::min(*retidas_, linhas_.size());
+    retidas_.reset();
+    if (tela_)
+        for (size_t k = de; k < linhas_.size(); ++k) tela_->acrescentaErro(linhas_[k]);
 }
 
 TGeracaoMensal::TGeracaoMensal(TDM& dm, TTelaMensal* tela, plat::Prompts* prompts, plat::Progress* progresso)

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,20 @@ public:
     const std::vector<std::string>& Lines() const { return linhas_; }
     bool empty() const { return linhas_.empty(); }
 
+    // Lines added from here on reach the screen only at Solta, so that a
+    // step whose findings are known later can still put them among them.
+    void Retem();
+    // Each line put before the line at its position (the count of lines
+    // then, as taken from Lines().size()), at or after the retained ones;
+    // lines of one position keep their order.
+    void Intercala(std::vector<std::pair<size_t, std::string>> linhas);
+    void Solta();
+
 private:
     friend class TGeracaoMensal;
     std::vector<std::string> linhas_;
     TTelaMensal* tela_ = nullptr;
+    std::optional<size_t> retidas_;  // the first line the screen has not been given
 };
 
 class TGeracaoMensal {

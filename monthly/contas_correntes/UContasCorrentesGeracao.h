@@ -33,6 +33,11 @@ struct TContextoContasCorrentes {
     TFiltroSql FILTRO_PERIODO;       // the month's query
     TFiltroSql FILTRO_IE_ANTERIOR;   // the opening balances, entity condition included
     TFiltroSql FILTRO_IE_MOVIMENTO;  // the month's query, entity condition included
+    // The same entry-type conditions without the entity's, and the entity's
+    // alone, for the one statement that reads both periods.
+    TFiltroSql IE_ANTERIOR;
+    TFiltroSql IE_MOVIMENTO;
+    TFiltroSql FILTRO_ENTIDADE;
     // The window's filters with their values (the window holds the texts).
     TFiltroSql FILTRO_VERIFIC;
     TFiltroSql FILTRO_CONTA;
@@ -79,10 +84,6 @@ namespace contas_correntes {
 // An unambiguous text of a list of values: a null differs from "", and no
 // two lists give the same text.
 std::string CHAVE(const std::vector<plat::Value>& valores);
-
-// Text as the engine compares it: trailing blanks do not count, so "ABC" and
-// "ABC " are one value.
-std::string SEM_BRANCOS_A_DIREITA(std::string t);
 
 // "D" or "C" of a balance; a zero takes the side of the account's class, and
 // a class outside 1 to 8 gives no nature.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -162,18 +163,6 @@ std::string expressao(const TGeracaoMensal& g, const std::string& e) {
     return e.substr(0, at) + g.CAMPO_ENTIDADE_REZERE + e.substr(at + 4);
 }
 
-// The key a group of one statement is found by in the other's result: its
-// values with text compared as the engine compares it, trailing blanks not
-// counting, so that a group the engine returned as "100 " in one statement
-// and as "100" in the other is one group.
-std::string chaveDoGrupo(const std::vector<plat::Value>& valores) {
-    std::vector<plat::Value> v;
-    v.reserve(valores.size());
-    for (const plat::Value& x : valores)
-        v.push_back(x.isString() ? plat::Value(SEM_BRANCOS_A_DIREITA(x.asString())) : x);
-    return CHAVE(v);
-}
-
 // ---- one kind's run -----------------------------------------------------------
 
 // What the steps of one kind share: its description with the run's flags
@@ -201,7 +190,7 @@ struct Geracao {
     };
 
     std::string juncoes;  // the kind's joins
-    std::string colunas, agrupa, ordena;
+    std::string ordena;  // the month's groups' order
     Pecas s2;
     plat::Value empresa;  // EMPRESA_SELECIONADA as the tables hold it
 
@@ -219,10 +208,7 @@ struct Geracao {
             if (ativo(ctx, r.condicao)) regras.push_back(&r);
         variante = tipo.condicaoVariante != Condicao::Sempre && ativo(ctx, tipo.condicaoVariante);
         for (const std::string& j : tipo.juncoes) juncoes += j;
-        const Pecas mes = pecas(grupo);
-        colunas = mes.colunas;
-        agrupa = mes.agrupa;
-        ordena = mes.ordena;
+        ordena = pecas(grupo).ordena;
         s2 = pecas(grupoS2);
         const std::string e = apara(TGeracaoMensal::EMPRESA_SELECIONADA);
         if (!e.empty() && e.find_first_not_of("0123456789") == std::string::npos && e.size() < 19)
@@ -392,14 +378,7 @@ void S3_apagaMes(const Geracao& x) {
     x.db.execute("DELETE FROM " + x.tipo.tabela + kDoMes, chaveDoMes(x));
 }
 
-// A grouped statement of the journal over `onde` with the kind's joins.
-plat::ResultSet agrupado(const Geracao& x, const std::string& onde, const plat::Params& p, bool ordenado) {
-    return x.le("SELECT " + x.colunas + "SUM(CONDIA_TCE.CREDI) CREDI, SUM(CONDIA_TCE.DEBIT) DEBIT FROM CONDIA_TCE " +
-                    x.juncoes + onde + x.agrupa + (ordenado ? x.ordena : std::string()),
-                p);
-}
-
-// The group's values that find its opening balance.
+// The group's values that make its key (CHAVE_ATUAL).
 std::vector<int> posicoesDaChave(const Geracao& x, const plat::ResultSet& rs) {
     std::vector<int> idx;
     for (const std::string& c : x.tipo.chaveAbertura)
@@ -411,74 +390,74 @@ std::string chaveDaLinha(const std::vector<int>& idx, const std::vector<plat::Va
     std::vector<plat::Value> k;
     k.reserve(idx.size());
     for (int c : idx) k.push_back(l[size_t(c)]);
-    return chaveDoGrupo(k);
+    return CHAVE(k);
 }
 
-struct Saldo {
-    plat::Money credito, debito;
-};
-using Aberturas = std::unordered_map<std::string, Saldo>;
-
-Aberturas S3_aberturas(const Geracao& x) {
-    plat::Params p;
-    std::string onde = "WHERE 1=1 ";
-    onde += listaContas(x.contas, p);
-    onde += " AND CONDIA_TCE.DATAE<? ";
-    p.emplace_back(x.ctx.DATA_INICIAL);
-    junta(onde, p, x.ctx.FILTRO_IE_ANTERIOR);
-    onde += " ";
-    Passo m{x.tipo.numero, "S3 openings"};
-    const plat::ResultSet rs = agrupado(x, onde, p, false);
-    const std::vector<int> idx = posicoesDaChave(x, rs);
-    const int ic = rs.indexOf("CREDI"), id = rs.indexOf("DEBIT");
-    Aberturas abertura;
-    for (const auto& l : rs.rows)
-        abertura[chaveDaLinha(idx, l)] = {valorMoney(l[size_t(ic)]), valorMoney(l[size_t(id)])};
-    return abertura;
+// The entries before the period: the opening balances' condition.
+TFiltroSql S3_condicaoAbertura(const Geracao& x) {
+    TFiltroSql c{"(CONDIA_TCE.DATAE<? ", {x.ctx.DATA_INICIAL}};
+    junta(c.sql, c.params, x.ctx.IE_ANTERIOR);
+    c.sql += ")";
+    return c;
 }
 
+// The period's entries: the month's condition.
+TFiltroSql S3_condicaoMes(const Geracao& x) {
+    TFiltroSql c{"(1=1 ", {}};
+    junta(c.sql, c.params, x.ctx.FILTRO_PERIODO);
+    junta(c.sql, c.params, x.ctx.IE_MOVIMENTO);
+    junta(c.sql, c.params, x.ctx.FILTRO_CONTA);
+    c.sql += ")";
+    return c;
+}
+
+// The month's groups, each with the sums of its entries before the period
+// (CREDI_ANTERIOR, DEBIT_ANTERIOR) beside the period's (CREDI, DEBIT): one
+// read of the journal, in which the engine alone tells which entries make a
+// group, by the kind's columns as the opening balances and the month's
+// groups are each grouped. A group without entries in the period is none;
+// its values are written as the period's entries hold them.
 plat::ResultSet S3_gruposDoMes(const Geracao& x) {
+    const TFiltroSql abertura = S3_condicaoAbertura(x), mes = S3_condicaoMes(x);
     plat::Params p;
-    std::string onde = "WHERE 1=1 ";
-    onde += listaContas(x.contas, p);
-    junta(onde, p, x.ctx.FILTRO_PERIODO);
-    junta(onde, p, x.ctx.FILTRO_IE_MOVIMENTO);
-    junta(onde, p, x.ctx.FILTRO_CONTA);
-    onde += " ";
-    Passo m{x.tipo.numero, "S3 month groups"};
-    return agrupado(x, onde, p, true);
-}
-
-// ---- S5 prepared: the closing balance of each key in the latest earlier month ----
-
-using Anteriores = std::unordered_map<std::string, plat::Money>;
-
-// The entity's rows of the months before this one, the latest month first:
-// the first row of each key (its account and the kind's S5 columns) is the
-// one compared.
-Anteriores S5_mesesAnteriores(const Geracao& x) {
-    Passo m{x.tipo.numero, "S5 earlier months"};
-    const int ano = STR_TO_INT(x.ctx.EXERCICIO.substr(0, 4));
-    const plat::Date ref = x.ctx.mes == 13   ? plat::Date{ano, 12, 31}
-                           : x.ctx.mes == 14 ? plat::Date{ano + 1, 1, 1}
-                                             : plat::Date{ano, x.ctx.mes, 1};
-    // A month's date: the first of the month, 31 December for 13 and 14.
-    const std::string data =
-        "CAST((CASE WHEN MES >= 13 THEN '31.' ELSE '01.' END)||(CASE WHEN MES >= 13 THEN '12' "
-        "ELSE MES END)||'.'||EXERC AS DATE)";
-    std::string s = "SELECT CONTACONTABIL";
-    for (const std::string& c : x.chaveS5) s += ", " + c;
-    s += ", SALDOFINAL FROM " + x.tipo.tabela + " WHERE ENTIDADE_ZORV = ? AND " + data +
-         " < ? AND NOT (EXERC = ? AND MES = ?) ORDER BY EXERC DESC, MES DESC";
-    plat::Cursor cur = x.db.open(s, {x.empresa, plat::Value(ref), x.ctx.EXERCICIO, x.ctx.MM});
-    const size_t nk = x.chaveS5.size();
-    Anteriores anteriores;
-    std::vector<plat::Value> k(nk + 1);
-    while (cur.next()) {
-        for (size_t c = 0; c <= nk; ++c) k[c] = cur.value(c);
-        anteriores.try_emplace(CHAVE(k), cur.isNull(1 + nk) ? plat::Money() : cur.getMoney(1 + nk));
+    std::string interno = "SELECT ", agrupa = "GROUP BY ";
+    for (size_t k = 0; k < x.grupo.size(); ++k) {
+        const std::string v = "V" + std::to_string(k + 1);
+        interno += expressao(x.g, x.grupo[k].expressao) + " AS " + v + ", ";
+        agrupa += (k ? ", D." : "D.") + v;
     }
-    return anteriores;
+    // A text the engine finds equal to another may differ from it (a
+    // trailing blank, a case): the group's is taken from the period's
+    // entries. Other values are one value when equal.
+    const std::vector<plat::Column> tipos =
+        x.db.prepare(interno.substr(0, interno.size() - 2) + " FROM CONDIA_TCE " + x.juncoes + "WHERE 1=0").columns();
+    std::string sql = "SELECT ";
+    for (size_t k = 0; k < x.grupo.size(); ++k) {
+        const std::string v = "D.V" + std::to_string(k + 1);
+        const bool texto = k < tipos.size() && (tipos[k].type == plat::FieldType::Char ||
+                                                tipos[k].type == plat::FieldType::VarChar);
+        sql += (texto ? "MAX(CASE WHEN D.NO_MES = 1 THEN " + v + " END)" : v) + " AS " + x.grupo[k].nome + ", ";
+    }
+    sql += "SUM(CASE WHEN D.NA_ABERTURA = 1 THEN D.CREDI END) CREDI_ANTERIOR, "
+           "SUM(CASE WHEN D.NA_ABERTURA = 1 THEN D.DEBIT END) DEBIT_ANTERIOR, "
+           "SUM(CASE WHEN D.NO_MES = 1 THEN D.CREDI END) CREDI, SUM(CASE WHEN D.NO_MES = 1 THEN D.DEBIT END) DEBIT "
+           "FROM (" + interno + "CONDIA_TCE.CREDI, CONDIA_TCE.DEBIT, CASE WHEN ";
+    junta(sql, p, abertura);
+    sql += " THEN 1 ELSE 0 END AS NA_ABERTURA, CASE WHEN ";
+    junta(sql, p, mes);
+    sql += " THEN 1 ELSE 0 END AS NO_MES FROM CONDIA_TCE " + x.juncoes + "WHERE 1=1 ";
+    sql += listaContas(x.contas, p);
+    junta(sql, p, x.ctx.FILTRO_ENTIDADE);
+    // Both periods end by the month's last day: a bound the journal's date
+    // index can take.
+    sql += " AND CONDIA_TCE.DATAE <= ? AND (";
+    p.emplace_back(x.ctx.DATA_FINAL);
+    junta(sql, p, abertura);
+    sql += " OR ";
+    junta(sql, p, mes);
+    sql += ")) D " + agrupa + " HAVING MAX(D.NO_MES) = 1 " + x.ordena;
+    Passo m{x.tipo.numero, "S3 month groups and openings"};
+    return x.le(sql, p);
 }
 
 // ---- S4: one row per month group ----
@@ -621,21 +600,25 @@ void S4_colunasDoTipo(Geracao& x, const Valores& grupo, Valores& row) {
 
 // The opening balance of the group (when its key changed), the month's
 // movement and the balances of the new row.
-void S4_saldos(Geracao& x, const std::vector<plat::Value>& l, const plat::ResultSet& rs,
-               const std::vector<int>& idxChave, const Aberturas& abertura, Valores& row) {
+// Where the month's result holds the key and the sums.
+struct Posicoes {
+    std::vector<int> chave;
+    size_t creditoAnterior, debitoAnterior, credito, debito;
+};
+
+void S4_saldos(Geracao& x, const std::vector<plat::Value>& l, const Posicoes& pos, Valores& row) {
     TContextoContasCorrentes& ctx = x.ctx;
-    ctx.CHAVE_ATUAL = chaveDaLinha(idxChave, l);
-    if (!x.tipo.pulaChaveRepetida || ctx.CHAVE_ANTERIOR != ctx.CHAVE_ATUAL) {
-        const auto it = abertura.find(ctx.CHAVE_ATUAL);
-        if (it != abertura.end()) {
-            ctx.SALDO_INICIAL = it->second.debito - it->second.credito;
-            ctx.MOVIMENTO_CREDITO = it->second.credito;
-            ctx.MOVIMENTO_DEBITO = it->second.debito;
-            ZERA_MOVIMENTO_ANTERIOR(ctx);
-        }
+    ctx.CHAVE_ATUAL = chaveDaLinha(pos.chave, l);
+    // A group with entries before the period has its opening balance.
+    const plat::Value &ca = l[pos.creditoAnterior], &da = l[pos.debitoAnterior];
+    if ((!x.tipo.pulaChaveRepetida || ctx.CHAVE_ANTERIOR != ctx.CHAVE_ATUAL) && !(ca.isNull() && da.isNull())) {
+        ctx.SALDO_INICIAL = valorMoney(da) - valorMoney(ca);
+        ctx.MOVIMENTO_CREDITO = valorMoney(ca);
+        ctx.MOVIMENTO_DEBITO = valorMoney(da);
+        ZERA_MOVIMENTO_ANTERIOR(ctx);
     }
-    ctx.MOVIMENTO_CREDITO = valorMoney(l[size_t(rs.indexOf("CREDI"))]) - ctx.MOVIMENTO_CREDITO;
-    ctx.MOVIMENTO_DEBITO = valorMoney(l[size_t(rs.indexOf("DEBIT"))]) - ctx.MOVIMENTO_DEBITO;
+    ctx.MOVIMENTO_CREDITO = valorMoney(l[pos.credito]) - ctx.MOVIMENTO_CREDITO;
+    ctx.MOVIMENTO_DEBITO = valorMoney(l[pos.debito]) - ctx.MOVIMENTO_DEBITO;
     const plat::Money F = ctx.SALDO_INICIAL + ctx.MOVIMENTO_DEBITO - ctx.MOVIMENTO_CREDITO;
     const std::string balco = texto(row["CONTACONTABIL"]);
     row["SALDOINICIAL"] = VALOR_ABSOLUTO(ctx.SALDO_INICIAL).round(2);
@@ -646,14 +629,49 @@ void S4_saldos(Geracao& x, const std::vector<plat::Value>& l, const plat::Result
     row["NATFINAL"] = plat::Value(DEVOLVE_NATUREZA(balco, F));
 }
 
-// ---- S5: the comparison of a new row with the latest earlier month ----
+// ---- S5: the comparison of the new rows with the latest earlier month ----
 
-void S5_comparaComAnterior(Geracao& x, const Anteriores& anteriores, const Valores& grupo, Valores& row) {
-    const plat::Money si = row["SALDOINICIAL"].asMoney();
-    if (x.tipo.s5SoComSaldo && si.isZero()) return;
-    std::vector<plat::Value> k{row["CONTACONTABIL"]};
-    for (const std::string& c : x.chaveS5) k.push_back(row[c]);
-    const auto it = anteriores.find(CHAVE(k));
+// A new row as S5 compares it: its number in the table, where its message
+// stands in the log (after the row's own lines), its group in the month's
+// result and its values.
+struct LinhaNova {
+    int64_t codigo;
+    size_t posicao;
+    size_t grupo;
+    Valores row;
+};
+
+// Each new row of the month, by CODIGO, with whether a row of the entity's
+// earlier months has its account and key columns (PRIMEIRO 0) and the
+// closing balance of that row of the latest such month. The engine matches
+// the keys, a null matching a null, as its grouping would.
+plat::Cursor S5_anteriores(const Geracao& x) {
+    const int ano = STR_TO_INT(x.ctx.EXERCICIO.substr(0, 4));
+    const plat::Date ref = x.ctx.mes == 13   ? plat::Date{ano, 12, 31}
+                           : x.ctx.mes == 14 ? plat::Date{ano + 1, 1, 1}
+                                             : plat::Date{ano, x.ctx.mes, 1};
+    // A month's date: the first of the month, 31 December for 13 and 14.
+    const std::string data =
+        "CAST((CASE WHEN MES >= 13 THEN '31.' ELSE '01.' END)||(CASE WHEN MES >= 13 THEN '12' "
+        "ELSE MES END)||'.'||EXERC AS DATE)";
+    std::string chave = "CONTACONTABIL";
+    for (const std::string& c : x.chaveS5) chave += ", " + c;
+    // The month's rows after the earlier ones, these the latest month first.
+    const std::string janela = " OVER (PARTITION BY " + chave + " ORDER BY NOVO, EXERC DESC, MES DESC, CODIGO)";
+    const std::string s = "SELECT CODIGO, PRIMEIRO, ANTERIOR FROM (SELECT CODIGO, NOVO, FIRST_VALUE(NOVO)" + janela +
+                          " AS PRIMEIRO, FIRST_VALUE(SALDOFINAL)" + janela +
+                          " AS ANTERIOR FROM (SELECT T.*, CASE WHEN EXERC = ? AND MES = ? THEN 1 ELSE 0 END AS NOVO "
+                          "FROM " +
+                          x.tipo.tabela + " T WHERE ENTIDADE_ZORV = ? AND ((EXERC = ? AND MES = ?) OR " + data +
+                          " < ?)) D) E WHERE NOVO = 1 ORDER BY CODIGO";
+    Passo m{x.tipo.numero, "S5 earlier months"};
+    return x.db.open(s, {x.ctx.EXERCICIO, x.ctx.MM, x.empresa, x.ctx.EXERCICIO, x.ctx.MM, plat::Value(ref)});
+}
+
+// The comparison's messages, each where the row's comparison stands in the
+// log.
+void S5_comparaComAnteriores(Geracao& x, const plat::ResultSet& rs, const std::vector<LinhaNova>& novas) {
+    if (novas.empty()) return;
     // Some kinds write the amounts in their shortest plain text ("1000").
     auto valor = [&](plat::Money v) -> plat::Value {
         if (!x.tipo.s5ValorSimples) return v;
@@ -662,18 +680,34 @@ void S5_comparaComAnterior(Geracao& x, const Anteriores& anteriores, const Valor
         if (t.back() == '.') t.pop_back();
         return plat::Value(t);
     };
-    if (it != anteriores.end()) {
-        if (it->second.round(2) == si) return;
-        const Valores saldos{{"SALDOINICIAL", valor(si)}, {"ANTERIOR", valor(it->second.round(2))}};
-        x.memo.Add(preenche(x.variante ? x.tipo.mensagemS5DiferencaVariante : x.tipo.mensagemS5Diferenca,
-                            {&saldos, &row, &grupo}));
-        x.ctx.ERRO_ENCONTRADO = true;
-    } else if (!si.isZero()) {
-        const Valores saldos{{"SALDOINICIAL", valor(si)}};
-        x.memo.Add(preenche(x.variante ? x.tipo.mensagemS5AusenteVariante : x.tipo.mensagemS5Ausente,
-                            {&saldos, &row, &grupo}));
+    std::vector<std::pair<size_t, std::string>> mensagens;
+    plat::Cursor cur = S5_anteriores(x);
+    size_t k = 0;
+    while (k < novas.size() && cur.next()) {
+        const int64_t codigo = cur.getInt(0);
+        while (k < novas.size() && novas[k].codigo < codigo) ++k;
+        if (k == novas.size() || novas[k].codigo != codigo) continue;
+        const LinhaNova& n = novas[k++];
+        const plat::Money si = n.row.at("SALDOINICIAL").asMoney();
+        const Valores grupo = linha(rs, n.grupo);
+        if (cur.getInt(1) == 0) {
+            const plat::Money anterior = (cur.isNull(2) ? plat::Money() : cur.getMoney(2)).round(2);
+            if (anterior == si) continue;
+            const Valores saldos{{"SALDOINICIAL", valor(si)}, {"ANTERIOR", valor(anterior)}};
+            mensagens.emplace_back(n.posicao, preenche(x.variante ? x.tipo.mensagemS5DiferencaVariante
+                                                                  : x.tipo.mensagemS5Diferenca,
+                                                       {&saldos, &n.row, &grupo}));
+        } else if (!si.isZero()) {
+            const Valores saldos{{"SALDOINICIAL", valor(si)}};
+            mensagens.emplace_back(n.posicao, preenche(x.variante ? x.tipo.mensagemS5AusenteVariante
+                                                                  : x.tipo.mensagemS5Ausente,
+                                                       {&saldos, &n.row, &grupo}));
+        } else {
+            continue;
+        }
         x.ctx.ERRO_ENCONTRADO = true;
     }
+    x.memo.Intercala(std::move(mensagens));
 }
 
 // ---- S3 to S6b: the month's rows rewritten in one unit of work ----
@@ -688,35 +722,39 @@ plat::Statement preparaInsercao(const Geracao& x) {
     ins +=
         ", CONTACONTABIL, SALDOINICIAL, NATINICIAL, MOVIMENTOCREDITO, MOVIMENTODEBITO, SALDOFINAL, NATFINAL) "
         "VALUES (" +
-        vals + ", ?, ?, ?, ?, ?, ?, ?)";
+        vals + ", ?, ?, ?, ?, ?, ?, ?) RETURNING CODIGO";
     return x.db.prepare(ins);
 }
 
-// Whether the row was taken; a row the table refuses is counted by the caller.
-bool insere(const Geracao& x, plat::Statement& insercao, Valores& row) {
+// The row's number in the table; none when the table refused the row,
+// which the caller counts.
+std::optional<int64_t> insere(const Geracao& x, plat::Statement& insercao, Valores& row) {
     plat::Params p{row["ENTIDADE_ZORV"], row["ENTIDADE_REZERE"], x.ctx.MM, x.ctx.EXERCICIO};
     for (const TRegraColuna* r : x.regras) p.push_back(row[r->coluna]);
     for (const char* c : {"CONTACONTABIL", "SALDOINICIAL", "NATINICIAL", "MOVIMENTOCREDITO", "MOVIMENTODEBITO",
                           "SALDOFINAL", "NATFINAL"})
         p.push_back(row[c]);
     try {
-        insercao.execute(p);
-        return true;
+        const std::vector<plat::Value> r = insercao.executeReturning(p);
+        return r.empty() || r[0].isNull() ? int64_t(0) : r[0].asInt();
     } catch (const plat::DbError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
-// S4 and S5 over the month's groups; the number of rows the table refused.
-int S4_linhas(Geracao& x, const plat::ResultSet& rs, const Aberturas& abertura, const Anteriores& anteriores) {
+// S4 over the month's groups, keeping the rows S5 compares; the number of
+// rows the table refused.
+int S4_linhas(Geracao& x, const plat::ResultSet& rs, std::vector<LinhaNova>& novas) {
     TGeracaoMensal& g = x.g;
     TContextoContasCorrentes& ctx = x.ctx;
     std::unordered_map<std::string, int64_t> codigos;
     plat::Statement insercao = preparaInsercao(x);
 
-    Passo m{x.tipo.numero, "S3-S5 rows and inserts"};
+    Passo m{x.tipo.numero, "S4 rows and inserts"};
     const int total = int(rs.rows.size());
-    const std::vector<int> idxChave = posicoesDaChave(x, rs);
+    const Posicoes pos{posicoesDaChave(x, rs), size_t(rs.indexOf("CREDI_ANTERIOR")),
+                       size_t(rs.indexOf("DEBIT_ANTERIOR")), size_t(rs.indexOf("CREDI")),
+                       size_t(rs.indexOf("DEBIT"))};
     const size_t iug = size_t(rs.indexOf("UG")), ibalco = size_t(rs.indexOf("BALCO"));
     int recusadas = 0;
     for (size_t i = 0; i < rs.rows.size(); ++i) {
@@ -730,9 +768,12 @@ int S4_linhas(Geracao& x, const plat::ResultSet& rs, const Aberturas& abertura, 
         row["CONTACONTABIL"] = plat::Value(texto(rs.rows[i][ibalco]));
         if (!x.tipo.linhaJaneiroSemAplicacao.empty() && ctx.mes == 1 && apara(texto(row["CODIGOAPLICACAO"])).empty())
             x.memo.Add(x.tipo.linhaJaneiroSemAplicacao);
-        S4_saldos(x, rs.rows[i], rs, idxChave, abertura, row);
-        if (!insere(x, insercao, row)) ++recusadas;
-        if (g.verificasaldo) S5_comparaComAnterior(x, anteriores, grupo, row);
+        S4_saldos(x, rs.rows[i], pos, row);
+        const std::optional<int64_t> codigo = insere(x, insercao, row);
+        if (!codigo) ++recusadas;
+        // S5 of the row is told after the loop, in its place in the log.
+        if (g.verificasaldo && codigo && !(x.tipo.s5SoComSaldo && row["SALDOINICIAL"].asMoney().isZero()))
+            novas.push_back({*codigo, x.memo.Lines().size(), i, std::move(row)});
         ctx.CODIGO_APLICACAO_VALIDO = true;
         if (x.tipo.aposLinha) x.tipo.aposLinha(ctx, x.tipo, rs, i);
         ctx.CHAVE_ANTERIOR = ctx.CHAVE_ATUAL;
@@ -754,16 +795,25 @@ int S3_a_S6b(Geracao& x) {
         return 0;
     }
     S3_apagaMes(x);
-    if (x.tipo.cancelamento == PontoCancelamento::DentroS3AntesAbertura && !x.g.CONTINUA()) throw Cancelado{};
-    const Aberturas abertura = S3_aberturas(x);
-    if (x.tipo.cancelamento == PontoCancelamento::DentroS3 && !x.g.CONTINUA()) throw Cancelado{};
+    // The openings and the month's groups are read together: a kind asks
+    // before that read where it asks before either.
+    if ((x.tipo.cancelamento == PontoCancelamento::DentroS3AntesAbertura ||
+         x.tipo.cancelamento == PontoCancelamento::DentroS3) &&
+        !x.g.CONTINUA())
+        throw Cancelado{};
     const plat::ResultSet rs = S3_gruposDoMes(x);
     x.g.Progresso(int(rs.rows.size()), 0);
     x.g.Insere(x.tipo.rotulo);
     x.g.ESTADO_LINHA(x.g.i, ESTADO_PREENCHENDO);
-    // Without groups in the month nothing is compared.
-    const Anteriores anteriores = x.g.verificasaldo && !rs.empty() ? S5_mesesAnteriores(x) : Anteriores{};
-    const int recusadas = S4_linhas(x, rs, abertura, anteriores);
+    // The comparison's lines join the log among the rows' own lines.
+    struct Retencao {
+        TMemoErros& memo;
+        explicit Retencao(TMemoErros& m) : memo(m) { memo.Retem(); }
+        ~Retencao() { memo.Solta(); }
+    } retencao(x.memo);
+    std::vector<LinhaNova> novas;
+    const int recusadas = S4_linhas(x, rs, novas);
+    S5_comparaComAnteriores(x, rs, novas);
     if (recusadas > 0) {
         x.memo.Add(x.tipo.gravacao);
         x.ctx.ERRO_ENCONTRADO = true;

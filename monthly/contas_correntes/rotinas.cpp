@@ -87,11 +87,6 @@ std::string CHAVE(const std::vector<plat::Value>& valores) {
     return k;
 }
 
-std::string SEM_BRANCOS_A_DIREITA(std::string t) {
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
-
 std::string DEVOLVE_NATUREZA(const std::string& conta, plat::Money valor) {
     if (valor.isNegative()) return "C";
     if (valor.sign() > 0) return "D";
@@ -392,6 +387,9 @@ bool MONTA_PERIODO(TContextoContasCorrentes& ctx, TGeracaoMensal& g, plat::Datab
         }
         ctx.DATA_INICIAL = D.addDays(1);
     }
+    ctx.IE_ANTERIOR = ctx.FILTRO_IE_ANTERIOR;
+    ctx.IE_MOVIMENTO = ctx.FILTRO_IE_MOVIMENTO;
+    ctx.FILTRO_ENTIDADE = entidade;
     if (temEntidade) {
         junta(ctx.FILTRO_IE_ANTERIOR, entidade);
         junta(ctx.FILTRO_IE_MOVIMENTO, entidade);

@@ -536,5 +536,28 @@ TEST_F(MensalBase, DentroDeTransacaoAbertaFalhaDesfazSoASuaParte) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = 8").asInt(), 1);
 }
 
+// Lines held back reach the screen at once, in order, with the ones put
+// among them later.
+TEST_F(MensalRegras, LinhasRetidasChegamATelaComAsIntercaladas) {
+    auto erros = [&] {
+        std::vector<std::string> r;
+        for (const std::string& e : tela.eventos)
+            if (e.rfind("erro:", 0) == 0) r.push_back(e.substr(5));
+        return r;
+    };
+    g.Memo1.Add("a");
+    g.Memo1.Retem();
+    g.Memo1.Add("b");
+    g.Memo1.Add("c");
+    g.Memo1.Intercala({{3, "c2"}, {2, "b2"}, {3, "c3"}, {9, "fim"}});
+    const std::vector<std::string> todas{"a", "b", "b2", "c", "c2", "c3", "fim"};
+    EXPECT_EQ(g.Memo1.Lines(), todas);
+    EXPECT_EQ(erros(), std::vector<std::string>{"a"});
+    g.Memo1.Solta();
+    EXPECT_EQ(erros(), todas);
+    g.Memo1.Add("depois");
+    EXPECT_EQ(erros().back(), "depois");
+}
+
 }  // namespace
 }  // namespace geracao_mensal_teste
