@@ -592,6 +592,25 @@ void TDM::liberaMemoriaDaExecucao() {
     plat::releaseFreedMemory();
 }
 
+namespace {
+plat::Transaction* vistaAtual = nullptr;
+}
+
+TLeituraConsistente::TLeituraConsistente(bool abre) {
+    if (!abre || vistaAtual || !DM) return;
+    vista_ = DM->Conexao.database().startSnapshot();
+    vistaAtual = &vista_;
+}
+
+TLeituraConsistente::~TLeituraConsistente() {
+    if (vistaAtual != &vista_) return;
+    vistaAtual = nullptr;
+    // It only read: ending it either way changes nothing.
+    vista_.rollback();
+}
+
+plat::Transaction* TLeituraConsistente::ATUAL() { return vistaAtual && vistaAtual->active() ? vistaAtual : nullptr; }
+
 int TDM::GRAVA_EM_TRANSACAO(const std::function<int()>& grava) {
     plat::Database& db = Conexao.database();
     if (db.inTransaction()) {

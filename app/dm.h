@@ -187,3 +187,39 @@ private:
 };
 
 extern TDM* DM;
+
+// One view of the database for the reads of a document that sends rows other
+// programs load (the other entities' registers, balances and details): a
+// read-only snapshot on DM->Conexao, held while the object lives, so that a
+// load another program commits meanwhile is wholly in the document or wholly
+// out of it. The run's own writes keep their transactions and are not in the
+// view: what the run wrote after it began is read the usual way. An inner
+// scope uses the view of the outer one.
+class TLeituraConsistente {
+public:
+    explicit TLeituraConsistente(bool abre = true);
+    ~TLeituraConsistente();
+    TLeituraConsistente(const TLeituraConsistente&) = delete;
+    TLeituraConsistente& operator=(const TLeituraConsistente&) = delete;
+
+    // The view open now, or nullptr when none.
+    static plat::Transaction* ATUAL();
+
+private:
+    plat::Transaction vista_;
+};
+
+// Reads of `ds` go through the open view (when one is) while this lives.
+class TLeituraNaVista {
+public:
+    explicit TLeituraNaVista(plat::ClientDataSet& ds) : ds_(ds), antes_(ds.readTransaction) {
+        ds.readTransaction = TLeituraConsistente::ATUAL();
+    }
+    ~TLeituraNaVista() { ds_.readTransaction = antes_; }
+    TLeituraNaVista(const TLeituraNaVista&) = delete;
+    TLeituraNaVista& operator=(const TLeituraNaVista&) = delete;
+
+private:
+    plat::ClientDataSet& ds_;
+    plat::Transaction* antes_;
+};

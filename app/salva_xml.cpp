@@ -15,6 +15,7 @@
 
 #include "app/versao.h"
 #include "app/versao_build.h"
+#include "platform/ownfiles.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/win1252.h"
@@ -178,14 +179,35 @@ private:
     throw ErroArquivoXml(fileName, alvo, erro);
 }
 
+fs::path pastaDe(const fs::path& alvo) { return alvo.parent_path().empty() ? fs::path(".") : alvo.parent_path(); }
+
+bool terminaEm(const std::string& s, std::string_view fim) {
+    return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
+}
+
+// What a killed writer left in the folder: its unfinished files go; a
+// previous file it had set aside goes back under its name when nothing took
+// that name, and goes otherwise (the file there is the newer one).
+bool trataSobra(const fs::path& sobra) {
+    const std::string nome = sobra.filename().string();
+    if (terminaEm(nome, ".tmp")) return false;
+    if (!terminaEm(nome, ".ant")) return true;
+    const fs::path alvo = sobra.parent_path() / nome.substr(1, nome.rfind(".rezere-") - 1);
+    std::error_code ec;
+    if (fs::symlink_status(alvo, ec).type() != fs::file_type::not_found) return false;
+    fs::rename(sobra, alvo, ec);
+    return true;
+}
+
 // A name beside `alvo` that nothing holds yet, made by `cria` (which fails
 // with EEXIST when the name is taken).
 template <typename Cria>
 fs::path nomeAoLado(const fs::path& alvo, const char* extensao, Cria cria, int& erro) {
-    const fs::path pasta = alvo.parent_path().empty() ? fs::path(".") : alvo.parent_path();
+    const fs::path pasta = pastaDe(alvo);
     std::random_device rd;
+    const std::string inicio = plat::ownName("." + alvo.filename().string());
     for (int tentativa = 0;; ++tentativa) {
-        fs::path nome = pasta / ("." + alvo.filename().string() + "." + std::to_string(rd()) + extensao);
+        fs::path nome = pasta / (inicio + std::to_string(rd()) + extensao);
         if (cria(nome)) {
             erro = 0;
             return nome;
@@ -219,6 +241,16 @@ void registraRecente(const std::string& fileName) {
 
 TArquivoXml::TArquivoXml(const std::string& fileName)
     : nome_(fileName), alvo_(plat::resolveCase(plat::localPath(fileName))) {
+    plat::removeLeftovers(pastaDe(alvo_), ".", &trataSobra);
+#if defined(__linux__) && defined(O_TMPFILE)
+    // A file without a name until it is whole: a run killed while writing
+    // leaves nothing behind. It gets its name through the process's view of
+    // its descriptors, where that view exists.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd_ = ::open(pastaDe(alvo_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return;
+    }
+#endif
     int erro = 0;
     temp_ = nomeAoLado(
         alvo_, ".tmp",
@@ -232,7 +264,7 @@ TArquivoXml::TArquivoXml(const std::string& fileName)
 TArquivoXml::~TArquivoXml() {
     if (estado_ == Estado::Preparando || estado_ == Estado::Preparado) {
         if (fd_ >= 0) ::close(fd_);
-        ::unlink(temp_.c_str());
+        if (!temp_.empty()) ::unlink(temp_.c_str());
     } else if (estado_ == Estado::NoLugar) {
         try {
             RESTAURA();
@@ -288,22 +320,39 @@ void TArquivoXml::escreve(const std::string& bytes) {
 void TArquivoXml::fecha() {
     int erro = 0;
     if (::fsync(fd_) != 0) erro = errno;
-    if (::close(fd_) != 0 && !erro) erro = errno;
-    fd_ = -1;
+    // Without a name the descriptor is the file: it is closed once named.
+    if (!temp_.empty()) {
+        if (::close(fd_) != 0 && !erro) erro = errno;
+        fd_ = -1;
+    }
     if (erro) falha(erro);
     estado_ = Estado::Preparado;
+}
+
+void TArquivoXml::daNome() {
+    if (!temp_.empty()) return;
+    int erro = 0;
+    const std::string proprio = "/proc/self/fd/" + std::to_string(fd_);
+    temp_ = nomeAoLado(
+        alvo_, ".tmp",
+        [&](const fs::path& n) { return ::linkat(AT_FDCWD, proprio.c_str(), AT_FDCWD, n.c_str(), AT_SYMLINK_FOLLOW) == 0; },
+        erro);
+    if (erro) falha(erro);
+    ::close(fd_);
+    fd_ = -1;
 }
 
 void TArquivoXml::falha(int erro) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     estado_ = Estado::Desfeito;
     falhaArquivo(nome_, alvo_, erro);
 }
 
 void TArquivoXml::SUBSTITUI() {
     if (estado_ != Estado::Preparado) throw std::logic_error("TArquivoXml: the file is not prepared");
+    daNome();
     if (::rename(temp_.c_str(), alvo_.c_str()) != 0) falha(errno);
     estado_ = Estado::Confirmado;
     registraRecente(nome_);
@@ -311,6 +360,7 @@ void TArquivoXml::SUBSTITUI() {
 
 void TArquivoXml::POE_NO_LUGAR() {
     if (estado_ != Estado::Preparado) throw std::logic_error("TArquivoXml: the file is not prepared");
+    daNome();
     struct stat st {};
     if (::lstat(alvo_.c_str(), &st) == 0) {
         // A folder under the name is no previous file to keep aside.

@@ -63,13 +63,14 @@ private:
     explicit TArquivoXml(const std::string& fileName);
     void escreve(const std::string& bytes);
     void fecha();
+    void daNome();  // a file made without a name gets its temporary one
     [[noreturn]] void falha(int erro);
 
     enum class Estado { Preparando, Preparado, NoLugar, Confirmado, Desfeito };
     std::string nome_;
     std::filesystem::path alvo_, temp_, anterior_;
     bool movido_ = false;  // the previous file moved aside, not given a second name
-    int fd_ = -1;
+    int fd_ = -1;  // the file being written; one made without a name, until named
     Estado estado_ = Estado::Preparando;
 };
 

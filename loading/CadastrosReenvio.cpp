@@ -337,6 +337,9 @@ bool Cadastros::executa() {
         avisa();
 
         ClientDataSet& ds = dm_.CdsConjunto;
+        // The entity's loaded registers, every kind as one load left them.
+        const TLeituraConsistente vista;
+        const TLeituraNaVista naVista(ds);
         for (size_t t = 0; t < TIPOS().size(); ++t) {
             ds.close();
             ds.commandText = std::string("SELECT * FROM ") + TIPOS()[t].tabela +

@@ -12,6 +12,7 @@
 
 #include "app/dm.h"
 #include "app/xml_edit.h"
+#include "platform/ownfiles.h"
 #include "platform/xml.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,8 @@ size_t referencia(std::string_view s, size_t i) {
     }
     return 0;
 }
+
+constexpr std::string_view kPastaCopia = "rezere-carga";
 
 // The longest pattern looked at from one position.
 constexpr size_t kOlhar = 16;
@@ -136,7 +139,11 @@ std::unique_ptr<TCopiaXml> TCopiaXml::TIRA(const std::string& caminho, std::stri
 
     std::unique_ptr<TCopiaXml> copia(new TCopiaXml);
     const fs::path temporaria = fs::temp_directory_path(ec);
-    std::string modelo = (temporaria / "rezere-carga-XXXXXX").string();
+    // The copy's folder carries the process id: a load killed midway leaves
+    // it behind, and the next load removes the ones whose process is gone
+    // (never another running program's, on a terminal server's shared folder).
+    if (!ec) plat::removeLeftovers(temporaria, kPastaCopia);
+    std::string modelo = (temporaria / (plat::ownName(kPastaCopia) + "XXXXXX")).string();
     const std::string semCopia = "Não foi possível fazer a cópia de trabalho do arquivo XML" +
                                  (ec ? std::string(" na pasta temporária") : " em " + temporaria.string());
     if (ec) return falhou(ec.value(), semCopia);

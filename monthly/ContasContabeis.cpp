@@ -3,6 +3,7 @@
 // debits and closing balance for the month.
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ void abre(plat::ClientDataSet& ds, const std::string& texto, const plat::Params&
     ds.close();
     ds.commandText = texto;
     const plat::ScopedParams valores(ds, params);
+    const TLeituraNaVista naVista(ds);
     ds.open();
 }
 
@@ -252,6 +254,12 @@ bool TGeracaoMensal::ContasContabeis() {
             }
         }
 
+        // From here on the joint package reads the month's balances, the other
+        // entities' loaded ones among them, as one view: a load another
+        // program commits meanwhile is wholly in the file or wholly out.
+        std::optional<TLeituraConsistente> vista;
+        if (conjunto) vista.emplace();
+
         // 11. Every entity of the joint package with its balances.
         if (haSaldos && conjunto) {
             abre(dm_.CdsAux,
@@ -405,7 +413,10 @@ bool TGeracaoMensal::ContasContabeis() {
         } else {
             consulta = porCodigo + "ORDER BY 3, 2";
         }
-        sql("ContaContabil", consulta, params);
+        {
+            const TLeituraNaVista naVista(dm_.QrGeral);
+            sql("ContaContabil", consulta, params);
+        }
         plat::ClientDataSet& q = dm_.QrGeral;
         // A failing query was logged and shown by sql: no file.
         if (!q.active()) return false;

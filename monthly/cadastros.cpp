@@ -241,7 +241,10 @@ std::vector<LinhaConjunto> Escritor::conjunto(const char* tabela) {
             c.close();
         }
     } limpa{c};
-    c.open();
+    {
+        const TLeituraNaVista naVista(c);
+        c.open();
+    }
     std::vector<LinhaConjunto> linhas;
     linhas.reserve(size_t(c.recordCount()));
     for (c.first(); !c.eof(); c.next()) {
@@ -272,6 +275,8 @@ bool Escritor::executa(const std::string& reenvio) {
     }
     reenvio_ = reenvio == "S";
     conjunto_ = g_.TipoPacote == 1;
+    // Every kind reads the other entities' loaded rows as one load left them.
+    const TLeituraConsistente vista(conjunto_);
     // 3. The period: month 13 is the single day of the partial closing.
     mes_ = g_.Mes;
     MM_ = g_.MM();

@@ -220,7 +220,7 @@ void ClientDataSet::open() {
     if (commandText.empty()) throw DataSetError(name_ + ": Missing SQL statement");
     Database& db = connection->database();
     Statement st = db.prepare(commandText);
-    ResultSet rs = st.select(params);
+    ResultSet rs = st.select(params, readTransaction);
     defs_.clear();
     for (const Column& c : rs.columns) {
         FieldDef d;

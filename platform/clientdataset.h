@@ -149,6 +149,9 @@ public:
 
     // --- provider ---------------------------------------------------------
     Connection* connection = nullptr;
+    // Where open() reads when set (an active transaction of `connection`);
+    // otherwise the connection's current transaction, or one of its own.
+    Transaction* readTransaction = nullptr;
     std::string commandText;
     Params params;
     // Table written by ApplyUpdates; empty = the relation of the first

@@ -229,6 +229,9 @@ const unsigned char kTpbReadWrite[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_
                                        isc_tpb_rec_version, isc_tpb_wait};
 const unsigned char kTpbReadOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                       isc_tpb_rec_version, isc_tpb_wait};
+// Concurrency: the database as it stood when the transaction began, for all
+// its statements. Read-only, so it takes no locks and never waits.
+const unsigned char kTpbSnapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
 
 int bytesPerChar(unsigned charset) {
     switch (charset) {
@@ -940,6 +943,7 @@ Cursor Statement::open(const Params& params, Transaction* tx) {
 
 Cursor::Cursor(Cursor&&) noexcept = default;
 Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+Cursor::Cursor() = default;
 Cursor::~Cursor() = default;
 
 bool Cursor::next() {
@@ -1116,14 +1120,16 @@ Transaction Database::startTransaction() {
     return t;
 }
 
-Transaction Database::startSideTransaction() {
+Transaction Database::startSideTransaction() { return startOwn(kTpbReadWrite, sizeof kTpbReadWrite); }
+
+Transaction Database::startSnapshot() { return startOwn(kTpbSnapshot, sizeof kTpbSnapshot); }
+
+Transaction Database::startOwn(const unsigned char* tpb, unsigned length) {
     if (!impl_) throw std::logic_error("Database is not attached");
     impl_->requireAttached();
     auto tx = std::make_shared<TxImpl>();
     tx->db = impl_;
-    tx->tra = fbCall([&](ThrowStatusWrapper* s) {
-        return impl_->att->startTransaction(s, sizeof kTpbReadWrite, kTpbReadWrite);
-    });
+    tx->tra = fbCall([&](ThrowStatusWrapper* s) { return impl_->att->startTransaction(s, length, tpb); });
     impl_->live.erase(std::remove_if(impl_->live.begin(), impl_->live.end(),
                                      [](const std::weak_ptr<TxImpl>& w) { return w.expired(); }),
                       impl_->live.end());

@@ -164,7 +164,7 @@ private:
 // own, committed when the cursor is closed or destroyed.
 class Cursor {
 public:
-    Cursor() = default;
+    Cursor();  // none open yet
     Cursor(Cursor&&) noexcept;
     Cursor& operator=(Cursor&&) noexcept;
     ~Cursor();
@@ -211,6 +211,12 @@ public:
     Transaction startTransaction();
     // A transaction that is not made current (a second unit of work).
     Transaction startSideTransaction();
+    // A read-only transaction, not made current, whose statements all see
+    // the database as it stood when it began: what other attachments commit
+    // meanwhile stays out of it, and so do this attachment's other
+    // transactions. Reads that must not mix two states of data another
+    // program may rewrite during them run in one.
+    Transaction startSnapshot();
     bool inTransaction() const;
 
     Statement prepare(const std::string& sql);
@@ -235,6 +241,7 @@ public:
 
 private:
     friend class Statement;
+    Transaction startOwn(const unsigned char* tpb, unsigned length);
     std::shared_ptr<detail::DbImpl> impl_;
 };
 

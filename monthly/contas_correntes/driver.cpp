@@ -172,7 +172,10 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
             }
         }
 
-        // 14-15. The kinds of the ticked Partes, in document order.
+        // 14-15. The kinds of the ticked Partes, in document order. The joint
+        // package reads every kind's loaded rows of the other entities in one
+        // view: a load committed meanwhile is in all of them or in none.
+        const TLeituraConsistente vista(TGeracaoMensal::BALANCETE_CONJUNTO);
         ctx.NO_CONTAS_CORRENTES = raiz->Get_ContasCorrentes()->Add();
         for (int parte = 1; parte <= 7; ++parte) {
             if (!g.Partes[size_t(parte - 1)]) continue;

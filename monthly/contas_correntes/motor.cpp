@@ -880,7 +880,20 @@ void S7_itens(Geracao& x, bool falhou) {
         g.ESTADO_LINHA(g.i, ESTADO_PREENCHENDO);
     }
     Passo m{x.tipo.numero, "S7 items"};
-    plat::Cursor cur = x.db.open(sql, p);
+    // The joint package reads the other entities' rows in the document's
+    // view and the entity's own, written by this run after the view began,
+    // the usual way; the two come together in CODIGO order, the order of the
+    // one statement they stand for.
+    plat::Transaction* vista = TGeracaoMensal::BALANCETE_CONJUNTO ? TLeituraConsistente::ATUAL() : nullptr;
+    plat::Cursor cur, proprias;
+    if (!vista) {
+        cur = x.db.open(sql, p);
+    } else {
+        const std::string base = "SELECT * FROM " + x.tipo.tabela + " WHERE MES = ? AND EXERC = ? AND ENTIDADE_ZORV ";
+        const plat::Params q{x.ctx.MM, x.ctx.EXERCICIO, x.empresa};
+        cur = x.db.open(base + "<> ? ORDER BY CODIGO", q, vista);
+        if (!falhou) proprias = x.db.open(base + "= ? ORDER BY CODIGO", q);
+    }
     auto col = [&](const std::string& nome) {
         const int c = cur.indexOf(nome);
         if (c < 0) throw std::runtime_error(x.tipo.tabela + ": Field '" + nome + "' not found");
@@ -899,8 +912,8 @@ void S7_itens(Geracao& x, bool falhou) {
     const size_t cSi = col("SALDOINICIAL"), cNi = col("NATINICIAL"), cMc = col("MOVIMENTOCREDITO"),
                  cMd = col("MOVIMENTODEBITO"), cSf = col("SALDOFINAL"), cNf = col("NATFINAL");
     xmlbinding::TXMLNodeCollection* lista = x.ctx.NO_CONTAS_CORRENTES->CollectionFor(x.tipo.item);
-    auto din = [&](size_t c) { return cur.isNull(c) ? plat::Money() : cur.getMoney(c); };
-    while (cur.next()) {
+    auto poeItem = [&](const plat::Cursor& cur) {
+        auto din = [&](size_t c) { return cur.isNull(c) ? plat::Money() : cur.getMoney(c); };
         xmlbinding::TXMLNode* item = lista->AddItem(-1);
         x.ctx.NO_ITEM = item;
         if (x.tipo.elementoEntidade) item->SetChildInt("Entidade", cur.isNull(cEnt) ? 0 : int(cur.getInt(cEnt)));
@@ -915,6 +928,21 @@ void S7_itens(Geracao& x, bool falhou) {
         mov->SetChildAmount("SaldoFinal", din(cSf));
         mov->SetChildText("NatFinal", texto(cur.value(cNf)));
         if (!x.tipo.semProgressoS7) g.AVANCA_PROGRESSO();
+    };
+    if (!vista || falhou) {
+        while (cur.next()) poeItem(cur);
+        return;
+    }
+    const size_t cCodigo = col("CODIGO");
+    bool temOutra = cur.next(), temPropria = proprias.next();
+    while (temOutra || temPropria) {
+        if (temOutra && (!temPropria || cur.getInt(cCodigo) < proprias.getInt(cCodigo))) {
+            poeItem(cur);
+            temOutra = cur.next();
+        } else {
+            poeItem(proprias);
+            temPropria = proprias.next();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -814,6 +815,43 @@ TEST_F(Cadastros, ConjuntoAcrescentaOsRegistrosCarregadosDoMes) {
     EXPECT_EQ(texto.find("COPIA DA PREFEITURA"), std::string::npos);
     EXPECT_NE(texto.find("FUNDEB DO INSTITUTO"), std::string::npos);
     EXPECT_EQ(elementos(texto, "DomicilioBancario").size(), 2u);
+}
+
+// The joint file reads the loaded registers as one view: a corrected file of
+// the institute loaded by another program between two kinds is in neither.
+struct TelaQueCarrega : TTelaMensal {
+    std::function<void(const std::string&)> aoInserir;
+    void insereLinha(int, const std::string&, const std::string&, const std::string& descricao) override {
+        if (aoInserir) aoInserir(descricao);
+    }
+};
+
+TEST_F(Cadastros, ConjuntoLeOsCarregadosNumaSoVista) {
+    TelaQueCarrega tela;
+    g.emplace(inst.dm(), &tela, nullptr, &progresso);
+    g->Mes = 3;
+    g->TipoPacote = 1;
+    db().execute("INSERT INTO ADP_CAD_APLICACAO (CODIGO, ENTIDADE_ZORV, ENTIDADE_REZERE, MES, EXERC, FIXO, VARIAVEL, "
+                 "FUNDEB, NOME, OPERACAO) VALUES (0, 3, 30, '03', '2013', '264', '2', 'S', 'FUNDEB DO INSTITUTO', "
+                 "'INCLUSAO')");
+    db().execute("INSERT INTO ADP_CAD_HISTORICO (CODIGO, ENTIDADE_ZORV, ENTIDADE_REZERE, MES, EXERC, NUMERO, ANO, UO, "
+                 "UE, HISTORICO, OPERACAO) VALUES (0, 3, 30, '03', '2013', '12/A', '2013', '7', '8', "
+                 "'HISTORICO DO INSTITUTO', 'INCLUSAO')");
+    plat::Database outro = plat::Database::attach(db().params());
+    int cargas = 0;
+    tela.aoInserir = [&](const std::string& descricao) {
+        if (descricao != "DomicilioBancario" || cargas++) return;
+        plat::Transaction t = outro.startTransaction();
+        outro.execute("UPDATE ADP_CAD_APLICACAO SET NOME = 'FUNDEB CORRIGIDO' WHERE ENTIDADE_ZORV = 3");
+        outro.execute("UPDATE ADP_CAD_HISTORICO SET HISTORICO = 'HISTORICO CORRIGIDO' WHERE ENTIDADE_ZORV = 3");
+        t.commit();
+    };
+    ASSERT_TRUE(g->cadastros("N")) << juntaLinhas(g->Memo1.Lines());
+    ASSERT_EQ(cargas, 1);
+    const std::string texto = textoSalvo(arquivo("BALANCETE-CONJUNTO_2013_03_Março_Cadastros-Contabeis_A.XML"));
+    EXPECT_NE(texto.find("FUNDEB DO INSTITUTO"), std::string::npos);
+    EXPECT_NE(texto.find("HISTORICO DO INSTITUTO"), std::string::npos);
+    EXPECT_EQ(texto.find("CORRIGIDO"), std::string::npos);
 }
 
 // The loaded registers keep what the files wrote: numbers such as "12/A",

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -481,6 +482,58 @@ TEST_F(Conjunto, EntidadeExtintaAntesDoInicioDoPeriodoNaoEExigida) {
     prompts.answers = {Answer::No, Answer::No};
     EXPECT_FALSE(g->ContasContabeis());
     EXPECT_EQ(g->Memo1.Lines().size(), 2u);
+}
+
+// The joint file reads the month's balances as one view from the moment the
+// calculation is done: another program loading the missing entity's file
+// while the run waits on its question is wholly out of the file, rows and
+// totals alike.
+struct PerguntaQueCarrega : ScriptedPrompts {
+    std::function<void()> aoPerguntar;
+    plat::Answer ask(const std::string& caption, const std::string& text, plat::Icon icon, plat::Buttons buttons,
+                     plat::Answer defaultAnswer) override {
+        if (aoPerguntar && text.find("Deseja continuar mesmo assim?") != std::string::npos) {
+            aoPerguntar();
+            aoPerguntar = nullptr;
+        }
+        return ScriptedPrompts::ask(caption, text, icon, buttons, defaultAnswer);
+    }
+};
+
+TEST_F(Conjunto, CargaDeOutraEntidadeDuranteAGeracaoFicaForaDoArquivo) {
+    PerguntaQueCarrega pergunta;
+    plat::Database outro = plat::Database::attach(db().params());
+    bool carregou = false;
+    pergunta.aoPerguntar = [&] {
+        plat::Transaction t = outro.startTransaction();
+        for (const char* balco : {"111110100", "411110000"})
+            outro.execute("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL) "
+                          "VALUES (3, 3, ?, 0, 1, 1, 0)",
+                          {balco});
+        t.commit();
+        carregou = true;
+    };
+    pergunta.answers = {Answer::No, Answer::Yes};
+    ASSERT_TRUE(g->ContasContabeis());
+    ASSERT_TRUE(carregou);
+    const std::vector<std::string> contas = contasNoArquivo(arquivo(nome));
+    EXPECT_EQ(contas.size(), 18u);
+    for (const std::string& c : contas) EXPECT_EQ(c.find("/30"), std::string::npos) << c;
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = 3 AND UG = 3").asInt(), 2);
+}
+
+// By decision, the joint file as the isolated one: a cancel confirmed among
+// the rows writes no file, so a complete earlier file of the month is never
+// replaced by a partial one the collector would send.
+TEST_F(Conjunto, CancelarNoMeioDasLinhasNaoGravaEMantemOArquivoAntigo) {
+    testsupport::writeFile(arquivo(nome), "ANTIGO");
+    progresso.cancelAt = {4};  // poll 1 the cancel point, then one per row
+    prompts.answers = {Answer::No, Answer::Yes, Answer::Yes};
+    EXPECT_FALSE(g->ContasContabeis());
+    EXPECT_EQ(prompts.shown.back().text, "Cancelar?");
+    EXPECT_EQ(testsupport::readFile(arquivo(nome)), "ANTIGO");
+    EXPECT_EQ(std::distance(fs::directory_iterator(saida.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(registros(), 0);
 }
 
 // ---- cancel and failures -------------------------------------------------------------
