@@ -20,27 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<TLinhaSchema> kTabela = {
-    {"CADASTROSCONTABEIS", "cadcontabeis", &XSD_CADASTROSCONTABEIS},
-    {"CONTASCORRENTES_13", "dadoscontabeis", &XSD_CONTASCORRENTES_13},
-    {"CONTASCORRENTES_14", "dadoscontabeis", &XSD_CONTASCORRENTES_14},
-    {"CONTASCORRENTES", "dadoscontabeis", &XSD_CONTASCORRENTES},
-    {"CONTASCONTABEIS_13", "dadoscontabeis", &XSD_CONTASCONTABEIS_13},
-    {"CONTASCONTABEIS_14", "dadoscontabeis", &XSD_CONTASCONTABEIS_14},
-    {"CONTASCONTABEIS", "dadoscontabeis", &XSD_CONTASCONTABEIS},
-    {"LOA_INICIAL", "pecasplanejamento", &XSD_LOA_INICIAL},
-    {"LDO_INICIAL", "pecasplanejamento", &XSD_LDO_INICIAL},
-    {"PPA_INICIAL", "pecasplanejamento", &XSD_PPA_INICIAL},
-    {"CADASTRO_PLANEJAMENTO", "pecasplanejamento", &XSD_CADASTRO_PLANEJAMENTO},
-    {"PPA_ATUALIZADO", "pecasplanejamento", &XSD_PPA_ATUALIZADO},
-    {"LDO_ATUALIZADA", "pecasplanejamento", &XSD_LDO_ATUALIZADA},
-    {"LOA_ATUALIZADA", "pecasplanejamento", &XSD_LOA_ATUALIZADA},
-    {"CONCILIA", "conciliacoes", &XSD_CONCILIACOESBANCARIASMENSAIS},
-    {"BALANCO", "balancos", &XSD_BALANCOS},
-    {"CONTRATO", "contratosconcessao", &XSD_CONTRATOSCONCESSAO},
-    {"PRECATORIO", "precatorios", &XSD_PRECATORIOS},
-};
-
 bool arquivoRegular(const std::string& caminho) {
     std::error_code ec;
     return fs::is_regular_file(caminho, ec);
@@ -110,22 +89,21 @@ std::string decodifica(std::string_view bytes, bool w1252) {
 // ---------------------------------------------------------------------------
 // Schema table
 
-const std::vector<TLinhaSchema>& TABELA_SCHEMAS() { return kTabela; }
-
-const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia) { return LINHA_SCHEMA(referencia, kTabela); }
-
-const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia, const std::vector<TLinhaSchema>& tabela) {
-    const std::string maiuscula = MAIUSCULAS(referencia);
-    for (const TLinhaSchema& l : tabela)
-        if (maiuscula.find(l.texto) != std::string::npos) return &l;
-    return nullptr;
+const std::vector<TLinhaSchema>& TABELA_SCHEMAS() {
+    static const std::vector<TLinhaSchema> tabela = TABELA_SCHEMAS_COM({
+        {"CADASTRO_PLANEJAMENTO", "pecasplanejamento", &XSD_CADASTRO_PLANEJAMENTO},
+        {"PPA_ATUALIZADO", "pecasplanejamento", &XSD_PPA_ATUALIZADO},
+        {"LDO_ATUALIZADA", "pecasplanejamento", &XSD_LDO_ATUALIZADA},
+        {"LOA_ATUALIZADA", "pecasplanejamento", &XSD_LOA_ATUALIZADA},
+        {"CONCILIA", "conciliacoes", &XSD_CONCILIACOESBANCARIASMENSAIS},
+        {"BALANCO", "balancos", &XSD_BALANCOS},
+        {"CONTRATO", "contratosconcessao", &XSD_CONTRATOSCONCESSAO},
+        {"PRECATORIO", "precatorios", &XSD_PRECATORIOS},
+    });
+    return tabela;
 }
 
-std::string CAMINHO_SCHEMA(const std::string& pasta, const TLinhaSchema& linha) {
-    // A folder in local form (as the dialog stores it) keeps its separator.
-    const std::string sep = !pasta.empty() && pasta.back() == '/' ? "/" : "\\";
-    return pasta + "cfg" + sep + "Parametros" + sep + "xsd" + sep + linha.subpasta + sep + *linha.base + ".XSD";
-}
+const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia) { return LINHA_SCHEMA(referencia, TABELA_SCHEMAS()); }
 
 // ---------------------------------------------------------------------------
 // Lines of a file

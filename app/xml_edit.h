@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/tabela_schemas.h"
 #include "platform/progress.h"
 #include "platform/xml.h"
 
@@ -35,21 +36,11 @@ inline constexpr const char* TEXTO_CARREGANDO = "Carregando Arquivo...";
 inline constexpr const char* TEXTO_VALIDANDO = "Validando...";
 inline constexpr int MAXIMO_RECENTES = 6;
 
-// One row of the table that gives a document kind its schema: the first row
-// whose text occurs in the upper-case schema reference wins, so the period
-// rows stand before the plain ones whose text they contain.
-struct TLinhaSchema {
-    const char* texto;     // looked for in the schema reference
-    const char* subpasta;  // below "cfg\Parametros\xsd\" of the collector
-    const std::string* base;  // the data module's base name (follows ANO_XSD)
-};
+// The viewer's table of schemas: the rows the loader also knows, then the
+// other planning documents, the bank reconciliations, the balance sheets, the
+// concession contracts and the court-ordered debts.
 const std::vector<TLinhaSchema>& TABELA_SCHEMAS();
 const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia);
-// The same over another table (the loader's accepts other kinds and names).
-const TLinhaSchema* LINHA_SCHEMA(std::string_view referencia, const std::vector<TLinhaSchema>& tabela);
-// pasta + "cfg\Parametros\xsd\" + subfolder + "\" + base name + ".XSD"; with
-// "/" in place of "\" when the folder is in local form (ends with "/").
-std::string CAMINHO_SCHEMA(const std::string& pasta, const TLinhaSchema& linha);
 
 // A line of a file as the memo shows it: decoded by the file's declared
 // encoding (Windows-1252 for ISO-8859-1 or Windows-1252, UTF-8 otherwise,

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/dm.h"
-#include "app/xml_edit.h"
+#include "app/tabela_schemas.h"
 #include "platform/ownfiles.h"
 #include "platform/xml.h"
 
@@ -225,23 +225,16 @@ std::string NAMESPACE_RAIZ(const std::string& arquivo) {
 
 namespace {
 
-// The loader's table: the registers, the monthly data kinds, then the
-// planning documents with their revision names.
-const std::vector<TLinhaSchema> kTabelaCarga = {
-    {"CADASTROSCONTABEIS", "cadcontabeis", &XSD_CADASTROSCONTABEIS},
-    {"CONTASCORRENTES_13", "dadoscontabeis", &XSD_CONTASCORRENTES_13},
-    {"CONTASCORRENTES_14", "dadoscontabeis", &XSD_CONTASCORRENTES_14},
-    {"CONTASCORRENTES", "dadoscontabeis", &XSD_CONTASCORRENTES},
-    {"CONTASCONTABEIS_13", "dadoscontabeis", &XSD_CONTASCONTABEIS_13},
-    {"CONTASCONTABEIS_14", "dadoscontabeis", &XSD_CONTASCONTABEIS_14},
-    {"CONTASCONTABEIS", "dadoscontabeis", &XSD_CONTASCONTABEIS},
-    {"LOA_INICIAL", "pecasplanejamento", &XSD_LOA_INICIAL},
-    {"LDO_INICIAL", "pecasplanejamento", &XSD_LDO_INICIAL},
-    {"PPA_INICIAL", "pecasplanejamento", &XSD_PPA_INICIAL},
-    {"PPA_ATUALIZACAO", "pecasplanejamento", &XSD_PPA_ATUALIZADO},
-    {"LDO_ATUALIZACAO", "pecasplanejamento", &XSD_LDO_ATUALIZADA},
-    {"LOA_ATUALIZACAO", "pecasplanejamento", &XSD_LOA_ATUALIZADA},
-};
+// The loader's table: the rows the viewer also knows, then the planning
+// documents under their revision names.
+const std::vector<TLinhaSchema>& tabelaCarga() {
+    static const std::vector<TLinhaSchema> tabela = TABELA_SCHEMAS_COM({
+        {"PPA_ATUALIZACAO", "pecasplanejamento", &XSD_PPA_ATUALIZADO},
+        {"LDO_ATUALIZACAO", "pecasplanejamento", &XSD_LDO_ATUALIZADA},
+        {"LOA_ATUALIZACAO", "pecasplanejamento", &XSD_LOA_ATUALIZADA},
+    });
+    return tabela;
+}
 
 bool temAnoNoModo2(const std::string& texto) {
     return texto == "CONTASCORRENTES_13" || texto == "CONTASCORRENTES_14" || texto == "CONTASCORRENTES" ||
@@ -252,7 +245,7 @@ bool temAnoNoModo2(const std::string& texto) {
 
 std::string SCHEMA_DA_REFERENCIA(const std::string& pasta, std::string_view referencia, int modo,
                                  const std::string& exercicioAnterior) {
-    const TLinhaSchema* l = LINHA_SCHEMA(referencia, kTabelaCarga);
+    const TLinhaSchema* l = LINHA_SCHEMA(referencia, tabelaCarga());
     if (!l) return "";
     if (modo == 2 && temAnoNoModo2(l->texto)) {
         const std::string base = "REZERE_" + std::string(l->texto) + "_" + exercicioAnterior + "_A";

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "balancete/UContasAnuais.h"
+#include "app/tela_anual.h"
 #include "planning/FuncoesInicial.h"
 #include "platform/database.h"
 #include "platform/progress.h"

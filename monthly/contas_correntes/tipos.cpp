@@ -168,70 +168,8 @@ TTipoContaCorrente fornecedor() {
 }
 
 // Kinds (10) and (11): the same generator with their own texts, each
-// written out whole.
-struct TextosEvento {
-    int numero;
-    const char* tabela;
-    const char* item;
-    const char* rotulo;
-    const char* tag;
-    const char* prefixoCampo;
-    const char* prefixoS5;
-    const char* gravacao;
-    const char* colunaData;
-    const char* elementoData;
-    const char* linhaS2;
-    const char* mensagemS5Diferenca;
-    const char* mensagemS5Ausente;
-};
-
-const TextosEvento kReforco{
-    10,
-    "ADP_CCR_REFORCOEMPENHO",
-    "ReforcoEmpenho",
-    "(10)ReforçoEmpenho",
-    "ERRO TAG: (10)REFORCOEMPENHO",
-    "(10)REFORÇOEMPENHO - ERRO: ",
-    "REFORCOEMPENHO(10): ",
-    "REFORÇOEMPENHO(10): ERRO AO GRAVAR A TABELA DE REFORÇO DE EMPENHO (ADP_CCR_REFORCOEMPENHO)!",
-    "DATAEMISSAOREFORCO",
-    "DataEmissaoReforco",
-    "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; "
-    "UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
-    "REFORCOEMPENHO(10): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
-    "REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: "
-    "{DATAEMISSAOREFORCO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-    "REFORCOEMPENHO(10): REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: "
-    "{ANOEMPENHO}, DATA: {DATAEMISSAOREFORCO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
-    "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"};
-
-const TextosEvento kAnulacao{
-    11,
-    "ADP_CCR_ANULACAOEMPENHO",
-    "AnulacaoEmpenho",
-    "(11)AnulaçãoEmpenho",
-    "ERRO TAG: (11)ANULACAOEMPENHO",
-    "(11)ANULAÇÃOEMPENHO - ERRO: ",
-    "ANULACAOEMPENHO(11): ",
-    "ANULACAOEMPENHO(11): ERRO AO GRAVAR A TABELA DE ANULAÇÃO DE EMPENHO (ADP_CCR_ANULACAOEMPENHO)!",
-    "DATAEMISSAOANULACAO",
-    "DataEmissaoAnulacao",
-    "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; "
-    "UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
-    "ANULACAOEMPENHO(11): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) PARA O "
-    "REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: "
-    "{DATAEMISSAOANULACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-    "ANULACAOEMPENHO(11): REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: {NUMEROEMPENHO}, ANO EMPENHO: "
-    "{ANOEMPENHO}, DATA: {DATAEMISSAOANULACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
-    "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"};
-
-TTipoContaCorrente eventoEmpenho(const TextosEvento& x) {
-    TTipoContaCorrente t = tipoNomeado(x.numero, 2, x.tabela, x.item, x.rotulo);
-    textos(t, x.tag, x.prefixoCampo, x.prefixoS5, x.gravacao);
-    t.linhaS2 = x.linhaS2;
-    t.mensagemS5Diferenca = x.mensagemS5Diferenca;
-    t.mensagemS5Ausente = x.mensagemS5Ausente;
-    const std::string colunaData = x.colunaData, elementoData = x.elementoData;
+// written out whole; the family gives them its columns and checks.
+void eventoEmpenho(TTipoContaCorrente& t, const std::string& colunaData, const std::string& elementoData) {
     rotulosIe(t, IE_ROTULOS_LONGOS);
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"},
@@ -273,6 +211,55 @@ TTipoContaCorrente eventoEmpenho(const TextosEvento& x) {
                    {"NumeroEmpenho/gen:Numero", "NUMEROEMPENHO"},
                    {"NumeroEmpenho/gen:Ano", "ANOEMPENHO"},
                    {elementoData, colunaData}};
+}
+
+TTipoContaCorrente reforcoEmpenho() {
+    TTipoContaCorrente t;
+    t.numero = 10;
+    t.parte = 2;
+    t.tabela = "ADP_CCR_REFORCOEMPENHO";
+    t.item = "ReforcoEmpenho";
+    t.rotulo = "(10)ReforçoEmpenho";
+    t.tag = "ERRO TAG: (10)REFORCOEMPENHO";
+    t.prefixoCampo = "(10)REFORÇOEMPENHO - ERRO: ";
+    t.prefixoS5 = "REFORCOEMPENHO(10): ";
+    t.gravacao = "REFORÇOEMPENHO(10): ERRO AO GRAVAR A TABELA DE REFORÇO DE EMPENHO (ADP_CCR_REFORCOEMPENHO)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; "
+                "UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "REFORCOEMPENHO(10): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: "
+                            "{NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: {DATAEMISSAOREFORCO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "REFORCOEMPENHO(10): REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: "
+                          "{NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: {DATAEMISSAOREFORCO}, CONTA CONTABIL: "
+                          "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    eventoEmpenho(t, "DATAEMISSAOREFORCO", "DataEmissaoReforco");
+    return t;
+}
+
+TTipoContaCorrente anulacaoEmpenho() {
+    TTipoContaCorrente t;
+    t.numero = 11;
+    t.parte = 2;
+    t.tabela = "ADP_CCR_ANULACAOEMPENHO";
+    t.item = "AnulacaoEmpenho";
+    t.rotulo = "(11)AnulaçãoEmpenho";
+    t.tag = "ERRO TAG: (11)ANULACAOEMPENHO";
+    t.prefixoCampo = "(11)ANULAÇÃOEMPENHO - ERRO: ";
+    t.prefixoS5 = "ANULACAOEMPENHO(11): ";
+    t.gravacao = "ANULACAOEMPENHO(11): ERRO AO GRAVAR A TABELA DE ANULAÇÃO DE EMPENHO (ADP_CCR_ANULACAOEMPENHO)!";
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; "
+                "UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "ANULACAOEMPENHO(11): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: "
+                            "{NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: {DATAEMISSAOANULACAO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "ANULACAOEMPENHO(11): REFORÇO >= ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, EMPENHO: "
+                          "{NUMEROEMPENHO}, ANO EMPENHO: {ANOEMPENHO}, DATA: {DATAEMISSAOANULACAO}, CONTA CONTABIL: "
+                          "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    eventoEmpenho(t, "DATAEMISSAOANULACAO", "DataEmissaoAnulacao");
     return t;
 }
 
@@ -281,8 +268,8 @@ std::vector<TTipoContaCorrente> monta() {
     v.push_back(gerador("GERA_CC_DISPONIBILIDADE_FINANCEIRA", disponibilidade()));
     v.push_back(gerador("GERA_CC_DOMICILIO_BANCARIO", bancario()));
     v.push_back(gerador("GERA_CC_CREDOR_FORNECEDOR", fornecedor()));
-    v.push_back(gerador("GERA_CC_REFORCO_EMPENHO", eventoEmpenho(kReforco)));
-    v.push_back(gerador("GERA_CC_ANULACAO_EMPENHO", eventoEmpenho(kAnulacao)));
+    v.push_back(gerador("GERA_CC_REFORCO_EMPENHO", reforcoEmpenho()));
+    v.push_back(gerador("GERA_CC_ANULACAO_EMPENHO", anulacaoEmpenho()));
     for (auto* grupo : {TIPOS_PARTES_1_A_4, TIPOS_PARTE_5, TIPOS_PARTES_6_E_7})
         for (TTipoContaCorrente& t : grupo()) v.push_back(std::move(t));
     return v;

@@ -19,32 +19,10 @@ inline void rotulosIe(TTipoContaCorrente& t, const char* const (&r)[7] = IE_ROTU
     for (int k = 0; k < 7; ++k) t.rotulosIe[k] = r[k];
 }
 
-// A kind by its names: number, Parte, stored table, item tag, log label.
-inline TTipoContaCorrente tipoNomeado(int numero, int parte, const std::string& tabela, const std::string& item,
-                                      const std::string& rotulo) {
-    TTipoContaCorrente t;
-    t.numero = numero;
-    t.parte = parte;
-    t.tabela = tabela;
-    t.item = item;
-    t.rotulo = rotulo;
-    return t;
-}
-
 // A kind's description under its generator's name, by which the driver runs it.
 inline TTipoContaCorrente gerador(const char* nome, TTipoContaCorrente t) {
     t.gerador = nome;
     return t;
-}
-
-// The texts of a kind's messages: its tag line, the prefixes of its field
-// and stored-row messages, and its write-failure line.
-inline void textos(TTipoContaCorrente& t, const std::string& tag, const std::string& prefixoCampo,
-                   const std::string& prefixoS5, const std::string& gravacao) {
-    t.tag = tag;
-    t.prefixoCampo = prefixoCampo;
-    t.prefixoS5 = prefixoS5;
-    t.gravacao = gravacao;
 }
 
 inline constexpr const char* JUNCAO_TABEMPRESA = "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG ";

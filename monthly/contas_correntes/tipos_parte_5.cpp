@@ -14,16 +14,12 @@ const char* const kSemRezereUo =
     "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!";
 const char* const kSemRezereUe = "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!";
 
-TTipoContaCorrente base(int numero, const std::string& tabela, const std::string& item, const std::string& rotulo,
-                        const std::string& tag, const std::string& prefixoCampo, const std::string& prefixoS5,
-                        const std::string& gravacao) {
-    TTipoContaCorrente t = tipoNomeado(numero, 5, tabela, item, rotulo);
-    textos(t, tag, prefixoCampo, prefixoS5, gravacao);
+// What every kind of this Parte shares beside its names and texts.
+void comum(TTipoContaCorrente& t) {
     rotulosIe(t);
     // None of these statements is ordered; the group columns order them.
     t.semOrderBy = true;
     t.cancelamento = PontoCancelamento::DentroS3;
-    return t;
 }
 
 // ---- (18) ---------------------------------------------------------------------------
@@ -33,10 +29,17 @@ void receitaDiario(TContextoContasCorrentes& ctx, const TTipoContaCorrente&) {
 }
 
 TTipoContaCorrente arrecadacaoDiaria() {
-    TTipoContaCorrente t =
-        base(18, "ADP_CCR_ARRECADACAODIARIA", "ArrecadacaoDiaria", "(18)ArrecadacaoDiaria",
-             "ERRO TAG: (18)ARRECADACAODIARIA", "(18)ARRECADAÇÃODIARIA - ERRO: ", "ARRECADACAODIARIA(18): ",
-             "ARRECADACAODIARIA(18): ERRO AO GRAVAR A TABELA DE ARRECADAÇÃO DIÁRIA (ADP_CCR_ARRECADACAODIARIA)!");
+    TTipoContaCorrente t;
+    t.numero = 18;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_ARRECADACAODIARIA";
+    t.item = "ArrecadacaoDiaria";
+    t.rotulo = "(18)ArrecadacaoDiaria";
+    t.tag = "ERRO TAG: (18)ARRECADACAODIARIA";
+    t.prefixoCampo = "(18)ARRECADAÇÃODIARIA - ERRO: ";
+    t.prefixoS5 = "ARRECADACAODIARIA(18): ";
+    t.gravacao = "ARRECADACAODIARIA(18): ERRO AO GRAVAR A TABELA DE ARRECADAÇÃO DIÁRIA (ADP_CCR_ARRECADACAODIARIA)!";
+    comum(t);
     t.linhaS2 =
         "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; RECEITA: {CODRE}; FONTE: {FONGRUPO}; VINCULO: "
         "{VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
@@ -85,22 +88,15 @@ TTipoContaCorrente arrecadacaoDiaria() {
 
 // ---- (19) to (21): advances ---------------------------------------------------------
 
+// What each advance gives the family beside its names and texts.
 struct Adiantamento {
-    int numero;
-    std::string tabela, item, rotulo, tag, prefixoCampo, prefixoS5, gravacao;
     std::string s1Data;        // the S1 date line
     std::string colunaData, elementoData;
-    std::string linhaS2, diferenca, ausente;  // the zero-total line and the two comparison messages
     std::string prefixoUoUe;   // (20) writes its UO and UE lines with a prefix of their own
 };
 
-TTipoContaCorrente adiantamento(const Adiantamento& a) {
-    TTipoContaCorrente t =
-        base(a.numero, a.tabela, a.item, a.rotulo, a.tag, a.prefixoCampo, a.prefixoS5, a.gravacao);
-    const bool periodo = a.numero == 19;
-    t.linhaS2 = a.linhaS2;
-    t.mensagemS5Diferenca = a.diferenca;
-    t.mensagemS5Ausente = a.ausente;
+void adiantamento(TTipoContaCorrente& t, const Adiantamento& a) {
+    const bool periodo = t.numero == 19;
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     const TColunaGrupo ug{"{UG}", "UG"}, ndoc{"CONDIA_TCE.NDOC", "NDOC"}, ano{"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
         orgao{"TABEMPRESA.CODREZERE", "ORGAO"}, uo{"COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO"},
@@ -170,24 +166,105 @@ TTipoContaCorrente adiantamento(const Adiantamento& a) {
     if (periodo) t.elementos.push_back({"PeriodoAplicacao", "PERIODOAPLICACAO", TipoElemento::Inteiro});
     t.elementos.push_back({a.elementoData, a.colunaData});
     t.elementos.push_back({"Credor", "NUMEROCREDOR", TipoElemento::Credor, false, "TIPOCREDOR"});
+}
+
+TTipoContaCorrente concessaoAdiantamentos() {
+    TTipoContaCorrente t;
+    t.numero = 19;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_CONCADIANTAMENTO";
+    t.item = "ConcessaoAdiantamentos";
+    t.rotulo = "(19)ConcessaoAdiantamento";
+    t.tag = "ERRO TAG: (19)CONCESSAOADIANTAMENTO";
+    t.prefixoCampo = "(19)CONCESSÃOADIANTAMENTO - ERRO: ";
+    t.prefixoS5 = "CONCESSAOADIANTAMENTO(19): ";
+    t.gravacao = "CONCESSAOADIANTAMENTO(19): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE ADIANTAMENTO "
+                 "(ADP_CCR_CONCADIANTAMENTO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; "
+                "UO: {UO}; UE: {UE}; PERIODO: {AD_PERIODO}; TIPO FORNEC: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: "
+                "{DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "CONCESSAOADIANTAMENTO(19): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                            "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+                            "{ORGAO}, UO: {UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, PERÍODO DE APLICAÇÃO: "
+                            "{PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA "
+                            "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "CONCESSAOADIANTAMENTO(19): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, "
+                          "UO: {UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, PERÍODO DE APLICAÇÃO: "
+                          "{PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA "
+                          "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    adiantamento(t, {"**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATAPAGAMENTO", "DataPagamento", ""});
+    return t;
+}
+
+TTipoContaCorrente utilizadoAdiantamentos() {
+    TTipoContaCorrente t;
+    t.numero = 20;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_UTILADIANTAMENTO";
+    t.item = "UtilizadoAdiantamentos";
+    t.rotulo = "(20)UtilizadoAdiantamento";
+    t.tag = "ERRO TAG: (20)ADIANTAMENTOUTILIZADO";
+    t.prefixoCampo = "(20)ADIANTAMENTOUTILIZADO - ERRO: ";
+    t.prefixoS5 = "ADIANTAMENTOUTILIZADO(20): ";
+    t.gravacao = "ADIANTAMENTOUTILIZADO(20): ERRO AO GRAVAR A TABELA DE ADIANTAMENTO UTILIZADO "
+                 "(ADP_CCR_UTILADIANTAMENTO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; "
+                "UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "ADIANTAMENTOUTILIZADO(20): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                            "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+                            "{ORGAO}, UO: {UO}, UE: {UE}, DATA DA PRESTAÇÃO: {DATAPRESTACAOCONTAS}, TIPO DE CREDOR: "
+                            "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
+                            "ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "ADIANTAMENTOUTILIZADO(20): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, "
+                          "UO: {UO}, UE: {UE}, DATA DA PRESTAÇÃO: {DATAPRESTACAOCONTAS}, TIPO DE CREDOR: {TIPOCREDOR}, "
+                          "NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
+                          "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    adiantamento(t, {"**Campo Data da Prestação (DATA_XML) não pode ser vazio", "DATAPRESTACAOCONTAS",
+                     "DataPrestacaoContas", "(20)ADIANTAMENTOUTILIZADO  - ERRO: "});
+    return t;
+}
+
+TTipoContaCorrente devolucaoAdiantamentos() {
+    TTipoContaCorrente t;
+    t.numero = 21;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_DEVOLADIANTAMENTO";
+    t.item = "DevolucaoAdiantamentos";
+    t.rotulo = "(21)DevolucaoAdiantamentos";
+    t.tag = "ERRO TAG: (21)DEVOLUCAOADIANTAMENTO";
+    t.prefixoCampo = "(21)DEVOLUÇÃOADIANTAMENTOS - ERRO: ";
+    t.prefixoS5 = "DEVOLUCAOADIANTAMENTOS(21): ";
+    t.gravacao = "DEVOLUCAOADIANTAMENTOS(21): ERRO AO GRAVAR A TABELA DE DEVOLUÇÃO DE ADIANTAMENTOS "
+                 "(ADP_CCR_DEVOLADIANTAMENTO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; "
+                "UO: {UO}; UE: {UE}; TIPO FORNEC: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: "
+                "{SALDO}";
+    t.mensagemS5Diferenca = "DEVOLUCAOADIANTAMENTOS(21): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                            "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+                            "{ORGAO}, UO: {UO}, UE: {UE}, DATA DA DEVOLUÇÃO: {DATADEVOLUCAO}, TIPO DE CREDOR: "
+                            "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
+                            "ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "DEVOLUCAOADIANTAMENTOS(21): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
+                          "{ORGAO}, UO: {UO}, UE: {UE}, DATA DA DEVOLUÇÃO: {DATADEVOLUCAO}, TIPO DE CREDOR: "
+                          "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
+                          "ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    adiantamento(t, {"**Campo Data da Devolução (DATA_XML) não pode ser vazio", "DATADEVOLUCAO", "DataDevolucao", ""});
     return t;
 }
 
 // ---- (22) to (25): agreements and contracts -------------------------------------------
 
+// What each agreement gives the family beside its names and texts.
 struct Convenio {
-    int numero;
-    std::string tabela, item, rotulo, tag, prefixoCampo, prefixoS5, gravacao;
     std::string s1Data, colunaData, elementoData;
-    std::string linhaS2, diferenca, ausente;  // the zero-total line and the two comparison messages
     bool tipoAntes;  // FORN_TIPO checked before FORN_IDENT
 };
 
-TTipoContaCorrente convenio(const Convenio& c) {
-    TTipoContaCorrente t = base(c.numero, c.tabela, c.item, c.rotulo, c.tag, c.prefixoCampo, c.prefixoS5, c.gravacao);
-    t.linhaS2 = c.linhaS2;
-    t.mensagemS5Diferenca = c.diferenca;
-    t.mensagemS5Ausente = c.ausente;
+void convenio(TTipoContaCorrente& t, const Convenio& c) {
     t.juncoes = {JUNCAO_TABEMPRESA};
     t.s1SemJuncoes = true;
     t.grupo = {{"{UG}", "UG"},
@@ -225,6 +302,86 @@ TTipoContaCorrente convenio(const Convenio& c) {
                    {"NumeroConvenio/gen:Numero", "NUMEROCONVENIO"},
                    {"NumeroConvenio/gen:Ano", "ANOCONVENIO"},
                    {c.elementoData, c.colunaData}};
+}
+
+TTipoContaCorrente concessaoConvenios() {
+    TTipoContaCorrente t;
+    t.numero = 22;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_CONCESSAOCONVENIO";
+    t.item = "ConcessaoConvenios";
+    t.rotulo = "(22)ConcessaoConvenios";
+    t.tag = "ERRO TAG: (22)CONCESSAOCONVENIO";
+    t.prefixoCampo = "(22)CONCESSÃOCONVENIOS - ERRO: ";
+    t.prefixoS5 = "CONCESSÃOCONVENIOS(22): ";
+    t.gravacao = "CONCESSAOCONVENIOS(22): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE CONVÊNIOS "
+                 "(ADP_CCR_CONCESSAOCONVENIO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: {ANO_CONV}; TIPO "
+                "FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "CONCESSÃOCONVENIOS(22): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
+                            "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA CONCESSÃO: {DATACONCESSAO}, "
+                            "CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "CONCESSÃOCONVENIOS(22): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE CREDOR: "
+                          "{TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA CONCESSÃO: {DATACONCESSAO}, CONTA "
+                          "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    convenio(t, {"**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATACONCESSAO", "DataConcessao", true});
+    return t;
+}
+
+TTipoContaCorrente recebimentoConvenios() {
+    TTipoContaCorrente t;
+    t.numero = 23;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_RECEBCONVENIO";
+    t.item = "RecebimentoConvenios";
+    t.rotulo = "(23)RecebimentoConvenios";
+    t.tag = "ERRO TAG: (23)RECEBIMENTOCONVENIO";
+    t.prefixoCampo = "(23)RECEBIMENTOCONVÊNIOS - ERRO: ";
+    t.prefixoS5 = "RECEBIMENTOCONVENIOS(23): ";
+    t.gravacao = "RECEBIMENTOCONVENIOS(23): ERRO AO GRAVAR A TABELA DE RECEBIMENTO DE CONVENIOS "
+                 "(ADP_CCR_RECEBCONVENIO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: {ANO_CONV}; TIPO "
+                "FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "RECEBIMENTOCONVENIOS(23): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
+                            "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA RECEBIMENTO: "
+                            "{DATARECEBIMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "RECEBIMENTOCONVENIOS(23): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
+                          "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA RECEBIMENTO: "
+                          "{DATARECEBIMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
+                          "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    convenio(t, {"**Campo Data do Recebimento (DATA_XML) não pode ser vazio", "DATARECEBIMENTO", "DataRecebimento",
+                 false});
+    return t;
+}
+
+TTipoContaCorrente quitacaoConvenios() {
+    TTipoContaCorrente t;
+    t.numero = 24;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_QUITACAOCONVENIO";
+    t.item = "QuitacaoConvenios";
+    t.rotulo = "(24)QuitacaoConvenios";
+    t.tag = "ERRO TAG: (24)QUITACAOCONVENIO";
+    t.prefixoCampo = "(24)QUITAÇÃOCONVÊNIOS - ERRO: ";
+    t.prefixoS5 = "QUITACAOCONVENIO(24): ";
+    t.gravacao = "QUITACAOCONVENIO(24): ERRO AO GRAVAR A TABELA DE QUITAÇÃO DE CONVENIOS (ADP_CCR_QUITACAOCONVENIO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: {ANO_CONV}; TIPO "
+                "FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "QUITACAOCONVENIO(24): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
+                            "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA QUITAÇÃO: {DATAQUITACAO}, "
+                            "CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "QUITACAOCONVENIO(24): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE CREDOR: "
+                          "{TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA QUITAÇÃO: {DATAQUITACAO}, CONTA "
+                          "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    convenio(t, {"**Campo Data da Quitação (DATA_XML) não pode ser vazio", "DATAQUITACAO", "DataQuitacao", false});
     return t;
 }
 
@@ -239,9 +396,17 @@ void numeroContrato(TContextoContasCorrentes& ctx, const TTipoContaCorrente&, co
 }
 
 TTipoContaCorrente contratos() {
-    TTipoContaCorrente t = base(25, "ADP_CCR_CONTRATOS", "Contratos", "(25)Contratos", "ERRO TAG: (25)CONTRATOS",
-                                "(25)CONTRATOS - ERRO: ", "CONTRATOS(25): ",
-                                "CONTRATO(25): ERRO AO GRAVAR A TABELA DE CONTRATOS (ADP_CCR_CONTRATOS)!");
+    TTipoContaCorrente t;
+    t.numero = 25;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_CONTRATOS";
+    t.item = "Contratos";
+    t.rotulo = "(25)Contratos";
+    t.tag = "ERRO TAG: (25)CONTRATOS";
+    t.prefixoCampo = "(25)CONTRATOS - ERRO: ";
+    t.prefixoS5 = "CONTRATOS(25): ";
+    t.gravacao = "CONTRATO(25): ERRO AO GRAVAR A TABELA DE CONTRATOS (ADP_CCR_CONTRATOS)!";
+    comum(t);
     t.linhaS2 =
         "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONTRATO: {NUMCONTRATO}; ANO: {ANO_CONTRATO}; "
         "TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT} == SALDO: {SALDO}";
@@ -293,14 +458,7 @@ TTipoContaCorrente contratos() {
 
 // ---- (26) and (27): pre-commitment and used appropriation ----------------------------------
 
-TTipoContaCorrente orcamentario(bool pre) {
-    TTipoContaCorrente t =
-        pre ? base(26, "ADP_CCR_PREEMPENHO", "PreEmpenho", "(26)PreEmpenho", "ERRO TAG: (26)PREEMPENHO",
-                   "(26)PREEMPENHO - ERRO: ", "PREEMPENHO(26): ",
-                   "PREEMPENHO(26): ERRO AO GRAVAR A TABELA DE PRÉ-EMPENHO (ADP_CCR_PREEMPENHO)!")
-            : base(27, "ADP_CCR_DOTACAOUTILIZADA", "DotacaoUtilizada", "(27)DotacaoUtilizada",
-                   "ERRO TAG: (27)DOTACAOUTILIZADA", "(27)DOTAÇÃOUTILIZADA - ERRO: ", "DOTACAOUTILIZADA(27): ",
-                   "DOTACAOUTILIZADA(27): ERRO AO GRAVAR A TABELA DE DOTAÇÃO UTILIZADA (ADP_CCR_DOTACAOUTILIZADA)!");
+void orcamentario(TTipoContaCorrente& t, bool pre) {
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"}};
     if (pre) t.grupo.insert(t.grupo.end(), {{"CONDIA_TCE.PROCESSO", "PROCESSO"}, {"CONDIA_TCE.DATA_XML", "DATA_XML"}});
@@ -437,6 +595,37 @@ TTipoContaCorrente orcamentario(bool pre) {
                                      "\r" + "EFETUE NOVAMENTE O LANÇAMENTO DE ABERTURA!!!";
         t.laco = LacoCancelamento::Pergunta;
     }
+}
+
+TTipoContaCorrente preEmpenho() {
+    TTipoContaCorrente t;
+    t.numero = 26;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_PREEMPENHO";
+    t.item = "PreEmpenho";
+    t.rotulo = "(26)PreEmpenho";
+    t.tag = "ERRO TAG: (26)PREEMPENHO";
+    t.prefixoCampo = "(26)PREEMPENHO - ERRO: ";
+    t.prefixoS5 = "PREEMPENHO(26): ";
+    t.gravacao = "PREEMPENHO(26): ERRO AO GRAVAR A TABELA DE PRÉ-EMPENHO (ADP_CCR_PREEMPENHO)!";
+    comum(t);
+    orcamentario(t, true);
+    return t;
+}
+
+TTipoContaCorrente dotacaoUtilizada() {
+    TTipoContaCorrente t;
+    t.numero = 27;
+    t.parte = 5;
+    t.tabela = "ADP_CCR_DOTACAOUTILIZADA";
+    t.item = "DotacaoUtilizada";
+    t.rotulo = "(27)DotacaoUtilizada";
+    t.tag = "ERRO TAG: (27)DOTACAOUTILIZADA";
+    t.prefixoCampo = "(27)DOTAÇÃOUTILIZADA - ERRO: ";
+    t.prefixoS5 = "DOTACAOUTILIZADA(27): ";
+    t.gravacao = "DOTACAOUTILIZADA(27): ERRO AO GRAVAR A TABELA DE DOTAÇÃO UTILIZADA (ADP_CCR_DOTACAOUTILIZADA)!";
+    comum(t);
+    orcamentario(t, false);
     return t;
 }
 
@@ -445,132 +634,15 @@ TTipoContaCorrente orcamentario(bool pre) {
 std::vector<TTipoContaCorrente> TIPOS_PARTE_5() {
     std::vector<TTipoContaCorrente> v;
     v.push_back(gerador("GERA_CC_ARRECADACAO_DIARIA", arrecadacaoDiaria()));
-    v.push_back(gerador(
-        "GERA_CC_CONCESSAO_ADIANTAMENTOS",
-        adiantamento({19, "ADP_CCR_CONCADIANTAMENTO", "ConcessaoAdiantamentos", "(19)ConcessaoAdiantamento",
-                      "ERRO TAG: (19)CONCESSAOADIANTAMENTO",
-                      "(19)CONCESSÃOADIANTAMENTO - ERRO: ", "CONCESSAOADIANTAMENTO(19): ",
-                      "CONCESSAOADIANTAMENTO(19): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE ADIANTAMENTO "
-                      "(ADP_CCR_CONCADIANTAMENTO)!",
-                      "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATAPAGAMENTO", "DataPagamento",
-                      "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; "
-                      "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; PERIODO: {AD_PERIODO}; TIPO FORNEC: "
-                      "{FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}",
-                      "CONCESSAOADIANTAMENTO(19): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
-                      "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
-                      "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, PERÍODO DE "
-                      "APLICAÇÃO: {PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: "
-                      "{NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                      "CONCESSAOADIANTAMENTO(19): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
-                      "{ORGAO}, UO: {UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, PERÍODO DE "
-                      "APLICAÇÃO: {PERIODOAPLICACAO}, TIPO DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: "
-                      "{NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
-                      "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
-                      ""})));
-    v.push_back(gerador(
-        "GERA_CC_UTILIZADO_ADIANTAMENTOS",
-        adiantamento(
-            {20, "ADP_CCR_UTILADIANTAMENTO", "UtilizadoAdiantamentos", "(20)UtilizadoAdiantamento",
-             "ERRO TAG: (20)ADIANTAMENTOUTILIZADO", "(20)ADIANTAMENTOUTILIZADO - ERRO: ", "ADIANTAMENTOUTILIZADO(20): ",
-             "ADIANTAMENTOUTILIZADO(20): ERRO AO GRAVAR A TABELA DE ADIANTAMENTO UTILIZADO "
-             "(ADP_CCR_UTILADIANTAMENTO)!",
-             "**Campo Data da Prestação (DATA_XML) não pode ser vazio", "DATAPRESTACAOCONTAS", "DataPrestacaoContas",
-             "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; "
-             "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
-             "ADIANTAMENTOUTILIZADO(20): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
-             "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
-             "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DA PRESTAÇÃO: {DATAPRESTACAOCONTAS}, TIPO "
-             "DE CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: "
-             "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-             "ADIANTAMENTOUTILIZADO(20): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
-             "{ORGAO}, UO: {UO}, UE: {UE}, DATA DA PRESTAÇÃO: {DATAPRESTACAOCONTAS}, TIPO DE "
-             "CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: "
-             "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
-             "ENCONTRANDO NO XML ANTERIOR!",
-             "(20)ADIANTAMENTOUTILIZADO  - ERRO: "})));
-    v.push_back(gerador(
-        "GERA_CC_DEVOLUCAO_ADIANTAMENTOS",
-        adiantamento({21, "ADP_CCR_DEVOLADIANTAMENTO", "DevolucaoAdiantamentos", "(21)DevolucaoAdiantamentos",
-                      "ERRO TAG: (21)DEVOLUCAOADIANTAMENTO",
-                      "(21)DEVOLUÇÃOADIANTAMENTOS - ERRO: ", "DEVOLUCAOADIANTAMENTOS(21): ",
-                      "DEVOLUCAOADIANTAMENTOS(21): ERRO AO GRAVAR A TABELA DE DEVOLUÇÃO DE ADIANTAMENTOS "
-                      "(ADP_CCR_DEVOLADIANTAMENTO)!",
-                      "**Campo Data da Devolução (DATA_XML) não pode ser vazio", "DATADEVOLUCAO", "DataDevolucao",
-                      "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; "
-                      "ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; TIPO FORNEC: {FORN_TIPO}; FORNEC.: "
-                      "{FORN_IDENT}; DATA: {DATA_XML} == SALDO: {SALDO}",
-                      "DEVOLUCAOADIANTAMENTOS(21): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO "
-                      "DO DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
-                      "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DA DEVOLUÇÃO: {DATADEVOLUCAO}, TIPO DE "
-                      "CREDOR: {TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: "
-                      "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                      "DEVOLUCAOADIANTAMENTOS(21): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
-                      "{ORGAO}, UO: {UO}, UE: {UE}, DATA DA DEVOLUÇÃO: {DATADEVOLUCAO}, TIPO DE CREDOR: "
-                      "{TIPOCREDOR}, NUMERO CREDOR: {NUMEROCREDOR}, CONTA CONTABIL: {CONTACONTABIL}, "
-                      "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
-                      "ANTERIOR!",
-                      ""})));
-    v.push_back(gerador(
-        "GERA_CC_CONCESSAO_CONVENIOS",
-        convenio({22, "ADP_CCR_CONCESSAOCONVENIO", "ConcessaoConvenios", "(22)ConcessaoConvenios",
-                  "ERRO TAG: (22)CONCESSAOCONVENIO", "(22)CONCESSÃOCONVENIOS - ERRO: ", "CONCESSÃOCONVENIOS(22): ",
-                  "CONCESSAOCONVENIOS(22): ERRO AO GRAVAR A TABELA DE CONCESSÃO DE CONVÊNIOS "
-                  "(ADP_CCR_CONCESSAOCONVENIO)!",
-                  "**Campo Data da Concessão (DATA_XML) não pode ser vazio", "DATACONCESSAO", "DataConcessao",
-                  "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: "
-                  "{ANO_CONV}; TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == "
-                  "SALDO: {SALDO}",
-                  "CONCESSÃOCONVENIOS(22): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
-                  "DIÁRIO ({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, "
-                  "TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA CONCESSÃO: "
-                  "{DATACONCESSAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                  "CONCESSÃOCONVENIOS(22): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
-                  "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA CONCESSÃO: "
-                  "{DATACONCESSAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} "
-                  "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
-                  true})));
-    v.push_back(gerador(
-        "GERA_CC_RECEBIMENTO_CONVENIOS",
-        convenio({23, "ADP_CCR_RECEBCONVENIO", "RecebimentoConvenios", "(23)RecebimentoConvenios",
-                  "ERRO TAG: (23)RECEBIMENTOCONVENIO",
-                  "(23)RECEBIMENTOCONVÊNIOS - ERRO: ", "RECEBIMENTOCONVENIOS(23): ",
-                  "RECEBIMENTOCONVENIOS(23): ERRO AO GRAVAR A TABELA DE RECEBIMENTO DE CONVENIOS "
-                  "(ADP_CCR_RECEBCONVENIO)!",
-                  "**Campo Data do Recebimento (DATA_XML) não pode ser vazio", "DATARECEBIMENTO", "DataRecebimento",
-                  "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: "
-                  "{ANO_CONV}; TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == "
-                  "SALDO: {SALDO}",
-                  "RECEBIMENTOCONVENIOS(23): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
-                  "DIÁRIO ({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, "
-                  "TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA RECEBIMENTO: "
-                  "{DATARECEBIMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                  "RECEBIMENTOCONVENIOS(23): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO "
-                  "DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA RECEBIMENTO: "
-                  "{DATARECEBIMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} "
-                  "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
-                  false})));
-    v.push_back(
-        gerador("GERA_CC_QUITACAO_CONVENIOS",
-                convenio({24, "ADP_CCR_QUITACAOCONVENIO", "QuitacaoConvenios", "(24)QuitacaoConvenios",
-                          "ERRO TAG: (24)QUITACAOCONVENIO", "(24)QUITAÇÃOCONVÊNIOS - ERRO: ", "QUITACAOCONVENIO(24): ",
-                          "QUITACAOCONVENIO(24): ERRO AO GRAVAR A TABELA DE QUITAÇÃO DE CONVENIOS "
-                          "(ADP_CCR_QUITACAOCONVENIO)!",
-                          "**Campo Data da Quitação (DATA_XML) não pode ser vazio", "DATAQUITACAO", "DataQuitacao",
-                          "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; CONVÊNIO: {NUMCONV}; ANO: "
-                          "{ANO_CONV}; TIPO FORNEC.: {FORN_TIPO}; FORNEC.: {FORN_IDENT}; DATA: {DATA_XML} == "
-                          "SALDO: {SALDO}",
-                          "QUITACAOCONVENIO(24): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
-                          "DIÁRIO ({SALDOINICIAL}) PARA O CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, "
-                          "TIPO DE CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA QUITAÇÃO: "
-                          "{DATAQUITACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                          "QUITACAOCONVENIO(24): CONVÊNIO >= NUMERO: {NUMEROCONVENIO}/{ANOCONVENIO}, TIPO DE "
-                          "CREDOR: {TIPOCREDOR}, NÚMERO DO CREDOR: {NUMEROCREDOR}, DATA QUITAÇÃO: "
-                          "{DATAQUITACAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
-                          "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
-                          false})));
+    v.push_back(gerador("GERA_CC_CONCESSAO_ADIANTAMENTOS", concessaoAdiantamentos()));
+    v.push_back(gerador("GERA_CC_UTILIZADO_ADIANTAMENTOS", utilizadoAdiantamentos()));
+    v.push_back(gerador("GERA_CC_DEVOLUCAO_ADIANTAMENTOS", devolucaoAdiantamentos()));
+    v.push_back(gerador("GERA_CC_CONCESSAO_CONVENIOS", concessaoConvenios()));
+    v.push_back(gerador("GERA_CC_RECEBIMENTO_CONVENIOS", recebimentoConvenios()));
+    v.push_back(gerador("GERA_CC_QUITACAO_CONVENIOS", quitacaoConvenios()));
     v.push_back(gerador("GERA_CC_CONTRATOS", contratos()));
-    v.push_back(gerador("GERA_CC_PRE_EMPENHO", orcamentario(true)));
-    v.push_back(gerador("GERA_CC_DOTACAO_UTILIZADA", orcamentario(false)));
+    v.push_back(gerador("GERA_CC_PRE_EMPENHO", preEmpenho()));
+    v.push_back(gerador("GERA_CC_DOTACAO_UTILIZADA", dotacaoUtilizada()));
     return v;
 }
 

@@ -1,6 +1,8 @@
 // Kinds (4) to (9), (12) and (14) to (17), as descriptions on the one engine.
 // Texts are the kinds' own, each written out, never derived from another.
 
+#include <array>
+
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/rotinas.h"
@@ -235,28 +237,11 @@ TTipoContaCorrente previsaoReceita() {
 
 // ---- (7) and (8): budget appropriation ---------------------------------------------
 
-struct TextosDotacao {
-    int numero;
-    const char* tabela;
-    const char* item;
-    const char* rotulo;
-    const char* tag;
-    const char* prefixoCampo;
-    const char* gravacao;
-    const char* mensagens[9];  // ORGAO, UO, UE, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, CLASSIFICACAO, FONTERECURSOS
-};
+// The messages of ORGAO, UO, UE, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO,
+// CLASSIFICACAO and FONTERECURSOS, each kind's own.
+using MensagensDotacao = std::array<const char*, 9>;
 
-TTipoContaCorrente dotacao(const TextosDotacao& x, bool alteracao) {
-    TTipoContaCorrente t;
-    t.numero = x.numero;
-    t.parte = 1;
-    t.tabela = x.tabela;
-    t.item = x.item;
-    t.rotulo = x.rotulo;
-    t.tag = x.tag;
-    t.tagS2 = std::string(x.tag) + " ";
-    t.prefixoCampo = x.prefixoCampo;
-    t.gravacao = x.gravacao;
+void dotacao(TTipoContaCorrente& t, const MensagensDotacao& mensagens, bool alteracao) {
     rotulosIe(t);
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"},
@@ -295,16 +280,16 @@ TTipoContaCorrente dotacao(const TextosDotacao& x, bool alteracao) {
             s1("CONDIA_TCE.CDCATEC", "CATEC", "**Campo Categoria Econômica (CDCATEC) não pode ser vazio")};
     if (alteracao)
         t.s1.push_back(s1("CONDIA_TCE.DATA_XML", "DATA_XML", "**Campo Data da Alteração (DATA_XML) não pode ser vazio"));
-    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::ZerosEsquerda, x.mensagens[8]};
+    TRegraColuna fonte{"FONTERECURSOS", {"FONGRUPO"}, Conversor::ZerosEsquerda, mensagens[8]};
     fonte.largura = 2;
-    t.regras = {regra("ORGAO", {"ORGAO"}, Conversor::Inteiro, x.mensagens[0]),
-                regra("UO", {"UO"}, Conversor::Inteiro, x.mensagens[1]),
-                regra("UE", {"UE"}, Conversor::Inteiro, x.mensagens[2]),
-                regra("FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, x.mensagens[3]),
-                regra("SUBFUNCAO", {"SUBFUNCAO"}, Conversor::TextoNaoVazio, x.mensagens[4]),
-                regra("PROGRAMA", {"PROGRAMA"}, Conversor::TextoNaoVazio, x.mensagens[5]),
-                regra("ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, x.mensagens[6]),
-                regra("CLASSIFICACAO", {"CATEC"}, Conversor::ClassificacaoDotacao, x.mensagens[7]),
+    t.regras = {regra("ORGAO", {"ORGAO"}, Conversor::Inteiro, mensagens[0]),
+                regra("UO", {"UO"}, Conversor::Inteiro, mensagens[1]),
+                regra("UE", {"UE"}, Conversor::Inteiro, mensagens[2]),
+                regra("FUNCAO", {"FUNCAO"}, Conversor::TextoNaoVazio, mensagens[3]),
+                regra("SUBFUNCAO", {"SUBFUNCAO"}, Conversor::TextoNaoVazio, mensagens[4]),
+                regra("PROGRAMA", {"PROGRAMA"}, Conversor::TextoNaoVazio, mensagens[5]),
+                regra("ACAO", {"PROJATIV"}, Conversor::TextoNaoVazio, mensagens[6]),
+                regra("CLASSIFICACAO", {"CATEC"}, Conversor::ClassificacaoDotacao, mensagens[7]),
                 fonte,
                 aplicacao(Condicao::UsaVinculo)};
     if (alteracao)
@@ -335,29 +320,31 @@ TTipoContaCorrente dotacao(const TextosDotacao& x, bool alteracao) {
                    {"FonteRecursos", "FONTERECURSOS"},
                    {"CodigoAplicacao", "CODIGOAPLICACAO", TipoElemento::Texto, true}};
     if (alteracao) t.elementos.push_back({"DataPublicacaoAto", "DATAPUBLICACAOATO"});
-    return t;
 }
 
 TTipoContaCorrente dotacaoOrcamentaria() {
-    TTipoContaCorrente t = dotacao(
-        {7,
-         "ADP_CCR_DOTACAOORC",
-         "DotacaoOrcamentaria",
-         "(7)DotaçãoOrçamentária",
-         "ERRO TAG: (7)DOTACAOORCAMENTÁRIA",
-         "(7)DOTAÇÃOORÇAMENTÁRIA - ERRO: ",
-         "DOTACAOORCAMENTARIA(7): ERRO AO GRAVAR A TABELA DE DOTAÇÃO ORÇAMENTÁRIA (ADP_CCR_DOTACAOORC)!",
-         {"CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
-          "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
-          "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
-          "CAMPO \"FUNÇÃO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"SUBFUNÇÃO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"CATEC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}},
-        false);
+    TTipoContaCorrente t;
+    t.numero = 7;
+    t.parte = 1;
+    t.tabela = "ADP_CCR_DOTACAOORC";
+    t.item = "DotacaoOrcamentaria";
+    t.rotulo = "(7)DotaçãoOrçamentária";
+    t.tag = "ERRO TAG: (7)DOTACAOORCAMENTÁRIA";
+    t.tagS2 = "ERRO TAG: (7)DOTACAOORCAMENTÁRIA ";
+    t.prefixoCampo = "(7)DOTAÇÃOORÇAMENTÁRIA - ERRO: ";
     t.prefixoS5 = "DOTACAOORCAMENTARIA(7): ";
+    t.gravacao = "DOTACAOORCAMENTARIA(7): ERRO AO GRAVAR A TABELA DE DOTAÇÃO ORÇAMENTÁRIA (ADP_CCR_DOTACAOORC)!";
+    dotacao(t,
+            {"CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+             "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+             "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+             "CAMPO \"FUNÇÃO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"SUBFUNÇÃO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"CATEC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+            false);
     t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGAO: {ORGAO}; UO: {UO}; UE: {UE}; FUNÇÃO: "
                 "{FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; CATEC: {CATEC}; "
                 "FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == SALDO: {SALDO}";
@@ -387,26 +374,29 @@ TTipoContaCorrente dotacaoOrcamentaria() {
 }
 
 TTipoContaCorrente alteracaoDotacao() {
-    TTipoContaCorrente t = dotacao(
-        {8,
-         "ADP_CCR_ALTERACAODOTACAO",
-         "AlteracaoDotacaoOrcamentaria",
-         "(8)AlteraçãoDotaçãoOrçamentária",
-         "ERRO TAG: (8)ALTERACAODOTACAOORCAMENTARIA",
-         "(8)ALTERAÇÃODOTAÇÃOORÇAMENTÁRIA - ERRO: ",
-         "ALTERACAODOTACAOORCAMENTARIA(8): ERRO AO GRAVAR A TABELA DE ALTERAÇÃO DE DOTAÇÃO "
-         "(ADP_CCR_ALTERACAODOTACAO)!",
-         {"CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
-          "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
-          "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
-          "CAMPO \"FUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"SUBFUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"CATEC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-          "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"}},
-        true);
+    TTipoContaCorrente t;
+    t.numero = 8;
+    t.parte = 1;
+    t.tabela = "ADP_CCR_ALTERACAODOTACAO";
+    t.item = "AlteracaoDotacaoOrcamentaria";
+    t.rotulo = "(8)AlteraçãoDotaçãoOrçamentária";
+    t.tag = "ERRO TAG: (8)ALTERACAODOTACAOORCAMENTARIA";
+    t.tagS2 = "ERRO TAG: (8)ALTERACAODOTACAOORCAMENTARIA ";
+    t.prefixoCampo = "(8)ALTERAÇÃODOTAÇÃOORÇAMENTÁRIA - ERRO: ";
     t.prefixoS5 = "ALTERACAODOTACAOORCAMENTARIA(8): ";
+    t.gravacao = "ALTERACAODOTACAOORCAMENTARIA(8): ERRO AO GRAVAR A TABELA DE ALTERAÇÃO DE DOTAÇÃO "
+                 "(ADP_CCR_ALTERACAODOTACAO)!";
+    dotacao(t,
+            {"CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+             "CAMPO \"COD. REZERE\" DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+             "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!",
+             "CAMPO \"FUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"SUBFUNCAO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"PROGRAMA\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"PROJATIV\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"CATEC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
+             "CAMPO \"FONGRUPO\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"},
+            true);
     t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGAO: {ORGAO}; UO: {UO}; UE: {UE}; FUNÇÃO: "
                 "{FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; CATEC: {CATEC}; "
                 "FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO}; DATA: {DATA_XML} == SALDO: {SALDO}";
@@ -705,39 +695,18 @@ bool semNumero(TContextoContasCorrentes&, const TTipoContaCorrente&, const plat:
     return v.isNull() || v.asString().empty();
 }
 
-struct TextosEstagio {
-    int numero;
-    int parte;
-    const char* tabela;
-    const char* item;
-    const char* rotulo;
-    const char* tag;
-    const char* prefixoCampo;
-    const char* prefixoDataAno;  // the ANO_DOC and DATA_XML messages' own
-    const char* prefixoS5;
-    const char* gravacao;
-    const char* colunaData;
-    const char* elementoData;
-    const char* linhaData;
-    const char* mensagemS5Diferenca;
-    const char* mensagemS5Ausente;
+// The stage's date: its stored column and element, its row-check line, and
+// the prefix of the ANO_DOC and DATA_XML messages (the kind's own).
+struct DataEstagio {
+    const char* coluna;
+    const char* elemento;
+    const char* linhaS1;
+    const char* prefixo;
 };
 
-TTipoContaCorrente estagioEmpenho(const TextosEstagio& x) {
-    TTipoContaCorrente t;
-    t.numero = x.numero;
-    t.parte = x.parte;
-    t.tabela = x.tabela;
-    t.item = x.item;
-    t.rotulo = x.rotulo;
-    t.tag = x.tag;
-    t.prefixoCampo = x.prefixoCampo;
-    t.prefixoS5 = x.prefixoS5;
-    t.gravacao = x.gravacao;
+void estagioEmpenho(TTipoContaCorrente& t, const DataEstagio& data) {
     t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
                 "{ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
-    t.mensagemS5Diferenca = x.mensagemS5Diferenca;
-    t.mensagemS5Ausente = x.mensagemS5Ausente;
     rotulosIe(t);
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
     t.grupo = {{"{UG}", "UG"},
@@ -753,15 +722,15 @@ TTipoContaCorrente estagioEmpenho(const TextosEstagio& x) {
             s1("COALESCE(CONDIA_TCE.UO, TABORGAO.CODREZERE)", "UO",
                "**Campo Unidade Orçamentária (UO) não pode ser vazio"),
             s1("COALESCE(CONDIA_TCE.UE,TABUNIDADE.CODREZERE)", "UE", "**Campo Unidade Executora (UE) não pode ser vazio"),
-            s1("CONDIA_TCE.DATA_XML", "DATA_XML", x.linhaData),
+            s1("CONDIA_TCE.DATA_XML", "DATA_XML", data.linhaS1),
             s1("CONDIA_TCE.NDOC", "NDOC", "**Campo Número do Empenho (NDOC) não pode ser vazio"),
             s1("CONDIA_TCE.ANO_DOC", "ANO_DOC", "**Campo Ano do Empenho (ANO_DOC) não pode ser vazio")};
     TRegraColuna ano{"ANOEMPENHO", {"ANO_DOC"}, Conversor::TextoNaoVazio,
                      "CAMPO \"ANO_DOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
-    ano.prefixo = x.prefixoDataAno;
-    TRegraColuna data{x.colunaData, {"DATA_XML"}, Conversor::Data,
-                      "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
-    data.prefixo = x.prefixoDataAno;
+    ano.prefixo = data.prefixo;
+    TRegraColuna dia{data.coluna, {"DATA_XML"}, Conversor::Data,
+                     "CAMPO \"DATA_XML\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"};
+    dia.prefixo = data.prefixo;
     t.regras = {
         regra("ORGAO", {"ORGAO"}, Conversor::Inteiro,
               "CAMPO \"COD. REZERE\" DA ENTIDADE {UG} NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
@@ -770,10 +739,10 @@ TTipoContaCorrente estagioEmpenho(const TextosEstagio& x) {
         regra("UE", {"UE"}, Conversor::Inteiro,
               "CAMPO \"COD. REZERE\" DA UNIDADE EXECUTORA NÃO INFORMADO NAS CLASSIFICAÇÕES INICIAIS!!!"),
         regra("NUMEROEMPENHO", {"NDOC"}, Conversor::TextoNaoVazio, "CAMPO \"NDOC\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!"),
-        ano, data};
+        ano, dia};
     t.chaveAbertura = {"UG", "ORGAO", "UO", "UE", "NDOC", "ANO_DOC", "DATA_XML", "BALCO"};
     t.pulaChaveRepetida = true;
-    t.chaveS5 = {"ORGAO", "UO", "UE", "NUMEROEMPENHO", "ANOEMPENHO", x.colunaData};
+    t.chaveS5 = {"ORGAO", "UO", "UE", "NUMEROEMPENHO", "ANOEMPENHO", data.coluna};
     t.cancelamento = PontoCancelamento::DentroS3;
     t.elementoEntidade = false;
     t.elementos = {{"EntidadeOrcamentaria/gen:Orgao", "ORGAO", TipoElemento::Inteiro},
@@ -781,79 +750,109 @@ TTipoContaCorrente estagioEmpenho(const TextosEstagio& x) {
                    {"EntidadeOrcamentaria/gen:UE", "UE", TipoElemento::Inteiro},
                    {"NumeroEmpenho/gen:Numero", "NUMEROEMPENHO"},
                    {"NumeroEmpenho/gen:Ano", "ANOEMPENHO"},
-                   {x.elementoData, x.colunaData}};
+                   {data.elemento, data.coluna}};
+}
+
+TTipoContaCorrente vencimentoEmpenho() {
+    TTipoContaCorrente t;
+    t.numero = 14;
+    t.parte = 3;
+    t.tabela = "ADP_CCR_VENCIMENTOEMPENHO";
+    t.item = "VencimentoEmpenho";
+    t.rotulo = "(14)VencimentoEmpenho";
+    t.tag = "ERRO TAG: (14)VENCIMENTOEMPENHO";
+    t.prefixoCampo = "(14)VENCIMENTOEMPENHO - ERRO: ";
+    t.prefixoS5 = "VENCIMENTOEMPENHO (14): ";
+    t.gravacao = "VENCIMENTOEMPENHO (14): ERRO AO GRAVAR A TABELA DE VENCIMENTO DE EMPENHO (ADP_CCR_VENCIMENTOEMPENHO)!";
+    t.mensagemS5Diferenca = "VENCIMENTOEMPENHO (14): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) >= EMPENHO N.º {NUMEROEMPENHO}/{ANOEMPENHO} VENCIMENTO {DATAVENCIMENTO}!";
+    t.mensagemS5Ausente = "VENCIMENTOEMPENHO (14): VENCIMENTO DO EMPENHO N.º {NUMEROEMPENHO}/{ANOEMPENHO} ORGÃO:{ORGAO} "
+                          "UO:{UO} UE:{UE} VENCIMENTO {DATAVENCIMENTO} COM SALDO: {SALDOINICIAL} E NÃO ENCONTRANDO NO "
+                          "XML ANTERIOR!";
+    estagioEmpenho(t, {"DATAVENCIMENTO", "DataVencimento", "**Campo Data de Vencimento (DATA_XML) não pode ser vazio",
+                       "(14)VENCIMENTOEMPENHO - ERRO: "});
+    t.pulaGrupo = semNumeroAviso;
+    t.s5SoComSaldo = true;
+    t.s5ValorSimples = true;
     return t;
 }
 
-std::vector<TTipoContaCorrente> estagios() {
-    std::vector<TTipoContaCorrente> v;
-    TTipoContaCorrente vencimento = estagioEmpenho(
-        {14, 3, "ADP_CCR_VENCIMENTOEMPENHO", "VencimentoEmpenho", "(14)VencimentoEmpenho",
-         "ERRO TAG: (14)VENCIMENTOEMPENHO", "(14)VENCIMENTOEMPENHO - ERRO: ", "(14)VENCIMENTOEMPENHO - ERRO: ",
-         "VENCIMENTOEMPENHO (14): ",
-         "VENCIMENTOEMPENHO (14): ERRO AO GRAVAR A TABELA DE VENCIMENTO DE EMPENHO (ADP_CCR_VENCIMENTOEMPENHO)!",
-         "DATAVENCIMENTO", "DataVencimento", "**Campo Data de Vencimento (DATA_XML) não pode ser vazio",
-         "VENCIMENTOEMPENHO (14): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) >= "
-         "EMPENHO N.º {NUMEROEMPENHO}/{ANOEMPENHO} VENCIMENTO {DATAVENCIMENTO}!",
-         "VENCIMENTOEMPENHO (14): VENCIMENTO DO EMPENHO N.º {NUMEROEMPENHO}/{ANOEMPENHO} ORGÃO:{ORGAO} UO:{UO} "
-         "UE:{UE} VENCIMENTO {DATAVENCIMENTO} COM SALDO: {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"});
-    vencimento.pulaGrupo = semNumeroAviso;
-    vencimento.s5SoComSaldo = true;
-    vencimento.s5ValorSimples = true;
-    v.push_back(gerador("GERA_CC_VENCIMENTO_EMPENHO", std::move(vencimento)));
+// (15)'s check of the entity against the remainder's record is not made:
+// its statement carries neither the local code, the number nor the date
+// of the record, and grouped by REZERE code it would compare a REZERE
+// code with a local entity number.
+TTipoContaCorrente inscricaoRPNaoProcessado() {
+    TTipoContaCorrente t;
+    t.numero = 15;
+    t.parte = 3;
+    t.tabela = "ADP_CCR_RPNPROCESSADO";
+    t.item = "InscricaoRPNaoProcessado";
+    t.rotulo = "(15)InscricaoRPNaoProcessado";
+    t.tag = "ERRO TAG: (15)INSCRICAORPNAOPROCESSADO";
+    t.prefixoCampo = "(15)INSCRICAORPNAOPROCESSADO - ERRO: ";
+    t.prefixoS5 = "INSCRICAORPNAOPROCESSADO(15): ";
+    t.gravacao = "INSCRICAORPNAOPROCESSADO(15): ERRO AO GRAVAR A TABELA DE INSCRIÇÃO DE RESTOS À PAGAR NÃO "
+                 "PROCESSADOS (ADP_CCR_RPNPROCESSADO)!";
+    t.mensagemS5Diferenca = "INSCRICAORPNAOPROCESSADO(15): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
+                            "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO DE RESTOS >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
+                            "ORGAO: {ORGAO}, UO{UO}, UE: {UE}, DATA DE INSCRIÇÃO: {DATAINSCRICAO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "INSCRICAORPNAOPROCESSADO(15): EMPENHO DE RESTOS >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
+                          "ORGAO: {ORGAO}, UO{UO}, UE: {UE}, DATA DE INSCRIÇÃO: {DATAINSCRICAO}, CONTA CONTABIL: "
+                          "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    estagioEmpenho(t, {"DATAINSCRICAO", "DataInscricao", "**Campo Data de Inscrição (DATA_XML) não pode ser vazio",
+                       "(15)INSCRICAORPNAOPROCESSADO - ERRO: "});
+    t.pulaGrupo = semNumero;
+    return t;
+}
 
-    // (15)'s check of the entity against the remainder's record is not made:
-    // its statement carries neither the local code, the number nor the date
-    // of the record, and grouped by REZERE code it would compare a REZERE
-    // code with a local entity number.
-    TTipoContaCorrente inscricao = estagioEmpenho(
-        {15, 3, "ADP_CCR_RPNPROCESSADO", "InscricaoRPNaoProcessado", "(15)InscricaoRPNaoProcessado",
-         "ERRO TAG: (15)INSCRICAORPNAOPROCESSADO", "(15)INSCRICAORPNAOPROCESSADO - ERRO: ",
-         "(15)INSCRICAORPNAOPROCESSADO - ERRO: ", "INSCRICAORPNAOPROCESSADO(15): ",
-         "INSCRICAORPNAOPROCESSADO(15): ERRO AO GRAVAR A TABELA DE INSCRIÇÃO DE RESTOS À PAGAR NÃO PROCESSADOS "
-         "(ADP_CCR_RPNPROCESSADO)!",
-         "DATAINSCRICAO", "DataInscricao", "**Campo Data de Inscrição (DATA_XML) não pode ser vazio",
-         "INSCRICAORPNAOPROCESSADO(15): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-         "({SALDOINICIAL}) PARA O EMPENHO DE RESTOS >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGAO: {ORGAO}, UO{UO}, "
-         "UE: {UE}, DATA DE INSCRIÇÃO: {DATAINSCRICAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
-         "{ENTIDADE_ZORV}!",
-         "INSCRICAORPNAOPROCESSADO(15): EMPENHO DE RESTOS >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGAO: {ORGAO}, "
-         "UO{UO}, UE: {UE}, DATA DE INSCRIÇÃO: {DATAINSCRICAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
-         "{ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"});
-    inscricao.pulaGrupo = semNumero;
-    v.push_back(gerador("GERA_CC_INSCRICAO_RP_NAO_PROCESSADO", std::move(inscricao)));
+TTipoContaCorrente pagamentoEmpenho() {
+    TTipoContaCorrente t;
+    t.numero = 16;
+    t.parte = 4;
+    t.tabela = "ADP_CCR_PAGEMPENHO";
+    t.item = "PagamentoEmpenho";
+    t.rotulo = "(16)PagamentoEmpenho";
+    t.tag = "ERRO TAG: (16)PAGAMENTOEMPENHO";
+    t.prefixoCampo = "(16)PAGAMENTOEMPENHO - ERRO: ";
+    t.prefixoS5 = "PAGAMENTOEMPENHO(16): ";
+    t.gravacao = "PAGAMENTOEMPENHO(16): ERRO AO GRAVAR A TABELA DE PAGAMENTO DE EMPENHO (ADP_CCR_PAGEMPENHO)!";
+    t.mensagemS5Diferenca = "PAGAMENTOEMPENHO(16): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, "
+                            "UO: {UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, "
+                            "ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "PAGAMENTOEMPENHO(16): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: "
+                          "{UO}, UE: {UE}, DATA DE PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, "
+                          "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
+                          "ANTERIOR!";
+    estagioEmpenho(t, {"DATAPAGAMENTO", "DataPagamento", "**Campo Data de Pagamento (DATA_XML) não pode ser vazio",
+                       "(16)PAGAMENTOEMPENHO - ERRO: "});
+    return t;
+}
 
-    v.push_back(gerador(
-        "GERA_CC_PAGAMENTO_EMPENHO",
-        estagioEmpenho(
-            {16, 4, "ADP_CCR_PAGEMPENHO", "PagamentoEmpenho", "(16)PagamentoEmpenho", "ERRO TAG: (16)PAGAMENTOEMPENHO",
-             "(16)PAGAMENTOEMPENHO - ERRO: ", "(16)PAGAMENTOEMPENHO - ERRO: ", "PAGAMENTOEMPENHO(16): ",
-             "PAGAMENTOEMPENHO(16): ERRO AO GRAVAR A TABELA DE PAGAMENTO DE EMPENHO (ADP_CCR_PAGEMPENHO)!",
-             "DATAPAGAMENTO", "DataPagamento", "**Campo Data de Pagamento (DATA_XML) não pode ser vazio",
-             "PAGAMENTOEMPENHO(16): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) "
-             "PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
-             "PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-             "PAGAMENTOEMPENHO(16): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: "
-             "{UE}, "
-             "DATA DE PAGAMENTO: {DATAPAGAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM "
-             "SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"})));
-
-    v.push_back(gerador(
-        "GERA_CC_CANCELAMENTO_RP",
-        estagioEmpenho(
-            {17, 4, "ADP_CCR_CANCELRP", "CancelamentoRP", "(17)CancelamentoRP", "ERRO TAG: (17)CANCELAMENTORP",
-             "(17)CANCELAMENTORP - ERRO: ", "(17)CANCELAMENTORR - ERRO: ", "CANCELAMENTORP(17): ",
-             "CANCELAMENTORP(17): ERRO AO GRAVAR A TABELA DE CANCELAMENTO DE RESTOS À PAGAR (ADP_CCR_CANCELRP)!",
-             "DATACANCELAMENTO", "DataCancelamento", "**Campo Data de Cancelamento (DATA_XML) não pode ser vazio",
-             "CANCELAMENTORP(17): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO ({SALDOINICIAL}) "
-             "PARA "
-             "O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA DE "
-             "CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-             "CANCELAMENTORP(17): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, "
-             "DATA DE CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: "
-             "{ENTIDADE_ZORV} "
-             "COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!"})));
-    return v;
+TTipoContaCorrente cancelamentoRP() {
+    TTipoContaCorrente t;
+    t.numero = 17;
+    t.parte = 4;
+    t.tabela = "ADP_CCR_CANCELRP";
+    t.item = "CancelamentoRP";
+    t.rotulo = "(17)CancelamentoRP";
+    t.tag = "ERRO TAG: (17)CANCELAMENTORP";
+    t.prefixoCampo = "(17)CANCELAMENTORP - ERRO: ";
+    t.prefixoS5 = "CANCELAMENTORP(17): ";
+    t.gravacao = "CANCELAMENTORP(17): ERRO AO GRAVAR A TABELA DE CANCELAMENTO DE RESTOS À PAGAR (ADP_CCR_CANCELRP)!";
+    t.mensagemS5Diferenca = "CANCELAMENTORP(17): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, "
+                            "UO: {UO}, UE: {UE}, DATA DE CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "CANCELAMENTORP(17): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, "
+                          "UE: {UE}, DATA DE CANCELAMENTO: {DATACANCELAMENTO}, CONTA CONTABIL: {CONTACONTABIL}, "
+                          "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
+                          "ANTERIOR!";
+    estagioEmpenho(t, {"DATACANCELAMENTO", "DataCancelamento",
+                       "**Campo Data de Cancelamento (DATA_XML) não pode ser vazio", "(17)CANCELAMENTORR - ERRO: "});
+    return t;
 }
 
 }  // namespace
@@ -867,7 +866,10 @@ std::vector<TTipoContaCorrente> TIPOS_PARTES_1_A_4() {
     v.push_back(gerador("GERA_CC_ALTERACAO_DOTACAO_ORCAMENTARIA", alteracaoDotacao()));
     v.push_back(gerador("GERA_CC_EMISSAO_EMPENHO", emissaoEmpenho()));
     v.push_back(gerador("GERA_CC_CRONOGRAMA_DESEMBOLSO_MENSAL", cronogramaDesembolso()));
-    for (TTipoContaCorrente& t : estagios()) v.push_back(std::move(t));
+    v.push_back(gerador("GERA_CC_VENCIMENTO_EMPENHO", vencimentoEmpenho()));
+    v.push_back(gerador("GERA_CC_INSCRICAO_RP_NAO_PROCESSADO", inscricaoRPNaoProcessado()));
+    v.push_back(gerador("GERA_CC_PAGAMENTO_EMPENHO", pagamentoEmpenho()));
+    v.push_back(gerador("GERA_CC_CANCELAMENTO_RP", cancelamentoRP()));
     return v;
 }
 

@@ -9,30 +9,19 @@ namespace contas_correntes {
 
 namespace {
 
-
-// What every kind of these Partes shares.
-TTipoContaCorrente base(int numero, int parte, const std::string& tabela, const std::string& item,
-                        const std::string& rotulo) {
-    TTipoContaCorrente t = tipoNomeado(numero, parte, tabela, item, rotulo);
+// What every kind of these Partes shares beside its names and texts.
+void comum(TTipoContaCorrente& t) {
     rotulosIe(t);
     t.semOrderBy = true;
     t.cancelamento = PontoCancelamento::DentroS3;
     t.laco = LacoCancelamento::Pergunta;
     t.juncoes = {JUNCAO_TABEMPRESA};
-    return t;
 }
 
 // Kinds (28) and (29): commitments through their location code.
-TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, const std::string& item,
-                           const std::string& rotulo, const std::string& tag, const std::string& prefixoCampo,
-                           const std::string& prefixoEmpenho, const std::string& prefixoS5, const std::string& gravacao,
-                           const char* linhaS2, const char* diferenca, const char* ausente, bool comData) {
-    TTipoContaCorrente t = base(numero, parte, tabela, item, rotulo);
-    textos(t, tag, prefixoCampo, prefixoS5, gravacao);
+// `prefixoEmpenho` is the NDOC and ANO_DOC messages' own prefix.
+void empenho(TTipoContaCorrente& t, const std::string& prefixoEmpenho, bool comData) {
     t.juncoes = {JUNCOES_LOCAL[0], JUNCOES_LOCAL[1], JUNCOES_LOCAL[2]};
-    t.linhaS2 = linhaS2;
-    t.mensagemS5Diferenca = diferenca;
-    t.mensagemS5Ausente = ausente;
     t.grupo = {{"{UG}", "UG"},
                {"CONDIA_TCE.NDOC", "NDOC"},
                {"CONDIA_TCE.ANO_DOC", "ANO_DOC"},
@@ -79,22 +68,62 @@ TTipoContaCorrente empenho(int numero, int parte, const std::string& tabela, con
                    {"NumeroEmpenho/gen:Numero", "NUMEROEMPENHO"},
                    {"NumeroEmpenho/gen:Ano", "ANOEMPENHO"}};
     if (comData) t.elementos.push_back({"DataLiquidacao", "DATALIQUIDACAO"});
+}
+
+TTipoContaCorrente empenhoEmitido() {
+    TTipoContaCorrente t;
+    t.numero = 28;
+    t.parte = 6;
+    t.tabela = "ADP_CCR_EMPENHOEMITIDO";
+    t.item = "EmpenhoEmitido";
+    t.rotulo = "(28)EmpenhoEmitido";
+    t.tag = "ERRO TAG: (28)EMPENHOEMITIDO";
+    t.prefixoCampo = "(28)EMPENHOEMITIDO - ERRO: ";
+    t.prefixoS5 = "EMPENHOEMITIDO(28): ";
+    t.gravacao = "EMPENHOEMITIDO(28): ERRO AO GRAVAR A TABELA DE EMPENHO EMITIDO (ADP_CCR_EMPENHOEMITIDO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; "
+                "UO: {UO}; UE: {UE} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "EMPENHOEMITIDO(28): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, "
+                            "UO: {UO}, UE: {UE}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "EMPENHOEMITIDO(28): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: "
+                          "{UO}, UE: {UE}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO "
+                          "DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!";
+    empenho(t, "(28)EMPENHOEMITIDO  - ERRO: ", false);
+    return t;
+}
+
+TTipoContaCorrente liquidacaoEmpenho() {
+    TTipoContaCorrente t;
+    t.numero = 29;
+    t.parte = 7;
+    t.tabela = "ADP_CCR_LIQUIDACAOEMPENHO";
+    t.item = "LiquidacaoEmpenho";
+    t.rotulo = "(29)LiquidacaoEmpenho";
+    t.tag = "ERRO TAG: (29)LIQUIDACAOEMPENHO";
+    t.prefixoCampo = "(29)LIQUIDAÇÃOEMPENHO - ERRO: ";
+    t.prefixoS5 = "LIQUIDACAOEMPENHO(29): ";
+    t.gravacao = "LIQUIDACAOEMPENHO(29): ERRO AO GRAVAR A TABELA DE LIQUIDAÇÃO DE EMPENHO (ADP_CCR_LIQUIDACAOEMPENHO)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: {ORGAO}; "
+                "UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "LIQUIDACAOEMPENHO(29): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, "
+                            "UO: {UO}, UE: {UE}, DATA LIQUIDAÇÃO: {DATALIQUIDACAO}, CONTA CONTABIL: {CONTACONTABIL}, "
+                            "ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "LIQUIDACAOEMPENHO(29): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: "
+                          "{UO}, UE: {UE}, DATA LIQUIDAÇÃO: {DATALIQUIDACAO}, CONTA CONTABIL: {CONTACONTABIL}, "
+                          "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
+                          "ANTERIOR!";
+    empenho(t, "(29)LIQUIDAÇÃOEMPENHO - ERRO: ", true);
     return t;
 }
 
 // Kinds (30) and (32): one body, grantor or receiver.
-TTipoContaCorrente orgao(int numero, const std::string& tabela, const std::string& item, const std::string& rotulo,
-                         const std::string& tag, const std::string& prefixoCampo, const std::string& prefixoS5,
-                         const std::string& gravacao, const std::string& coluna, const char* linhaS1,
-                         const char* campoVazio, const char* linhaS2, const char* diferenca, const char* ausente) {
-    TTipoContaCorrente t = base(numero, 7, tabela, item, rotulo);
-    t.tag = tag;
-    t.prefixoCampo = prefixoCampo;
-    t.prefixoS5 = prefixoS5;
-    t.gravacao = gravacao;
-    t.linhaS2 = linhaS2;
-    t.mensagemS5Diferenca = diferenca;
-    t.mensagemS5Ausente = ausente;
+// `coluna` is the journal's column of the body, `linhaS1` its row-check line
+// and `campoVazio` the message of an empty one.
+void orgao(TTipoContaCorrente& t, const std::string& coluna, const char* linhaS1, const char* campoVazio) {
     t.grupo = {{"{UG}", "UG"}, {"CONDIA_TCE." + coluna, coluna}, {"CONDIA_TCE.BALCO", "BALCO"}};
     t.s1 = {{"CONDIA_TCE." + coluna, coluna, linhaS1}};
     t.regras = {{"ORGAO", {coluna}, Conversor::Inteiro, campoVazio}};
@@ -102,17 +131,70 @@ TTipoContaCorrente orgao(int numero, const std::string& tabela, const std::strin
     t.pulaChaveRepetida = true;
     t.chaveS5 = {"ORGAO"};
     t.elementos = {{"Orgao", "ORGAO", TipoElemento::Inteiro}};
+}
+
+TTipoContaCorrente orgaoRecebedor() {
+    TTipoContaCorrente t;
+    t.numero = 30;
+    t.parte = 7;
+    t.tabela = "ADP_CCR_ORGAORECEBEDOR";
+    t.item = "OrgaoRecebedor";
+    t.rotulo = "(30)OrgaoRecebedor";
+    t.tag = "ERRO TAG: (30)ORGAORECEBEDOR";
+    t.prefixoCampo = "(30)ORGÃRECEBEDOR - ERRO: ";
+    t.prefixoS5 = "ORGAORECEBEDOR(30): ";
+    t.gravacao = "ORGAORECEBEDOR(30): ERRO AO GRAVAR A TABELA DE ORGÃO RECEBEDOR (ADP_CCR_ORGAORECEBEDOR)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO RECEBEDOR: {ORGAORECEBEDOR} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "ORGAORECEBEDOR(30): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O ORGÃO RECEBEDOR >= ORGÃO REZERE: {ORGAO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "ORGAORECEBEDOR(30): ORGÃO RECEBEDOR >= ORGÃO REZERE: {ORGAO}, CONTA CONTABIL: "
+                          "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
+                          "ENCONTRANDO NO XML ANTERIOR!";
+    orgao(t, "ORGAORECEBEDOR", "**Campo Orgão Recebedor (ORGAORECEBEDOR) não pode ser vazio",
+          "CAMPO \"ORGAORECEBEDOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!");
+    return t;
+}
+
+TTipoContaCorrente orgaoConcessor() {
+    TTipoContaCorrente t;
+    t.numero = 32;
+    t.parte = 7;
+    t.tabela = "ADP_CCR_ORGAOCONCESSOR";
+    t.item = "OrgaoConcessor";
+    t.rotulo = "(32)OrgaoConcessor";
+    t.tag = "ERRO TAG: (32)ORGAOCONCESSOR";
+    t.prefixoCampo = "(32)ORGÃOCONCESSOR - ERRO: ";
+    t.prefixoS5 = "ORGAOCONCESSOR(32): ";
+    t.gravacao = "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!";
+    comum(t);
+    t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR} == SALDO: {SALDO}";
+    t.mensagemS5Diferenca = "ORGAOCONCESSOR(32): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
+                            "({SALDOINICIAL}) PARA O ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: "
+                            "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!";
+    t.mensagemS5Ausente = "ORGAOCONCESSOR(32): ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, "
+                          "ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML "
+                          "ANTERIOR!";
+    orgao(t, "ORGAOCONCESSOR", "**Campo Orgão Concessor (ORGAOCONCESSOR) não pode ser vazio",
+          "CAMPO \"ORGAOCONCESSOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!");
+    t.cancelamento = PontoCancelamento::DentroS3AntesAbertura;
     return t;
 }
 
 TTipoContaCorrente transferenciaPrevidenciaria() {
-    TTipoContaCorrente t = base(31, 7, "ADP_CCR_TRANSFPREVIDENC", "TransferenciaPrevidenciaria",
-                                "(31)TransferenciaPrevidenciaria");
+    TTipoContaCorrente t;
+    t.numero = 31;
+    t.parte = 7;
+    t.tabela = "ADP_CCR_TRANSFPREVIDENC";
+    t.item = "TransferenciaPrevidenciaria";
+    t.rotulo = "(31)TransferenciaPrevidenciaria";
     t.tag = "ERRO TAG: (31)TRANSFERENCIAPREVIDENCIARIA";
     t.prefixoCampo = "(31)TRANSFERENCIAPREVIDENCIARIA - ERRO: ";
     t.prefixoS5 = "TRANSFERENCIAPREVIDENCIARIA(31): ";
     t.gravacao = "TRANSFERENCIAPREVIDENCIARIA(31): ERRO AO GRAVAR A TABELA DE TRANSF. PREVIDÊNCIARIA "
                  "(ADP_CCR_TRANSFPREVIDENC)!";
+    comum(t);
     t.linhaS2 = "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; FUNÇÃO: {FUNCAO}; SUBFUNÇÃO: {SUBFUNCAO}; "
                 "PROGRAMA: {PROGRAMA}; PROJATIV: {PROJATIV}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == "
                 "SALDO: {SALDO}";
@@ -205,13 +287,18 @@ void cronograma(TTipoContaCorrente& t, const std::string& prefixo, const std::st
 }
 
 TTipoContaCorrente cronogramaFinanceiro() {
-    TTipoContaCorrente t = base(33, 7, "ADP_CCR_CROTRANFIN", "CronogramaTransferenciasFinanceiras",
-                                "(33)CronogramaTransferenciasFinanceiras");
+    TTipoContaCorrente t;
+    t.numero = 33;
+    t.parte = 7;
+    t.tabela = "ADP_CCR_CROTRANFIN";
+    t.item = "CronogramaTransferenciasFinanceiras";
+    t.rotulo = "(33)CronogramaTransferenciasFinanceiras";
     t.tag = "ERRO TAG: (33)CRONOGRAMATRANSFERENCIASFINANCEIRAS";
     t.prefixoCampo = "(33)CRONOGRAMATRANSFERENCIAFINANCEIRAS - ERRO: ";
     t.prefixoS5 = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): ";
     t.gravacao = "CRONOGRAMATRANSFERENCIASFINANCEIRAS(33): ERRO AO GRAVAR A TABELA DE CRONOGRAMA DE TRANSF. "
                  "FINANCEIRA (ADP_CCR_CROTRANFIN)!";
+    comum(t);
     t.linhaS2 =
         "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR}; ORGÃO "
         "RECEBEDOR: {ORGAORECEBEDOR}; MÊS: {MES}; FONTE: {FONGRUPO}; VINCULO: {VINGRUPO}.{VINCODIGO} == "
@@ -245,13 +332,18 @@ TTipoContaCorrente cronogramaFinanceiro() {
 }
 
 TTipoContaCorrente cronogramaPrevidenciario() {
-    TTipoContaCorrente t = base(34, 7, "ADP_CCR_CROTRANPREV", "CronogramaTransferenciasPrevidenciarias",
-                                "(34)CronogramaTransferenciasPrevidenciarias");
+    TTipoContaCorrente t;
+    t.numero = 34;
+    t.parte = 7;
+    t.tabela = "ADP_CCR_CROTRANPREV";
+    t.item = "CronogramaTransferenciasPrevidenciarias";
+    t.rotulo = "(34)CronogramaTransferenciasPrevidenciarias";
     t.tag = "ERRO TAG: (34)CRONOGRAMATRANSFERENCIAPREVIDENCIARIA";
     t.prefixoCampo = "(34)CRONOGRAMATRANSFPREV  - ERRO: ";
     t.prefixoS5 = "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): ";
     t.gravacao = "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): ERRO AO GRAVAR A TABELA DE CRONOGRAMA DE TRANSF. "
                  "PREVID.(ADP_CCR_CROTRANPREV)!";
+    comum(t);
     t.semS2 = true;
     t.mensagemS5Diferenca =
         "CRONOGRAMATRANSFERENCIASPREVIDENCIARIAS(34): SALDO DO XML ANTERIOR ({ANTERIOR}) "
@@ -314,13 +406,18 @@ TTipoContaCorrente cronogramaPrevidenciario() {
 }
 
 TTipoContaCorrente antecipacaoReceita() {
-    TTipoContaCorrente t = base(35, 7, "ADP_CCR_ANTECRECEITA", "AntecipacaoReceitaOrcamentaria",
-                                "(35)AntecipaçãoReceitaOrçamentária");
+    TTipoContaCorrente t;
+    t.numero = 35;
+    t.parte = 7;
+    t.tabela = "ADP_CCR_ANTECRECEITA";
+    t.item = "AntecipacaoReceitaOrcamentaria";
+    t.rotulo = "(35)AntecipaçãoReceitaOrçamentária";
     t.tag = "ERRO TAG: (35)ANTECIPACAORECEITAORCAMENTARIA";
     t.prefixoCampo = "(35)ANTECRECEITAOR - ERRO: ";
     t.prefixoS5 = "ANTECIPACAORECEITAORCAMENTARIA(35): ";
     t.gravacao = "ANTECIPACAORECEITAORCAMENTARIA(35): ERRO AO GRAVAR A TABELA DE ANTECIPAÇÃO DE RECEITA "
                  "(ADP_CCR_ANTECRECEITA)!";
+    comum(t);
     t.semS2 = true;
     t.mensagemS5Diferenca =
         "ANTECIPACAORECEITAORCAMENTARIA(35): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO "
@@ -386,68 +483,11 @@ TTipoContaCorrente antecipacaoReceita() {
 
 std::vector<TTipoContaCorrente> TIPOS_PARTES_6_E_7() {
     std::vector<TTipoContaCorrente> v;
-    v.push_back(gerador(
-        "GERA_CC_EMPENHO_EMITIDO",
-        empenho(28, 6, "ADP_CCR_EMPENHOEMITIDO", "EmpenhoEmitido", "(28)EmpenhoEmitido", "ERRO TAG: (28)EMPENHOEMITIDO",
-                "(28)EMPENHOEMITIDO - ERRO: ", "(28)EMPENHOEMITIDO  - ERRO: ", "EMPENHOEMITIDO(28): ",
-                "EMPENHOEMITIDO(28): ERRO AO GRAVAR A TABELA DE EMPENHO EMITIDO (ADP_CCR_EMPENHOEMITIDO)!",
-                "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: {ANO_DOC}; ORGÃO.: "
-                "{ORGAO}; UO: {UO}; UE: {UE} == SALDO: {SALDO}",
-                "EMPENHOEMITIDO(28): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-                "({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: "
-                "{UO}, UE: {UE}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                "EMPENHOEMITIDO(28): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: {ORGAO}, UO: {UO}, "
-                "UE: {UE}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE "
-                "{SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!",
-                false)));
-    v.push_back(gerador("GERA_CC_LIQUIDACAO_EMPENHO",
-                        empenho(29, 7, "ADP_CCR_LIQUIDACAOEMPENHO", "LiquidacaoEmpenho", "(29)LiquidacaoEmpenho",
-                                "ERRO TAG: (29)LIQUIDACAOEMPENHO", "(29)LIQUIDAÇÃOEMPENHO - ERRO: ",
-                                "(29)LIQUIDAÇÃOEMPENHO - ERRO: ", "LIQUIDACAOEMPENHO(29): ",
-                                "LIQUIDACAOEMPENHO(29): ERRO AO GRAVAR A TABELA DE LIQUIDAÇÃO DE EMPENHO "
-                                "(ADP_CCR_LIQUIDACAOEMPENHO)!",
-                                "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; EMPENHO: {NDOC}; ANO: "
-                                "{ANO_DOC}; ORGÃO.: {ORGAO}; UO: {UO}; UE: {UE}; DATA: {DATA_XML} == SALDO: {SALDO}",
-                                "LIQUIDACAOEMPENHO(29): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO "
-                                "DIÁRIO ({SALDOINICIAL}) PARA O EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, "
-                                "ORGÃO: {ORGAO}, UO: {UO}, UE: {UE}, DATA LIQUIDAÇÃO: {DATALIQUIDACAO}, CONTA "
-                                "CONTABIL: {CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                                "LIQUIDACAOEMPENHO(29): EMPENHO >= NUMERO: {NUMEROEMPENHO}/{ANOEMPENHO}, ORGÃO: "
-                                "{ORGAO}, UO: {UO}, UE: {UE}, DATA LIQUIDAÇÃO: {DATALIQUIDACAO}, CONTA CONTABIL: "
-                                "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
-                                "ENCONTRANDO NO XML ANTERIOR!",
-                                true)));
-    v.push_back(
-        gerador("GERA_CC_ORGAO_RECEBEDOR",
-                orgao(30, "ADP_CCR_ORGAORECEBEDOR", "OrgaoRecebedor", "(30)OrgaoRecebedor",
-                      "ERRO TAG: (30)ORGAORECEBEDOR", "(30)ORGÃRECEBEDOR - ERRO: ", "ORGAORECEBEDOR(30): ",
-                      "ORGAORECEBEDOR(30): ERRO AO GRAVAR A TABELA DE ORGÃO RECEBEDOR (ADP_CCR_ORGAORECEBEDOR)!",
-                      "ORGAORECEBEDOR", "**Campo Orgão Recebedor (ORGAORECEBEDOR) não pode ser vazio",
-                      "CAMPO \"ORGAORECEBEDOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-                      "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO RECEBEDOR: {ORGAORECEBEDOR} == "
-                      "SALDO: {SALDO}",
-                      "ORGAORECEBEDOR(30): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-                      "({SALDOINICIAL}) PARA O ORGÃO RECEBEDOR >= ORGÃO REZERE: {ORGAO}, CONTA CONTABIL: "
-                      "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-                      "ORGAORECEBEDOR(30): ORGÃO RECEBEDOR >= ORGÃO REZERE: {ORGAO}, CONTA CONTABIL: "
-                      "{CONTACONTABIL}, ENTIDADE ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO "
-                      "ENCONTRANDO NO XML ANTERIOR!")));
+    v.push_back(gerador("GERA_CC_EMPENHO_EMITIDO", empenhoEmitido()));
+    v.push_back(gerador("GERA_CC_LIQUIDACAO_EMPENHO", liquidacaoEmpenho()));
+    v.push_back(gerador("GERA_CC_ORGAO_RECEBEDOR", orgaoRecebedor()));
     v.push_back(gerador("GERA_CC_TRANSFERENCIA_PREVIDENCIARIA", transferenciaPrevidenciaria()));
-    TTipoContaCorrente concessor =
-        orgao(32, "ADP_CCR_ORGAOCONCESSOR", "OrgaoConcessor", "(32)OrgaoConcessor", "ERRO TAG: (32)ORGAOCONCESSOR",
-              "(32)ORGÃOCONCESSOR - ERRO: ", "ORGAOCONCESSOR(32): ",
-              "ORGAOCONCESSOR(32): ERRO AO GRAVAR A TABELA DE ORGÃO CONCESSOR (ADP_CCR_ORGAOCONCESSOR)!",
-              "ORGAOCONCESSOR", "**Campo Orgão Concessor (ORGAOCONCESSOR) não pode ser vazio",
-              "CAMPO \"ORGAOCONCESSOR\" DO DIÁRIO RAZÃO NÃO PODE SER VAZIO!!!",
-              "CONTA CORRENTE: UG: {UG}; CONTA CONTÁBIL: {BALCO}; ORGÃO CONCESSOR: {ORGAOCONCESSOR} == SALDO: "
-              "{SALDO}",
-              "ORGAOCONCESSOR(32): SALDO DO XML ANTERIOR ({ANTERIOR}) DIFERENTE DO SALDO DO DIÁRIO "
-              "({SALDOINICIAL}) PARA O ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, "
-              "ENTIDADE ZORV: {ENTIDADE_ZORV}!",
-              "ORGAOCONCESSOR(32): ORGÃO CONCESSOR >= ORGÃO: {ORGAO}, CONTA CONTABIL: {CONTACONTABIL}, ENTIDADE "
-              "ZORV: {ENTIDADE_ZORV} COM SALDO DE {SALDOINICIAL} E NÃO ENCONTRANDO NO XML ANTERIOR!");
-    concessor.cancelamento = PontoCancelamento::DentroS3AntesAbertura;
-    v.push_back(gerador("GERA_CC_ORGAO_CONCESSOR", std::move(concessor)));
+    v.push_back(gerador("GERA_CC_ORGAO_CONCESSOR", orgaoConcessor()));
     v.push_back(gerador("GERA_CC_CRONOGRAMA_TRANSFERENCIAS_FINANCEIRAS", cronogramaFinanceiro()));
     v.push_back(gerador("GERA_CC_CRONOGRAMA_TRANSFERENCIAS_PREVIDENCIARIAS", cronogramaPrevidenciario()));
     v.push_back(gerador("GERA_CC_ANTECIPACAO_RECEITA_ORCAMENTARIA", antecipacaoReceita()));
