@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
                   << r.totalCredito.toString(2) << " (balanced per entity)\n";
         std::cout << "XML files of January (in the viewer's recent list):\n";
         for (const auto& f : r.arquivosXml) std::cout << "  " << f.filename().string() << "\n";
-        std::cout << "Copy or link the program into " << r.raiz.string()
-                  << " (it reads ZORV.INI and REZERE.INI from its own folder).\n";
+        std::cout << "The program reads ZORV.INI and REZERE.INI from its own folder: run it from "
+                  << r.raiz.string() << " (tools/run_demo.sh puts it there).\n";
     } catch (const std::exception& e) {
         std::cerr << "gera_demo: " << e.what() << "\n";
         return 1;

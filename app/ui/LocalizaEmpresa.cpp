@@ -12,6 +12,7 @@
 #include "app/pesquisas.h"
 #include "app/ui/guarda.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/colunas.h"
 
 TFrmPesquisaEmpresa* FrmPesquisaEmpresa = nullptr;
 
@@ -53,8 +54,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* owner, TDM* dm)
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->verticalHeader()->hide();
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
-    DBGrid2->setColumnWidth(0, 80);
+    plat::colunasInteiras(DBGrid2);
     realce(DBGrid2);
 
     BtnOk = new QPushButton(QString::fromUtf8("&Confirmar"));

@@ -11,6 +11,7 @@
 #include "app/ui/icone.h"
 #include "platform/prompts.h"
 #include "platform/silentabort.h"
+#include "platform/ui/textos_qt.h"
 
 const char* const TAplicacao::TITULO = "Rezere (Layout 2013)";
 
@@ -30,8 +31,11 @@ bool CARREGA_TRADUCOES_QT() {
     for (const QString& pasta : pastas) {
         auto* t = new QTranslator(qApp);
         if (t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_", pasta) &&
-            QCoreApplication::installTranslator(t))
+            QCoreApplication::installTranslator(t)) {
+            // Consulted before Qt's, for the few texts Qt's lacks.
+            plat::instalaTextosQtFaltantes();
             return true;
+        }
         delete t;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/campo_entidade.h"
 #include "platform/ui/widgetprogress.h"
+#include "platform/ui/colunas.h"
 
 namespace janela_geracao {
 
@@ -118,8 +119,9 @@ QTreeWidget* novoLogArquivos() {
     log->setObjectName("lstArqs");
     log->setRootIsDecorated(false);
     log->setHeaderLabels({"Nome", "Regs.", QString::fromUtf8("Descrição")});
-    log->setColumnWidth(0, 320);
-    log->setColumnWidth(2, 400);
+    // Name 320 and description 400, wider for a longer file name; the
+    // description yields when the room is short.
+    plat::colunasInteiras(log, 2, {320, 0, 400}, false);
     return log;
 }
 

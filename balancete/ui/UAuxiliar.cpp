@@ -24,6 +24,7 @@
 #include "app/dm.h"
 #include "app/trata_erro.h"
 #include "app/ui/Aguarde.h"
+#include "app/ui/escolha_lista.h"
 #include "app/ui/execucao.h"
 #include "app/ui/guarda.h"
 #include "app/ui/janela_geracao.h"
@@ -123,7 +124,7 @@ void TFrmAnual::montaTela() {
     janela_geracao::legendasEstado(rodape);
     raiz->addLayout(rodape);
 
-    CONECTA(ComboTipo, &QComboBox::currentIndexChanged, this, [this] { ComboTipoChange(); });
+    CONECTA_ESCOLHA(ComboTipo, this, [this] { ComboTipoChange(); });
     CONECTA(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
     CONECTA(CkAnual, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { CkAnualChange(i); });
     CONECTA(btngerar, &QPushButton::clicked, this, [this] { btngerarClick(); });

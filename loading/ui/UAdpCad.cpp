@@ -17,6 +17,7 @@
 #include "app/ui/guarda.h"
 #include "loading/RelacionaReenvio.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/colunas.h"
 
 TFrmAdpCad* FrmAdpCad = nullptr;
 
@@ -69,6 +70,7 @@ TFrmAdpCad::TFrmAdpCad(QWidget* owner, TDM* dm)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    plat::colunasInteiras(DBGrid1);
 
     auto* busca = new QHBoxLayout;
     auto* lTag = new QLabel("Tag");

@@ -24,6 +24,7 @@
 #include "app/dm.h"
 #include "app/ui/Aguarde.h"
 #include "app/ui/LocalizaEmpresa.h"
+#include "app/xml_edit.h"
 #include "loading/CarregaXML.h"
 #include "platform/prompts.h"
 #include "platform/win1252.h"
@@ -390,7 +391,11 @@ void TFrmCarregaXML::BtnExcluirClick() {
 }
 
 void TFrmCarregaXML::BtnXmlClick() {
-    if (auto escolhido = plat::prompts().openFile(CAPTION, "*.xml (*.xml)", EdtLocal->text().toStdString()))
+    // The file chosen before, or the exercise's files folder, where the
+    // other windows open too.
+    std::string inicio = EdtLocal->text().toStdString();
+    if (apara(inicio).empty()) inicio = TEditorXml::PASTA_INICIAL();
+    if (auto escolhido = plat::prompts().openFile(CAPTION, "*.xml (*.xml)", inicio))
         EdtLocal->setText(q(*escolhido));
     if (!apara(EdtLocal->text().toStdString()).empty()) carregaMemo(EdtLocal->text().toStdString());
 }

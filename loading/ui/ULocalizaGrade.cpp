@@ -12,6 +12,7 @@
 #include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/LocalizaVinculo.h"
 #include "app/ui/guarda.h"
+#include "platform/ui/colunas.h"
 
 // ---- the model -------------------------------------------------------------------------
 
@@ -105,6 +106,7 @@ TGradeLocaliza::TGradeLocaliza(plat::ClientDataSet* ds_, Ordem ordem, QWidget* p
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    plat::colunasInteiras(this);
 
     CONECTA(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (movendo_ || !ds->active() || atual.row() < 0 || atual.row() >= ds->recordCount()) return;

@@ -26,6 +26,7 @@
 #include "loading/ui/UCarregaXML.h"
 #include "loading/ui/URelacionaReenvio.h"
 #include "platform/prompts.h"
+#include "platform/ui/colunas.h"
 
 TFrmReenvioEntidade* FrmReenvioEntidade = nullptr;
 
@@ -102,8 +103,8 @@ TFrmReenvioEntidade::TFrmReenvioEntidade(QWidget* owner, TDM* dm)
     lstArqs->setObjectName("lstArqs");
     lstArqs->setColumnCount(3);
     lstArqs->setHeaderLabels({"Nome", "Regs.", QString::fromUtf8("Descrição")});
-    lstArqs->setColumnWidth(0, 320);
-    lstArqs->setColumnWidth(2, 210);
+    // Name 320 and description 210, wider for a longer file name.
+    plat::colunasInteiras(lstArqs, 2, {320, 0, 210}, false);
     lstArqs->setRootIsDecorated(false);
     lstArqs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstArqs->setEditTriggers(QAbstractItemView::NoEditTriggers);

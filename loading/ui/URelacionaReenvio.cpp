@@ -14,11 +14,13 @@
 
 #include "app/dm.h"
 #include "app/trata_erro.h"
+#include "app/ui/escolha_lista.h"
 #include "app/ui/guarda.h"
 #include "loading/RelacionaReenvio.h"
 #include "loading/ui/UAdpCad.h"
 #include "platform/prompts.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/colunas.h"
 
 TFrmRelacionaReenvio* FrmRelacionaReenvio = nullptr;
 
@@ -62,6 +64,7 @@ TFrmRelacionaReenvio::TFrmRelacionaReenvio(QWidget* owner, TDM* dm)
     wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDBGrid1->verticalHeader()->hide();
+    plat::colunasInteiras(wwDBGrid1);
 
     auto* escolha = new QGridLayout;
     auto* lMes = new QLabel(QString::fromUtf8("Mês de Referência"));
@@ -83,8 +86,8 @@ TFrmRelacionaReenvio::TFrmRelacionaReenvio(QWidget* owner, TDM* dm)
     raiz->addWidget(wwDBGrid1, 1);
     raiz->addLayout(botoes);
 
-    CONECTA(RzMes, &QComboBox::currentIndexChanged, this, [this] { COMBOTIPOChange(); });
-    CONECTA(COMBOTIPO, &QComboBox::currentIndexChanged, this, [this] { COMBOTIPOChange(); });
+    CONECTA_ESCOLHA(RzMes, this, [this] { COMBOTIPOChange(); });
+    CONECTA_ESCOLHA(COMBOTIPO, this, [this] { COMBOTIPOChange(); });
     CONECTA(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
     CONECTA(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     CONECTA(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -20,6 +20,7 @@
 
 #include "app/dm.h"
 #include "app/ui/grade_rezere.h"
+#include "platform/ui/colunas.h"
 #include "app/ui/guarda.h"
 #include "platform/ui/datasetmodel.h"
 
@@ -69,6 +70,9 @@ QTableView* grade(plat::DataSetModel* modelo, const char* nome) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
     g->setItemDelegate(new TPintaConciliacao(modelo, g));
+    // Every column whole and in sight, Situação included; the description
+    // yields when the window is narrow.
+    plat::colunasInteiras(g, 3);
     return g;
 }
 
@@ -166,7 +170,6 @@ TFrmContaConciliacao::TFrmContaConciliacao(QWidget* owner, TDM& dm)
     raiz->addLayout(filtroSit);
     raiz->addWidget(DBGrid1, 1);
 
-    larguras();
     conecta();
 }
 
@@ -247,21 +250,9 @@ void TFrmContaConciliacao::sincroniza(QTableView* g, plat::ClientDataSet& ds) {
     if (i.isValid() && ds.active() && i.row() < ds.recordCount()) ds.setRecNo(i.row() + 1);
 }
 
-void TFrmContaConciliacao::larguras() {
-    // Descrição 252, VinCódigo 56, Conta Contábil 98 and Situação 120; the
-    // short codes narrow, so that every column, Situação included, is seen
-    // in the window's width.
-    const int larguras[] = {40, 50, 80, 252, 55, 55, 56, 98, 120};
-    for (QTableView* g : {gridpesquisa, DBGrid1})
-        for (int c = 0; c < g->model()->columnCount() && c < int(std::size(larguras)); ++c)
-            g->setColumnWidth(c, larguras[c]);
-}
-
 void TFrmContaConciliacao::recarrega() {
     DsConta->reload();
     DsSit->reload();
-    // A reload gives the grids' columns their default widths again.
-    larguras();
     for (auto [g, ds, m] : {std::tuple{gridpesquisa, &conciliacao.CdsConta, DsConta},
                             std::tuple{DBGrid1, &conciliacao.CdsSit, DsSit}}) {
         if (ds->active() && !ds->isEmpty()) g->setCurrentIndex(m->index(ds->recNo() - 1, 0));

@@ -71,8 +71,6 @@ private:
     void conecta();
     // The grids shown again from their datasets, each on its current row.
     void recarrega();
-    // The columns whose widths the window sets.
-    void larguras();
     // The dataset's current row is the grid's.
     void sincroniza(QTableView* grade, plat::ClientDataSet& ds);
     // Runs an action with the grid not repainting meanwhile.

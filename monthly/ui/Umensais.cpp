@@ -32,6 +32,7 @@
 #include "app/trata_erro.h"
 #include "app/ui/Aguarde.h"
 #include "app/ui/execucao.h"
+#include "app/ui/escolha_lista.h"
 #include "app/ui/guarda.h"
 #include "app/ui/janela_geracao.h"
 #include "platform/prompts.h"
@@ -94,11 +95,6 @@ void Tfrmmensais::montaTela() {
     escolhas->addStretch();
     selecao->addLayout(escolhas);
 
-    auto* entidade = new QHBoxLayout;
-    janela_geracao::montaPaineisEntidade(*this, [this] { return executando_; }, [this] { editempresaExit(); });
-    entidade->addWidget(pnlNENTIDADE, 1);
-    entidade->addWidget(PnEntidade, 1);
-    selecao->addLayout(entidade);
     faixa->addLayout(selecao, 1);
 
     pbtnConcilia = painelLateral("pbtnConcilia", RzBitBtn1, "RzBitBtn1", "Conciliação Bancária");
@@ -115,6 +111,14 @@ void Tfrmmensais::montaTela() {
     pbtnreenvio->setEnabled(false);
     pbtnxml->setEnabled(false);
     raiz->addLayout(faixa);
+
+    // The entity's number and name under the band, the window's whole width
+    // for them: beside the side panels a long name would be cut.
+    auto* entidade = new QHBoxLayout;
+    janela_geracao::montaPaineisEntidade(*this, [this] { return executando_; }, [this] { editempresaExit(); });
+    entidade->addWidget(pnlNENTIDADE, 1);
+    entidade->addWidget(PnEntidade, 1);
+    raiz->addLayout(entidade);
 
     auto* mensais = new QGroupBox("Balancetes Mensais");
     auto* lm = new QVBoxLayout(mensais);
@@ -210,8 +214,8 @@ void Tfrmmensais::montaTela() {
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
 
-    CONECTA(COMBOTIPO, &QComboBox::currentIndexChanged, this, [this] { COMBOTIPOChange(); });
-    CONECTA(RzMes, &QComboBox::currentIndexChanged, this, [this] { RzMesChange(); });
+    CONECTA_ESCOLHA(COMBOTIPO, this, [this] { COMBOTIPOChange(); });
+    CONECTA_ESCOLHA(RzMes, this, [this] { RzMesChange(); });
     CONECTA(RzCheckList1, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { RzCheckList1Change(i); });
     // The rules know what is being typed, so that showing them never takes it back.
     CONECTA(editempresa, &QLineEdit::textEdited, this,

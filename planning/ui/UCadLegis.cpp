@@ -13,6 +13,7 @@
 #include "app/dm.h"
 #include "app/ui/guarda.h"
 #include "platform/silentabort.h"
+#include "platform/ui/colunas.h"
 
 namespace {
 
@@ -175,10 +176,7 @@ TFrmCadLegis::TFrmCadLegis(QWidget* owner, TDM* dm)
     dBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     dBGrid1->verticalHeader()->hide();
-    dBGrid1->horizontalHeader()->setStretchLastSection(true);
-    dBGrid1->setColumnWidth(TIPO, 110);
-    dBGrid1->setColumnWidth(NUMERO, 80);
-    dBGrid1->setColumnWidth(ANO, 50);
+    plat::colunasInteiras(dBGrid1);
 
     auto* navegador = new QHBoxLayout;
     auto botao = [&](QToolButton*& b, const char* nome, const char* texto, const char* dica) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/dm.h"
+#include "app/ui/escolha_lista.h"
 #include "app/ui/grade_rezere.h"
 #include "app/ui/guarda.h"
 #include "planning/ui/UCadLegis.h"
@@ -19,6 +20,7 @@
 #include "planning/ui/UPesqProjativ.h"
 #include "planning/ui/UPesqPrograma.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/colunas.h"
 
 TFrmCadPlanej* FrmCadPlanej = nullptr;
 
@@ -68,7 +70,7 @@ TFrmCadPlanej::TFrmCadPlanej(QWidget* owner, TDM* dm)
     wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDBGrid1->verticalHeader()->hide();
-    wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    plat::colunasInteiras(wwDBGrid1);
 
     RzBitBtn3 = new QPushButton(QString::fromUtf8("Adicionar"));
     RzBitBtn3->setObjectName("RzBitBtn3");
@@ -109,7 +111,7 @@ TFrmCadPlanej::TFrmCadPlanej(QWidget* owner, TDM* dm)
     raiz->addLayout(botoes);
     raiz->addWidget(StatusBar1);
 
-    CONECTA(COMBOTIPO, &QComboBox::currentIndexChanged, this, [this] { COMBOTIPOChange(); });
+    CONECTA_ESCOLHA(COMBOTIPO, this, [this] { COMBOTIPOChange(); });
     CONECTA(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
     CONECTA(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     CONECTA(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

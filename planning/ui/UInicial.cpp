@@ -17,11 +17,13 @@
 
 #include "app/dm.h"
 #include "app/trata_erro.h"
+#include "app/ui/escolha_lista.h"
 #include "app/ui/execucao.h"
 #include "app/ui/guarda.h"
 #include "app/ui/janela_geracao.h"
 #include "platform/prompts.h"
 #include "platform/ui/bandedreport.h"
+#include "platform/ui/colunas.h"
 
 namespace {
 
@@ -131,6 +133,8 @@ void Tfrminicial::montaTela() {
     pr->addWidget(RzBitBtn3);
     pr->addStretch();
     PREENVIO->hide();
+    // Its room is kept while hidden: the list never narrows when it shows.
+    janela_geracao::fixaLugar(PREENVIO);
     lg->addWidget(PREENVIO);
     raiz->addWidget(grupo);
 
@@ -140,9 +144,9 @@ void Tfrminicial::montaTela() {
     lstArqs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstArqs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstArqs->setHeaderLabels({"Nome", "Regs.", QString::fromUtf8("Descrição")});
-    lstArqs->header()->setStretchLastSection(false);
-    lstArqs->setColumnWidth(0, 320);
-    lstArqs->setColumnWidth(2, 400);
+    // Name 320 and description 400, wider for a longer file name; the
+    // description yields when the room is short.
+    plat::colunasInteiras(lstArqs, 2, {320, 0, 400}, false);
     const janela_geracao::AbasLog abas = janela_geracao::montaAbasLog(lstArqs, nullptr, "BitBtn1");
     RzPageControl1 = abas.abas;
     Memo1 = abas.Memo1;
@@ -178,7 +182,7 @@ void Tfrminicial::montaTela() {
     }
     raiz->addLayout(rodape);
 
-    CONECTA(COMBOTIPO, &QComboBox::currentIndexChanged, this, [this] { COMBOTIPOChange(); });
+    CONECTA_ESCOLHA(COMBOTIPO, this, [this] { COMBOTIPOChange(); });
     CONECTA(RzCheckList1, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { RzCheckList1Change(i); });
     CONECTA(btngerar, &QPushButton::clicked, this, [this] { btngerarClick(); });
     CONECTA(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });

@@ -14,6 +14,7 @@
 #include "app/ui/grade_rezere.h"
 #include "app/ui/guarda.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/colunas.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TFrmPesquisaPlanejamento::TFrmPesquisaPlanejamento(QWidget* owner, TDM* dm, TPes
     dBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     dBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dBGrid1->verticalHeader()->hide();
-    dBGrid1->horizontalHeader()->setStretchLastSection(true);
+    plat::colunasInteiras(dBGrid1);
 
     BtnOk = new QPushButton(QString::fromUtf8("&Confirmar"));
     BtnOk->setObjectName("BtnOk");

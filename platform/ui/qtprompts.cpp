@@ -12,6 +12,17 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScreen>
+#include <QTreeView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -58,6 +69,14 @@ void portugueseButtons(QDialogButtonBox& box) {
             b->setText(QString::fromUtf8(t.portugues));
 }
 
+int titleWidth(const QString& caption) {
+    // Title bars draw their text in bold, beside the window's icon and its
+    // three buttons.
+    QFont f = QApplication::font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(caption) + 160;
+}
+
 void portugueseButtons(QMessageBox& box) {
     for (const TextoBotao& t : kBotoes)
         if (QAbstractButton* b = box.button(QMessageBox::StandardButton(int(t.botao)));
@@ -95,6 +114,11 @@ Answer QtPrompts::show(const std::string& caption, const std::string& text, Icon
             break;
     }
     portugueseButtons(box);
+    // A short text makes a narrow box: the caption is kept whole all the same
+    // (the box sets its own fixed size from its layout).
+    if (auto* grade = qobject_cast<QGridLayout*>(box.layout()))
+        grade->addItem(new QSpacerItem(titleWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                       grade->rowCount(), 0, 1, grade->columnCount());
     if (defaultAnswer) {
         switch (*defaultAnswer) {
             case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
@@ -124,6 +148,7 @@ Answer QtPrompts::show(const std::string& caption, const std::string& text, Icon
 int QtPrompts::choose(const std::string& caption, const std::string& text, Icon icon, const NamedButtons& buttons) {
     QDialog box(owner());
     box.setWindowTitle(QString::fromStdString(caption));
+    box.setMinimumWidth(titleWidth(box.windowTitle()));
     auto* coluna = new QVBoxLayout(&box);
     coluna->setContentsMargins(0, 0, 0, 12);
     auto* topo = new QHBoxLayout;
@@ -193,33 +218,78 @@ int QtPrompts::choose(const std::string& caption, const std::string& text, Icon 
     return escolha - 1;
 }
 
-std::optional<std::string> QtPrompts::chooseFolder(const std::string& caption, const std::string& start) {
-    // A native dialog is no widget the panels see being shown.
+namespace {
+
+// The file list's dates as the program writes dates (the default locale),
+// where Qt's model writes them in the system's.
+class DatasDoPrograma : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role == Qt::DisplayRole && i.column() == 3)
+            if (auto* fs = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QDateTime quando = fs->lastModified(mapToSource(i));
+                if (quando.isValid()) return QLocale().toString(quando, QLocale::ShortFormat);
+            }
+        return QIdentityProxyModel::data(i, role);
+    }
+};
+
+// Qt's own dialog, the same wherever the program runs: in the detailed
+// view, wide enough for the court's long file names (which differ only in
+// their month), its name column as wide as the longest name of the folder.
+std::optional<QString> escolheArquivo(const std::string& caption, const std::string& start, const std::string& filter,
+                                      QFileDialog::FileMode modo, QFileDialog::AcceptMode aceitacao) {
+    // A dialog of the desktop's would be no widget the panels see being shown.
     FloatingPanel::stepAsideAll();
-    QString d = QFileDialog::getExistingDirectory(owner(), QString::fromStdString(caption),
-                                                  QString::fromStdString(start));
-    if (d.isEmpty()) return std::nullopt;
-    return d.toStdString();
+    QFileDialog dialogo(owner(), QString::fromStdString(caption), QString::fromStdString(start),
+                        QString::fromStdString(filter));
+    dialogo.setObjectName("dialogoArquivos");
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(modo);
+    dialogo.setAcceptMode(aceitacao);
+    if (modo == QFileDialog::Directory) dialogo.setOption(QFileDialog::ShowDirsOnly);
+    dialogo.setViewMode(QFileDialog::Detail);
+    dialogo.setProxyModel(new DatasDoPrograma(&dialogo));
+    QRect tela(0, 0, 1024, 768);
+    if (QScreen* s = (owner() ? owner()->screen() : QGuiApplication::primaryScreen())) tela = s->availableGeometry();
+    dialogo.resize(std::min(tela.width() * 9 / 10, 980), std::min(tela.height() * 8 / 10, 600));
+    if (auto* lista = dialogo.findChild<QTreeView*>("treeView")) {
+        auto* fs = dialogo.findChild<QFileSystemModel*>();
+        auto larguraDosNomes = [lista] {
+            // The name whole, the other columns as they need.
+            lista->resizeColumnToContents(0);
+            for (int c = 1; c < lista->header()->count(); ++c) lista->resizeColumnToContents(c);
+        };
+        if (fs) QObject::connect(fs, &QFileSystemModel::directoryLoaded, lista, larguraDosNomes);
+        QObject::connect(lista->model(), &QAbstractItemModel::layoutChanged, lista, larguraDosNomes);
+    }
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList escolhidos = dialogo.selectedFiles();
+    if (escolhidos.isEmpty() || escolhidos.front().isEmpty()) return std::nullopt;
+    return escolhidos.front();
+}
+
+}  // namespace
+
+std::optional<std::string> QtPrompts::chooseFolder(const std::string& caption, const std::string& start) {
+    auto d = escolheArquivo(caption, start, "", QFileDialog::Directory, QFileDialog::AcceptOpen);
+    if (!d) return std::nullopt;
+    return d->toStdString();
 }
 
 std::optional<std::string> QtPrompts::openFile(const std::string& caption, const std::string& filter,
                                                const std::string& start) {
-    // A native dialog is no widget the panels see being shown.
-    FloatingPanel::stepAsideAll();
-    QString f = QFileDialog::getOpenFileName(owner(), QString::fromStdString(caption),
-                                             QString::fromStdString(start), QString::fromStdString(filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f.toStdString();
+    auto f = escolheArquivo(caption, start, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
+    if (!f) return std::nullopt;
+    return f->toStdString();
 }
 
 std::optional<std::string> QtPrompts::saveFile(const std::string& caption, const std::string& filter,
                                                const std::string& start) {
-    // A native dialog is no widget the panels see being shown.
-    FloatingPanel::stepAsideAll();
-    QString f = QFileDialog::getSaveFileName(owner(), QString::fromStdString(caption),
-                                             QString::fromStdString(start), QString::fromStdString(filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f.toStdString();
+    auto f = escolheArquivo(caption, start, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
+    if (!f) return std::nullopt;
+    return f->toStdString();
 }
 
 bool QtPrompts::launch(const std::string& target, const std::string& arguments, const std::string& workingDir) {

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 
 class QDialogButtonBox;
+class QString;
 class QMessageBox;
 class QWidget;
 
@@ -15,6 +16,9 @@ namespace plat {
 // button still reading Qt's English default gets the program's text.
 void portugueseButtons(QDialogButtonBox& box);
 void portugueseButtons(QMessageBox& box);
+
+// The width a window needs for its caption to read whole in its title bar.
+int titleWidth(const QString& caption);
 
 class QtPrompts : public Prompts {
 public:

@@ -636,6 +636,29 @@ TEST_F(JanelaCarga, ArquivoEscolhidoNoMemoPelaCodificacaoDeclarada) {
     EXPECT_NE(w.MemoXml->toPlainText().toStdString().find("AÇÃO"), std::string::npos);
 }
 
+// The file dialog opens in the exercise's files folder, then where the
+// file chosen before lies.
+TEST_F(JanelaCarga, DialogoAbreNaPastaDoExercicioEDepoisNoArquivoEscolhido) {
+    const char* cnpj = "12.345.678/0001-90";
+    const fs::path pasta = inst.dir() / "XML" / "2013";
+    fs::create_directories(pasta);
+    testsupport::writeFile(inst.dir() / "REZERE.INI",
+                           std::string("[") + cnpj + "]\r\nDIR" + ANO_EXERCICIO + "=" + pasta.string() + "/\r\n");
+    CGC_MUNICIPIO = cnpj;
+    const fs::path arq = pasta / "BALANCETE-ISOLADO_2013_02_Fevereiro_CONTA-CONTABIL_A.XML";
+    testsupport::writeFile(arq, "<Raiz/>\r\n");
+    TFrmCarregaXML w(nullptr, &inst.dm());
+    w.BtnInserir->click();
+    usuario.paths.push_back(arq.string());
+    w.BtnXml->click();
+    usuario.paths.push_back(std::nullopt);
+    w.BtnXml->click();
+    CGC_MUNICIPIO.clear();
+    ASSERT_EQ(usuario.openedIn.size(), 2u);
+    EXPECT_EQ(fs::path(usuario.openedIn[0]), fs::path(pasta.string() + "/"));
+    EXPECT_EQ(usuario.openedIn[1], arq.string());
+}
+
 TEST_F(JanelaCarga, MemoMostraNoMaximoOitoMiBEDizQueCortou) {
     const fs::path arq = inst.dir() / "grande.xml";
     std::string texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Raiz>\n";

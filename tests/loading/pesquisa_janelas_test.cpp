@@ -28,6 +28,7 @@
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
+#include "support/textos_inteiros.h"
 
 namespace pesquisa_janelas_teste {
 namespace {
@@ -79,6 +80,16 @@ TEST_F(JanelasPesquisa, FornecedorLembraAOpcaoEntreDuasAberturas) {
     w.FormShow();
     EXPECT_EQ(w.opcoes->checkedId(), OPC_RAZAO_SOCIAL);
     EXPECT_TRUE(w.RadioGroup2->isEnabled());
+}
+
+// At the window's own size the lookup's titles and values read whole.
+TEST_F(JanelasPesquisa, FornecedorComTextosInteiros) {
+    TFrmPesqFornecedor w(nullptr, dm());
+    w.show();
+    w.BitBtn3->click();
+    ASSERT_EQ(w.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{});
+    w.close();
 }
 
 TEST_F(JanelasPesquisa, FornecedorComVoruvozIlegivelFicaNoCodigo) {

@@ -19,6 +19,7 @@
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
+#include "support/textos_inteiros.h"
 
 namespace reenvio_janela_teste {
 namespace {
@@ -165,6 +166,17 @@ TEST_F(JanelaReenvioMunicipio, RemoverSemTipoRecusaSemPerguntar) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, TfrmReenvio::MSG_REMOVER_SEM_TIPO);
     EXPECT_TRUE(prompts.asked.empty());
+}
+
+// At the window's own size the list's titles and values read whole.
+TEST_F(JanelaReenvioMunicipio, TextosInteirosNoTamanhoDaJanela) {
+    inst.db().execute("UPDATE DESFOR SET REENVIO = 3, TIPOREENVIO = 'INCLUSAO'");
+    w->show();
+    escolhe(w->RzMes, 2);
+    escolhe(w->COMBOTIPO, 0);
+    ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(testsupport::textosCortados(*w), std::vector<std::string>{});
+    w->close();
 }
 
 TEST_F(JanelaReenvioMunicipio, CoresDaGradeEOrdemPeloTitulo) {

@@ -1,6 +1,7 @@
 // The README's walk through a clerk's month on the demo, run as the window
 // runs it, so that the README stays true: January and February isolated for
-// the prefecture and the chamber, then February's joint package. Each step's
+// the prefecture and the chamber, then February's joint package, then what
+// March asks first (its bank accounts, its re-send file). Each step's
 // outcome is what the README tells: the files written and their names, the
 // lines of "Log Erros", the end message and what the run recorded.
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/configuracao.h"
+#include "monthly/ContaConciliacao.h"
 #include "monthly/SelecaoMensal.h"
 #include "monthly/UGeracaoMensal.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
@@ -36,6 +38,7 @@ struct Execucao {
     std::vector<std::string> escritos;  // names of the files written or rewritten
     std::string mensagem;               // the run's last message
     bool carregaXmlVisivel = false;     // "Carrega XML Entidades"
+    std::vector<std::string> perguntas;  // the questions asked, by caption
 
     bool escreveu(const std::string& nome) const {
         return std::find(escritos.begin(), escritos.end(), nome) != escritos.end();
@@ -95,6 +98,7 @@ protected:
         r.carregaXmlVisivel = selecao.pbtnxmlVisivel;
         // The end message; a clean run's lock box may follow it.
         for (size_t k = vistos; k < prompts_.shown.size(); ++k) {
+            if (prompts_.shown[k].defaultAnswer) r.perguntas.push_back(prompts_.shown[k].caption);
             const std::string& m = prompts_.shown[k].text;
             if (m == TGeracaoMensal::MSG_SUCESSO || m == TGeracaoMensal::MSG_COM_ERROS || m == kSemArquivo)
                 r.mensagem = m;
@@ -124,6 +128,35 @@ protected:
         const std::string t = plat::win1252::toUtf8(testsupport::readFile(saida() / nome));
         const size_t p = t.find("<EntidadeCtb>");
         return p == std::string::npos ? std::string() : t.substr(p + 13, t.find('<', p + 13) - p - 13);
+    }
+
+    // "Adicionar todas as Contas para Geração" in the account window of the
+    // entity and month: the refusals it gave, and the accounts then chosen.
+    struct Escolha {
+        std::vector<std::string> recusas, escolhidas;
+    };
+    Escolha escolheTodas(const std::string& empresa, const std::string& mm) {
+        TContaConciliacao c(*dm_, &prompts_);
+        c.ENTIDADE = empresa;
+        c.MES = mm;
+        c.FormShow();
+        const size_t vistos = prompts_.shown.size();
+        c.SpeedButton1Click();
+        Escolha e;
+        for (size_t k = vistos; k < prompts_.shown.size(); ++k) e.recusas.push_back(prompts_.shown[k].text);
+        for (c.CdsSit.first(); !c.CdsSit.eof(); c.CdsSit.next())
+            e.escolhidas.push_back(c.CdsSit.fieldByName("CONTA").asString());
+        std::sort(e.escolhidas.begin(), e.escolhidas.end());
+        return e;
+    }
+    // "Retirar apenas a Conta selecionada da Geração" on the account.
+    void retira(const std::string& empresa, const std::string& mm, const std::string& conta) {
+        TContaConciliacao c(*dm_, &prompts_);
+        c.ENTIDADE = empresa;
+        c.MES = mm;
+        c.FormShow();
+        ASSERT_TRUE(c.CdsSit.locate("CONTA", {conta})) << conta;
+        c.SpeedButton5Click();
     }
 
     testsupport::ScriptedPrompts prompts_;
@@ -201,9 +234,12 @@ TEST_F(RoteiroDemo, FevereiroIsoladoDaPrefeituraEDaCamaraEntaoOConjunto) {
 
     // The chamber's trial balance and detail without the reconciliation are
     // recorded; the reconciliation on its own keeps its error to itself.
+    // The month's balances were calculated by the run before: the run asks
+    // whether to calculate them again ("Sim" here).
     const Execucao cam2 = roda(2, 0, camara, {CONTABIL, CORRENTE});
     EXPECT_EQ(cam2.log(), "");
     EXPECT_EQ(cam2.mensagem, TGeracaoMensal::MSG_SUCESSO);
+    EXPECT_EQ(cam2.perguntas, Nomes{"Recalcular Balancete?"});
     const Execucao conc = roda(2, 0, camara, {CONCILIACAO});
     EXPECT_EQ(conc.erros.size(), 1u);
     EXPECT_EQ(conc.escritos, (Nomes{"REZERE_CONCILIACAO_2013_02_ENT_" + camara + ".XML"}));
@@ -211,17 +247,52 @@ TEST_F(RoteiroDemo, FevereiroIsoladoDaPrefeituraEDaCamaraEntaoOConjunto) {
 
     // The joint package: "Carrega XML Entidades" is there for the entities
     // whose files are loaded (the demo's institute already is).
+    // The prefecture's balances of the month are there: the run asks again.
     const Execucao junto = roda(2, 1, "", {CONTABIL});
     EXPECT_TRUE(junto.carregaXmlVisivel);
     EXPECT_EQ(junto.log(), "");
     EXPECT_EQ(junto.mensagem, TGeracaoMensal::MSG_SUCESSO);
     EXPECT_EQ(junto.escritos, (Nomes{conjunto}));
+    EXPECT_EQ(junto.perguntas, Nomes{"Recalcular Balancete?"});
     EXPECT_EQ(testsupport::xsdProblemsOfFile(saida() / conjunto,
                                              testsupport::testSchema("model/monthly/xsd/contascontabeis.xsd")),
               "");
     const std::string t = testsupport::readFile(saida() / conjunto);
     for (const char* codigo : {"45101", "45102", "45103"})
         EXPECT_NE(t.find(std::string("<EntidadeCtb>") + codigo + "</EntidadeCtb>"), std::string::npos) << codigo;
+    // "Não" keeps the balances calculated before: the same file.
+    prompts_.answers = {plat::Answer::No};
+    const Execucao semRecalculo = roda(2, 1, "", {CONTABIL});
+    EXPECT_EQ(semRecalculo.mensagem, TGeracaoMensal::MSG_SUCESSO);
+    EXPECT_EQ(semRecalculo.perguntas, Nomes{"Recalcular Balancete?"});
+    EXPECT_EQ(testsupport::readFile(saida() / conjunto), t);
+
+    // March's reconciliation of the chamber: the accounts of a February run
+    // that logged the difference were never marked sent, so each is refused.
+    const Escolha marco = escolheTodas(camara, "03");
+    EXPECT_EQ(marco.recusas, (std::vector<std::string>{"Não foi enviada Conciliação da Conta 10 no mês anterior!!!",
+                                                       "Não foi enviada Conciliação da Conta 7014-X no mês "
+                                                       "anterior!!!"}));
+    EXPECT_EQ(marco.escolhidas, Nomes{});
+    // The remedy: account 10 out of February's choice, February's
+    // reconciliation again (clean: the others are sent), then March takes
+    // every account but 10.
+    retira(camara, "02", "10");
+    const Execucao concSem10 = roda(2, 0, camara, {CONCILIACAO});
+    EXPECT_EQ(concSem10.log(), "");
+    EXPECT_EQ(concSem10.mensagem, TGeracaoMensal::MSG_SUCESSO);
+    EXPECT_EQ(concSem10.escritos, (Nomes{"REZERE_CONCILIACAO_2013_02_ENT_" + camara + ".XML"}));
+    EXPECT_EQ(registrado(camara, "02"), (Nomes{"CONCILIA", "CONTABIL", "CORRENTE"}));
+    const Escolha marco2 = escolheTodas(camara, "03");
+    EXPECT_EQ(marco2.recusas, (std::vector<std::string>{"Não foi enviada Conciliação da Conta 10 no mês anterior!!!"}));
+    EXPECT_EQ(marco2.escolhidas, Nomes{"7014-X"});
+
+    // March's registers: the demo marks registers for re-sending in March,
+    // so the run also asks for the re-send file.
+    const Execucao marcoCad = roda(3, 0, "", {CADASTROS});
+    EXPECT_EQ(marcoCad.perguntas, Nomes{"Atenção"});
+    EXPECT_TRUE(marcoCad.escreveu("BALANCETE-ISOLADO_Reenvio_2013_03_Março_Cadastros-Contabeis_A.XML"))
+        << ::testing::PrintToString(marcoCad.escritos);
 }
 
 }  // namespace

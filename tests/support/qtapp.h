@@ -1,7 +1,9 @@
 #pragma once
 // One QApplication for the window tests of a test program (offscreen).
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +27,18 @@ inline QApplication& qtApp() {
 inline void tecla(QWidget* w, int key, const QString& texto = {}, Qt::KeyboardModifiers mod = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, key, mod, texto);
     QApplication::sendEvent(w, &e);
+}
+
+// The user's pick of item `i` in a list box: the list opened and the item
+// taken with Enter, as Qt reports a pick, the item already shown included.
+inline void escolhe(QComboBox* lista, int i) {
+    // A pick comes through the event loop: what was waiting there runs first.
+    QApplication::processEvents();
+    lista->showPopup();
+    QAbstractItemView* v = lista->view();
+    v->setCurrentIndex(lista->model()->index(i, lista->modelColumn()));
+    tecla(v, Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 // Answers the modal window of type D that the next action opens, once it

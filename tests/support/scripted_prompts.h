@@ -43,6 +43,7 @@ public:
 
     std::vector<Shown> shown;
     std::vector<std::string> launched;
+    std::vector<std::string> openedIn;  // where each open-file dialog started
     std::vector<int> terminations;
 
     plat::Answer message(const std::string& caption, const std::string& text, plat::Icon icon,
@@ -72,7 +73,8 @@ public:
         return buttons == plat::Buttons::Ok ? plat::Answer::Ok : plat::Answer::Yes;
     }
     std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return nextPath(); }
-    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string& start) override {
+        openedIn.push_back(start);
         return nextPath();
     }
     std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {

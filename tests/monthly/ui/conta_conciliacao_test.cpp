@@ -26,6 +26,7 @@
 #include "support/caixas_reais.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
+#include "support/textos_inteiros.h"
 #include "support/scripted_prompts.h"
 
 namespace janela_conta_conciliacao_teste {
@@ -122,9 +123,10 @@ TEST_F(JanelaContaConciliacao, TextosDaJanela) {
     EXPECT_EQ(contas(j->gridpesquisa), V{"1001"});
 }
 
-// The lists keep their columns' widths through every reload, and the
-// situation of a chosen account is in sight without scrolling.
-TEST_F(JanelaContaConciliacao, ColunasNasLargurasDepoisDeCadaCarga) {
+// Through every reload the lists' titles and values read whole at the
+// window's size, and the situation of a chosen account is in sight without
+// scrolling.
+TEST_F(JanelaContaConciliacao, ColunasInteirasDepoisDeCadaCarga) {
     conta("600780000001");
     conta("S1");
     conta("E1");
@@ -132,13 +134,7 @@ TEST_F(JanelaContaConciliacao, ColunasNasLargurasDepoisDeCadaCarga) {
     escolha("E1", "03", "E");
     abre("03");
     auto confere = [&](const char* quando) {
-        QApplication::processEvents();
-        for (QTableView* g : {j->gridpesquisa, j->DBGrid1}) {
-            EXPECT_EQ(g->columnWidth(3), 252) << quando;  // Descrição
-            EXPECT_EQ(g->columnWidth(6), 56) << quando;   // VinCódigo
-        }
-        EXPECT_EQ(j->DBGrid1->columnWidth(7), 98) << quando;   // Conta Contábil
-        EXPECT_EQ(j->DBGrid1->columnWidth(8), 120) << quando;  // Situação
+        EXPECT_EQ(testsupport::textosCortados(*j), std::vector<std::string>{}) << quando;
         QHeaderView* h = j->DBGrid1->horizontalHeader();
         EXPECT_LE(h->sectionViewportPosition(8) + h->sectionSize(8), j->DBGrid1->viewport()->width())
             << "Situação out of sight " << quando;

@@ -38,11 +38,13 @@
 #include "app/trata_erro.h"
 #include "app/ui/LocalizaEmpresa.h"
 #include "app/ui/UPrincipalRezere.h"
+#include "app/ui/janela_geracao.h"
 #include "platform/silentabort.h"
 #include "platform/ui/bandedreport.h"
 #include "platform/ui/widgetprogress.h"
 #include "support/instalacao.h"
 #include "support/lugares.h"
+#include "support/textos_inteiros.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
 
@@ -570,6 +572,58 @@ TEST_F(JanelaMensal, LookupButtonChoosesTheEntity) {
     EXPECT_EQ(w.labelempresa->text().toStdString(), "3 CAMARA MUNICIPAL DE TESTE");
     EXPECT_EQ(w.NENTIDADE->text().toStdString(), "3 CAMARA MUNICIPAL DE TESTE");
     EXPECT_EQ(TGeracaoMensal::EMPRESA_SELECIONADA, "3");
+}
+
+// Picking the package type again, the same one, starts its choices over
+// (the parameter row's entity preselected, nothing ticked); picking month
+// 14 again unticks its items again.
+TEST_F(JanelaMensal, PickingTheSameTypeOrMonthAgainRedoesItsRules) {
+    entidade(2, "CAMARA MUNICIPAL DE TESTE", "S");
+    Tfrmmensais w;
+    w.show();
+    testsupport::escolhe(w.RzMes, 1);
+    testsupport::escolhe(w.COMBOTIPO, 0);
+    w.editempresa->setText("2");
+    w.editempresaExit();
+    ASSERT_EQ(TGeracaoMensal::EMPRESA_SELECIONADA, "2");
+    clica(w, 0);
+    clica(w, 1);
+    clica(w, 3);
+    ASSERT_EQ(marcados(w), (std::array<bool, 4>{true, true, false, true}));
+
+    testsupport::escolhe(w.COMBOTIPO, 0);
+    EXPECT_EQ(w.COMBOTIPO->currentIndex(), 0);
+    EXPECT_EQ(TGeracaoMensal::EMPRESA_SELECIONADA, "1");
+    EXPECT_EQ(w.editempresa->text().toStdString(), "1");
+    EXPECT_EQ(w.labelempresa->text().toStdString(), kPrefeitura);
+    EXPECT_EQ(w.NENTIDADE->text().toStdString(), std::string("1 ") + kPrefeitura);
+    EXPECT_EQ(marcados(w), (std::array<bool, 4>{false, false, false, false}));
+
+    testsupport::escolhe(w.RzMes, 13);
+    clica(w, 1);
+    ASSERT_EQ(marcados(w), (std::array<bool, 4>{false, true, true, false}));
+    testsupport::escolhe(w.RzMes, 13);
+    EXPECT_EQ(marcados(w), (std::array<bool, 4>{false, false, false, false}));
+    w.close();
+}
+
+// At the window's size its texts read whole, the file log's names too.
+TEST_F(JanelaMensal, TextsReadWholeAtTheWindowsSize) {
+    entidade(2, "CAMARA MUNICIPAL DE TESTE", "S");
+    Tfrmmensais w;
+    w.show();
+    EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{});
+    testsupport::escolhe(w.RzMes, 5);
+    testsupport::escolhe(w.COMBOTIPO, 0);
+    clica(w, 0);
+    clica(w, 3);
+    w.lstArqs->clear();
+    janela_geracao::insereLinhaLog(w.lstArqs, "BALANCETE-ISOLADO_Reenvio_2013_06_Junho_Cadastros-Contabeis_A.XML", "12",
+                                   "Cadastros Contábeis");
+    janela_geracao::insereLinhaLog(w.lstArqs, "REZERE_CONCILIACAO_COMPLEMENTO_2013_06_ENT_1.XML", "3",
+                                   "Conciliação Bancária");
+    EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{});
+    w.close();
 }
 
 TEST_F(JanelaMensal, TypingIsKeptWhileOtherChoicesChangeAndTheLookupReplacesIt) {

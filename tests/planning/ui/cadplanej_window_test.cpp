@@ -24,6 +24,7 @@
 #include "planning/ui/UPesqPrograma.h"
 #include "platform/ui/qtprompts.h"
 #include "support/qtapp.h"
+#include "support/textos_inteiros.h"
 
 namespace reenvio_teste {
 namespace {
@@ -84,6 +85,21 @@ TEST_F(JanelaReenvio, TheCorrectionWindowStartsWithNoTypeChosen) {
     EXPECT_EQ(w.wwDBGrid1->model()->columnCount(), 4);
     w.COMBOTIPO->setCurrentIndex(TCadPlanej::PROGRAMAS);
     EXPECT_EQ(status(w), "Nenhum Registro Selecionado pra Reenvio");
+}
+
+// At the window's own size every grid's titles and values read whole.
+TEST_F(JanelaReenvio, TheCorrectionWindowsTextsReadWhole) {
+    amb.db().execute("UPDATE PPA_METAS SET REENVIO = 'S'");
+    amb.db().execute("UPDATE TABPROGRAMA SET REENVIO = 'S', TIPOREENVIO = 'I'");
+    amb.db().execute("UPDATE TABPROJATIV SET REENVIO = 'S', TIPOREENVIO = 'I'");
+    TFrmCadPlanej w;
+    w.show();
+    for (int tipo : {int(TCadPlanej::PROGRAMAS), int(TCadPlanej::ACOES), int(TCadPlanej::INDICADORES)}) {
+        w.COMBOTIPO->setCurrentIndex(tipo);
+        EXPECT_GT(w.wwDBGrid1->model()->rowCount(), 0) << tipo;
+        EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{}) << tipo;
+    }
+    w.close();
 }
 
 TEST_F(JanelaReenvio, TheRemoveDialogHasItsThreeButtons) {

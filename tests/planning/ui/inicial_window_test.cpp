@@ -26,6 +26,8 @@
 #include "platform/silentabort.h"
 #include "platform/ui/bandedreport.h"
 #include "support/qtapp.h"
+#include "support/lugares.h"
+#include "support/textos_inteiros.h"
 
 
 namespace plano_teste {
@@ -147,6 +149,22 @@ TEST_F(Janela, PackageTypesUntickAndSwitchThePpaItem) {
     EXPECT_TRUE(habilitado(w, 1));
     EXPECT_EQ(w.RzCheckList1->item(1)->text().toStdString(), "PPA");
     EXPECT_TRUE(amb.prompts.shown.empty());
+}
+
+// At the window's size its texts read whole, and the document list keeps
+// its width when "Envio de Cadastros" shows beside it.
+TEST_F(Janela, TextsReadWholeAndTheListKeepsItsWidth) {
+    Tfrminicial w;
+    w.show();
+    testsupport::Lugares lugares(w, {w.RzCheckList1, w.RzBitBtn3, w.lstArqs, w.COMBOTIPO});
+    lugares.confere("shown");
+    EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{});
+    w.COMBOTIPO->setCurrentIndex(1);
+    clica(w, 4);
+    ASSERT_FALSE(w.PREENVIO->isHidden());
+    lugares.confere("Envio de Cadastros shown");
+    EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{});
+    w.close();
 }
 
 TEST_F(Janela, TickingBeforeATypeWarnsAndKeepsTheTick) {
