@@ -202,24 +202,28 @@ void comandoLeisDoPeriodo(const Cadastro& c, plat::ClientDataSet& q) {
         return plat::Date{std::stoi(t.substr(6)), std::stoi(t.substr(3, 2)), std::stoi(t.substr(0, 2))};
     };
     const plat::Date de = dataPeriodo(c.periodo.inicio), ate = dataPeriodo(c.periodo.fim);
-    const std::string chaveLoaSub = "(select paramorc.lei||'/'||extract(year from paramorc.dtlei) from paramorc)  ";
+    // A law that is not the LOA; the period's supplementation laws outside
+    // the plan's module and its decrees.
+    const std::string naoLoa =
+        "A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  "
+        "(select paramorc.lei||'/'||extract(year from paramorc.dtlei) from paramorc)  ";
+    const std::string doPeriodo =
+        "AND A.DTLAN >= ? AND A.dtlan <= ? AND NOT EXISTS (SELECT Z.LEI FROM PPA_CADASTRO Z WHERE "
+        "Z.LEI = A.LEI AND EXTRACT(YEAR FROM Z.DTLEI) = EXTRACT(YEAR FROM A.DTLEI)) "
+        "UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI,  '06' AS TIPO, cast(a.datapub "
+        "as date), cast(a.dtlan as date) as vig, a.historico, 'CON' AS MODULO FROM CADDECRETO A  "
+        "WHERE A.DTLAN >= ? AND A.dtlan <= ? ";
     std::string t;
     if (c.quadrimestre == "04") {
         t = "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO, Cast(a.dtlei as "
             "date) as dtpubl, cast(a.dtlei as date) as vigini, cast('Alteração do Orçamento Inicial' as "
-            "varchar(250)) as historico, 'CON' AS MODULO FROM CADDECRETO A  WHERE "
-            "A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-            chaveLoaSub +
-            "AND A.DTLAN >= ? AND A.dtlan <= ? AND NOT EXISTS (SELECT Z.LEI FROM PPA_CADASTRO Z WHERE "
-            "Z.LEI = A.LEI AND EXTRACT(YEAR FROM Z.DTLEI) = EXTRACT(YEAR FROM A.DTLEI)) "
-            "UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI,  '06' AS TIPO, cast(a.datapub "
-            "as date), cast(a.dtlan as date) as vig, a.historico, 'CON' AS MODULO FROM CADDECRETO A  "
-            "WHERE A.DTLAN >= ? AND A.dtlan <= ? "
+            "varchar(250)) as historico, 'CON' AS MODULO FROM CADDECRETO A  WHERE " +
+            naoLoa + doPeriodo +
             "union select DISTINCT a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, "
             "a.dtinialt as vig, cast(SUBSTRING(a.justifica FROM 1 FOR 250) as varchar(250)) as "
             "historico, 'PPA' AS MODULO from ppa_cadastro a where a.modulo = 'ALT' and a.dtinialt <= ? "
-            "and A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-            chaveLoaSub +
+            "and " +
+            naoLoa +
             "union select a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, a.dtpubl as vig, "
             "cast('Lei Inicial do Plano Plurianual' as varchar(250)) as historico, 'PPA' AS MODULO from "
             "ppa_cadastro a where a.modulo = 'PPA' order by 2,1";
@@ -227,18 +231,13 @@ void comandoLeisDoPeriodo(const Cadastro& c, plat::ClientDataSet& q) {
     } else {
         t = "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO, Cast(a.dtlan as "
             "date) as dtpubl, cast(a.dtlan as date) as vigini, a.historico, 'CON' AS MODULO FROM "
-            "CADDECRETO A  WHERE A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-            chaveLoaSub +
-            "AND A.DTLAN >= ? AND A.dtlan <= ? AND NOT EXISTS (SELECT Z.LEI FROM PPA_CADASTRO Z WHERE "
-            "Z.LEI = A.LEI AND EXTRACT(YEAR FROM Z.DTLEI) = EXTRACT(YEAR FROM A.DTLEI)) "
-            "UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI,  '06' AS TIPO, cast(a.datapub "
-            "as date), cast(a.dtlan as date) as vig, a.historico, 'CON' AS MODULO FROM CADDECRETO A  "
-            "WHERE A.DTLAN >= ? AND A.dtlan <= ? "
+            "CADDECRETO A  WHERE " +
+            naoLoa + doPeriodo +
             "union select a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, a.dtinialt as vig, "
             "cast(SUBSTRING(a.justifica FROM 1 FOR 250) as varchar(250)) as historico, 'PPA' AS MODULO "
             "from ppa_cadastro a where a.modulo = 'ALT' and a.dtinialt >= ? and a.dtinialt <= ? "
-            "and A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-            chaveLoaSub + "order by 2,1";
+            "and " +
+            naoLoa + "order by 2,1";
         q.params = {de, ate, de, ate, de, ate};
     }
     q.commandText = t;
