@@ -1,6 +1,9 @@
 // The planning register: laws and decrees of the cycle, the programs with
 // their indicators, the actions and the register of indicators, in the
-// initial ("I"), quadrimester ("A") and re-send ("R") forms.
+// initial ("I"), quadrimester ("A") and re-send ("R") forms. The writer runs
+// its steps in order, each a function below: file name, law keys,
+// descriptor, legislation, data, programs, actions, register of indicators
+// and saving.
 
 #include <map>
 #include <optional>
@@ -38,6 +41,474 @@ plat::Date data(const Value& v) {
 
 std::string limpa(const std::string& s) { return TIRA_ACENTOS(s); }
 
+// The keys "number/year" of the LOA, the LDO and the PPA, and the LDO's and
+// the PPA's rows (key, publication, validity).
+struct Chaves {
+    std::string loa, ldo, ppa;
+    plat::ResultSet linhaLdo, linhaPpa;
+};
+
+// What the steps share: the run's arguments, its period and keys, the
+// document's root and how the indicators' names are cleaned.
+struct Cadastro {
+    TGeracaoPlanejamento& g;
+    TDM& dm;
+    plat::Database& db;
+    const std::string& modo;
+    const std::string& quadrimestre;
+    const std::string& ano;
+    FuncoesInicial::Periodo periodo;
+    Chaves chaves;
+    TXMLCadastroPlanejamento* raiz = nullptr;
+    bool especiais = false;  // the indicators' names lose every special character
+
+    std::string nomeIndicador(const std::string& t) const {
+        return especiais ? TIRA_CARACTERES_ESPECIAIS(t) : limpa(t);
+    }
+};
+
+// ---- 1. file name -----------------------------------------------------------------
+
+std::string nomeArquivo(const Cadastro& c) {
+    if (c.modo == "I") return "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML";
+    if (c.modo == "R") return "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML";
+    const int rzMes = c.g.RzMes;
+    const int indice = rzMes >= 0 ? rzMes : c.quadrimestre == "04" ? 0 : c.quadrimestre == "08" ? 1 : 2;
+    char nn[3];
+    std::snprintf(nn, sizeof nn, "%02d", (indice + 1) % 100);
+    return std::string("REZERE_CADASTRO_PLANEJAMENTO_") + nn + "QUAD.XML";
+}
+
+// ---- 2. law keys ------------------------------------------------------------------
+
+Chaves leChaves(plat::Database& db) {
+    Chaves k;
+    {
+        plat::ResultSet rs = db.select("SELECT LEI, EXTRACT(YEAR FROM DTLEI) AS ANOLEI FROM PARAMORC");
+        k.loa = rs.empty() ? "/" : texto(rs.rows[0][0]) + "/" + texto(rs.rows[0][1]);
+    }
+    k.linhaLdo = db.select(
+        "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, VIGINI FROM PPA_CADASTRO WHERE MODULO = 'LDO' "
+        "AND TIPO_LANC = 'NV'");
+    k.linhaPpa = db.select(
+        "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, VIGINI FROM PPA_CADASTRO WHERE MODULO = 'PPA' "
+        "AND TIPO_LANC = 'NV'");
+    k.ldo = k.linhaLdo.empty() ? std::string() : texto(k.linhaLdo.rows[0][0]);
+    k.ppa = k.linhaPpa.empty() ? std::string() : texto(k.linhaPpa.rows[0][0]);
+    return k;
+}
+
+// ---- 3. descriptor ----------------------------------------------------------------
+
+// The budget cycle of the plan's first year, none outside the known cycles.
+const char* cicloOrcamento(const std::string& anoIni) {
+    if (anoIni.size() != 4) return nullptr;
+    if (anoIni >= "2006" && anoIni <= "2009") return "1";
+    if (anoIni >= "2010" && anoIni <= "2013") return "2";
+    if (anoIni >= "2014" && anoIni <= "2017") return "3";
+    if (anoIni >= "2018" && anoIni <= "2021") return "4";
+    return nullptr;
+}
+
+void escreveDescritor(Cadastro& c) {
+    TGeracaoPlanejamento& g = c.g;
+    g.TotalParts(1);
+    g.Insere("Descritor");
+    g.EstadoLinha(IMAGEM_PREENCHENDO);
+    auto* desc = c.raiz->Get_Descritor();
+    escritor::descritor(desc, std::stoi(g.Ano), "PLAN-CADASTRO");
+    g.testaCancelamento();
+    {
+        const plat::ResultSet rs =
+            c.db.select("SELECT ANOINI FROM PPA_CADASTRO WHERE MODULO = 'PPA' AND TIPO_LANC = 'NV'");
+        g.testaCancelamento();
+        if (const char* ciclo = cicloOrcamento(rs.empty() ? std::string() : texto(rs.rows[0][0])))
+            desc->Set_CicloOrcamento(ciclo);
+    }
+    g.PartsComplete(1);
+    g.EstadoLinha(IMAGEM_GERADO);
+}
+
+// ---- 4. legislation ---------------------------------------------------------------
+
+// A law's number as written: its digits padded to four, a slash and its year.
+// A number without digits, or too long for a whole number, is logged and
+// written as stored.
+std::string numeroPadded(const std::string& lei, const std::string& anoLei, Secao& s) {
+    const std::string digitos = SO_NUMEROS(lei);
+    if (digitos.empty() || digitos.size() > 9) {
+        s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
+        return lei + "/" + anoLei;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d", std::stoi(digitos));
+    return std::string(buf) + "/" + anoLei;
+}
+
+void escreveLei(Cadastro& c, const std::string& tipo, const std::string& numero, const plat::Date& pub,
+                const plat::Date& vig, const std::string& descricao) {
+    auto* l = c.raiz->Get_LeisDecretos()->Add();
+    auto* leg = l->Get_Legislacao();
+    leg->Set_Tipo(tipo);
+    leg->Set_Numero(numero);
+    leg->Set_DataPublicacao(pub);
+    leg->Set_DataVigencia(vig);
+    l->Set_Descricao(descricao);
+}
+
+// The initial register's three laws: the LOA, the LDO and the PPA.
+void leisIniciais(Cadastro& c, Secao& s) {
+    TGeracaoPlanejamento& g = c.g;
+    g.TotalParts(3);
+    g.Insere("Leis/Decretos");
+    const plat::ResultSet loa = c.db.select(
+        "select lei||'/'||extract(year from dtlei) as lei, dtpublicacao, dtvigencia as vigencia from paramorc");
+    const Value vazio;
+    const Value& nLoa = loa.empty() ? vazio : loa.rows[0][0];
+    const plat::Date pubLoa = data(loa.empty() ? vazio : loa.rows[0][1]);
+    const plat::Date vigLoa = data(loa.empty() ? vazio : loa.rows[0][2]);
+    escreveLei(c, "03", texto(nLoa), pubLoa, vigLoa, "Lei Orçamentária Anual - Inicial");
+    if (vigLoa.year < 2000) s.erro("MÓDULO ORÇAMENTO: DATA DE VIGÊNCIA DA LEI ORÇAMENTÁRIA INVÁLIDA!");
+    if (pubLoa.year < 2000) s.erro("MÓDULO ORÇAMENTO: DATA DE PUBLICAÇÃO DA LEI ORÇAMENTÁRIA INVÁLIDA!");
+    g.PartsComplete(1);
+    const plat::ResultSet& ldo = c.chaves.linhaLdo;
+    if (!ldo.empty()) {
+        const plat::Date pub = data(ldo.rows[0][1]), vig = data(ldo.rows[0][2]);
+        escreveLei(c, "03", texto(ldo.rows[0][0]), pub, vig, "Lei de Diretrizes Orçamentárias - Inicial");
+        if (vig.year < 2000)
+            s.erro("MÓDULO PPA/LDO: DATA DE VIGÊNCIA DA LEI DE DIRETRIZES ORÇAMENTÁRIAS (LDO) INVÁLIDA!");
+        if (pub.year < 2000)
+            s.erro("MÓDULO PPA/LDO: DATA DE PUBLICAÇÃO DA LEI DE DIRETRIZES ORÇAMENTÁRIAS (LDO) INVÁLIDA!");
+    } else {
+        s.erro("MÓDULO PPA/LDO: LEI DA LDO NÃO INFORMADA!");
+    }
+    g.PartsComplete(2);
+    const plat::ResultSet& ppa = c.chaves.linhaPpa;
+    if (!ppa.empty()) {
+        const plat::Date pub = data(ppa.rows[0][1]);
+        escreveLei(c, "03", texto(ppa.rows[0][0]), pub, pub, "Plano Plurianual - Inicial");
+        if (pub.year < 2000) s.erro("MÓDULO PPA/LDO: DATA DE PUBLICAÇÃO DA LEI DO PPA INVÁLIDA!");
+    } else {
+        s.erro("MÓDULO PPA/LDO: LEI DO PPA NÃO INFORMADA!");
+    }
+    g.PartsComplete(3);
+}
+
+// The quadrimester's laws and decrees on `q`: its supplementations and
+// decrees, the plan's amendments and, in the first, the plan's own law.
+void comandoLeisDoPeriodo(const Cadastro& c, plat::ClientDataSet& q) {
+    if (c.periodo.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
+    auto dataPeriodo = [](const std::string& t) {
+        return plat::Date{std::stoi(t.substr(6)), std::stoi(t.substr(3, 2)), std::stoi(t.substr(0, 2))};
+    };
+    const plat::Date de = dataPeriodo(c.periodo.inicio), ate = dataPeriodo(c.periodo.fim);
+    // A law that is not the LOA; the period's supplementation laws outside
+    // the plan's module and its decrees.
+    const std::string naoLoa =
+        "A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  "
+        "(select paramorc.lei||'/'||extract(year from paramorc.dtlei) from paramorc)  ";
+    const std::string doPeriodo =
+        "AND A.DTLAN >= ? AND A.dtlan <= ? AND NOT EXISTS (SELECT Z.LEI FROM PPA_CADASTRO Z WHERE "
+        "Z.LEI = A.LEI AND EXTRACT(YEAR FROM Z.DTLEI) = EXTRACT(YEAR FROM A.DTLEI)) "
+        "UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI,  '06' AS TIPO, cast(a.datapub "
+        "as date), cast(a.dtlan as date) as vig, a.historico, 'CON' AS MODULO FROM CADDECRETO A  "
+        "WHERE A.DTLAN >= ? AND A.dtlan <= ? ";
+    std::string t;
+    if (c.quadrimestre == "04") {
+        t = "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO, Cast(a.dtlei as "
+            "date) as dtpubl, cast(a.dtlei as date) as vigini, cast('Alteração do Orçamento Inicial' as "
+            "varchar(250)) as historico, 'CON' AS MODULO FROM CADDECRETO A  WHERE " +
+            naoLoa + doPeriodo +
+            "union select DISTINCT a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, "
+            "a.dtinialt as vig, cast(SUBSTRING(a.justifica FROM 1 FOR 250) as varchar(250)) as "
+            "historico, 'PPA' AS MODULO from ppa_cadastro a where a.modulo = 'ALT' and a.dtinialt <= ? "
+            "and " +
+            naoLoa +
+            "union select a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, a.dtpubl as vig, "
+            "cast('Lei Inicial do Plano Plurianual' as varchar(250)) as historico, 'PPA' AS MODULO from "
+            "ppa_cadastro a where a.modulo = 'PPA' order by 2,1";
+        q.params = {de, ate, de, ate, ate};
+    } else {
+        t = "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO, Cast(a.dtlan as "
+            "date) as dtpubl, cast(a.dtlan as date) as vigini, a.historico, 'CON' AS MODULO FROM "
+            "CADDECRETO A  WHERE " +
+            naoLoa + doPeriodo +
+            "union select a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, a.dtinialt as vig, "
+            "cast(SUBSTRING(a.justifica FROM 1 FOR 250) as varchar(250)) as historico, 'PPA' AS MODULO "
+            "from ppa_cadastro a where a.modulo = 'ALT' and a.dtinialt >= ? and a.dtinialt <= ? "
+            "and " +
+            naoLoa + "order by 2,1";
+        q.params = {de, ate, de, ate, de, ate};
+    }
+    q.commandText = t;
+}
+
+// The laws marked for re-sending on `q`.
+void comandoLeisReenvio(plat::ClientDataSet& q) {
+    q.commandText =
+        "SELECT NUMERO AS LEI, ANO AS ANOLEI, SUBSTRING(TIPO FROM 1 FOR 2) AS TIPO, DTPUBL, DTVIGE AS "
+        "VIGINI, DESCRICAO AS HISTORICO FROM LEGIS_REZERE WHERE REENVIO = 'S'";
+}
+
+// A quadrimester law's date before 2000, logged by the law's module and kind.
+void dataInvalida(Secao& s, const std::string& moduloLei, const std::string& tipo, const std::string& chave,
+                  const char* oque) {
+    std::string base;
+    if (moduloLei == "PPA")
+        base = std::string("MÓDULO PPA/LDO: DATA DE ") + oque + " DA LEI DE ALTERAÇÃO ";
+    else if (tipo == "03")
+        base = std::string("MÓDULO CONTAS: DATA DE ") + oque + " DA LEI DE SUPLEMENTAÇÃO ";
+    else
+        base = std::string("MÓDULO CONTAS: DATA DE ") + oque + " DO DECRETO DE SUPLEMENTAÇÃO ";
+    s.erro(base + chave + " INVÁLIDA!");
+}
+
+// One law of the quadrimester or of the re-send, from q's current row.
+void leiDaLista(Cadastro& c, plat::ClientDataSet& q, Secao& s) {
+    const std::string n = apara(q.fieldByName("LEI").asString());
+    const std::string anoLei = apara(q.fieldByName("ANOLEI").asString());
+    const std::string tipo = q.fieldByName("TIPO").asString();
+    const std::string chave = n + "/" + anoLei;
+    // Column names of a UNION come from its first part.
+    const plat::Date pub = data(q.field(3).value());
+    const plat::Date vig = data(q.field(4).value());
+    const Chaves& k = c.chaves;
+    std::string numero;
+    if (chave == k.loa || (c.modo == "R" && (chave == k.ldo || chave == k.ppa)))
+        numero = chave;
+    else
+        numero = numeroPadded(n, anoLei, s);
+    escreveLei(c, tipo, numero, pub, vig, q.fieldByName("HISTORICO").asString());
+    if (c.modo == "A") {
+        const std::string moduloLei = q.fieldByName("MODULO").asString();
+        if (vig.year < 2000) dataInvalida(s, moduloLei, tipo, chave, "VIGÊNCIA");
+        if (pub.year < 2000) dataInvalida(s, moduloLei, tipo, chave, "PUBLICAÇÃO");
+    }
+}
+
+// The laws of the quadrimester ("A") or those marked for re-sending ("R").
+void leisDaLista(Cadastro& c, Secao& s) {
+    plat::ClientDataSet& q = c.dm.QrGeral;
+    c.g.PartsComplete(0);
+    q.close();
+    q.params.clear();
+    if (c.modo == "A")
+        comandoLeisDoPeriodo(c, q);
+    else
+        comandoLeisReenvio(q);
+    q.open();
+    c.g.TotalParts(q.recordCount());
+    c.g.Insere("Legislacao");
+    for (q.first(); !q.eof(); q.next()) {
+        leiDaLista(c, q, s);
+        c.g.AvancaParte();
+    }
+}
+
+void escreveLegislacao(Cadastro& c) {
+    Secao s{c.g};
+    if (c.modo == "I")
+        leisIniciais(c, s);
+    else
+        leisDaLista(c, s);
+    s.termina();
+}
+
+// ---- 5. data ------------------------------------------------------------------------
+
+void carregaDados(Cadastro& c) {
+    TGeracaoPlanejamento& g = c.g;
+    FuncoesInicial& funcoes = g.Funcoes();
+    plat::ClientDataSet& sumario = c.dm.Sumario;
+    sumario.close();
+    sumario.createDataSet();
+    sumario.append();
+    g.testaCancelamento();
+    funcoes.CARREGA_PROGRAMAS("CADASTRO", c.modo, c.quadrimestre, c.ano);
+    g.testaCancelamento();
+    funcoes.CARREGA_ACOES("CADASTRO", c.modo, c.quadrimestre, c.ano);
+    funcoes.CARREGA_CADASTRO_INDICADORES(c.modo, c.periodo.inicio, c.periodo.fim);
+    sumario.post();
+
+    TDM::abre(c.dm.QrCliente);
+    c.especiais = apara(c.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+}
+
+// ---- 6. programs --------------------------------------------------------------------
+
+using TiposProgramas = std::map<std::string, std::pair<Value, Value>>;  // PROGRAMA: TIPO, CLASSIF
+
+// A program's type and classification from its register.
+void tipoEClassificacao(TXMLPrograma_t* p, const std::string& programa, const TiposProgramas& cadastro, Secao& s) {
+    auto c = cadastro.find(programa);
+    if (c == cadastro.end()) {
+        s.erro("Tipo do Programa nº " + programa + " não encontrado!!!");
+        return;
+    }
+    const std::string tipo = apara(texto(c->second.first));
+    if (tipo.empty())
+        s.erro("Tipo do Programa nº " + programa + " inválido!!!");
+    else
+        p->Set_TipoPrograma(tipo == "A" ? "1" : "2");
+    const std::string classif = apara(texto(c->second.second));
+    if (classif.empty()) {
+        s.erro("Classificação do Programa nº " + programa + " não informado!!!\rEntre no Módulo PPA/LDO "
+               "clique no \"Menu Tabelas Auxiliares > 5 - Programas\" e efetue o acerto!!!");
+        p->Set_ClassificacaoPrograma("0");
+    } else {
+        p->Set_ClassificacaoPrograma(texto(c->second.second));
+    }
+}
+
+// A program's name, objective and justification, the last two checked.
+void textosDoPrograma(TXMLPrograma_t* p, plat::ClientDataSet& prog, const std::string& programa, Secao& s) {
+    const std::string nome = prog.fieldByName("NOMEPROGRAMA").asString();
+    p->Set_NomePrograma(limpa(primeiros(nome, 100)));
+    const std::string objetivo = limpa(primeiros(prog.fieldByName("OBJETIVO").asString(), 300));
+    p->Set_ObjetivoPrograma(objetivo);
+    const std::string justificativa = limpa(primeiros(prog.fieldByName("JUSTIFICATIVA").asString(), 1000));
+    p->Set_JustificativaPrograma(justificativa);
+    if (apara(objetivo).empty())
+        s.erro("MÓDULO PPA:OBJETIVO DO PROGRAMA NÃO INFORMADO - PROGRAMA:" + programa + "-" + nome);
+    if (apara(justificativa).empty())
+        s.erro("MÓDULO PPA:JUSTIFICATIVA DO PROGRAMA NÃO INFORMADO - PROGRAMA:" + programa + "-" + nome);
+}
+
+// The indicators of the program on prog's current row; one empty when it
+// has none.
+void indicadoresDoPrograma(Cadastro& c, TXMLPrograma_t* p, const std::string& programa, const std::string& codprog,
+                           Secao& s) {
+    // Which indicators the register sends with each program.
+    std::string modoInd = "A", qInd = c.quadrimestre, anoInd = c.ano;
+    if (c.modo == "I" || (c.modo == "R" && c.g.COMBOTIPO != 1)) modoInd = "I", qInd.clear(), anoInd.clear();
+    c.g.Funcoes().CARREGA_INDICADORES("CADASTRO", codprog, modoInd, qInd, anoInd);
+    plat::ClientDataSet& metas = c.dm.CdsMetasPPA;
+    if (metas.isEmpty()) {
+        s.erro("MÓDULO PPA: NÃO EXISTE INDICADOR CADASTRADO PARA O PROGRAMA " + programa);
+        auto* ind = p->Get_Indicador()->Add();
+        ind->Set_NomeIndicador("");
+        ind->Set_UnidadeMedida("");
+        return;
+    }
+    for (metas.first(); !metas.eof(); metas.next()) {
+        auto* ind = p->Get_Indicador()->Add();
+        ind->Set_NomeIndicador(c.nomeIndicador(primeiros(metas.fieldByName("INDICADOR").asString(), 100)));
+        ind->Set_UnidadeMedida(limpa(primeiros(metas.fieldByName("UNIDADEMEDIDA").asString(), 100)));
+    }
+}
+
+void escreveProgramas(Cadastro& c) {
+    TGeracaoPlanejamento& g = c.g;
+    plat::ClientDataSet& prog = c.dm.CdsPrograma;
+    g.TotalParts(prog.recordCount());
+    g.Insere("Programa");
+    Secao s{g};
+    TiposProgramas cadastro;
+    for (const auto& r : c.db.select("SELECT PROGRAMA, TIPO, CLASSIF FROM TABPROGRAMA").rows)
+        cadastro[texto(r[0])] = {r[1], r[2]};
+    for (prog.first(); !prog.eof(); prog.next()) {
+        g.testaCancelamento();
+        g.EstadoLinha(IMAGEM_PREENCHENDO);
+        const std::string programa = prog.fieldByName("PROGRAMA").asString();
+        auto* p = c.raiz->Get_Programa()->Add();
+        p->Set_NumeroPrograma(programa);
+        tipoEClassificacao(p, programa, cadastro, s);
+        textosDoPrograma(p, prog, programa, s);
+        indicadoresDoPrograma(c, p, programa, prog.fieldByName("CODPROG").asString(), s);
+        g.AvancaParte();
+    }
+    s.termina();
+}
+
+// ---- 7. actions ---------------------------------------------------------------------
+
+const char* const kMenuAcoes =
+    "Entre no módulo PPA/LDO no menu Tabelas Auxiliares > 06 - Projeto/Atividade/Operação Especial";
+
+// The action's target indicator, checked as cleaned and as stored.
+void verificaIndicadorAcao(const std::string& bruto, const std::string& indicador, const std::string& projativ,
+                           Secao& s) {
+    const std::string menu = kMenuAcoes;
+    const std::string ind = apara(indicador);
+    if (!ind.empty() && caracteres(ind) < 5)
+        s.erro("ERRO: Indicador da Ação (" + ind + ") deve possuir no mínimo 5 caracteres!" + menu +
+               " e informe outro indicador para o (Projativ " + projativ + ")");
+    else if (ind.empty() && !apara(bruto).empty())
+        s.erro("ERRO: Indicador da Ação inválido(" + ind + ")!" + menu +
+               " e informe outro indicador para o (Projativ " + projativ + ")");
+    else if (apara(bruto).empty())
+        s.erro("ERRO: Indicador da Ação não pode ser vazio! " + menu + " - (Projativ " + projativ + ")");
+}
+
+// The action's unit of measure, checked as cleaned and as stored.
+void verificaUnidadeAcao(const std::string& bruta, const std::string& unidade, const std::string& projativ,
+                         Secao& s) {
+    const std::string menu = kMenuAcoes;
+    if (apara(unidade).empty() && !apara(bruta).empty())
+        s.erro("ERRO: Unidade de Medida da Ação inválido(" + apara(unidade) + ")!" + menu +
+               " e informe outra Unidade de Medida para o Projativ " + projativ);
+    else if (apara(bruta).empty())
+        s.erro("ERRO: Unidade de Medida da Ação não pode ser vazio! " + menu + " - (Projativ " + projativ + ")");
+}
+
+void escreveAcoes(Cadastro& c) {
+    TGeracaoPlanejamento& g = c.g;
+    plat::ClientDataSet& acoes = c.dm.CdsAcao;
+    g.TotalParts(acoes.recordCount());
+    g.Insere("Ações");
+    g.EstadoLinha(IMAGEM_PREENCHENDO);
+    Secao s{g};
+    for (acoes.first(); !acoes.eof(); acoes.next()) {
+        g.testaCancelamento();
+        const std::string projativ = acoes.fieldByName("PROJATIV").asString();
+        auto* a = c.raiz->Get_Acao()->Add();
+        auto* ag = a->Get_AcaoGoverno();
+        ag->Set_NumeroAcao(projativ);
+        ag->Set_TipoAcao(acoes.fieldByName("TIPOACAO").asString());
+        a->Set_NomeAcao(limpa(acoes.fieldByName("NOME").asString()));
+        const std::string indicadorBruto = acoes.fieldByName("INDICADOR").asString();
+        const std::string indicador = limpa(indicadorBruto);
+        a->Set_MetaAcao(indicador);
+        verificaIndicadorAcao(indicadorBruto, indicador, projativ, s);
+        const std::string unidadeBruta = acoes.fieldByName("UNIDADEMEDIDA").asString();
+        const std::string unidade = limpa(unidadeBruta);
+        a->Set_UnidadeMedidaAcao(unidade);
+        verificaUnidadeAcao(unidadeBruta, unidade, projativ, s);
+    }
+    s.termina();
+}
+
+// ---- 8. register of indicators ------------------------------------------------------
+
+void escreveCadastroIndicadores(Cadastro& c) {
+    TGeracaoPlanejamento& g = c.g;
+    plat::ClientDataSet& pai = c.dm.CdsCadIndicadorPai;
+    plat::ClientDataSet& filho = c.dm.CdsCadIndicador;
+    filho.first();
+    pai.first();
+    g.TotalParts(filho.recordCount());
+    g.Insere("CadastroIndicadores");
+    g.EstadoLinha(IMAGEM_PREENCHENDO);
+    // The children are grouped by their program in the list's order.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> porPrograma;
+    for (filho.first(); !filho.eof(); filho.next())
+        porPrograma[filho.fieldByName("NumeroPrograma").asString()].emplace_back(
+            filho.fieldByName("NomeIndicador").asString(), filho.fieldByName("UnidadeMedida").asString());
+    for (pai.first(); !pai.eof(); pai.next()) {
+        g.testaCancelamento();
+        const std::string numero = pai.fieldByName("NumeroPrograma").asString();
+        auto* ci = c.raiz->Get_CadastroIndicadores()->Add();
+        ci->Set_NumeroPrograma(numero);
+        for (const auto& [nome, unidade] : porPrograma[numero]) {
+            auto* ind = ci->Get_Indicador()->Add();
+            ind->Set_NomeIndicador(c.nomeIndicador(nome));
+            ind->Set_UnidadeMedida(limpa(unidade));
+            g.AvancaParte();
+        }
+    }
+    g.EstadoLinha(IMAGEM_GERADO);
+}
+
 }  // namespace
 
 void TGeracaoPlanejamento::CADASTRO_PLANEJAMENTO(const std::string& modo, const std::string& quadrimestre,
@@ -48,368 +519,21 @@ void TGeracaoPlanejamento::CADASTRO_PLANEJAMENTO(const std::string& modo, const 
     std::optional<plat::Transaction> leitura;
     if (!db.inTransaction()) leitura.emplace(db.startTransaction());
     funcoes_.INICIO();
+    Cadastro c{*this, dm_, db, modo, quadrimestre, ano};
 
-    // 1. File name and period.
-    std::string arquivo;
-    if (modo == "I") {
-        arquivo = "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML";
-    } else if (modo == "R") {
-        arquivo = "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML";
-    } else {
-        const int indice = RzMes >= 0 ? RzMes : quadrimestre == "04" ? 0 : quadrimestre == "08" ? 1 : 2;
-        char nn[3];
-        std::snprintf(nn, sizeof nn, "%02d", (indice + 1) % 100);
-        arquivo = std::string("REZERE_CADASTRO_PLANEJAMENTO_") + nn + "QUAD.XML";
-    }
-    const FuncoesInicial::Periodo periodo = FuncoesInicial::PERIODO(quadrimestre, ano);
+    const std::string arquivo = nomeArquivo(c);
+    c.periodo = FuncoesInicial::PERIODO(quadrimestre, ano);
     DefineArquivo(arquivo);
-
-    // 2. The LOA, LDO and PPA keys.
-    std::string chaveLoa;
-    {
-        plat::ResultSet rs = db.select("SELECT LEI, EXTRACT(YEAR FROM DTLEI) AS ANOLEI FROM PARAMORC");
-        chaveLoa = rs.empty() ? "/" : texto(rs.rows[0][0]) + "/" + texto(rs.rows[0][1]);
-    }
-    const plat::ResultSet ldo = db.select(
-        "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, VIGINI FROM PPA_CADASTRO WHERE MODULO = 'LDO' "
-        "AND TIPO_LANC = 'NV'");
-    const plat::ResultSet ppa = db.select(
-        "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, VIGINI FROM PPA_CADASTRO WHERE MODULO = 'PPA' "
-        "AND TIPO_LANC = 'NV'");
-    const std::string chaveLdo = ldo.empty() ? std::string() : texto(ldo.rows[0][0]);
-    const std::string chavePpa = ppa.empty() ? std::string() : texto(ppa.rows[0][0]);
-
-    // 3. Descriptor.
-    TotalParts(1);
-    Insere("Descritor");
-    EstadoLinha(IMAGEM_PREENCHENDO);
+    c.chaves = leChaves(db);
     TXMLDocument doc;
-    TXMLCadastroPlanejamento* raiz = NewCadastroPlanejamento(doc, XSD_CADASTRO_PLANEJAMENTO);
-    auto* desc = raiz->Get_Descritor();
-    escritor::descritor(desc, std::stoi(Ano), "PLAN-CADASTRO");
-    testaCancelamento();
-    {
-        const plat::ResultSet rs =
-            db.select("SELECT ANOINI FROM PPA_CADASTRO WHERE MODULO = 'PPA' AND TIPO_LANC = 'NV'");
-        testaCancelamento();
-        const std::string anoIni = rs.empty() ? std::string() : texto(rs.rows[0][0]);
-        const char* ciclo = nullptr;
-        if (anoIni.size() == 4) {
-            if (anoIni >= "2006" && anoIni <= "2009") ciclo = "1";
-            else if (anoIni >= "2010" && anoIni <= "2013") ciclo = "2";
-            else if (anoIni >= "2014" && anoIni <= "2017") ciclo = "3";
-            else if (anoIni >= "2018" && anoIni <= "2021") ciclo = "4";
-        }
-        if (ciclo) desc->Set_CicloOrcamento(ciclo);
-    }
-    PartsComplete(1);
-    EstadoLinha(IMAGEM_GERADO);
+    c.raiz = NewCadastroPlanejamento(doc, XSD_CADASTRO_PLANEJAMENTO);
+    escreveDescritor(c);
+    escreveLegislacao(c);
+    carregaDados(c);
+    escreveProgramas(c);
+    escreveAcoes(c);
+    escreveCadastroIndicadores(c);
 
-    // 4. Legislation.
-    auto numeroPadded = [&](const std::string& lei, const std::string& anoLei, Secao& s) {
-        const std::string digitos = SO_NUMEROS(lei);
-        // A number without digits, or too long for a whole number, is logged
-        // and written as stored.
-        if (digitos.empty() || digitos.size() > 9) {
-            s.erro("ERRO: NÚMERO DA LEI/DECRETO INVÁLIDO: " + lei + "/" + anoLei);
-            return lei + "/" + anoLei;
-        }
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d", std::stoi(digitos));
-        return std::string(buf) + "/" + anoLei;
-    };
-    auto lei = [&](const std::string& tipo, const std::string& numero, const plat::Date& pub, const plat::Date& vig,
-                   const std::string& descricao) {
-        auto* l = raiz->Get_LeisDecretos()->Add();
-        auto* leg = l->Get_Legislacao();
-        leg->Set_Tipo(tipo);
-        leg->Set_Numero(numero);
-        leg->Set_DataPublicacao(pub);
-        leg->Set_DataVigencia(vig);
-        l->Set_Descricao(descricao);
-    };
-    {
-        Secao s{*this};
-        if (modo == "I") {
-            TotalParts(3);
-            Insere("Leis/Decretos");
-            const plat::ResultSet loa = db.select(
-                "select lei||'/'||extract(year from dtlei) as lei, dtpublicacao, dtvigencia as vigencia from paramorc");
-            const Value vazio;
-            const Value& nLoa = loa.empty() ? vazio : loa.rows[0][0];
-            const plat::Date pubLoa = data(loa.empty() ? vazio : loa.rows[0][1]);
-            const plat::Date vigLoa = data(loa.empty() ? vazio : loa.rows[0][2]);
-            lei("03", texto(nLoa), pubLoa, vigLoa, "Lei Orçamentária Anual - Inicial");
-            if (vigLoa.year < 2000) s.erro("MÓDULO ORÇAMENTO: DATA DE VIGÊNCIA DA LEI ORÇAMENTÁRIA INVÁLIDA!");
-            if (pubLoa.year < 2000) s.erro("MÓDULO ORÇAMENTO: DATA DE PUBLICAÇÃO DA LEI ORÇAMENTÁRIA INVÁLIDA!");
-            PartsComplete(1);
-            if (!ldo.empty()) {
-                const plat::Date pub = data(ldo.rows[0][1]), vig = data(ldo.rows[0][2]);
-                lei("03", texto(ldo.rows[0][0]), pub, vig, "Lei de Diretrizes Orçamentárias - Inicial");
-                if (vig.year < 2000)
-                    s.erro("MÓDULO PPA/LDO: DATA DE VIGÊNCIA DA LEI DE DIRETRIZES ORÇAMENTÁRIAS (LDO) INVÁLIDA!");
-                if (pub.year < 2000)
-                    s.erro("MÓDULO PPA/LDO: DATA DE PUBLICAÇÃO DA LEI DE DIRETRIZES ORÇAMENTÁRIAS (LDO) INVÁLIDA!");
-            } else {
-                s.erro("MÓDULO PPA/LDO: LEI DA LDO NÃO INFORMADA!");
-            }
-            PartsComplete(2);
-            if (!ppa.empty()) {
-                const plat::Date pub = data(ppa.rows[0][1]);
-                lei("03", texto(ppa.rows[0][0]), pub, pub, "Plano Plurianual - Inicial");
-                if (pub.year < 2000) s.erro("MÓDULO PPA/LDO: DATA DE PUBLICAÇÃO DA LEI DO PPA INVÁLIDA!");
-            } else {
-                s.erro("MÓDULO PPA/LDO: LEI DO PPA NÃO INFORMADA!");
-            }
-            PartsComplete(3);
-        } else {
-            plat::ClientDataSet& q = dm_.QrGeral;
-            PartsComplete(0);
-            q.close();
-            q.params.clear();
-            if (modo == "A") {
-                if (periodo.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
-                auto dataPeriodo = [](const std::string& t) {
-                    return plat::Date{std::stoi(t.substr(6)), std::stoi(t.substr(3, 2)), std::stoi(t.substr(0, 2))};
-                };
-                const plat::Date de = dataPeriodo(periodo.inicio), ate = dataPeriodo(periodo.fim);
-                const std::string chaveLoaSub =
-                    "(select paramorc.lei||'/'||extract(year from paramorc.dtlei) from paramorc)  ";
-                std::string t;
-                if (quadrimestre == "04") {
-                    t = "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO, Cast(a.dtlei as "
-                        "date) as dtpubl, cast(a.dtlei as date) as vigini, cast('Alteração do Orçamento Inicial' as "
-                        "varchar(250)) as historico, 'CON' AS MODULO FROM CADDECRETO A  WHERE "
-                        "A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-                        chaveLoaSub +
-                        "AND A.DTLAN >= ? AND A.dtlan <= ? AND NOT EXISTS (SELECT Z.LEI FROM PPA_CADASTRO Z WHERE "
-                        "Z.LEI = A.LEI AND EXTRACT(YEAR FROM Z.DTLEI) = EXTRACT(YEAR FROM A.DTLEI)) "
-                        "UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI,  '06' AS TIPO, cast(a.datapub "
-                        "as date), cast(a.dtlan as date) as vig, a.historico, 'CON' AS MODULO FROM CADDECRETO A  "
-                        "WHERE A.DTLAN >= ? AND A.dtlan <= ? "
-                        "union select DISTINCT a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, "
-                        "a.dtinialt as vig, cast(SUBSTRING(a.justifica FROM 1 FOR 250) as varchar(250)) as "
-                        "historico, 'PPA' AS MODULO from ppa_cadastro a where a.modulo = 'ALT' and a.dtinialt <= ? "
-                        "and A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-                        chaveLoaSub +
-                        "union select a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, a.dtpubl as vig, "
-                        "cast('Lei Inicial do Plano Plurianual' as varchar(250)) as historico, 'PPA' AS MODULO from "
-                        "ppa_cadastro a where a.modulo = 'PPA' order by 2,1";
-                    q.params = {de, ate, de, ate, ate};
-                } else {
-                    t = "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO, Cast(a.dtlan as "
-                        "date) as dtpubl, cast(a.dtlan as date) as vigini, a.historico, 'CON' AS MODULO FROM "
-                        "CADDECRETO A  WHERE A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-                        chaveLoaSub +
-                        "AND A.DTLAN >= ? AND A.dtlan <= ? AND NOT EXISTS (SELECT Z.LEI FROM PPA_CADASTRO Z WHERE "
-                        "Z.LEI = A.LEI AND EXTRACT(YEAR FROM Z.DTLEI) = EXTRACT(YEAR FROM A.DTLEI)) "
-                        "UNION SELECT A.DECRETO,EXTRACT(YEAR FROM A.DTLAN) AS ANOLEI,  '06' AS TIPO, cast(a.datapub "
-                        "as date), cast(a.dtlan as date) as vig, a.historico, 'CON' AS MODULO FROM CADDECRETO A  "
-                        "WHERE A.DTLAN >= ? AND A.dtlan <= ? "
-                        "union select a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, a.dtinialt as vig, "
-                        "cast(SUBSTRING(a.justifica FROM 1 FOR 250) as varchar(250)) as historico, 'PPA' AS MODULO "
-                        "from ppa_cadastro a where a.modulo = 'ALT' and a.dtinialt >= ? and a.dtinialt <= ? "
-                        "and A.LEI||'/'||EXTRACT(YEAR FROM A.DTLEI) <>  " +
-                        chaveLoaSub + "order by 2,1";
-                    q.params = {de, ate, de, ate, de, ate};
-                }
-                q.commandText = t;
-            } else {
-                q.commandText =
-                    "SELECT NUMERO AS LEI, ANO AS ANOLEI, SUBSTRING(TIPO FROM 1 FOR 2) AS TIPO, DTPUBL, DTVIGE AS "
-                    "VIGINI, DESCRICAO AS HISTORICO FROM LEGIS_REZERE WHERE REENVIO = 'S'";
-            }
-            q.open();
-            TotalParts(q.recordCount());
-            Insere("Legislacao");
-            for (q.first(); !q.eof(); q.next()) {
-                const std::string n = apara(q.fieldByName("LEI").asString());
-                const std::string anoLei = apara(q.fieldByName("ANOLEI").asString());
-                const std::string tipo = q.fieldByName("TIPO").asString();
-                const std::string chave = n + "/" + anoLei;
-                // Column names of a UNION come from its first part.
-                const plat::Date pub = data(q.field(3).value());
-                const plat::Date vig = data(q.field(4).value());
-                std::string numero;
-                if (chave == chaveLoa || (modo == "R" && (chave == chaveLdo || chave == chavePpa)))
-                    numero = chave;
-                else
-                    numero = numeroPadded(n, anoLei, s);
-                lei(tipo, numero, pub, vig, q.fieldByName("HISTORICO").asString());
-                if (modo == "A") {
-                    const std::string moduloLei = q.fieldByName("MODULO").asString();
-                    auto problema = [&](const char* oque) {
-                        std::string base;
-                        if (moduloLei == "PPA")
-                            base = std::string("MÓDULO PPA/LDO: DATA DE ") + oque + " DA LEI DE ALTERAÇÃO ";
-                        else if (tipo == "03")
-                            base = std::string("MÓDULO CONTAS: DATA DE ") + oque + " DA LEI DE SUPLEMENTAÇÃO ";
-                        else
-                            base = std::string("MÓDULO CONTAS: DATA DE ") + oque + " DO DECRETO DE SUPLEMENTAÇÃO ";
-                        s.erro(base + chave + " INVÁLIDA!");
-                    };
-                    if (vig.year < 2000) problema("VIGÊNCIA");
-                    if (pub.year < 2000) problema("PUBLICAÇÃO");
-                }
-                AvancaParte();
-            }
-        }
-        s.termina();
-    }
-
-    // 5. Data.
-    plat::ClientDataSet& sumario = dm_.Sumario;
-    sumario.close();
-    sumario.createDataSet();
-    sumario.append();
-    testaCancelamento();
-    funcoes_.CARREGA_PROGRAMAS("CADASTRO", modo, quadrimestre, ano);
-    testaCancelamento();
-    funcoes_.CARREGA_ACOES("CADASTRO", modo, quadrimestre, ano);
-    funcoes_.CARREGA_CADASTRO_INDICADORES(modo, periodo.inicio, periodo.fim);
-    sumario.post();
-
-    TDM::abre(dm_.QrCliente);
-    const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
-    auto nomeIndicador = [&](const std::string& t) { return especiais ? TIRA_CARACTERES_ESPECIAIS(t) : limpa(t); };
-
-    // 6. Programs.
-    {
-        plat::ClientDataSet& prog = dm_.CdsPrograma;
-        TotalParts(prog.recordCount());
-        Insere("Programa");
-        Secao s{*this};
-        std::map<std::string, std::pair<Value, Value>> cadastro;  // PROGRAMA: TIPO, CLASSIF
-        for (const auto& r : db.select("SELECT PROGRAMA, TIPO, CLASSIF FROM TABPROGRAMA").rows)
-            cadastro[texto(r[0])] = {r[1], r[2]};
-        // Which indicators the register sends with each program.
-        std::string modoInd = "A", qInd = quadrimestre, anoInd = ano;
-        if (modo == "I" || (modo == "R" && COMBOTIPO != 1)) modoInd = "I", qInd.clear(), anoInd.clear();
-        for (prog.first(); !prog.eof(); prog.next()) {
-            testaCancelamento();
-            EstadoLinha(IMAGEM_PREENCHENDO);
-            const std::string programa = prog.fieldByName("PROGRAMA").asString();
-            const std::string nome = prog.fieldByName("NOMEPROGRAMA").asString();
-            auto* p = raiz->Get_Programa()->Add();
-            p->Set_NumeroPrograma(programa);
-            auto c = cadastro.find(programa);
-            if (c == cadastro.end()) {
-                s.erro("Tipo do Programa nº " + programa + " não encontrado!!!");
-            } else {
-                const std::string tipo = apara(texto(c->second.first));
-                if (tipo.empty())
-                    s.erro("Tipo do Programa nº " + programa + " inválido!!!");
-                else
-                    p->Set_TipoPrograma(tipo == "A" ? "1" : "2");
-                const std::string classif = apara(texto(c->second.second));
-                if (classif.empty()) {
-                    s.erro("Classificação do Programa nº " + programa + " não informado!!!\rEntre no Módulo PPA/LDO "
-                           "clique no \"Menu Tabelas Auxiliares > 5 - Programas\" e efetue o acerto!!!");
-                    p->Set_ClassificacaoPrograma("0");
-                } else {
-                    p->Set_ClassificacaoPrograma(texto(c->second.second));
-                }
-            }
-            p->Set_NomePrograma(limpa(primeiros(nome, 100)));
-            const std::string objetivo = limpa(primeiros(prog.fieldByName("OBJETIVO").asString(), 300));
-            p->Set_ObjetivoPrograma(objetivo);
-            const std::string justificativa = limpa(primeiros(prog.fieldByName("JUSTIFICATIVA").asString(), 1000));
-            p->Set_JustificativaPrograma(justificativa);
-            if (apara(objetivo).empty())
-                s.erro("MÓDULO PPA:OBJETIVO DO PROGRAMA NÃO INFORMADO - PROGRAMA:" + programa + "-" + nome);
-            if (apara(justificativa).empty())
-                s.erro("MÓDULO PPA:JUSTIFICATIVA DO PROGRAMA NÃO INFORMADO - PROGRAMA:" + programa + "-" + nome);
-            funcoes_.CARREGA_INDICADORES("CADASTRO", prog.fieldByName("CODPROG").asString(), modoInd, qInd, anoInd);
-            plat::ClientDataSet& metas = dm_.CdsMetasPPA;
-            if (metas.isEmpty()) {
-                s.erro("MÓDULO PPA: NÃO EXISTE INDICADOR CADASTRADO PARA O PROGRAMA " + programa);
-                auto* ind = p->Get_Indicador()->Add();
-                ind->Set_NomeIndicador("");
-                ind->Set_UnidadeMedida("");
-            } else {
-                for (metas.first(); !metas.eof(); metas.next()) {
-                    auto* ind = p->Get_Indicador()->Add();
-                    ind->Set_NomeIndicador(nomeIndicador(primeiros(metas.fieldByName("INDICADOR").asString(), 100)));
-                    ind->Set_UnidadeMedida(limpa(primeiros(metas.fieldByName("UNIDADEMEDIDA").asString(), 100)));
-                }
-            }
-            AvancaParte();
-        }
-        s.termina();
-    }
-
-    // 7. Actions.
-    {
-        plat::ClientDataSet& acoes = dm_.CdsAcao;
-        TotalParts(acoes.recordCount());
-        Insere("Ações");
-        EstadoLinha(IMAGEM_PREENCHENDO);
-        Secao s{*this};
-        const std::string menu = "Entre no módulo PPA/LDO no menu Tabelas Auxiliares > 06 - Projeto/Atividade/"
-                                 "Operação Especial";
-        for (acoes.first(); !acoes.eof(); acoes.next()) {
-            testaCancelamento();
-            const std::string projativ = acoes.fieldByName("PROJATIV").asString();
-            auto* a = raiz->Get_Acao()->Add();
-            auto* ag = a->Get_AcaoGoverno();
-            ag->Set_NumeroAcao(projativ);
-            ag->Set_TipoAcao(acoes.fieldByName("TIPOACAO").asString());
-            a->Set_NomeAcao(limpa(acoes.fieldByName("NOME").asString()));
-            const std::string indicadorBruto = acoes.fieldByName("INDICADOR").asString();
-            const std::string indicador = limpa(indicadorBruto);
-            a->Set_MetaAcao(indicador);
-            const std::string ind = apara(indicador);
-            if (!ind.empty() && caracteres(ind) < 5)
-                s.erro("ERRO: Indicador da Ação (" + ind + ") deve possuir no mínimo 5 caracteres!" + menu +
-                       " e informe outro indicador para o (Projativ " + projativ + ")");
-            else if (ind.empty() && !apara(indicadorBruto).empty())
-                s.erro("ERRO: Indicador da Ação inválido(" + ind + ")!" + menu +
-                       " e informe outro indicador para o (Projativ " + projativ + ")");
-            else if (apara(indicadorBruto).empty())
-                s.erro("ERRO: Indicador da Ação não pode ser vazio! " + menu + " - (Projativ " + projativ + ")");
-            const std::string unidadeBruta = acoes.fieldByName("UNIDADEMEDIDA").asString();
-            const std::string unidade = limpa(unidadeBruta);
-            a->Set_UnidadeMedidaAcao(unidade);
-            if (apara(unidade).empty() && !apara(unidadeBruta).empty())
-                s.erro("ERRO: Unidade de Medida da Ação inválido(" + apara(unidade) + ")!" + menu +
-                       " e informe outra Unidade de Medida para o Projativ " + projativ);
-            else if (apara(unidadeBruta).empty())
-                s.erro("ERRO: Unidade de Medida da Ação não pode ser vazio! " + menu + " - (Projativ " + projativ +
-                       ")");
-        }
-        s.termina();
-    }
-
-    // 8. Register of indicators.
-    {
-        plat::ClientDataSet& pai = dm_.CdsCadIndicadorPai;
-        plat::ClientDataSet& filho = dm_.CdsCadIndicador;
-        filho.first();
-        pai.first();
-        TotalParts(filho.recordCount());
-        Insere("CadastroIndicadores");
-        EstadoLinha(IMAGEM_PREENCHENDO);
-        // The children are grouped by their program in the list's order.
-        std::map<std::string, std::vector<std::pair<std::string, std::string>>> porPrograma;
-        for (filho.first(); !filho.eof(); filho.next())
-            porPrograma[filho.fieldByName("NumeroPrograma").asString()].emplace_back(
-                filho.fieldByName("NomeIndicador").asString(), filho.fieldByName("UnidadeMedida").asString());
-        for (pai.first(); !pai.eof(); pai.next()) {
-            testaCancelamento();
-            const std::string numero = pai.fieldByName("NumeroPrograma").asString();
-            auto* ci = raiz->Get_CadastroIndicadores()->Add();
-            ci->Set_NumeroPrograma(numero);
-            for (const auto& [nome, unidade] : porPrograma[numero]) {
-                auto* ind = ci->Get_Indicador()->Add();
-                ind->Set_NomeIndicador(nomeIndicador(nome));
-                ind->Set_UnidadeMedida(limpa(unidade));
-                AvancaParte();
-            }
-        }
-        EstadoLinha(IMAGEM_GERADO);
-    }
-
-    // 9. Save.
     testaCancelamento();
     if (leitura) leitura->commit();
     escritor::salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);

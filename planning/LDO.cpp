@@ -57,108 +57,139 @@ void carrega(plat::ClientDataSet& ds, const std::string& arquivo) {
     ds.loadFromFile(arquivo);
 }
 
+// What the fiscal targets' steps share: the two files as found, the values
+// read from them and whether the section failed.
+struct MetasLidas {
+    TGeracaoPlanejamento& g;
+    std::optional<std::string> arqMetas, arqRezere;
+    Money alvos[4];
+    std::optional<Money> flutuante, fundada;
+    bool falhou = false;
+
+    void linha(const std::string& texto, int estado) {
+        g.Insere(texto);
+        g.EstadoLinha(estado);
+    }
+};
+
+// a. No targets' file: the targets are zero and the section fails.
+void semArquivoMetas(MetasLidas& m) {
+    m.g.AcrescentaErro(kMetasNaoEncontradas);
+    m.g.AcrescentaErro(kCorrigeMetas);
+    m.falhou = true;
+    m.g.TotalParts(1);
+    for (const char* r : kRotulosMetas)
+        m.linha(std::string(r) + "0.00", IMAGEM_DADOS_INCORRETOS);
+}
+
+// b. No debts' file: both debts are zero.
+void semArquivoDividas(MetasLidas& m) {
+    m.linha("MetasFiscais - Montante da Divida Flutuante: 0.00", IMAGEM_DADOS_INCORRETOS);
+    m.linha("MetasFiscais - Montante da Divida Fundada.: 0.00", IMAGEM_DADOS_INCORRETOS);
+}
+
+// c. The four targets from their file, each logged; a code not found is zero.
+void leAlvos(MetasLidas& m, plat::ClientDataSet& q) {
+    m.g.TotalParts(1);
+    carrega(q, *m.arqMetas);
+    for (int k = 0; k < 4; ++k) {
+        const auto v = valorDoCodigo(q, "COD", "VCRRA", kCodigosMetas[k]);
+        if (v) {
+            m.linha(kRotulosMetas[k] + dinheiro(*v), IMAGEM_GERADO);
+            m.alvos[k] = *v;
+        } else {
+            m.linha(std::string(kRotulosMetas[k]) + "0.00", IMAGEM_DADOS_INCORRETOS);
+        }
+    }
+}
+
+// c. The floating and the funded debt from their file, each logged.
+void leDividas(MetasLidas& m, plat::ClientDataSet& q) {
+    m.g.TotalParts(1);
+    carrega(q, *m.arqRezere);
+    m.flutuante = valorDoCodigo(q, "codigo", "valor", "2");
+    if (m.flutuante)
+        m.linha("MetasFiscais - Montante da Divida Flutuante.: " + dinheiro(*m.flutuante), IMAGEM_GERADO);
+    else
+        m.linha("MetasFiscais - Montante da Divida Flutuante: 0.00", IMAGEM_DADOS_INCORRETOS);
+    m.fundada = valorDoCodigo(q, "codigo", "valor", "1");
+    if (m.fundada)
+        m.linha("MetasFiscais - Montante da Divida Fundada.: " + dinheiro(*m.fundada), IMAGEM_GERADO);
+    else
+        m.linha("MetasFiscais - Montante da Divida Fundada.: 0.00", IMAGEM_DADOS_INCORRETOS);
+}
+
+// c. The checks of what was read: all-zero targets, no debts' file, zero debts.
+void verificaMetas(MetasLidas& m) {
+    TGeracaoPlanejamento& g = m.g;
+    if (m.alvos[0].isZero() && m.alvos[1].isZero() && m.alvos[2].isZero() && m.alvos[3].isZero()) {
+        g.AcrescentaErro(kMetasNaoEncontradas);
+        g.AcrescentaErro(kCorrigeMetas);
+        m.falhou = true;
+    }
+    if (!m.arqRezere) {
+        g.AcrescentaErro("");
+        g.AcrescentaErro("");
+        g.AcrescentaErro(
+            "ERRO INDICATIVO: MODULO LDO: INFORMAÇÕES DA DIVIDA "
+            "FLUTUANTE E FUNDADA NÃO ENCONTRADO! \rO ARQUIVO "
+            "SERÁ GERADO COM OS VALORES DAS DIVIDAS ZERADOS!");
+        g.AcrescentaErro(kCorrigeRezere);
+        m.falhou = true;
+    }
+    if (!m.flutuante || m.flutuante->isZero()) {
+        g.AcrescentaErro("");
+        g.AcrescentaErro(
+            "ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FLUTUANTE "
+            "PARA O EXERCICIO ESTA ZERADO");
+        g.AcrescentaErro(kCorrigeRezere);
+    }
+    if (!m.fundada || m.fundada->isZero()) {
+        g.AcrescentaErro("");
+        g.AcrescentaErro(
+            "ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FUNDADA "
+            "PARA O EXERCICIO ESTA ZERADO");
+        g.AcrescentaErro(kCorrigeRezere);
+    }
+}
+
+// The six elements: the debts zero without their file, absent when only the
+// targets' file is missing, and written when read and not zero.
+template <class Metas>
+void escreveMetas(const MetasLidas& m, Metas* metas) {
+    metas->Set_MetasReceitasAnuais(m.alvos[0]);
+    metas->Set_MetasDespesasAnuais(m.alvos[1]);
+    metas->Set_ResultadoPrimario(m.alvos[2]);
+    metas->Set_ResultadoNominal(m.alvos[3]);
+    if (!m.arqRezere) {
+        metas->Set_MontanteDaDividaFlutuante(Money());
+        metas->Set_MontanteDaDividaFundada(Money());
+    } else if (m.arqMetas) {
+        if (m.flutuante && !m.flutuante->isZero()) metas->Set_MontanteDaDividaFlutuante(*m.flutuante);
+        if (m.fundada && !m.fundada->isZero()) metas->Set_MontanteDaDividaFundada(*m.fundada);
+    }
+}
+
 // Step shared by both writers: the fiscal targets, their log rows and checks.
+// The debts' file is read only with the targets' file.
 template <class Metas>
 void metasFiscais(TGeracaoPlanejamento& g, TDM& dm, Metas* metas) {
     g.Insere("MetasFiscais");
     g.EstadoLinha(IMAGEM_GERADO);
     const std::filesystem::path pasta = plat::localPath(RETORNA_DIRETORIO("D"));
-    const auto arqMetas = plat::findNoCase((pasta / "LDOMETAS.XML").string());
-    const auto arqRezere = plat::findNoCase((pasta / "LDOREZERE.XML").string());
-    bool falhou = false;
-    auto linha = [&](const std::string& texto, int estado) {
-        g.Insere(texto);
-        g.EstadoLinha(estado);
-    };
-    Money alvos[4];
-    if (!arqMetas) {
-        g.AcrescentaErro(kMetasNaoEncontradas);
-        g.AcrescentaErro(kCorrigeMetas);
-        falhou = true;
-        g.TotalParts(1);
-        for (const char* r : kRotulosMetas)
-            linha(std::string(r) + "0.00", IMAGEM_DADOS_INCORRETOS);
-    }
-    if (!arqRezere) {
-        linha("MetasFiscais - Montante da Divida Flutuante: 0.00", IMAGEM_DADOS_INCORRETOS);
-        linha("MetasFiscais - Montante da Divida Fundada.: 0.00", IMAGEM_DADOS_INCORRETOS);
-    }
-    std::optional<Money> flutuante, fundada;
-    if (arqMetas) {
+    MetasLidas m{g, plat::findNoCase((pasta / "LDOMETAS.XML").string()),
+                 plat::findNoCase((pasta / "LDOREZERE.XML").string())};
+    if (!m.arqMetas) semArquivoMetas(m);
+    if (!m.arqRezere) semArquivoDividas(m);
+    if (m.arqMetas) {
         plat::ClientDataSet& q = dm.QrGeral;
-        g.TotalParts(1);
-        carrega(q, *arqMetas);
-        for (int k = 0; k < 4; ++k) {
-            const auto v = valorDoCodigo(q, "COD", "VCRRA", kCodigosMetas[k]);
-            if (v) {
-                linha(kRotulosMetas[k] + dinheiro(*v), IMAGEM_GERADO);
-                alvos[k] = *v;
-            } else {
-                linha(std::string(kRotulosMetas[k]) + "0.00", IMAGEM_DADOS_INCORRETOS);
-            }
-        }
-        if (arqRezere) {
-            g.TotalParts(1);
-            carrega(q, *arqRezere);
-            flutuante = valorDoCodigo(q, "codigo", "valor", "2");
-            if (flutuante)
-                linha("MetasFiscais - Montante da Divida Flutuante.: " + dinheiro(*flutuante), IMAGEM_GERADO);
-            else
-                linha("MetasFiscais - Montante da Divida Flutuante: 0.00", IMAGEM_DADOS_INCORRETOS);
-            fundada = valorDoCodigo(q, "codigo", "valor", "1");
-            if (fundada)
-                linha("MetasFiscais - Montante da Divida Fundada.: " + dinheiro(*fundada), IMAGEM_GERADO);
-            else
-                linha("MetasFiscais - Montante da Divida Fundada.: 0.00", IMAGEM_DADOS_INCORRETOS);
-        }
-        if (alvos[0].isZero() && alvos[1].isZero() && alvos[2].isZero() && alvos[3].isZero()) {
-            g.AcrescentaErro(kMetasNaoEncontradas);
-            g.AcrescentaErro(kCorrigeMetas);
-            falhou = true;
-        }
-        if (!arqRezere) {
-            g.AcrescentaErro("");
-            g.AcrescentaErro("");
-            g.AcrescentaErro(
-                "ERRO INDICATIVO: MODULO LDO: INFORMAÇÕES DA DIVIDA "
-                "FLUTUANTE E FUNDADA NÃO ENCONTRADO! \rO ARQUIVO "
-                "SERÁ GERADO COM OS VALORES DAS DIVIDAS ZERADOS!");
-            g.AcrescentaErro(kCorrigeRezere);
-            falhou = true;
-        }
-        if (!flutuante || flutuante->isZero()) {
-            g.AcrescentaErro("");
-            g.AcrescentaErro(
-                "ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FLUTUANTE "
-                "PARA O EXERCICIO ESTA ZERADO");
-            g.AcrescentaErro(kCorrigeRezere);
-        }
-        if (!fundada || fundada->isZero()) {
-            g.AcrescentaErro("");
-            g.AcrescentaErro(
-                "ERRO INDICATIVO: VALOR PROJETADO DA DIVIDA FUNDADA "
-                "PARA O EXERCICIO ESTA ZERADO");
-            g.AcrescentaErro(kCorrigeRezere);
-        }
+        leAlvos(m, q);
+        if (m.arqRezere) leDividas(m, q);
+        verificaMetas(m);
         q.close();
     }
-    metas->Set_MetasReceitasAnuais(alvos[0]);
-    metas->Set_MetasDespesasAnuais(alvos[1]);
-    metas->Set_ResultadoPrimario(alvos[2]);
-    metas->Set_ResultadoNominal(alvos[3]);
-    if (!arqMetas && !arqRezere) {
-        metas->Set_MontanteDaDividaFlutuante(Money());
-        metas->Set_MontanteDaDividaFundada(Money());
-    } else if (arqMetas && !arqRezere) {
-        metas->Set_MontanteDaDividaFlutuante(Money());
-        metas->Set_MontanteDaDividaFundada(Money());
-    } else if (arqMetas) {
-        if (flutuante && !flutuante->isZero())
-            metas->Set_MontanteDaDividaFlutuante(*flutuante);
-        if (fundada && !fundada->isZero())
-            metas->Set_MontanteDaDividaFundada(*fundada);
-    }
-    g.EstadoLinha(falhou ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO);
+    escreveMetas(m, metas);
+    g.EstadoLinha(m.falhou ? IMAGEM_DADOS_INCORRETOS : IMAGEM_GERADO);
 }
 
 template <class Lista>
