@@ -120,7 +120,7 @@ std::string LE_CONFIGURACAO(const std::string& chave, const std::string& padrao)
 }
 
 int STR_TO_INT(const std::string& texto) {
-    auto erro = [&] { return std::invalid_argument("'" + texto + "' is not a valid integer value"); };
+    auto erro = [&] { return std::invalid_argument("'" + texto + "' não é um número inteiro válido"); };
     size_t i = 0;
     while (i < texto.size() && texto[i] == ' ') ++i;
     bool negativo = false;

@@ -211,7 +211,7 @@ std::string TGeracaoPlanejamento::VALIDA_FUNCAO(const std::string& modulo, const
         n = std::stoi(t, &pos);
         if (pos != t.size()) throw std::invalid_argument(t);
     } catch (const std::exception&) {
-        throw std::invalid_argument("'" + funcao + "' is not a valid integer value");
+        throw std::invalid_argument("'" + funcao + "' não é um número inteiro válido (a função deve ter só algarismos)");
     }
     if (!((n >= 1 && n <= 28) || n == 99)) {
         EstadoLinha(IMAGEM_PROBLEMAS);

@@ -87,7 +87,7 @@ std::optional<Money> Money::tryParse(std::string_view s) {
 
 Money Money::parse(std::string_view text) {
     auto m = tryParse(text);
-    if (!m) throw std::invalid_argument("'" + std::string(text) + "' is not a valid amount");
+    if (!m) throw std::invalid_argument("'" + std::string(text) + "' não é um valor válido");
     return *m;
 }
 

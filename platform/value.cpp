@@ -156,7 +156,7 @@ int64_t Value::asInt() const {
                 int64_t v = 0;
                 auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
                 if (t.empty() || ec != std::errc() || p != t.data() + t.size())
-                    throw std::invalid_argument("'" + x + "' is not a valid integer value");
+                    throw std::invalid_argument("'" + x + "' não é um número inteiro válido");
                 return v;
             } else if constexpr (std::is_same_v<T, Date>) return x.toDays();
             else throw std::invalid_argument("Value is not an integer");

@@ -74,7 +74,7 @@ public:
 
     // Conversions in the manner of a dataset field: null reads as 0 or empty;
     // a text that is not a number raises std::invalid_argument with the text
-    // "'x' is not a valid integer value" (or "... floating point value").
+    // "'x' não é um número inteiro válido"; a real number or a date keeps the text the error translator recognises.
     int64_t asInt() const;
     // An integer beyond the amount's range raises std::out_of_range.
     Money asMoney() const;

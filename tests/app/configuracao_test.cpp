@@ -102,7 +102,7 @@ const Row kRows[] = {
     {"servidor windows", "XYZ", ""},
     {"servidor windows", "TDX", ""},
     {"servidor windows", "", ""},
-    {"servidor windows", "BAX", "'X' is not a valid integer value", true},
+    {"servidor windows", "BAX", "'X' não é um número inteiro válido", true},
     {"servidor windows", "da-1", "Z:\\Zorv_8\\DADOS\\ARQ2014\\"},
     // Server mode, Linux server: the server side uses "/", the workstation side "\".
     {"servidor linux", "B", "srv:/dados/zorv_8/ARQ2013/"},
@@ -140,25 +140,25 @@ const Row kRows[] = {
     {"local", "DE", "C:\\zorv_8\\DADOS\\ARQ2013\\EXPORTA\\", false, "C/Zorv_8/Dados/ARQ2013/EXPORTA"},
     {"local", "DI", "C:\\zorv_8\\DADOS\\ARQ2013\\IMPORTA\\", false, "C/Zorv_8/Dados/ARQ2013/IMPORTA"},
     {"local", "RTM", "C:\\zorv_8\\DADOS\\RTM\\", false, "C/Zorv_8/Dados/RTM"},
-    {"local", "bax", "'X' is not a valid integer value", true},
+    {"local", "bax", "'X' não é um número inteiro válido", true},
     {"local sem zorv_8", "EXE", "C:\\dados\\"},
     {"local sem zorv_8", "TD", "C:\\dados\\TABDEF\\"},
     {"local sem zorv_8", "D", "C:\\dadosARQ2013\\"},
     // A year that is not a number fails only where it is computed with.
     {"ano invalido", "D", "C:\\zorv_8\\ARQabc\\"},
-    {"ano invalido", "BA", "'abc' is not a valid integer value", true},
-    {"ano invalido", "B2A", "'abc' is not a valid integer value", true},
+    {"ano invalido", "BA", "'abc' não é um número inteiro válido", true},
+    {"ano invalido", "B2A", "'abc' não é um número inteiro válido", true},
     {"ano invalido", "TD", "C:\\ZORV_8\\TABDEF\\"},
     {"ano invalido servidor", "B", "srv:/d/ARQ20x3\\"},
-    {"ano invalido servidor", "DA", "'20x3' is not a valid integer value", true},
-    {"ano invalido servidor", "BKA", "'20x3' is not a valid integer value", true},
+    {"ano invalido servidor", "DA", "'20x3' não é um número inteiro válido", true},
+    {"ano invalido servidor", "BKA", "'20x3' não é um número inteiro válido", true},
     // No configuration file: local mode, everything empty.
     {"sem ini", "D", "ARQ\\"},
     {"sem ini", "B", "ARQ\\"},
     {"sem ini", "AP", ""},
     {"sem ini", "EXE", "\\"},
     {"sem ini", "TD", "\\TABDEF\\"},
-    {"sem ini", "BA", "'' is not a valid integer value", true},
+    {"sem ini", "BA", "'' não é um número inteiro válido", true},
 };
 
 TEST_F(ConfiguracaoTest, EveryLocationCodeInBothModes) {
@@ -327,7 +327,7 @@ TEST(StrToIntTest, PlatformRules) {
                 STR_TO_INT(c.in);
                 ADD_FAILURE() << c.in;
             } catch (const std::invalid_argument& e) {
-                EXPECT_EQ(std::string(e.what()), std::string("'") + c.in + "' is not a valid integer value");
+                EXPECT_EQ(std::string(e.what()), std::string("'") + c.in + "' não é um número inteiro válido");
             }
         }
     }
