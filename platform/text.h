@@ -26,6 +26,14 @@ inline std::string trimmed(std::string_view s, std::string_view blanks) {
     return std::string(s.substr(a, s.find_last_not_of(blanks) - a + 1));
 }
 
+// The trim the program means when it says "trimmed": blanks and every
+// control character (tab, CR, LF, NUL...) go at both ends, so a value typed
+// with a stray tab is the same value everywhere.
+inline std::string apara(std::string_view s) { return trimmed(s, kControlAndSpace); }
+
+// Only spaces go, for the few places that must keep a tab or CR at the ends.
+inline std::string aparaBrancos(std::string_view s) { return trimmed(s, " "); }
+
 inline bool iequalsAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

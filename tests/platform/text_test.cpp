@@ -38,3 +38,15 @@ TEST(ControlesEEspaco, TodoCaractereAteOEspacoENenhumOutro) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AparaDoPrograma, TabCrENuloSaemComoBrancosSoOsBrancosNoOutro) {
+    using namespace std::string_literals;
+    for (const std::string& sujo : {" 10A\t"s, "10A\r\n"s, "10A\0"s, "\t10A "s})
+        EXPECT_EQ(plat::apara(sujo), "10A") << sujo.size();
+    EXPECT_EQ(plat::aparaBrancos(" 10A\t "), "10A\t");
+    EXPECT_EQ(plat::aparaBrancos("  "), "");
+}
+
+}  // namespace
