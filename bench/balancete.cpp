@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/configuracao.h"
+#include "bench/console.h"
 #include "bench/instalacao.h"
 #include "app/dm.h"
 #include "balancete/UBalanceteREZERE.h"
@@ -44,13 +45,6 @@ double mediana(std::vector<double> v) {
 }
 
 // Messages of the calculation go to the console.
-struct PromptsConsole : plat::Prompts {
-    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon, plat::Buttons) override {
-        std::cout << "  [" << caption << "] " << text << "\n";
-        return plat::Answer::Ok;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +76,7 @@ int main(int argc, char** argv) {
     if (!bench::baseNaPasta(dir)) return 2;
 
     try {
-        PromptsConsole console;
+        bench::PromptsConsole console{plat::Answer::Ok};
         plat::setPrompts(&console);
         DEFINE_DIRETORIO_PROGRAMA(std::filesystem::absolute(dir).string() + "/");
         TDM dm;

@@ -27,6 +27,7 @@
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/salva_xml.h"
+#include "bench/console.h"
 #include "bench/processo.h"
 #include "loading/CarregaXML.h"
 #include "loading/regras.h"
@@ -46,19 +47,6 @@ struct Parametros {
     int entidade = 3;
     int mes = 3;
     bool soHostis = false;  // only the hostile files
-};
-
-struct PromptsConsole : plat::Prompts {
-    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon, plat::Buttons) override {
-        std::string t = text;
-        for (char& c : t)
-            if (c == '\r') c = ' ';
-        std::cout << "  [" << caption << "] " << t << "\n";
-        return plat::Answer::Ok;
-    }
-    plat::Answer ask(const std::string&, const std::string&, plat::Icon, plat::Buttons, plat::Answer) override {
-        return plat::Answer::Yes;
-    }
 };
 
 std::string leArquivo(const fs::path& p) {
@@ -163,7 +151,7 @@ struct Carga {
 };
 Carga cargaDoMotor(const Parametros& p, const fs::path& inst, const fs::path& arquivo, TTipoArquivoXml tipo,
                    plat::Progress& progresso) {
-    PromptsConsole console;
+    bench::PromptsConsole console{plat::Answer::Yes};
     plat::setPrompts(&console);
     DEFINE_DIRETORIO_PROGRAMA(inst.string() + "/");
     TDM dm;

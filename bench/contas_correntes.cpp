@@ -32,6 +32,7 @@
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/rotinas.h"
+#include "bench/console.h"
 #include "bench/instalacao.h"
 #include "bench/processo.h"
 #include "monthly/UGeracaoMensal.h"
@@ -43,16 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-struct PromptsConsole : plat::Prompts {
-    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon, plat::Buttons) override {
-        std::cout << "  [" << caption << "] " << text << "\n";
-        return plat::Answer::Ok;
-    }
-    plat::Answer ask(const std::string&, const std::string&, plat::Icon, plat::Buttons, plat::Answer) override {
-        return plat::Answer::No;
-    }
-};
 
 // The moments the log rows were added and last given a state.
 struct Relogio : TTelaMensal {
@@ -90,7 +81,7 @@ struct Parametros {
 
 // One run of the driver in this process; prints its figures when `mede`.
 int gera(const Parametros& p, int mes, bool mede) {
-    PromptsConsole console;
+    bench::PromptsConsole console;
     plat::setPrompts(&console);
     DEFINE_DIRETORIO_PROGRAMA(fs::absolute(p.dir).string() + "/");
     TDM dm;

@@ -30,6 +30,7 @@
 #include "app/configuracao.h"
 #include "app/dm.h"
 #include "app/rotinas.h"
+#include "bench/console.h"
 #include "bench/instalacao.h"
 #include "bench/processo.h"
 #include "monthly/UGeracaoMensal.h"
@@ -43,16 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-struct PromptsConsole : plat::Prompts {
-    plat::Answer message(const std::string& caption, const std::string& text, plat::Icon, plat::Buttons) override {
-        std::cout << "  [" << caption << "] " << text << "\n";
-        return plat::Answer::Ok;
-    }
-    plat::Answer ask(const std::string&, const std::string&, plat::Icon, plat::Buttons, plat::Answer) override {
-        return plat::Answer::No;
-    }
-};
 
 struct Parametros {
     std::string dir;
@@ -139,7 +130,7 @@ std::map<std::string, plat::Money> somasDoArquivo(const fs::path& f) {
 }
 
 int gera(const Parametros& p) {
-    PromptsConsole console;
+    bench::PromptsConsole console;
     plat::setPrompts(&console);
     DEFINE_DIRETORIO_PROGRAMA(fs::absolute(p.dir).string() + "/");
     TDM dm;
