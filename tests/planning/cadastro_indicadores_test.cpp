@@ -236,3 +236,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace plano_teste
+
+namespace plano_teste {
+namespace {
+
+// More programs sent than the engine takes in one list of values: their
+// indicators stay inside them, the removed program's alone are listed.
+TEST(IndicadoresDoCadastroMuitos, ProgramsSentBeyondOneListOfValues) {
+    Ambiente amb;
+    amb.db().execute(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1600) DO BEGIN "
+        "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, TIPO, CLASSIF, OBJETIVO) VALUES (5000 + :I, 'P', 'A', '1', 'O'); "
+        "INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA, JUSTIF, TIPO_LANC, CODLEI, PPA, LDO) VALUES "
+        "(1000 + :I, 5000 + :I, 'J', 'NV', 1, 'S', 'S'); "
+        "INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, UNIDADE, INDICER, TIPO_LANC, CODLEI) VALUES "
+        "(1000 + :I, 1000 + :I, 'Meta', 'un', 1, 'NV', 1); I = I + 1; END END");
+    TGeracaoPlanejamento g(amb.dm(), nullptr, nullptr, &amb.progresso);
+    g.COMBOTIPO = 0;
+    g.RzMes = -1;
+    g.RzCheckList1 = {true, false, false, false, false};
+    ASSERT_EQ(g.btngerarClick().arquivos, 1);
+    EXPECT_EQ(amb.dm().CdsPrograma.recordCount(), 1603);
+    EXPECT_EQ(doArquivo(testsupport::readFile(amb.saida / "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML")),
+              (std::vector<Grupo>{{"0003", {"Meta orfa|un"}}}));
+}
+
+}  // namespace
+}  // namespace plano_teste
