@@ -347,8 +347,8 @@ plat::Date dataDoTexto(const std::string& t) {
 // record per program in CdsCadIndicadorPai and one per indicator in
 // CdsCadIndicador. Which indicators share a program, and which program the
 // register sends, the engine says: program numbers compare blank-padded and
-// by their column's collation, so '10a' and '10A' are one program where the
-// column ignores case and two where it does not.
+// without regard to case, so '10a' and '10A' are one program under any
+// collation of the column, and '20 ' is '20'.
 void carregaCadastroIndicadores(Cadastro& c) {
     plat::ClientDataSet& pai = c.dm.CdsCadIndicadorPai;
     plat::ClientDataSet& filho = c.dm.CdsCadIndicador;
@@ -386,15 +386,15 @@ void carregaCadastroIndicadores(Cadastro& c) {
             ++n;
         }
         if (n > 0)
-            enviados = "WHERE NOT EXISTS (SELECT P.CODPROG FROM PPA_PROGRAMA P WHERE P.PROGRAMA = X.NUMEROPROGRAMA "
+            enviados = "WHERE NOT EXISTS (SELECT P.CODPROG FROM PPA_PROGRAMA P WHERE UPPER(P.PROGRAMA) = UPPER(X.NUMEROPROGRAMA) "
                        "AND (" + lista + "))) ";
         programas.first();
     }
     const plat::ResultSet rs = c.db.select(
-        "SELECT X.NUMEROPROGRAMA, X.NOMEINDICADOR, X.UNIDADEMEDIDA, DENSE_RANK() OVER (ORDER BY X.NUMEROPROGRAMA) "
+        "SELECT X.NUMEROPROGRAMA, X.NOMEINDICADOR, X.UNIDADEMEDIDA, DENSE_RANK() OVER (ORDER BY UPPER(X.NUMEROPROGRAMA)) "
         "AS ORDEM FROM (select distinct b.programa as numeroprograma, a.descricao as NOMEINDICADOR, a.unidade as "
         "unidademedida from ppa_metas a inner join ppa_programa b on b.codprog = a.codprog inner join ppa_cadastro "
-        "c on c.codlei = a.codlei where " + condicao + ") X " + enviados + "ORDER BY 4, 2, 3",
+        "c on c.codlei = a.codlei where " + condicao + ") X " + enviados + "ORDER BY 4, 1, 2, 3",
         p);
     for (size_t k = 0; k < rs.rows.size(); ++k) {
         const int64_t ordem = rs.rows[k][3].asInt();

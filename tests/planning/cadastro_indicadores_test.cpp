@@ -3,8 +3,10 @@
 // the end ('20 ', '20'), and when a plan program 'ab01' meets the register's
 // 'AB01': each indicator under the program the engine pairs it with, none
 // lost or doubled, with the column's default collation and with WIN_PTBR.
-// The oracle is the list's own statement of each mode run on the fixture,
-// its rows skipped and grouped by the engine's comparison of their numbers.
+// Numbers are one program without regard to case, as the register's list
+// has always held them. The oracle is the list's own statement of each mode
+// run on the fixture, its rows skipped and grouped by the engine's
+// comparison of their numbers in capitals.
 
 #include <gtest/gtest.h>
 
@@ -98,10 +100,10 @@ plat::ResultSet listaDoModo(plat::Database& db, const std::string& modo) {
     return db.select(std::string(kBase) + "a.reenvio = 'S' order by 1 ");
 }
 
-// Two program numbers the engine holds equal, under the plan programs'
-// column's comparison.
+// Two program numbers the engine holds equal without regard to case.
 bool iguais(plat::Database& db, const Value& a, const Value& b) {
-    return !db.select("SELECT FIRST 1 B.CODPROG FROM PPA_PROGRAMA B WHERE B.PROGRAMA = ? AND B.PROGRAMA = ?", {a, b})
+    return !db.select("SELECT 1 FROM RDB$DATABASE WHERE UPPER(CAST(? AS VARCHAR(20))) = "
+                      "UPPER(CAST(? AS VARCHAR(20)))", {a, b})
                 .empty();
 }
 
@@ -129,7 +131,7 @@ std::vector<GrupoEsperado> doComando(Ambiente& amb, const std::string& modo) {
     for (const auto& linha : listaDoModo(db, modo).rows) {
         bool enviado = false;
         for (const Value& codprog : enviados)
-            enviado = enviado || !db.select("SELECT CODPROG FROM PPA_PROGRAMA WHERE CODPROG = ? AND PROGRAMA = ?",
+            enviado = enviado || !db.select("SELECT CODPROG FROM PPA_PROGRAMA WHERE CODPROG = ? AND UPPER(PROGRAMA) = UPPER(?)",
                                             {codprog, linha[0]})
                                       .empty();
         if (enviado) continue;
@@ -202,18 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Caso{"InitialDefault", false, 0, -1, false, "I", "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML",
              {{"0003", {"Meta orfa|un"}},
-              {"10A", {"Meta dez A|km"}},
-              {"10a", {"Meta dez a|un"}},
-              {"20", {"Meta vinte|m2", "Meta vinte branco|un"}},
-              {"ab01", {"Meta de ab01|un"}}}},
+              {"10A", {"Meta dez A|km", "Meta dez a|un"}},
+              {"20", {"Meta vinte|m2", "Meta vinte branco|un"}}}},
         Caso{"InitialWinPtbr", true, 0, -1, false, "I", "REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML",
              {{"0003", {"Meta orfa|un"}},
               {"10A", {"Meta dez A|km", "Meta dez a|un"}},
               {"20", {"Meta vinte|m2", "Meta vinte branco|un"}}}},
         Caso{"FirstQuadrimesterDefault", false, 1, 0, false, "A", "REZERE_CADASTRO_PLANEJAMENTO_01QUAD.XML",
              {{"0001", {"Nova meta do quadrimestre|un"}},
-              {"10A", {"Beta dez A|km"}},
-              {"10a", {"Alfa dez a|un"}},
+              {"10A", {"Beta dez A|km", "Alfa dez a|un"}},
               {"20 ", {"Delta vinte branco|un", "Gama vinte|m2"}}}},
         Caso{"FirstQuadrimesterWinPtbr", true, 1, 0, false, "A", "REZERE_CADASTRO_PLANEJAMENTO_01QUAD.XML",
              {{"0001", {"Nova meta do quadrimestre|un"}},
@@ -222,8 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ResendDefault", false, 0, -1, true, "R", "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML",
              {{"0001", {"Taxa de cobertura|%"}},
               {"0002", {"Meta do programa 2|un"}},
-              {"10A", {"Meta dez A|km"}},
-              {"10a", {"Meta dez a|un"}},
+              {"10A", {"Meta dez A|km", "Meta dez a|un"}},
               {"20", {"Meta vinte|m2", "Meta vinte branco|un"}},
               {"ab01", {"Meta de ab01|un"}}}},
         Caso{"ResendWinPtbr", true, 0, -1, true, "R", "REZERE_CADASTRO_PLANEJAMENTO_REENVIO.XML",
