@@ -5,9 +5,11 @@
 // descriptor, legislation, data, programs, actions, register of indicators
 // and saving.
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "app/dm.h"
 #include "app/rotinas.h"
@@ -41,10 +43,10 @@ plat::Date data(const Value& v) {
 
 std::string limpa(const std::string& s) { return TIRA_ACENTOS(s); }
 
-// The keys "number/year" of the LOA, the LDO and the PPA, and the LDO's and
-// the PPA's rows (key, publication, validity).
+// The LDO's and the PPA's rows (key "number/year", publication, validity).
+// Whether a listed law is the LOA, the LDO or the PPA the engine tells, in
+// the statement that lists it.
 struct Chaves {
-    std::string loa, ldo, ppa;
     plat::ResultSet linhaLdo, linhaPpa;
 };
 
@@ -61,6 +63,9 @@ struct Cadastro {
     Chaves chaves;
     TXMLCadastroPlanejamento* raiz = nullptr;
     bool especiais = false;  // the indicators' names lose every special character
+    // For each record of the register's indicator list, the ordinal the
+    // engine gave its program: equal ordinals, one program.
+    std::vector<int64_t> programaDoIndicador;
 
     std::string nomeIndicador(const std::string& t) const {
         return especiais ? TIRA_CARACTERES_ESPECIAIS(t) : limpa(t);
@@ -83,18 +88,12 @@ std::string nomeArquivo(const Cadastro& c) {
 
 Chaves leChaves(plat::Database& db) {
     Chaves k;
-    {
-        plat::ResultSet rs = db.select("SELECT LEI, EXTRACT(YEAR FROM DTLEI) AS ANOLEI FROM PARAMORC");
-        k.loa = rs.empty() ? "/" : texto(rs.rows[0][0]) + "/" + texto(rs.rows[0][1]);
-    }
     k.linhaLdo = db.select(
         "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, VIGINI FROM PPA_CADASTRO WHERE MODULO = 'LDO' "
         "AND TIPO_LANC = 'NV'");
     k.linhaPpa = db.select(
         "SELECT LEI||'/'||EXTRACT(YEAR FROM DTLEI) AS LEI, DTPUBL, VIGINI FROM PPA_CADASTRO WHERE MODULO = 'PPA' "
         "AND TIPO_LANC = 'NV'");
-    k.ldo = k.linhaLdo.empty() ? std::string() : texto(k.linhaLdo.rows[0][0]);
-    k.ppa = k.linhaPpa.empty() ? std::string() : texto(k.linhaPpa.rows[0][0]);
     return k;
 }
 
@@ -194,6 +193,16 @@ void leisIniciais(Cadastro& c, Secao& s) {
     g.PartsComplete(3);
 }
 
+// The keys "number/year" of the LOA and of the plan's LDO and PPA laws, as
+// the statements that read those laws give them (their first rows).
+const char* const kChaveLoa =
+    "(select first 1 paramorc.lei||'/'||extract(year from paramorc.dtlei) from paramorc)";
+
+std::string chavePlano(const char* modulo) {
+    return std::string("(SELECT FIRST 1 LEI||'/'||EXTRACT(YEAR FROM DTLEI) FROM PPA_CADASTRO WHERE MODULO = '") +
+           modulo + "' AND TIPO_LANC = 'NV')";
+}
+
 // The quadrimester's laws and decrees on `q`: its supplementations and
 // decrees, the plan's amendments and, in the first, the plan's own law.
 void comandoLeisDoPeriodo(const Cadastro& c, plat::ClientDataSet& q) {
@@ -226,7 +235,7 @@ void comandoLeisDoPeriodo(const Cadastro& c, plat::ClientDataSet& q) {
             naoLoa +
             "union select a.lei,  extract(year from a.dtlei), '03' as tipo, a.dtpubl, a.dtpubl as vig, "
             "cast('Lei Inicial do Plano Plurianual' as varchar(250)) as historico, 'PPA' AS MODULO from "
-            "ppa_cadastro a where a.modulo = 'PPA' order by 2,1";
+            "ppa_cadastro a where a.modulo = 'PPA' ";
         q.params = {de, ate, de, ate, ate};
     } else {
         t = "SELECT DISTINCT A.LEI,EXTRACT(YEAR FROM A.DTLEI) AS ANOLEI, '03' AS TIPO, Cast(a.dtlan as "
@@ -237,17 +246,22 @@ void comandoLeisDoPeriodo(const Cadastro& c, plat::ClientDataSet& q) {
             "cast(SUBSTRING(a.justifica FROM 1 FOR 250) as varchar(250)) as historico, 'PPA' AS MODULO "
             "from ppa_cadastro a where a.modulo = 'ALT' and a.dtinialt >= ? and a.dtinialt <= ? "
             "and " +
-            naoLoa + "order by 2,1";
+            naoLoa;
         q.params = {de, ate, de, ate, de, ate};
     }
-    q.commandText = t;
+    // Whether a row is the LOA itself, by the engine's comparison of its key.
+    q.commandText = "SELECT U.*, CASE WHEN U.LEI||'/'||U.ANOLEI = " + std::string(kChaveLoa) +
+                    " THEN 1 ELSE 0 END AS PROPRIA FROM (" + t + ") U order by 2,1";
 }
 
-// The laws marked for re-sending on `q`.
+// The laws marked for re-sending on `q`, and whether each is the LOA, the
+// LDO or the PPA, by the engine's comparison of their keys.
 void comandoLeisReenvio(plat::ClientDataSet& q) {
     q.commandText =
         "SELECT NUMERO AS LEI, ANO AS ANOLEI, SUBSTRING(TIPO FROM 1 FOR 2) AS TIPO, DTPUBL, DTVIGE AS "
-        "VIGINI, DESCRICAO AS HISTORICO FROM LEGIS_REZERE WHERE REENVIO = 'S'";
+        "VIGINI, DESCRICAO AS HISTORICO, CASE WHEN NUMERO||'/'||ANO = " + std::string(kChaveLoa) +
+        " OR NUMERO||'/'||ANO = " + chavePlano("LDO") + " OR NUMERO||'/'||ANO = " + chavePlano("PPA") +
+        " THEN 1 ELSE 0 END AS PROPRIA FROM LEGIS_REZERE WHERE REENVIO = 'S'";
 }
 
 // A quadrimester law's date before 2000, logged by the law's module and kind.
@@ -272,9 +286,8 @@ void leiDaLista(Cadastro& c, plat::ClientDataSet& q, Secao& s) {
     // Column names of a UNION come from its first part.
     const plat::Date pub = data(q.field(3).value());
     const plat::Date vig = data(q.field(4).value());
-    const Chaves& k = c.chaves;
     std::string numero;
-    if (chave == k.loa || (c.modo == "R" && (chave == k.ldo || chave == k.ppa)))
+    if (q.fieldByName("PROPRIA").asInteger() == 1)
         numero = chave;
     else
         numero = numeroPadded(n, anoLei, s);
@@ -316,6 +329,91 @@ void escreveLegislacao(Cadastro& c) {
 
 // ---- 5. data ------------------------------------------------------------------------
 
+// A date "dd.mm.yyyy" of the run; anything else is refused as the engine
+// would refuse the text.
+plat::Date dataDoTexto(const std::string& t) {
+    int d = 0, m = 0, a = 0;
+    char p1 = 0, p2 = 0;
+    if (t.size() == 10 && std::sscanf(t.c_str(), "%2d%c%2d%c%4d", &d, &p1, &m, &p2, &a) == 5 && p1 == '.' &&
+        p2 == '.') {
+        const plat::Date r{a, m, d};
+        if (r.valid()) return r;
+    }
+    throw std::runtime_error("conversion error from string \"" + t + "\"");
+}
+
+// The register's indicator list: the indicators of the mode, less those of
+// the programs the register sends (they go inside their Programa), one
+// record per program in CdsCadIndicadorPai and one per indicator in
+// CdsCadIndicador. Which indicators share a program, and which program the
+// register sends, the engine says: program numbers compare blank-padded and
+// without regard to case, so '10a' and '10A' are one program under any
+// collation of the column, and '20 ' is '20'.
+void carregaCadastroIndicadores(Cadastro& c) {
+    plat::ClientDataSet& pai = c.dm.CdsCadIndicadorPai;
+    plat::ClientDataSet& filho = c.dm.CdsCadIndicador;
+    plat::ClientDataSet& programas = c.dm.CdsPrograma;
+    for (plat::ClientDataSet* ds : {&pai, &filho}) {
+        ds->close();
+        ds->createDataSet();
+    }
+    c.programaDoIndicador.clear();
+    std::string condicao;
+    plat::Params p;
+    if (c.modo == "I") {
+        const plat::ResultSet mexer = c.db.select("SELECT MEXER FROM CADCLI");
+        condicao = "( (a.tipo_lanc = 'NV') or (a.tipo_lanc = 'IN' and c.dtinialt <= ?)) ";
+        p.push_back(dataDoTexto("01.01." + (mexer.empty() ? std::string() : texto(mexer.rows[0][0]))));
+    } else if (c.modo == "A") {
+        condicao = "( (a.tipo_lanc = 'IN' and c.dtinialt >= ? and c.dtinialt <= ?)) ";
+        p.push_back(dataDoTexto(c.periodo.inicio));
+        p.push_back(dataDoTexto(c.periodo.fim));
+    } else {
+        condicao = "a.reenvio = 'S' ";
+    }
+    // The programs the register sends, by their row key: the engine finds
+    // their numbers and compares them with the indicators'.
+    std::string enviados;
+    if (c.modo != "R" && programas.active()) {
+        std::string lista;
+        size_t n = 0;
+        for (programas.first(); !programas.eof(); programas.next()) {
+            const Value codprog = programas.fieldByName("CODPROG").value();
+            if (codprog.isNull()) continue;
+            // The engine takes at most 1500 values in one IN list.
+            lista += n == 0 ? "P.CODPROG IN (?" : n % 1000 == 0 ? ") OR P.CODPROG IN (?" : ",?";
+            p.push_back(codprog);
+            ++n;
+        }
+        if (n > 0)
+            enviados = "WHERE NOT EXISTS (SELECT P.CODPROG FROM PPA_PROGRAMA P WHERE UPPER(P.PROGRAMA) = UPPER(X.NUMEROPROGRAMA) "
+                       "AND (" + lista + "))) ";
+        programas.first();
+    }
+    const plat::ResultSet rs = c.db.select(
+        "SELECT X.NUMEROPROGRAMA, X.NOMEINDICADOR, X.UNIDADEMEDIDA, DENSE_RANK() OVER (ORDER BY UPPER(X.NUMEROPROGRAMA)) "
+        "AS ORDEM FROM (select distinct b.programa as numeroprograma, a.descricao as NOMEINDICADOR, a.unidade as "
+        "unidademedida from ppa_metas a inner join ppa_programa b on b.codprog = a.codprog inner join ppa_cadastro "
+        "c on c.codlei = a.codlei where " + condicao + ") X " + enviados + "ORDER BY 4, 1, 2, 3",
+        p);
+    for (size_t k = 0; k < rs.rows.size(); ++k) {
+        const int64_t ordem = rs.rows[k][3].asInt();
+        if (k == 0 || ordem != c.programaDoIndicador.back()) {
+            pai.append();
+            pai.fieldByName("NumeroPrograma") = rs.rows[k][0];
+            pai.post();
+        }
+        filho.append();
+        filho.fieldByName("NumeroPrograma") = rs.rows[k][0];
+        filho.fieldByName("NomeIndicador") = rs.rows[k][1];
+        filho.fieldByName("UnidadeMedida") = rs.rows[k][2];
+        filho.post();
+        c.programaDoIndicador.push_back(ordem);
+    }
+    filho.first();
+    pai.first();
+}
+
 void carregaDados(Cadastro& c) {
     TGeracaoPlanejamento& g = c.g;
     FuncoesInicial& funcoes = g.Funcoes();
@@ -327,7 +425,7 @@ void carregaDados(Cadastro& c) {
     funcoes.CARREGA_PROGRAMAS("CADASTRO", c.modo, c.quadrimestre, c.ano);
     g.testaCancelamento();
     funcoes.CARREGA_ACOES("CADASTRO", c.modo, c.quadrimestre, c.ano);
-    funcoes.CARREGA_CADASTRO_INDICADORES(c.modo, c.periodo.inicio, c.periodo.fim);
+    carregaCadastroIndicadores(c);
     sumario.post();
 
     TDM::abre(c.dm.QrCliente);
@@ -336,11 +434,23 @@ void carregaDados(Cadastro& c) {
 
 // ---- 6. programs --------------------------------------------------------------------
 
-using TiposProgramas = std::map<std::string, std::pair<Value, Value>>;  // PROGRAMA: TIPO, CLASSIF
+// The register's TIPO and CLASSIF of each plan program, by the program's
+// row key (CODPROG): the engine finds the register row of its number.
+using TiposProgramas = std::map<int64_t, std::pair<Value, Value>>;
+
+TiposProgramas tiposProgramas(plat::Database& db) {
+    TiposProgramas t;
+    for (const auto& r : db.select("SELECT A.CODPROG, B.TIPO, B.CLASSIF FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B "
+                                   "ON B.PROGRAMA = A.PROGRAMA")
+                             .rows)
+        t.emplace(r[0].asInt(), std::make_pair(r[1], r[2]));
+    return t;
+}
 
 // A program's type and classification from its register.
-void tipoEClassificacao(TXMLPrograma_t* p, const std::string& programa, const TiposProgramas& cadastro, Secao& s) {
-    auto c = cadastro.find(programa);
+void tipoEClassificacao(TXMLPrograma_t* p, const std::string& programa, const Value& codprog,
+                        const TiposProgramas& cadastro, Secao& s) {
+    auto c = codprog.isNull() ? cadastro.end() : cadastro.find(codprog.asInt());
     if (c == cadastro.end()) {
         s.erro("Tipo do Programa nº " + programa + " não encontrado!!!");
         return;
@@ -403,16 +513,14 @@ void escreveProgramas(Cadastro& c) {
     g.TotalParts(prog.recordCount());
     g.Insere("Programa");
     Secao s{g};
-    TiposProgramas cadastro;
-    for (const auto& r : c.db.select("SELECT PROGRAMA, TIPO, CLASSIF FROM TABPROGRAMA").rows)
-        cadastro[texto(r[0])] = {r[1], r[2]};
+    const TiposProgramas cadastro = tiposProgramas(c.db);
     for (prog.first(); !prog.eof(); prog.next()) {
         g.testaCancelamento();
         g.EstadoLinha(IMAGEM_PREENCHENDO);
         const std::string programa = prog.fieldByName("PROGRAMA").asString();
         auto* p = c.raiz->Get_Programa()->Add();
         p->Set_NumeroPrograma(programa);
-        tipoEClassificacao(p, programa, cadastro, s);
+        tipoEClassificacao(p, programa, prog.fieldByName("CODPROG").value(), cadastro, s);
         textosDoPrograma(p, prog, programa, s);
         indicadoresDoPrograma(c, p, programa, prog.fieldByName("CODPROG").asString(), s);
         g.AvancaParte();
@@ -489,20 +597,19 @@ void escreveCadastroIndicadores(Cadastro& c) {
     g.TotalParts(filho.recordCount());
     g.Insere("CadastroIndicadores");
     g.EstadoLinha(IMAGEM_PREENCHENDO);
-    // The children are grouped by their program in the list's order.
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> porPrograma;
-    for (filho.first(); !filho.eof(); filho.next())
-        porPrograma[filho.fieldByName("NumeroPrograma").asString()].emplace_back(
-            filho.fieldByName("NomeIndicador").asString(), filho.fieldByName("UnidadeMedida").asString());
+    // The list holds each program's indicators together, in the order of
+    // its programs: one walk of both, a program's indicators being those
+    // the engine gave its ordinal.
+    size_t k = 0;
     for (pai.first(); !pai.eof(); pai.next()) {
         g.testaCancelamento();
-        const std::string numero = pai.fieldByName("NumeroPrograma").asString();
         auto* ci = c.raiz->Get_CadastroIndicadores()->Add();
-        ci->Set_NumeroPrograma(numero);
-        for (const auto& [nome, unidade] : porPrograma[numero]) {
+        ci->Set_NumeroPrograma(pai.fieldByName("NumeroPrograma").asString());
+        const int64_t ordem = c.programaDoIndicador.at(k);
+        for (; k < c.programaDoIndicador.size() && c.programaDoIndicador[k] == ordem; ++k, filho.next()) {
             auto* ind = ci->Get_Indicador()->Add();
-            ind->Set_NomeIndicador(c.nomeIndicador(nome));
-            ind->Set_UnidadeMedida(limpa(unidade));
+            ind->Set_NomeIndicador(c.nomeIndicador(filho.fieldByName("NomeIndicador").asString()));
+            ind->Set_UnidadeMedida(limpa(filho.fieldByName("UnidadeMedida").asString()));
             g.AvancaParte();
         }
     }

@@ -28,7 +28,8 @@ struct AcaoPPA {
     std::array<Money, 4> valor;
 };
 
-using AcoesPorPrograma = std::map<std::string, std::vector<AcaoPPA>>;
+// The actions of each program, by the program's row key (CODPROG).
+using AcoesPorPrograma = std::map<int64_t, std::vector<AcaoPPA>>;
 
 // What the steps share: the quadrimester, its closing date and the
 // document's content.
@@ -124,8 +125,16 @@ void escreveSumario(PpaAtual& c) {
 
 // ---- 5. programs ------------------------------------------------------------------------
 
-// The actions of every program, grouped in one pass over the actions' data.
-AcoesPorPrograma agrupaAcoes(TDM& dm) {
+// The actions of every program, in one pass over the actions' data. An
+// action goes under every plan program whose number the engine holds equal
+// (blank-padded, by the column's collation) to its own program's: the plan
+// programs that share the number of each action's program, by their keys.
+AcoesPorPrograma agrupaAcoes(TDM& dm, plat::Database& db) {
+    std::map<int64_t, std::vector<int64_t>> programasDaAcao;  // CODACAO: CODPROGs
+    for (const auto& r : db.select("SELECT A.CODACAO, P.CODPROG FROM PPA_ACOES A INNER JOIN PPA_PROGRAMA C ON "
+                                   "C.CODPROG = A.CODPROG INNER JOIN PPA_PROGRAMA P ON P.PROGRAMA = C.PROGRAMA")
+                             .rows)
+        programasDaAcao[r[0].asInt()].push_back(r[1].asInt());
     AcoesPorPrograma porPrograma;
     plat::ClientDataSet& a = dm.CdsDadosAcao;
     a.clearFilter();
@@ -138,9 +147,23 @@ AcoesPorPrograma agrupaAcoes(TDM& dm) {
             x.meta[size_t(k)] = a.fieldByName("META" + std::to_string(k + 1)).value();
             x.valor[size_t(k)] = quantia(a.fieldByName("VALOR" + std::to_string(k + 1)).value());
         }
-        porPrograma[a.fieldByName("PROGRAMA").asString()].push_back(std::move(x));
+        const Value codacao = a.fieldByName("CODACAO").value();
+        if (codacao.isNull()) continue;
+        const auto programas = programasDaAcao.find(codacao.asInt());
+        if (programas == programasDaAcao.end()) continue;
+        for (int64_t codprog : programas->second) porPrograma[codprog].push_back(x);
     }
     return porPrograma;
+}
+
+// Each plan program's place in the order of program numbers, as the engine
+// orders them; programs of one number by their keys.
+std::map<int64_t, int64_t> ordemDosProgramas(plat::Database& db) {
+    std::map<int64_t, int64_t> ordem;
+    for (const auto& r :
+         db.select("SELECT CODPROG, ROW_NUMBER() OVER (ORDER BY PROGRAMA, CODPROG) FROM PPA_PROGRAMA").rows)
+        ordem.emplace(r[0].asInt(), r[1].asInt());
+    return ordem;
 }
 
 // b. The program's executing unit, from its LOCAL; zeros when it has none.
@@ -228,11 +251,18 @@ void acaoDoPrograma(PpaAtual& c, TXMLProgramaContinuadoPPAAT_t* pc, const std::s
 // and actions.
 void escreveProgramas(PpaAtual& c) {
     TGeracaoPlanejamento& g = c.g;
-    const AcoesPorPrograma acoesPorPrograma = agrupaAcoes(c.dm);
+    const AcoesPorPrograma acoesPorPrograma = agrupaAcoes(c.dm, c.db);
     TDM::abre(c.dm.QrCliente);
     const bool especiais = apara(c.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
     plat::ClientDataSet& p = c.dm.CdsPrograma;
-    p.setIndexFieldNames("PROGRAMA");
+    // Ascending program numbers as the engine orders them.
+    const std::map<int64_t, int64_t> ordem = ordemDosProgramas(c.db);
+    auto lugar = [&ordem](const plat::RowView& r) {
+        const Value& codprog = r["CODPROG"];
+        const auto o = codprog.isNull() ? ordem.end() : ordem.find(codprog.asInt());
+        return o == ordem.end() ? int64_t(0) : o->second;
+    };
+    p.setComparator([lugar](const plat::RowView& a, const plat::RowView& b) { return lugar(a) < lugar(b); });
     g.TotalParts(p.recordCount());
     g.Insere("ProgramaPPA");
     g.EstadoLinha(IMAGEM_PREENCHENDO);
@@ -245,7 +275,8 @@ void escreveProgramas(PpaAtual& c) {
         unidadeDoPrograma(c, pc, p, programa, nome, s);
         pc->Set_CustoTotalPrograma(quantia(p.fieldByName("TOTALPROG").value()));
         indicadoresDoPrograma(c, pc, programa, p.fieldByName("CODPROG").asString(), especiais, s);
-        auto it = acoesPorPrograma.find(programa);
+        const Value codprog = p.fieldByName("CODPROG").value();
+        auto it = codprog.isNull() ? acoesPorPrograma.end() : acoesPorPrograma.find(codprog.asInt());
         if (it != acoesPorPrograma.end())
             for (const AcaoPPA& x : it->second) acaoDoPrograma(c, pc, programa, x, s);
         g.AvancaParte();
