@@ -88,15 +88,16 @@ const char* const S9 =
 // ---- the programs' statement ----------------------------------------------------------
 
 // The programs of both types at the closing date (@D) as the programs'
-// statement groups them, continued ones first, each numbered (RP) in the
-// statement's order; with its number as the plan's column types it, for the
+// statement groups them, continued ones (PASSO 1) first, each numbered (RP)
+// in the statement's order; with its number as the plan's column types it, for the
 // plan's rows to compare it as that column compares a given number.
 const char* const kProgramasLoa =
-    "G AS (SELECT GP.PROGRAMA, GP.NOME, GP.TIPO, GP.DOTAC, CAST(GP.PROGRAMA AS TYPE OF COLUMN "
-    "PPA_PROGRAMA.PROGRAMA) AS PROGRAMAP, ROW_NUMBER() OVER (ORDER BY GP.TIPO DESC, GP.PROGRAMA, GP.NOME) AS RP "
-    "FROM (SELECT A.PROGRAMA, P.NOME, P.TIPO, SUM(A.DOTAC) AS DOTAC FROM DESDIS A INNER JOIN TABPROGRAMA P ON "
-    "P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO IN ('P','A') AND (A.DOTAC <> 0 or EXISTS (SELECT H.NLANC "
-    "FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY A.PROGRAMA, P.NOME, P.TIPO) GP)";
+    "G AS (SELECT GP.PROGRAMA, GP.NOME, GP.TIPO, GP.PASSO, GP.DOTAC, CAST(GP.PROGRAMA AS TYPE OF COLUMN "
+    "PPA_PROGRAMA.PROGRAMA) AS PROGRAMAP, ROW_NUMBER() OVER (ORDER BY GP.PASSO, GP.PROGRAMA, GP.NOME) AS RP FROM "
+    "(SELECT A.PROGRAMA, P.NOME, P.TIPO, CASE WHEN P.TIPO = 'P' THEN 1 ELSE 2 END AS PASSO, SUM(A.DOTAC) AS DOTAC "
+    "FROM DESDIS A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND (P.TIPO = 'P' OR "
+    "P.TIPO = 'A') AND (A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN "
+    "<= @D)) GROUP BY A.PROGRAMA, P.NOME, P.TIPO) GP)";
 
 // Every program's actions, as the actions' statement of one program groups
 // them: each line (L) brings its allotment when the statement lists it and
@@ -157,7 +158,7 @@ const char* const kIndicadoresLoa =
 // entity and location holds exactly when both are known, the two programs
 // being equal.
 const char* const kLinhaPrograma =
-    "SELECT F.RP, 0 AS LINHA, CAST(0 AS BIGINT) AS ORDEM, F.TIPO, F.PROGRAMA, F.NOME, F.EMPRESA, F.CODLO, "
+    "SELECT F.RP, 0 AS LINHA, CAST(0 AS BIGINT) AS ORDEM, F.PASSO, F.PROGRAMA, F.NOME, F.EMPRESA, F.CODLO, "
     "CAST(COALESCE(F.DOTAC,0) + (SELECT COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = "
     "Z.FICHA INNER JOIN TABPROGRAMA W ON W.PROGRAMA = Y.PROGRAMA WHERE F.EMPRESA IS NOT NULL AND F.CODLO IS NOT "
     "NULL AND Y.PROGRAMA = F.PROGRAMA AND W.TIPO = F.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) "
@@ -339,7 +340,7 @@ void escreveSumario(LoaAtual& c) {
 // Both types' programs, each with its indicators and actions: one
 // statement, every match and every order the engine's; a program's rows
 // follow its own.
-ProgramasLoa lePrograma(const LoaAtual& c) {
+ProgramasLoa leProgramas(const LoaAtual& c) {
     // "@M" one of four fixed column names.
     if (c.campoMeta != "META1" && c.campoMeta != "META2" && c.campoMeta != "META3" && c.campoMeta != "META4")
         throw std::runtime_error("Dynamic SQL Error: Column unknown " + c.campoMeta);
@@ -353,7 +354,7 @@ ProgramasLoa lePrograma(const LoaAtual& c) {
     for (const auto& r : c.sel(sql).rows) {
         const int64_t linha = r[1].asInt();
         if (linha == 0) {
-            auto& lista = texto(r[3]) == "P" ? lidos.continuados : lidos.naoContinuados;
+            auto& lista = r[3].asInt() == 1 ? lidos.continuados : lidos.naoContinuados;
             lista.push_back({r[6], r[4], r[5], r[7], r[8], {}, {}});
             atual = &lista.back();
             rp = r[0];
@@ -581,7 +582,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             escreveLegislacao(c);
             escreveSumario(c);
             const FormaIndicador forma = formaIndicador(c);
-            ProgramasLoa programas = lePrograma(c);
+            ProgramasLoa programas = leProgramas(c);
             escreveProgramas(c, "ProgramaContinuadoLOA", programas.continuados,
                              c.conteudo->Get_ProgramaContinuadoAnual(), forma);
             escreveProgramas(c, "ProgramaNaoContinuadoLOA", programas.naoContinuados,
