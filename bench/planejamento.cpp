@@ -212,12 +212,8 @@ void leiturasLoa(const std::string& dir) {
     };
     sql("reserve repair's check (lines)", "SELECT * FROM DESDIS WHERE CATEC='9.9.99.99.99'");
     sql("decrees up to the date (S2)", "SELECT * FROM CADDECRETO WHERE DTLAN <= ?");
-    const std::string meta = CAMPO_ANO_LDO(db, "META");
-    FuncoesInicial f(dm);
-    for (const char* tipo : {"P", "A"})
-        mede(tipo[0] == 'P' ? "continued programs (S6, S7, S8, indicators)"
-                            : "other programs (S6, S7, S8, indicators)",
-             [&] { return f.PROGRAMAS_LOA(fechamento, tipo, meta).size(); });
+    // The programs with their indicators, actions and targets are one
+    // statement of the writer's own: its time is in the writer's list above.
 }
 
 // The best time of two runs of one side, the highest peak, valid only when both were.

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <regex>
 
 #include "fixture_planejamento.h"
+#include "app/rotinas.h"
 #include "planning/FuncoesInicial.h"
 #include "referencia_planejamento.h"
 #include "support/testdb.h"
@@ -380,6 +382,116 @@ TEST_P(ReferenciaLoa, WrittenProgramsCarryTheActionsOfTheirStatement) {
     if (c.colacao == Colacao::LinhasERegistro || c.colacao == Colacao::Todas) {
         EXPECT_NE(std::find(esperado.begin(), esperado.end(), "10A|300.00|2001,2002,"), esperado.end())
             << ::testing::PrintToString(esperado);
+    }
+}
+
+// The updated LOA's programs as written, whole: each row of the programs'
+// statement in its order with its balance, the names of the indicators the
+// indicator statements give its number, and the actions the actions'
+// statement gives its number, in that statement's order, each with the
+// target its target statement gives. The register holds the program in two
+// cases ('10a' and '10A', two names), the lines write it in both, and the
+// action codes come in two cases ('a001', 'A002', 'B001', 'b003'): where the
+// columns ignore case each of the two program rows carries all four actions,
+// ordered as the column orders them.
+TEST_P(ReferenciaLoa, ProgramsInTwoCasesWrittenAsTheirStatements) {
+    const Caso& c = GetParam();
+    db.execute("ALTER TABLE TABPROGRAMA DROP CONSTRAINT PK_TABPROGRAMA");
+    tabprograma(db, "10a", "Dez minusculo", "P", "1", "");
+    tabprograma(db, "10A", "Dez A", "P", "1", "");
+    ficha(60, 1, "10a", "04", "b003", Value(10), Value());
+    ficha(61, 1, "10A", "04", "A002", Value(20), Value());
+    ficha(62, 1, "10a", "04", "a001", Value(30), Value());
+    ficha(63, 1, "10A", "04", "B001", Value(40), Value());
+    lancamento(62, Value("1001"), 1, "7", d(2013, 2, 11));
+    programa(db, 20, "10A", "NV", 1);
+    programa(db, 21, "10a", "NV", 1);
+    acao(db, 140, 20, "A002", "NV", 1, 1);
+    acao(db, 141, 21, "a001", "NV", 1, 1);
+    acao(db, 142, 20, "B003", "NV", 1, 1);
+    // A number with letters has no indicators (their program key is a
+    // whole number); a program that has two, entered out of their order.
+    meta(db, 36, 1, "Segunda meta", "un", 6, "NV", 1);
+    meta(db, 34, 1, "Primeira meta", "un", 5, "NV", 1);
+
+    TDM& dm = amb.dm();
+    char corte[11];
+    std::snprintf(corte, sizeof corte, "%02d.%02d.%04d", c.fechamento.day, c.fechamento.month, c.fechamento.year);
+    // The target column of the plan's year the writer takes, and the
+    // indicators' names as it writes them.
+    const std::string colunaMeta = CAMPO_ANO_LDO(db, "META");
+    Linhas esperado;
+    for (const char* tipo : {"P", "A"})
+        for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
+            const std::string programa = r[1].asString();
+            esperado.push_back(programa + "|" + t(r[5]));
+            referencia_planejamento::CARREGA_METAS_PROGRAMA(dm, programa, corte);
+            plat::ClientDataSet& m = dm.CdsMetasPPA;
+            if (m.isEmpty()) esperado.push_back("  ");
+            for (m.first(); !m.eof(); m.next())
+                esperado.push_back("  " + TIRA_ACENTOS(t(m.fieldByName("INDICADOR").value())));
+            for (const auto& a : roda(db, S7, c.fechamento, {r[1]}).rows) {
+                auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
+                const plat::ResultSet mt =
+                    roda(db, S8(colunaMeta), c.fechamento,
+                         {codigo(a[1]), codigo(a[2]), codigo(a[3]), a[4], a[5], Value(programa), a[6]});
+                const Money meta = mt.empty() || mt.rows[0][0].isNull() ? Money() : mt.rows[0][0].asMoney();
+                esperado.push_back("    " + t(a[4]) + "|" + t(a[5]) + "|" + t(a[6]) + "|" + meta.toString() + "|" +
+                                   (a[7].isNull() ? Money() : a[7].asMoney()).toString(2));
+            }
+        }
+
+    auto g = std::make_unique<TGeracaoPlanejamento>(dm, nullptr, nullptr, &amb.progresso);
+    g->COMBOTIPO = 1;
+    g->RzMes = c.fechamento.month / 4 - 1;
+    g->RzCheckList1 = {false, false, false, true, false};
+    g->btngerarClick();
+    const fs::path f =
+        amb.saida / ("REZERE_LOA_ATUALIZADO_2013_0" + std::to_string(c.fechamento.month / 4) + "QUAD_A.XML");
+    ASSERT_TRUE(fs::exists(f)) << ::testing::PrintToString(g->Memo1());
+    const std::string x = testsupport::readFile(f);
+    auto campo = [](const std::string& trecho, const char* tag) {
+        std::smatch m;
+        const std::regex e(std::string("<") + tag + ">([^<]*)</" + tag + ">|<" + tag + "/>");
+        return std::regex_search(trecho, m, e) ? m[1].str() : std::string();
+    };
+    auto trechos = [](const std::string& texto, const std::string& tag) {
+        std::vector<std::string> v;
+        const std::string a = "<" + tag + ">", b = "</" + tag + ">";
+        for (size_t p = texto.find(a); p != std::string::npos; p = texto.find(a, p + 1))
+            v.push_back(texto.substr(p, texto.find(b, p) - p));
+        return v;
+    };
+    Linhas obtido;
+    std::vector<std::string> programas = trechos(x, "ProgramaContinuadoAnual");
+    for (const std::string& p : trechos(x, "ProgramaNaoContinuado")) programas.push_back(p);
+    for (const std::string& p : programas) {
+        obtido.push_back(campo(p, "CodigoPrograma") + "|" + campo(p, "CustoAnualPrograma"));
+        for (const std::string& i : trechos(p, "IndicadorAnual")) obtido.push_back("  " + campo(i, "NomeIndicador"));
+        for (const std::string& a : trechos(p, "AcaoDoProgramaLOA"))
+            obtido.push_back("    " + campo(a, "FuncaoGoverno") + "|" + campo(a, "SubfuncaoGoverno") + "|" +
+                             campo(a, "CodigoAcao") + "|" + campo(a, "QuantidadeMetaFisica") + "|" +
+                             campo(a, "ValorCustoFinanceiro"));
+    }
+    EXPECT_GE(esperado.size(), 10u);
+    EXPECT_EQ(obtido, esperado);
+
+    // Where every column ignores case, by hand: two rows of the program
+    // (its two names), each without indicators and with the four actions in
+    // the column's order; the plan's 'B003' is the target of the lines'
+    // 'b003'. The code of both rows is the text the statement's group shows.
+    if (c.colacao == Colacao::Todas) {
+        const Linhas acoes = {"    04|122|a001|4|37.00", "    04|122|A002|4|20.00", "    04|122|B001|0|40.00",
+                              "    04|122|b003|4|10.00"};
+        size_t comAcoes = 0;
+        for (size_t k = 0; k < obtido.size(); ++k) {
+            if (obtido[k] != "10A|114.00" && obtido[k] != "10a|114.00") continue;
+            ASSERT_LE(k + 6, obtido.size());
+            EXPECT_EQ(obtido[k + 1], "  ");
+            EXPECT_EQ(Linhas(obtido.begin() + k + 2, obtido.begin() + k + 6), acoes);
+            ++comAcoes;
+        }
+        EXPECT_EQ(comAcoes, 2u) << ::testing::PrintToString(obtido);
     }
 }
 
