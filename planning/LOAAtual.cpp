@@ -202,7 +202,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
 
         // Programs, continued then not continued, with their actions and targets.
         TDM::abre(dm_.QrCliente);
-        const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+        const bool especiais = plat::apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
         // The indicator pair of the LDO's year.
         std::string recente, futuro;
         if (campoAno == "ANO1") recente = "INDICER", futuro = "ANO1";
@@ -287,7 +287,7 @@ void TGeracaoPlanejamento::LOA_ATUAL(const std::string& mes) {
             {
                 Secao s{*this};
                 const plat::ResultSet rs = db.select("select perce from paramorc");
-                const std::string perce = rs.empty() ? std::string() : apara(texto(rs.rows[0][0]));
+                const std::string perce = rs.empty() ? std::string() : plat::apara(texto(rs.rows[0][0]));
                 if (perce.empty()) {
                     s.erro("PERCENTUAL AUTORIZADO PARA SUPLEMENTAÇÃO NÃO INFORMADO, ENTRE NO MÓDULO ORÇAMENTO > "
                            "PARAMETROS > ORÇAMENTARIO E EFETUE A CORREÇÃO.");
