@@ -11,6 +11,7 @@
 #include "app/rotinas.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -19,12 +20,6 @@ namespace {
 std::string g_programa;
 
 [[maybe_unused]] const bool g_unidades = (plat::setDriveRootLookup(RAIZ_UNIDADE), true);
-
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool terminaCom(const std::string& s, char c) { return !s.empty() && s.back() == c; }
 
@@ -84,13 +79,13 @@ std::string DIRETORIO_INI(const std::string& FileName, bool Force) {
 
     std::string usuario;
     std::string appData = VARIAVEL_AMBIENTE("APPDATA");
-    if (!trimmed(appData).empty()) {
+    if (!plat::aparaBrancos(appData).empty()) {
         std::string sep = appData.find('/') != std::string::npos ? "/" : "\\";
         usuario = appData + sep + "Quorvane" + sep + "ZORV_8" + sep;
     }
 
     plat::IniFile aoLado(plat::localPath(programa + FileName));
-    bool terminal = trimmed(aoLado.readString(SECAO_ZORV, "TERMINAL_SERVICES", "N")) == "S";
+    bool terminal = plat::aparaBrancos(aoLado.readString(SECAO_ZORV, "TERMINAL_SERVICES", "N")) == "S";
     // Without APPDATA there is no per-user folder to use: the copy beside the
     // program is the only one (rather than a bare name in the current folder).
     if (!terminal || usuario.empty()) return programa;
@@ -162,7 +157,7 @@ std::string RETORNA_DIRETORIO(const std::string& Codigo) {
     std::string CBDT = le("Caminho_Base_Dados_TABDEF");
     std::string DST = le("Diretorio_Servidor_TABDEF");
 
-    if (trimmed(DST).empty()) DST = DS;
+    if (plat::aparaBrancos(DST).empty()) DST = DS;
     const std::string cutCBD = corta(CBD);
     const std::string cutDS = corta(DS);
     const std::string cutDST = corta(DST);

@@ -16,8 +16,6 @@ const char* const kAtencao = "Atenção";
 
 void aviso(const std::string& texto) { plat::prompts().message(kAtencao, texto, plat::Icon::Warning); }
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
-
 std::string comBarra(std::string pasta) {
     if (pasta.empty() || pasta.back() != '/') pasta += '/';
     return pasta;
@@ -106,7 +104,7 @@ void TConfiguracoesIniciais::REABRE(int aba) {
 }
 
 bool TConfiguracoesIniciais::GRAVA_CODIGO(plat::ClientDataSet& ds, int recNo, const std::string& texto) {
-    const std::string t = apara(texto);
+    const std::string t = plat::apara(texto);
     plat::Value codigo;
     if (!t.empty()) {
         if (!E_NUMERICO(t)) {

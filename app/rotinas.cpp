@@ -32,14 +32,6 @@ std::string literalSql(std::string_view texto) {
     return out;
 }
 
-// Blanks and control characters at both ends removed.
-std::string_view semBrancos(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 struct Troca {
     char32_t origem;
     char32_t especiais;  // TIRA_CARACTERES_ESPECIAIS
@@ -175,7 +167,7 @@ std::vector<std::string> partesDoFiltro(const std::string& text) {
     std::vector<std::string> partes;
     size_t inicio = 0;
     for (size_t fim; (fim = text.find(';', inicio)) != std::string::npos; inicio = fim + 1)
-        partes.emplace_back(semBrancos(std::string_view(text).substr(inicio, fim - inicio)));
+        partes.emplace_back(plat::apara(std::string_view(text).substr(inicio, fim - inicio)));
     partes.push_back(text.substr(inicio));  // the last part as typed
     return partes;
 }
@@ -266,8 +258,8 @@ std::string TIRA_ACENTOS(const std::string& texto) {
     });
 }
 
-std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto, std::string_view brancos) {
-    const std::string t = plat::trimmed(texto, brancos);
+std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto) {
+    const std::string t = plat::apara(texto);
     if (t.empty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const long long n = std::stoll(t);

@@ -49,9 +49,9 @@ void DEFINE_ATIVADOR_JANELAS(std::function<bool(const std::string& windowClass)>
 bool E_NUMERICO(const std::string& texto);
 
 // An entity number or a court code as it may stand in a quoted SQL
-// literal: once `brancos` are trimmed from its ends, decimal digits of a
-// 32-bit number and nothing else; none otherwise.
-std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto, std::string_view brancos);
+// literal: once trimmed, decimal digits of a 32-bit number and nothing
+// else; none otherwise.
+std::optional<int> NUMERO_DE_ENTIDADE(const std::string& texto);
 
 // Opens `q` on the entity `numero` (EMPRESA, NOME) when it generates REZERE
 // files or is the client's own; empty otherwise. The parameters are cleared

@@ -37,8 +37,6 @@ std::string ateQuebra(const std::string& s, size_t inicio) {
     return s.substr(inicio, lf == npos ? npos : lf - inicio);
 }
 
-std::string aparado(const std::string& s) { return plat::trimmed(s, " "); }
-
 // Copy(s, inicio1, quantos) with 1-based start, as the positional rules of the
 // dataset texts are written.
 std::string copia(const std::string& s, long inicio1, long quantos) {
@@ -121,11 +119,11 @@ std::string mensagemFaixa(const std::string& m) {
         baixo = m.substr(inicio, to == npos ? npos : to - inicio);
         if (to != npos) alto = m.substr(to + 2);
     }
-    nome = aparado(nome);
+    nome = plat::aparaBrancos(nome);
     if (nome == "PercConsumo") nome = "Percentual de Consumo";
     else if (nome == "PercPerda") nome = "Percentual da Perda";
-    return "O Valor Informado de: <" + aparado(valor) + "%> é Inválido!!  O Valor do Campo  <" + nome +
-           ">  deve estar entre  <" + aparado(baixo) + ">  e  <" + aparado(alto) + "%>";
+    return "O Valor Informado de: <" + plat::aparaBrancos(valor) + "%> é Inválido!!  O Valor do Campo  <" + nome +
+           ">  deve estar entre  <" + plat::aparaBrancos(baixo) + ">  e  <" + plat::aparaBrancos(alto) + "%>";
 }
 
 void erroDataSet(const std::string& M, const std::function<void()>& reabreConexao) {

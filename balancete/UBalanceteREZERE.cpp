@@ -32,8 +32,6 @@ const char* const kMsgSemEncerramento =
 const char* const kMsgSemFinalizacao =
     "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível calcular o balancete!";
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
-
 bool soDigitos(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -188,7 +186,7 @@ TCalculoBalancete TfrmBalanceteREZERE::recusa(const std::string& texto) const {
 TCalculoBalancete TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, const std::string& ENTIDADE) {
     TDM& dm = dm_ ? *dm_ : *DM;
     if (MES < 1 || MES > 14) throw std::invalid_argument("Período inválido para o balancete: " + std::to_string(MES));
-    const std::string entidadeTexto = apara(ENTIDADE);
+    const std::string entidadeTexto = plat::aparaBrancos(ENTIDADE);
     if (!soDigitos(entidadeTexto) || entidadeTexto.size() > 9)
         throw std::invalid_argument("Entidade inválida para o balancete: '" + ENTIDADE + "'");
     const int64_t entidade = std::stoll(entidadeTexto);
@@ -200,7 +198,7 @@ TCalculoBalancete TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, cons
     const std::string est = cli.fieldByName("EST").asString();
     const std::string tipoBalanc = cli.fieldByName("ADP_TIPOBALANC").asString();
     const Value empresaCli = cli.fieldByName("EMPRESA").value();
-    const std::string mexer = apara(cli.fieldByName("MEXER").asString());
+    const std::string mexer = plat::aparaBrancos(cli.fieldByName("MEXER").asString());
 
     std::string nomeEntidade;
     bool entidadeCadastrada = false;
@@ -210,7 +208,7 @@ TCalculoBalancete TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, cons
         aux.commandText = "SELECT A.* FROM TABEMPRESA A WHERE A.EMPRESA = " + std::to_string(entidade);
         aux.open();
         entidadeCadastrada = !aux.isEmpty();
-        nomeEntidade = entidadeCadastrada ? apara(aux.fieldByName("NOME").asString()) : std::string();
+        nomeEntidade = entidadeCadastrada ? plat::aparaBrancos(aux.fieldByName("NOME").asString()) : std::string();
         return aux.isEmpty() ? 0 : int(aux.fieldByName("CODREZERE").asInteger());
     };
     auto recusaSemCodigo = [&]() {

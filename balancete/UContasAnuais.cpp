@@ -41,10 +41,6 @@ namespace {
 const char* const kCampoEntidade = "Entidade";
 const char* const kCampoDescr = "Descr";
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
-
-std::optional<int> numero(const std::string& texto) { return NUMERO_DE_ENTIDADE(texto, " \t"); }
-
 TContasAnuais::Entidade entidadeDaLinha(plat::ClientDataSet& ds) {
     return {ds.fieldByName("EMPRESA").asString(), ds.fieldByName("NOME").asString()};
 }
@@ -322,7 +318,7 @@ std::string TContasAnuais::CAMINHO(const std::string& secao, const std::string& 
 }
 
 int TContasAnuais::RETORNA_ENTIDADE(const std::string& entidade) {
-    const std::optional<int> n = numero(entidade);
+    const std::optional<int> n = NUMERO_DE_ENTIDADE(entidade);
     if (!n || *n == 0) return 0;
     TDM::abre(dm_.CdsEntidade);
     if (!dm_.CdsEntidade.locate("EMPRESA", {plat::Value(*n)})) return 0;
@@ -331,7 +327,7 @@ int TContasAnuais::RETORNA_ENTIDADE(const std::string& entidade) {
 
 void TContasAnuais::FormShow() {
     TDM::abre(dm_.QrCliente);
-    GERA_CODIGO_REZERE = apara(dm_.QrCliente.fieldByName("ADP_TIPOBALANC").asString()) == "G";
+    GERA_CODIGO_REZERE = plat::apara(dm_.QrCliente.fieldByName("ADP_TIPOBALANC").asString()) == "G";
 }
 
 TContasAnuais::EscolhaIsolado TContasAnuais::ESCOLHA_ISOLADO() {
@@ -354,7 +350,7 @@ TContasAnuais::EscolhaIsolado TContasAnuais::ESCOLHA_ISOLADO() {
 
 std::optional<TContasAnuais::Entidade> TContasAnuais::PROCURA_ENTIDADE(const std::string& texto) {
     // Only a number can name an entity; anything else is simply not found.
-    const std::optional<int> n = numero(texto);
+    const std::optional<int> n = NUMERO_DE_ENTIDADE(texto);
     if (!n) return std::nullopt;
     ABRE_ENTIDADE_GERADORA(dm_.qrAtualiza, *n);
     if (dm_.qrAtualiza.isEmpty()) return std::nullopt;
@@ -448,7 +444,7 @@ TResultadoAnual TContasAnuais::GERAR() {
 bool TContasAnuais::verificacoes() {
     dm_.QrCliente.close();
     dm_.QrCliente.open();
-    ANO = apara(dm_.QrCliente.fieldByName("MEXER").asString());
+    ANO = plat::apara(dm_.QrCliente.fieldByName("MEXER").asString());
     if (TIPO_PACOTE.empty()) {
         aviso("Selecione o tipo de pacote a ser gerado!!!");
         return false;
@@ -456,14 +452,14 @@ bool TContasAnuais::verificacoes() {
     // A joint package is the municipality's: no entity chosen for an
     // isolated one may name it or filter it.
     if (TIPO_PACOTE == PACOTE_CONJUNTO) ENTIDADE.clear();
-    if (TIPO_PACOTE == PACOTE_ISOLADO && apara(ENTIDADE).empty()) {
+    if (TIPO_PACOTE == PACOTE_ISOLADO && plat::apara(ENTIDADE).empty()) {
         aviso("Selecione a Entidade para Gerar o Movimento Isolado!!!");
         return false;
     }
-    GERA_CODIGO_REZERE = apara(dm_.QrCliente.fieldByName("ADP_TIPOBALANC").asString()) == "G";
-    if (GERA_CODIGO_REZERE && !apara(ENTIDADE).empty()) {
+    GERA_CODIGO_REZERE = plat::apara(dm_.QrCliente.fieldByName("ADP_TIPOBALANC").asString()) == "G";
+    if (GERA_CODIGO_REZERE && !plat::apara(ENTIDADE).empty()) {
         CODREZERE.clear();
-        if (const std::optional<int> n = numero(ENTIDADE)) {
+        if (const std::optional<int> n = NUMERO_DE_ENTIDADE(ENTIDADE)) {
             dm_.CdsAux.close();
             dm_.CdsAux.commandText = "SELECT CODREZERE FROM TABEMPRESA WHERE EMPRESA = ? ";
             dm_.CdsAux.params = {plat::Value(*n)};
@@ -489,12 +485,12 @@ bool TContasAnuais::verificacoes() {
     // by hand may lack it, and the file would then land beside the folder.
     DIRETORIO_ANUAL = FECHA_PASTA(ini.DIR());
     SIAFI = ini.CODIGO_SIAFI();
-    if (apara(SIAFI).empty()) {
+    if (plat::apara(SIAFI).empty()) {
         aviso("O código SIAFI não foi definido! Entre nas configurações iniciais e informe o código SIAFI do "
               "município!");
         return false;
     }
-    if (apara(dm_.QrCliente.fieldByName("EMPRESA").asString()).empty()) {
+    if (plat::apara(dm_.QrCliente.fieldByName("EMPRESA").asString()).empty()) {
         aviso("A entidade contábil não foi definida! Entre no módulo Orçamento ou Contas no menu \"Parametros\" "
               "\"Informações da Entidade\" e especifique a Entidade Contábil referente a este controle contábil!");
         return false;
@@ -542,16 +538,16 @@ std::optional<std::vector<TContasAnuais::Bloco>> TContasAnuais::blocos() {
     q.params.clear();
     std::optional<int> codigoGrupo;
     if (isolado && GERA_CODIGO_REZERE) {
-        codigoGrupo = numero(CODREZERE);
+        codigoGrupo = NUMERO_DE_ENTIDADE(CODREZERE);
         if (!codigoGrupo) {
             const std::optional<Entidade> e = PROCURA_ENTIDADE(ENTIDADE);
-            recusaSemCodigo(apara(ENTIDADE), e ? e->NOME : std::string());
+            recusaSemCodigo(plat::apara(ENTIDADE), e ? e->NOME : std::string());
             return std::nullopt;
         }
         q.commandText = "SELECT * FROM TABEMPRESA WHERE CODREZERE = '" + std::to_string(*codigoGrupo) +
                         "' ORDER BY EMPRESA";
     } else if (isolado) {
-        const std::optional<int> n = numero(ENTIDADE);
+        const std::optional<int> n = NUMERO_DE_ENTIDADE(ENTIDADE);
         q.commandText = "SELECT * FROM TABEMPRESA WHERE EMPRESA = '" + std::to_string(n.value_or(-1)) + "'";
     } else if (GERA_CODIGO_REZERE) {
         q.commandText =
@@ -578,7 +574,7 @@ std::optional<std::vector<TContasAnuais::Bloco>> TContasAnuais::blocos() {
     }
     for (q.first(); !q.eof(); q.next()) {
         const Entidade e = entidadeDaLinha(q);
-        const std::optional<int> codigo = numero(q.fieldByName("CODREZERE").asString());
+        const std::optional<int> codigo = NUMERO_DE_ENTIDADE(q.fieldByName("CODREZERE").asString());
         Bloco b;
         b.cabecalho = "Entidade: " + e.NOME;
         if (GERA_CODIGO_REZERE) {
@@ -606,14 +602,14 @@ std::optional<std::vector<TContasAnuais::Bloco>> TContasAnuais::blocos() {
 
 // "gen:Entidade": nothing when the code it needs is missing (the user was told).
 std::optional<int> TContasAnuais::entidadeDescritor() {
-    if (const std::optional<int> tce = numero(TCE); tce && *tce != 0) return *tce;
+    if (const std::optional<int> tce = NUMERO_DE_ENTIDADE(TCE); tce && *tce != 0) return *tce;
     plat::ClientDataSet& q = dm_.QrAux;
     q.close();
     q.params.clear();
     if (GERA_CODIGO_REZERE) {
         if (TIPO_PACOTE == PACOTE_ISOLADO) {
-            if (const std::optional<int> c = numero(CODREZERE)) return *c;
-            recusaSemCodigo(apara(ENTIDADE), "");
+            if (const std::optional<int> c = NUMERO_DE_ENTIDADE(CODREZERE)) return *c;
+            recusaSemCodigo(plat::apara(ENTIDADE), "");
             return std::nullopt;
         }
         // The joint package is the municipality's: the parameter row's
@@ -622,15 +618,15 @@ std::optional<int> TContasAnuais::entidadeDescritor() {
                         "TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA";
         q.open();
         if (!q.isEmpty())
-            if (const std::optional<int> c = numero(q.fieldByName("CODREZERE").asString())) return *c;
+            if (const std::optional<int> c = NUMERO_DE_ENTIDADE(q.fieldByName("CODREZERE").asString())) return *c;
         const std::string empresa = q.isEmpty() ? std::string() : q.fieldByName("EMPRESA").asString();
         const std::string nome = q.isEmpty() ? std::string() : q.fieldByName("NOME").asString();
-        recusaSemCodigo(empresa.empty() ? apara(dm_.QrCliente.fieldByName("EMPRESA").asString()) : empresa, nome);
+        recusaSemCodigo(empresa.empty() ? plat::apara(dm_.QrCliente.fieldByName("EMPRESA").asString()) : empresa, nome);
         return std::nullopt;
     }
     if (TIPO_PACOTE == PACOTE_ISOLADO) {
         q.commandText = "SELECT TABEMPRESA.CODREZERE FROM TABEMPRESA WHERE EMPRESA = ?";
-        q.params = {plat::Value(numero(ENTIDADE).value_or(-1))};
+        q.params = {plat::Value(NUMERO_DE_ENTIDADE(ENTIDADE).value_or(-1))};
     } else {
         q.commandText =
             "SELECT TABEMPRESA.CODREZERE FROM TABEMPRESA WHERE (TABEMPRESA.EMPRESA = (SELECT CADCLI.EMPRESA FROM "
@@ -653,7 +649,7 @@ TResultadoAnual TContasAnuais::GERA_BALANCOS() {
     criaImpressao();
     tela_->mostraImpressao(false);
     TDM::abre(dm_.QrCliente);
-    const std::string ano = apara(dm_.QrCliente.fieldByName("MEXER").asString());
+    const std::string ano = plat::apara(dm_.QrCliente.fieldByName("MEXER").asString());
     ANO = ano;
     const int exercicio = STR_TO_INT(ano);
     valoresAno_ = {plat::Date{exercicio, 1, 1}, plat::Date{exercicio, 12, 31}};

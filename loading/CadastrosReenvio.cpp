@@ -247,8 +247,6 @@ void preenche(int tipo, TXMLListaCadastros_t* lista, Registro r) {
     }
 }
 
-std::string aparado(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
-
 // A failure of the save step, told apart from the others by its first message.
 struct FalhaGravacao : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -284,7 +282,7 @@ bool Cadastros::btngerarClick() {
     }
     // An edit the admission refused is cleared with the choice, so a typed
     // text never names a file without an accepted entity behind it.
-    if (aparado(editempresa).empty() || Entidade.empty()) {
+    if (plat::apara(editempresa).empty() || Entidade.empty()) {
         prompts_.message(TITULO_APLICACAO, MSG_SEM_ENTIDADE, plat::Icon::None);
         return false;
     }
@@ -299,7 +297,7 @@ bool Cadastros::executa() {
 
     dm_.QrCliente.close();
     dm_.QrCliente.open();
-    const std::string mexer = aparado(dm_.QrCliente.fieldByName("MEXER").asString());
+    const std::string mexer = plat::apara(dm_.QrCliente.fieldByName("MEXER").asString());
     const std::string cgc = dm_.QrCliente.fieldByName("CGC").asString();
     dm_.QrCliente.close();
 
@@ -307,7 +305,7 @@ bool Cadastros::executa() {
     const std::string nome = NOME_ARQUIVO(editempresa, mexer, mesIndice);
     arquivo = pasta + nome;
     const std::string municipio = TRezereIni::CODIGO_SIAFI(TRezereIni::LE(cgc, "SIAFI_CODIGO"));
-    if (aparado(municipio).empty()) {
+    if (plat::apara(municipio).empty()) {
         prompts_.message("Atenção", MSG_SEM_SIAFI, plat::Icon::Warning);
         return false;
     }
@@ -363,7 +361,7 @@ bool Cadastros::executa() {
         try {
             plat::ProgressStep passo(espera_, "Salvando Arquivo...");
             // An unset folder would put the file wherever the program runs.
-            if (aparado(pasta).empty()) throw std::runtime_error(MSG_SEM_PASTA);
+            if (plat::apara(pasta).empty()) throw std::runtime_error(MSG_SEM_PASTA);
             SALVA_XML(doc.XML(), arquivo, "");
         } catch (const std::exception& e) {
             throw FalhaGravacao(e.what());

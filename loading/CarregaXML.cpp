@@ -25,6 +25,7 @@
 #include "platform/database.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/text.h"
 #include "platform/win1252.h"
 #include "platform/xml.h"
 #include "platform/xmlschema.h"
@@ -72,18 +73,7 @@ std::string maiusculas(std::string_view s) {
     return r;
 }
 
-bool branco(unsigned char c) { return c <= ' ' || c == 0x7F; }
-
-std::string apara(std::string_view s) {
-    size_t i = 0, j = s.size();
-    while (i < j && branco(uint8_t(s[i]))) ++i;
-    while (j > i && branco(uint8_t(s[j - 1]))) --j;
-    return std::string(s.substr(i, j - i));
-}
-
-bool soBrancos(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return branco(uint8_t(c)); });
-}
+bool soBrancos(std::string_view s) { return plat::apara(s).empty(); }
 
 // Every character a digit 0 to 9 (also for an empty text).
 bool E_NUMERICO(std::string_view s) {
@@ -208,7 +198,7 @@ Tabela leTabela(plat::Database& db, const std::string& nome, plat::Transaction* 
 plat::Value confere(const Coluna& c, const std::string& valor) {
     switch (c.tipo) {
         case TipoColuna::Inteiro: {
-            const std::string t = apara(valor);
+            const std::string t = plat::apara(valor);
             if (t.find(',') != std::string::npos) throw Recusa{"número com vírgula"};
             size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
             if (i == t.size() || !E_NUMERICO(std::string_view(t).substr(i))) throw Recusa{"valor não numérico"};
@@ -217,7 +207,7 @@ plat::Value confere(const Coluna& c, const std::string& valor) {
             return plat::Value(*v);
         }
         case TipoColuna::Decimal: {
-            const std::string t = apara(valor);
+            const std::string t = plat::apara(valor);
             if (t.find(',') != std::string::npos) throw Recusa{"número com vírgula"};
             size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
             const size_t ponto = t.find('.', i);
@@ -250,7 +240,7 @@ plat::Value confere(const Coluna& c, const std::string& valor) {
             return plat::Value(valor);
         }
         case TipoColuna::Data: {
-            const std::string t = apara(valor);
+            const std::string t = plat::apara(valor);
             int a = 0, m = 0, d = 0;
             char resto = 0;
             if (t.size() != 10 || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &a, &m, &d, &resto) != 3 || m < 1 || m > 12 ||
@@ -328,7 +318,8 @@ bool identificacao(const std::string& pai) {
 // CADCLI.MEXER, or MEXER - 1 with four digits for the previous exercise.
 std::string exercicioDe(TDM& dm, int modo) {
     const plat::ResultSet rs = dm.Conexao.database().select("SELECT FIRST 1 MEXER FROM CADCLI");
-    const std::string mexer = rs.empty() || rs.rows[0][0].isNull() ? std::string() : apara(rs.rows[0][0].asString());
+    const std::string mexer =
+        rs.empty() || rs.rows[0][0].isNull() ? std::string() : plat::apara(rs.rows[0][0].asString());
     if (modo != 2) return mexer;
     const std::optional<int64_t> ano = inteiro(mexer);
     return ano ? comZeros(*ano - 1, 4) : mexer;
@@ -415,10 +406,10 @@ struct TCarregaXML::Impl {
             }
             case TConversao::Contrato:
                 if (textoSempre || !TCarregaXML::IsNumeric(texto)) return texto;
-                return std::to_string(*inteiro(apara(texto)));
+                return std::to_string(*inteiro(plat::apara(texto)));
             case TConversao::Convenio: {
                 if (textoSempre) return texto;
-                const std::optional<int64_t> v = inteiro(apara(texto));
+                const std::optional<int64_t> v = inteiro(plat::apara(texto));
                 if (!v) throw Recusa{"valor não numérico"};
                 if (*v > std::numeric_limits<int32_t>::max() || *v < std::numeric_limits<int32_t>::min())
                     throw Recusa{"número fora do limite"};
@@ -427,7 +418,7 @@ struct TCarregaXML::Impl {
             case TConversao::Programa:
             case TConversao::Mes: {
                 if (conv == TConversao::Programa && p.modo != 2) return texto;
-                const std::optional<int64_t> v = inteiro(apara(texto));
+                const std::optional<int64_t> v = inteiro(plat::apara(texto));
                 if (!v) throw Recusa{"valor não numérico"};
                 if (*v > std::numeric_limits<int32_t>::max() || *v < std::numeric_limits<int32_t>::min())
                     throw Recusa{"número fora do limite"};
@@ -554,8 +545,8 @@ struct TCarregaXML::Impl {
             };
             // GRAVAR: the row is whole only with its five values and both natures.
             const bool GRAVAR = !valor("BALCO").empty() && !valor("SALDO_INICIAL").empty() && !valor("CREDI").empty() &&
-                                !valor("DEBIT").empty() && !valor("SALDO_FINAL").empty() && !apara(l.nati).empty() &&
-                                !apara(l.natf).empty();
+                                !valor("DEBIT").empty() && !valor("SALDO_FINAL").empty() &&
+                                !plat::apara(l.nati).empty() && !plat::apara(l.natf).empty();
             if (!GRAVAR) throw RecusaValor{raiz.linha, raiz.nome, "registro MovimentoMensal incompleto"};
             poe("UG", std::to_string(ENTIDADEZORV));
             poe("MES", std::to_string(p.mes));
@@ -563,7 +554,7 @@ struct TCarregaXML::Impl {
                 const int i = l.tabela->coluna(c);
                 if (i < 0 || !l.valores[size_t(i)] || nat != "C") return;
                 std::string& v = *l.valores[size_t(i)];
-                const std::string t = apara(v);
+                const std::string t = plat::apara(v);
                 if (t.find_first_of("123456789") == std::string::npos) return;  // zero stays 0
                 v = t[0] == '-' ? t.substr(1) : "-" + t;
             };
@@ -846,7 +837,7 @@ public:
         }
         const Aberto a = pilha_.back();
         pilha_.pop_back();
-        if (!a.filhos && !soBrancos(texto_)) descritor(a.maiusc, apara(texto_));
+        if (!a.filhos && !soBrancos(texto_)) descritor(a.maiusc, plat::apara(texto_));
         texto_.clear();
         // The end of the document: a file without records still needs its Descritor.
         if (pilha_.empty()) descritorVisto();
@@ -1126,7 +1117,7 @@ TCarregaXML::~TCarregaXML() = default;
 
 bool TCarregaXML::LE_CONVERSAO_DIARIO_CONJUNTO(TDM& dm) {
     const plat::ResultSet rs = dm.Conexao.database().select("SELECT FIRST 1 CONVERSAO_DIARIO_CONJUNTO FROM CADCLI");
-    return !rs.empty() && !rs.rows[0][0].isNull() && apara(rs.rows[0][0].asString()) == "S";
+    return !rs.empty() && !rs.rows[0][0].isNull() && plat::apara(rs.rows[0][0].asString()) == "S";
 }
 
 std::string TCarregaXML::exercicio() const { return exercicioDe(d_->dm, d_->p.modo); }
@@ -1135,21 +1126,21 @@ int64_t TCarregaXML::registrosGravados() const { return d_->gravados; }
 bool TCarregaXML::recusadoNaLeitura() const { return d_->recusadoNaLeitura; }
 void TCarregaXML::aposPrimeiraPassagem(std::function<void()> f) { d_->aposPrimeira = std::move(f); }
 
-std::string TCarregaXML::AJUSTA_VALOR(const std::string& texto) { return apara(texto); }
+std::string TCarregaXML::AJUSTA_VALOR(const std::string& texto) { return plat::apara(texto); }
 
 bool TCarregaXML::IsNumeric(const std::string& texto) {
-    const std::string t = apara(texto);
+    const std::string t = plat::apara(texto);
     if (t.empty() || t.size() != texto.size()) return false;
     const std::optional<int64_t> v = inteiro(t);
     return v && *v >= std::numeric_limits<int32_t>::min() && *v <= std::numeric_limits<int32_t>::max();
 }
 
 std::string TCarregaXML::RETORNA_APLICACAO(const std::string& CODIGO) {
-    if (apara(CODIGO).empty()) return "";
+    if (plat::apara(CODIGO).empty()) return "";
     const size_t n = CODIGO.size();
     if (n == 6 || n >= 8) return CODIGO;
     auto parte = [](const std::string& s) -> int64_t {
-        const std::string t = apara(s);
+        const std::string t = plat::apara(s);
         if (t.empty()) return 0;
         const std::optional<int64_t> v = inteiro(t);
         if (!v || *v < 0 || *v > std::numeric_limits<int32_t>::max())
@@ -1335,14 +1326,14 @@ std::array<bool, 14> TCarregaXML::StatusXML(const std::string& Entidade) const {
 
 std::array<bool, 14> TCarregaXML::StatusXML(TDM& dm, int modo, TTipoArquivoXml tipo, const std::string& Entidade) {
     std::array<bool, 14> meses{};
-    const std::string e = apara(Entidade);
+    const std::string e = plat::apara(Entidade);
     if (e.empty() || !inteiro(e)) return meses;
     const std::string exercicio = exercicioDe(dm, modo);
     const plat::ResultSet rs = dm.Conexao.database().select(
         "SELECT DISTINCT MES FROM DESCRITOR WHERE EXERC = ? AND ENTIDADE_ZORV = ? AND TIPO = ?",
         {exercicio, *inteiro(e), TIPO_DESCRITOR(tipo)});
     for (const auto& row : rs.rows) {
-        const std::optional<int64_t> m = inteiro(apara(row[0].asString()));
+        const std::optional<int64_t> m = inteiro(plat::apara(row[0].asString()));
         if (m && *m >= 1 && *m <= 14) meses[size_t(*m - 1)] = true;
     }
     return meses;

@@ -16,12 +16,10 @@
 
 namespace {
 
-std::string apara(std::string_view s) { return plat::trimmed(s, plat::kControlAndSpace); }
-
 // A whole number as the numeric edits give it: digits with an optional
 // leading "-", blanks around it allowed.
 bool inteiro(const std::string& texto, int64_t& n) {
-    const std::string t = apara(texto);
+    const std::string t = plat::apara(texto);
     if (t.empty()) return false;
     const char* b = t.data();
     const char* e = t.data() + t.size();
@@ -50,7 +48,7 @@ int64_t numero(const std::string& texto, const char* campo) {
 
 plat::Date data(const std::string& texto, const char* campo) {
     plat::Date d;
-    const std::string t = apara(texto);
+    const std::string t = plat::apara(texto);
     // Only the full form: a date typed in part is no date.
     if (t.size() != 10 || !plat::Date::tryParse(t, d) || t[2] != '/') throw TErroCampo(campo, true);
     return d;
@@ -106,7 +104,7 @@ std::string FILTRO_CHECKLIST_PARAM(const std::vector<ItemChecklist>& itens, cons
 
 TCondicao CONDICAO_FORNECEDOR(int opcao, int filtro, const std::string& texto) {
     TCondicao c;
-    if (apara(texto).empty()) return c;
+    if (plat::apara(texto).empty()) return c;
     const std::string prefixo = filtro == FILTRO_CONTEM ? "%" : "";
     switch (opcao) {
         case OPC_CODIGO:
@@ -148,18 +146,18 @@ TCondicao CONDICAO_CONTRATOS(const TFiltroContratos& f) {
         c.valores.push_back(std::move(v));
         primeira = false;
     };
-    const std::string codigo = apara(f.codigo);
+    const std::string codigo = plat::apara(f.codigo);
     // Compared as the whole masked text: a number typed in part matches
     // only a code stored with the same blanks.
     if (!codigo.empty() && codigo != "/") acrescenta("CODIGO = " TEXTO_PARAM, f.codigo);
     auto umaData = [&](const std::string& texto, const char* coluna, const char* rotulo) {
-        const std::string t = apara(texto);
+        const std::string t = plat::apara(texto);
         if (t.empty() || t == "/  /" || t == "//") return;
         acrescenta(std::string(coluna) + " = ?", data(t, rotulo));
     };
     umaData(f.dtAss, "DTASSI", "Dt. Assinatura");
     umaData(f.dtPub, "DTPUBL", "Dt. Publicação");
-    if (!apara(f.objeto).empty())
+    if (!plat::apara(f.objeto).empty())
         acrescenta("OBJETO LIKE " TEXTO_PARAM, f.objeto.front() == ';' ? "%" + f.objeto : f.objeto);
     return c;
 }
@@ -170,28 +168,28 @@ TCondicao CONDICAO_CONTAS(const TFiltroContas& f) {
     TCondicao c;
     std::vector<std::string> partes;
     auto like = [&](const std::string& campo, const std::string& texto) {
-        if (!apara(texto).empty()) partes.push_back(FILTRO_LIKE_PARAM(campo, texto, c.valores));
+        if (!plat::apara(texto).empty()) partes.push_back(FILTRO_LIKE_PARAM(campo, texto, c.valores));
     };
     // The entity is a number: compared as its text, as the filter reads it.
     like("CAST(DESCON.EMPRESA AS VARCHAR(11))", f.empresa);
     like("DESCON.CONTA", f.conta);
     like("DESCON.CONTAC", f.contac);
     like("DESCON.RECUR", f.recur);
-    if (!apara(f.banco).empty()) {
+    if (!plat::apara(f.banco).empty()) {
         partes.push_back("DESCON.BANCO = " TEXTO_PARAM);
         c.valores.emplace_back(f.banco);
     }
     const std::string tipos = FILTRO_CHECKLIST_PARAM(f.tipos, "DESCON.TIPO", c.valores);
     if (!tipos.empty()) partes.push_back(tipos);
-    if (!apara(f.vingrupo).empty()) {
+    if (!plat::apara(f.vingrupo).empty()) {
         partes.push_back("DESCON.VINGRUPO LIKE " TEXTO_PARAM);
-        c.valores.emplace_back(TROCA_ESPACOS(apara(f.vingrupo)) + "%");
+        c.valores.emplace_back(TROCA_ESPACOS(plat::apara(f.vingrupo)) + "%");
     }
-    if (!apara(f.vincodigo).empty()) {
+    if (!plat::apara(f.vincodigo).empty()) {
         partes.push_back("DESCON.VINCODIGO LIKE " TEXTO_PARAM);
-        c.valores.emplace_back(TROCA_ESPACOS(apara(f.vincodigo)) + "%");
+        c.valores.emplace_back(TROCA_ESPACOS(plat::apara(f.vincodigo)) + "%");
     }
-    if (!apara(f.balco).empty()) {
+    if (!plat::apara(f.balco).empty()) {
         partes.push_back("DESCON.BALCO LIKE " TEXTO_PARAM);
         c.valores.emplace_back(f.balco + "%");
     }
@@ -214,9 +212,10 @@ const char* const ORIGEM_EMPENHO =
     "DESPESAD ON DESPES.PKEMP=DESPESAD.PKEMP ";
 
 std::string NORMALIZA_PEDIDO(const std::string& pedido, const std::string& mexer) {
-    const std::string t = apara(pedido);
+    const std::string t = plat::apara(pedido);
     if (t.size() >= 8) return pedido;
-    const std::string numeroPedido = apara(std::string_view(pedido).substr(0, std::min<size_t>(5, pedido.size())));
+    const std::string numeroPedido =
+        plat::apara(std::string_view(pedido).substr(0, std::min<size_t>(5, pedido.size())));
     if (numeroPedido.empty()) return "";
     int64_t n = 0;
     if (!inteiro(numeroPedido, n) || n < 0 || n > 99999) throw TErroCampo("Pedido", false);
@@ -232,32 +231,32 @@ TCondicao CONDICAO_EMPENHO(const TFiltroEmpenho& f) {
         partes.push_back(condicao);
         c.valores.push_back(std::move(v));
     };
-    auto tem = [](const std::string& s) { return !apara(s).empty(); };
+    auto tem = [](const std::string& s) { return !plat::apara(s).empty(); };
 
     const std::string tipos = FILTRO_CHECKLIST_PARAM(f.tipos, "DESPES.TIPO", c.valores);
     if (!tipos.empty()) partes.push_back(tipos);
     if (tem(f.nemp)) com("DESPES.NEMPG = ?", numero(f.nemp, "N Emp"));
-    if (tem(f.pedido) && apara(f.pedido) != "/") com("DESPES.NUMPED = " TEXTO_PARAM, apara(f.pedido));
+    if (tem(f.pedido) && plat::apara(f.pedido) != "/") com("DESPES.NUMPED = " TEXTO_PARAM, plat::apara(f.pedido));
     if (tem(f.reserva)) com("DESPES.RESERVA = ?", numero(f.reserva, "Reserva"));
     if (tem(f.produ)) com("UPPER(SUBSTRING(PRODU FROM 1 FOR 255)) LIKE " TEXTO_PARAM, "%" + maiusculas(f.produ) + "%");
-    if (tem(f.balco)) com("DESDIS.BALCO LIKE " TEXTO_PARAM, apara(f.balco) + "%");
-    if (tem(f.processo)) com("DESPES.PROC = " TEXTO_PARAM, apara(f.processo));
-    if (tem(f.vinccod)) com("DESPES.VINCODIGO = " TEXTO_PARAM, apara(f.vinccod));
-    if (tem(f.vincpre)) com("DESPES.VINGRUPO LIKE " TEXTO_PARAM, apara(f.vincpre) + "%");
+    if (tem(f.balco)) com("DESDIS.BALCO LIKE " TEXTO_PARAM, plat::apara(f.balco) + "%");
+    if (tem(f.processo)) com("DESPES.PROC = " TEXTO_PARAM, plat::apara(f.processo));
+    if (tem(f.vinccod)) com("DESPES.VINCODIGO = " TEXTO_PARAM, plat::apara(f.vinccod));
+    if (tem(f.vincpre)) com("DESPES.VINGRUPO LIKE " TEXTO_PARAM, plat::apara(f.vincpre) + "%");
     {
-        const std::string d = apara(f.data);
+        const std::string d = plat::apara(f.data);
         if (!d.empty() && d != "/  /" && d != "//") com("DESPES.DATAE = ?", data(d, "Data Empenho"));
     }
     if (tem(f.empresa)) com("DESDIS.EMPRESA = ?", numero(f.empresa, "Entidade"));
     if (tem(f.ficha)) com("DESPES.FICHA = ?", numero(f.ficha, "Ficha"));
     if (tem(f.local)) com("DESDIS.CODLO LIKE " TEXTO_PARAM, TROCA_ESPACOS(f.local) + "%");
-    if (tem(f.funcional) && apara(f.funcional) != ".   .    .    .")
-        com("DESDIS.CFPRO LIKE " TEXTO_PARAM, TROCA_ESPACOS(apara(f.funcional)) + "%");
-    if (tem(f.categoria) && apara(f.categoria) != ". .  .  .")
-        com("DESPES.CATEC LIKE " TEXTO_PARAM, TROCA_ESPACOS(apara(f.categoria)) + "%");
+    if (tem(f.funcional) && plat::apara(f.funcional) != ".   .    .    .")
+        com("DESDIS.CFPRO LIKE " TEXTO_PARAM, TROCA_ESPACOS(plat::apara(f.funcional)) + "%");
+    if (tem(f.categoria) && plat::apara(f.categoria) != ". .  .  .")
+        com("DESPES.CATEC LIKE " TEXTO_PARAM, TROCA_ESPACOS(plat::apara(f.categoria)) + "%");
     if (tem(f.nome)) partes.push_back(FILTRO_LIKE_PARAM("DESFOR.NOME", f.nome, c.valores));
     if (tem(f.codif)) com("DESPES.CODIF = ?", numero(f.codif, "Cod. F"));
-    if (tem(f.tpem)) com("DESPES.TPEM = " TEXTO_PARAM, apara(f.tpem));
+    if (tem(f.tpem)) com("DESPES.TPEM = " TEXTO_PARAM, plat::apara(f.tpem));
     if (f.pagos != f.aPagar)
         partes.push_back(f.pagos ? "DESPES.VAPAG<>0" : "DESPES.VADEM-(DESPES.VAPAG+DESPES.ANULA)>0 AND DESPES.VADEM>0");
     std::vector<std::string> alocacao;

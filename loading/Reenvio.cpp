@@ -37,12 +37,10 @@ void confereMes(int mes) {
     if (mes < 1 || mes > 12) throw std::out_of_range("mês de reenvio inválido");
 }
 
-std::string apara(const std::string& s) { return plat::trimmed(s, plat::kControlAndSpace); }
-
 // The integer keys (supplier code, agreement, commitment); none when the
 // text is not a number, so nothing is marked or cleared.
 std::optional<int64_t> inteiro(const std::string& texto) {
-    const std::string t = apara(texto);
+    const std::string t = plat::apara(texto);
     int64_t n = 0;
     auto [fim, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
     if (t.empty() || ec != std::errc() || fim != t.data() + t.size()) return std::nullopt;
@@ -192,7 +190,7 @@ std::optional<TChaveReenvio> TReenvio::CHAVE_DA_LISTA(int tipo, plat::ClientData
                                           "CONTA",  "PKEMP",  "CONTRATO", "CONVENIO"};
     TChaveReenvio k;
     k.chave = lista.fieldByName(colunas[tipo]).asString();
-    if (apara(k.chave).empty()) return std::nullopt;
+    if (plat::apara(k.chave).empty()) return std::nullopt;
     if (tipo == TC_APLICACAO) k.codigo = lista.fieldByName("CODIGO").asString();
     if (tipo == TC_ADITAMENTO_CONTRATO || tipo == TC_ADITAMENTO_CONVENIO) k.data = lista.fieldByName("DTLAN").asDate();
     return k;

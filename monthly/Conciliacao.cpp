@@ -28,9 +28,7 @@ const char* const kMsgErroXml = "Erro ao Gerar o XML!!!!";
 const char* const kTagsItens[5] = {nullptr, "ValoresCredContabNaoBanco", "ValoresDebContabNaoBanco",
                                    "ValoresCredBancoNaoContab", "ValoresDebBancoNaoContab"};
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
-
-std::string texto(const plat::Value& v) { return v.isNull() ? std::string() : apara(v.asString()); }
+std::string texto(const plat::Value& v) { return v.isNull() ? std::string() : plat::apara(v.asString()); }
 
 plat::Money dinheiro(const plat::Value& v) { return v.isNull() ? plat::Money() : v.asMoney(); }
 

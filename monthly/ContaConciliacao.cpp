@@ -21,8 +21,6 @@ namespace {
 const char* const kMeses[12] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                 "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
-
 std::string doisDigitos(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%02d", n);
@@ -82,7 +80,7 @@ std::string TContaConciliacao::ROTULO_MES(const std::string& mes) {
 
 std::string TContaConciliacao::mexer() const {
     const plat::Value v = dm_.Conexao.database().scalar("SELECT MEXER FROM CADCLI");
-    return v.isNull() ? std::string() : apara(v.asString());
+    return v.isNull() ? std::string() : plat::apara(v.asString());
 }
 
 void TContaConciliacao::aviso(const std::string& texto) {
@@ -109,7 +107,7 @@ void TContaConciliacao::ckmovimentoClick(bool marcado) {
 std::string TContaConciliacao::escopo(plat::Params& p) const {
     const plat::Value tipo = dm_.Conexao.database().scalar("SELECT ADP_TIPOBALANC FROM CADCLI");
     p.emplace_back(int64_t(STR_TO_INT(ENTIDADE)));
-    if (!tipo.isNull() && apara(tipo.asString()) == "G")
+    if (!tipo.isNull() && plat::apara(tipo.asString()) == "G")
         return "EXISTS (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.CODREZERE = B.CODREZERE AND Z.EMPRESA = ? AND "
                "Z.EMPRESA IN (SELECT CADCLI.EMPRESA FROM CADCLI)) ";
     return "A.EMPRESA = ? ";
@@ -170,8 +168,8 @@ void TContaConciliacao::abre_cds() {
 }
 
 void TContaConciliacao::filtra(plat::ClientDataSet& ds, const std::string& conta, const std::string& descricao) {
-    const bool porConta = !apara(conta).empty();
-    const bool porDescricao = !apara(descricao).empty();
+    const bool porConta = !plat::apara(conta).empty();
+    const bool porDescricao = !plat::apara(descricao).empty();
     if (!porConta && !porDescricao) {
         ds.clearFilter();
         return;
@@ -207,7 +205,7 @@ void TContaConciliacao::posiciona(plat::ClientDataSet& ds, const std::string& co
 }
 
 bool TContaConciliacao::ENVIADO(plat::ClientDataSet& ds) {
-    return !ds.isEmpty() && apara(ds.fieldByName("SITUACAO").asString()) == "ENVIADO";
+    return !ds.isEmpty() && plat::apara(ds.fieldByName("SITUACAO").asString()) == "ENVIADO";
 }
 
 bool TContaConciliacao::PASSA_MES_ANTERIOR(const std::string& conta, const plat::Value& dtlan) {

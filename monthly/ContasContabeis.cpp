@@ -42,8 +42,6 @@ plat::Money valor(plat::ClientDataSet& ds, const char* campo) {
     return v.isNull() ? plat::Money() : v.asMoney();
 }
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
-
 // A filter "(A.BALCO IN (?, ...) OR ...)" over bound codes; Firebird takes at
 // most 1500 items in one list.
 std::string listaContas(const std::set<std::string>& contas, plat::Params& params) {
@@ -64,7 +62,7 @@ std::string TGeracaoMensal::DEVOLVE_NATUREZA_BALANCETE(const std::string& dc, co
                                                        plat::Money valor) {
     if (valor.isNegative()) return "C";
     if (valor.sign() > 0) return "D";
-    const std::string d = apara(dc);
+    const std::string d = plat::aparaBrancos(dc);
     if (!d.empty()) return d;
     // Odd classes are debit accounts, even ones credit; control accounts 7
     // debit and 8 credit.
@@ -84,7 +82,7 @@ bool TGeracaoMensal::ContasContabeis() {
     // 1. The exercise.
     dm_.QrCliente.close();
     dm_.QrCliente.open();
-    const std::string mexer = apara(dm_.QrCliente.fieldByName("MEXER").asString());
+    const std::string mexer = plat::aparaBrancos(dm_.QrCliente.fieldByName("MEXER").asString());
     dm_.QrCliente.close();
 
     // 2. A month chosen.
@@ -340,7 +338,7 @@ bool TGeracaoMensal::ContasContabeis() {
             // adds nothing.
             std::set<std::string> CdsFiltro;
             auto guarda = [&](const plat::Value& v) {
-                const std::string b = v.isNull() ? std::string() : apara(v.asString());
+                const std::string b = v.isNull() ? std::string() : plat::aparaBrancos(v.asString());
                 if (!b.empty()) CdsFiltro.insert(b);
             };
             for (const char* tabela : TABELAS_DETALHE) {
@@ -429,7 +427,7 @@ bool TGeracaoMensal::ContasContabeis() {
                 return false;
             }
             TXMLMovimentoMensal_t* item = raiz->Get_MovimentoMensal()->Add();
-            const std::string balco = apara(q.fieldByName("BALCO").asString());
+            const std::string balco = plat::aparaBrancos(q.fieldByName("BALCO").asString());
             const std::string dc = q.fieldByName("D_C").asString();
             const plat::Value codigo = q.fieldByName("CODREZERE").value();
             auto* cc = item->AddChild("CodigoContabil")->As<TXMLCodigoContabil_t>();

@@ -18,11 +18,7 @@ constexpr int ITEM_CONTABIL = 1;
 constexpr int ITEM_CORRENTE = 2;
 constexpr int ITEM_CONCILIACAO = 3;
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
-
 // Only a number can name an entity; anything else is simply not found.
-std::optional<int> numero(const std::string& texto) { return NUMERO_DE_ENTIDADE(texto, " \t\r\n"); }
-
 TEntidadeMensal daLinha(plat::ClientDataSet& ds) {
     return {ds.fieldByName("EMPRESA").asString(), ds.fieldByName("NOME").asString()};
 }
@@ -183,7 +179,7 @@ void TSelecaoMensal::RzCheckList1Click() {
 }
 
 std::optional<TEntidadeMensal> TSelecaoMensal::PROCURA_ENTIDADE(const std::string& texto) {
-    const std::optional<int> n = numero(texto);
+    const std::optional<int> n = NUMERO_DE_ENTIDADE(texto);
     if (!n) return std::nullopt;
     ABRE_ENTIDADE_GERADORA(dm_.qrAtualiza, *n);
     std::optional<TEntidadeMensal> e;
@@ -194,7 +190,7 @@ std::optional<TEntidadeMensal> TSelecaoMensal::PROCURA_ENTIDADE(const std::strin
 
 TSelecaoMensal::SaidaEntidade TSelecaoMensal::editempresaExit(const std::string& texto) {
     editempresa = texto;
-    const std::string t = apara(texto);
+    const std::string t = plat::apara(texto);
     if (!t.empty()) {
         if (const std::optional<TEntidadeMensal> e = PROCURA_ENTIDADE(t)) {
             pnlNENTIDADEVisivel = true;

@@ -43,8 +43,6 @@ struct ValorNaoNumerico : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t"); }
-
 bool numerico(const std::string& t) {
     if (t.empty() || t.size() > 9) return false;
     size_t i = t[0] == '-' ? 1 : 0;
@@ -56,14 +54,14 @@ bool numerico(const std::string& t) {
 
 // `valor` read as a number; `registro` names the record in the error line.
 int numero(const std::string& valor, const std::string& registro, const std::string& campo) {
-    const std::string t = apara(valor);
+    const std::string t = plat::apara(valor);
     if (!numerico(t)) throw ValorNaoNumerico("ERRO: " + registro + " - " + campo + " NÃO É UM NÚMERO: '" + valor + "'");
     return std::stoi(t);
 }
 
 // A number the row may leave empty (0 then), but not fill with anything else.
 int numeroOuZero(const std::string& valor, const std::string& registro, const std::string& campo) {
-    return apara(valor).empty() ? 0 : numero(valor, registro, campo);
+    return plat::apara(valor).empty() ? 0 : numero(valor, registro, campo);
 }
 
 std::string doisDigitos(int n) { return n >= 0 && n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
@@ -108,8 +106,7 @@ void identificaParte(TXMLIdentificacao_t_gen* id, const std::string& documento, 
         identifica(id, d.size() > 13 ? "01" : "02", d);
     else if (!TGeracaoMensal::USA_CARREGA_XML)
         identifica(id, "03", especial);
-    else if (codtip == "03")
-        identifica(id, codtip, apara(carregado).empty() ? especial : carregado);
+    else if (codtip == "03") identifica(id, codtip, plat::apara(carregado).empty() ? especial : carregado);
     else
         inscricaoGenerica(id, codtip, generica);
 }
@@ -171,7 +168,7 @@ private:
     plat::Value valor(const char* nome) { return dm_.QrGeral.fieldByName(nome).value(); }
     std::string operacao() { return reenvio_ ? campo("TIPOREENVIO") : "INCLUSAO"; }
     void linha(const std::string& t) { g_.Memo1.Add(t); }
-    bool carregaXml() { return apara(db_.scalar("SELECT CARREGA_XML FROM CADCLI").asString()) == "S"; }
+    bool carregaXml() { return plat::apara(db_.scalar("SELECT CARREGA_XML FROM CADCLI").asString()) == "S"; }
     void aviso(const std::string& t) { prompts_.message(CAPTION_ATENCAO, t, plat::Icon::Warning, plat::Buttons::Ok); }
     int unidade(std::map<std::string, int>& cache, plat::ClientDataSet& ds, const char* campoChave,
                 const std::string& chave, const std::string& mensagem);
@@ -264,7 +261,7 @@ bool Escritor::executa(const std::string& reenvio) {
     // 1. The exercise.
     dm_.QrCliente.close();
     dm_.QrCliente.open();
-    const std::string mexer = apara(dm_.QrCliente.fieldByName("MEXER").asString());
+    const std::string mexer = plat::apara(dm_.QrCliente.fieldByName("MEXER").asString());
     dm_.QrCliente.close();
 
     // 2. A month chosen.
@@ -440,7 +437,7 @@ bool Escritor::domicilioBancario() {
 
     dm_.QrCliente.close();
     dm_.QrCliente.open();
-    const bool contaTce = apara(dm_.QrCliente.fieldByName("CONTATCE").asString()) == "S";
+    const bool contaTce = plat::apara(dm_.QrCliente.fieldByName("CONTATCE").asString()) == "S";
 
     // AGENCIA is keyed by bank and agency: two banks may share an agency code.
     const std::string juncoes =
@@ -494,7 +491,7 @@ bool Escritor::domicilioBancario() {
         if (contaTce) {
             b->Set_CodigoAgencia(ZEROS_ESQUERDA(5, campo("AGENCIA_XML").substr(0, 5)));
             const std::string dv = campo("DVAGENCIA_XML");
-            if (!apara(dv).empty()) b->Set_DVCodigoAgencia(dv);
+            if (!plat::apara(dv).empty()) b->Set_DVCodigoAgencia(dv);
         } else {
             const std::string a = SO_NUMEROS(campo("AGENCIA"));
             b->Set_CodigoAgencia(ZEROS_ESQUERDA(5, a.substr(0, 4)));
@@ -504,7 +501,7 @@ bool Escritor::domicilioBancario() {
         if (contaTce) {
             b->Set_ContaCorrente(campo("CONTA_XML"));
             const std::string dv = campo("DV_CONTA_XML");
-            if (!apara(dv).empty()) b->Set_DVContaCorrente(dv);
+            if (!plat::apara(dv).empty()) b->Set_DVContaCorrente(dv);
         } else {
             const std::string conta = campo("CONTA");
             const std::string numeroConta = SO_NUMEROS(conta.empty() ? conta : conta.substr(0, conta.size() - 1));
@@ -547,7 +544,8 @@ bool Escritor::domicilioBancario() {
         }
         b->Set_NomeContaCorrente(TIRA_ACENTOS(campo("RECUR")));
         const std::string fonte = campo("FONGRUPO");
-        b->Set_CodigoFonteRecursos(apara(fonte).empty() ? "01" : doisDigitos(numero(fonte, registro, "FONGRUPO")));
+        b->Set_CodigoFonteRecursos(plat::apara(fonte).empty() ? "01"
+                                                              : doisDigitos(numero(fonte, registro, "FONGRUPO")));
         const std::string grupo = campo("VINGRUPO");
         b->Set_CodigoAplicacao(grupo != "001" ? grupo + campo("VINCODIGO")
                                               : TGeracaoMensal::CODIGO_APLICACAO_GRUPO_001);
@@ -615,7 +613,7 @@ bool Escritor::fornecedores() {
         if (!g_.CONTINUA()) break;
         const std::string codif = campo("CODIF");
         const std::string nomeBruto = campo("NOME");
-        const std::string codtip = apara(campo("CODTIP"));
+        const std::string codtip = plat::apara(campo("CODTIP"));
         const bool generico = TGeracaoMensal::USA_CARREGA_XML && kGenericos.count(codtip);
         bool bom = true;
         const std::string d = SO_NUMEROS(campo("INSMF"));
@@ -677,7 +675,7 @@ bool Escritor::fornecedores() {
             e->Set_Cidade(cidade.empty() ? kNaoDefinido : cidade);
             const std::string ufGuardada = campo("UF");
             // A CHAR column pads a single letter: the check sees what was typed.
-            std::string uf = apara(ufGuardada);
+            std::string uf = plat::apara(ufGuardada);
             if (cadastros::VALIDA_UF(uf)) {
                 e->Set_UF(uf);
             } else {
@@ -696,7 +694,7 @@ bool Escritor::fornecedores() {
         g_.Progresso(total, r.recNo());
     }
     return fechaTipo(outros, [&](const LinhaConjunto& l) {
-        if (apara(l["TIPO"]) == "09")
+        if (plat::apara(l["TIPO"]) == "09")
             ESCREVE_INSCRICAO_GENERICA(novo<TXMLInscricaoGenerica_t>("InscricaoGenerica"), l);
         else
             ESCREVE_CREDOR(novo<TXMLCredor_t>("CredorFornecedorDevedor"), l);
@@ -757,7 +755,7 @@ bool Escritor::contratoComProblema(const std::string& contrato, const std::strin
     if (it == contratos_.end()) {
         const plat::ResultSet r = busca(buscaContrato_, "SELECT ANO FROM CONTRATOS WHERE CODIGO = ?", {contrato});
         const bool existe = !r.empty();
-        const bool anoVazio = existe && (r.rows[0][0].isNull() || apara(r.rows[0][0].asString()).empty());
+        const bool anoVazio = existe && (r.rows[0][0].isNull() || plat::apara(r.rows[0][0].asString()).empty());
         it = contratos_.emplace(contrato, std::make_pair(existe, anoVazio)).first;
     }
     if (!it->second.first) {
@@ -819,7 +817,7 @@ bool Escritor::historicoEmpenho() {
     for (r.first(); !r.eof(); r.next()) {
         if (!g_.CONTINUA()) break;
         const std::string nempg = campo("NEMPG");
-        const std::string tpem = apara(campo("TPEM"));
+        const std::string tpem = plat::apara(campo("TPEM"));
         const plat::Value data = valor("DT_INSERIR");
         auto* h = novo<TXMLHistoricoEmpenho_t>("HistoricoEmpenho");
         const plat::Value anteriores = valor("ANTERIORES");
@@ -829,16 +827,17 @@ bool Escritor::historicoEmpenho() {
             },
             tpem, nempg, data, TGeracaoMensal::USA_ANULAREPNUM));
         h->Get_NumeroEmpenho()->Set_Ano(data.isNull() ? std::string() : std::to_string(data.asDate().year));
-        const std::string uo = apara(campo("PODER") + campo("ORGAO"));
+        // Look-up keys: they keep the blanks units have always been found by.
+        const std::string uo = plat::trimmed(campo("PODER") + campo("ORGAO"), " \t");
         h->Set_UnidadeOrcamentaria(unidade(uos_, dm_.CDS_UO, "UO", uo,
                                            "UNIDADE ORÇAMENTÁRIA " + uo + " NÃO ENCONTRADA NA CONFIGURAÇÃO INICIAL!"));
-        const std::string ue = apara(campo("CODLO"));
+        const std::string ue = plat::trimmed(campo("CODLO"), " \t");
         h->Set_UnidadeExecutora(unidade(ues_, dm_.CDS_UE, "CODLO", ue,
                                         "UNIDADE EXECUTORA " + ue + " NÃO ENCONTRADA NA CONFIGURAÇÃO INICIAL!"));
         const std::string contrato = campo("CONTRATO");
-        if (!apara(contrato).empty()) {
+        if (!plat::apara(contrato).empty()) {
             auto* nc = h->Get_NumeroContrato();
-            nc->Set_Numero(apara(contrato.size() > 3 ? contrato.substr(0, contrato.size() - 3) : std::string()));
+            nc->Set_Numero(plat::apara(contrato.size() > 3 ? contrato.substr(0, contrato.size() - 3) : std::string()));
             nc->Set_Ano(campo("ANO"));
             if (contratoComProblema(contrato, nempg, tpem)) problema_ = true;
         }
@@ -933,14 +932,14 @@ bool Escritor::convenioInicial() {
         c->Set_TipoConvenio(tipo >= 1 && tipo <= 6 ? std::to_string(tipo) : "9");
         c->Set_OrgaoConcedente(TIRA_ACENTOS(PRIMEIROS(campo("NOME_CONCEDIDO"), 100)));
         const std::string fonte = campo("FONGRUPO");
-        c->Set_FonteRecursos(apara(fonte).empty() ? "01" : doisDigitos(numero(fonte, registro, "FONGRUPO")));
+        c->Set_FonteRecursos(plat::apara(fonte).empty() ? "01" : doisDigitos(numero(fonte, registro, "FONGRUPO")));
         const std::string grupo = campo("VINGRUPO");
         c->Set_CodigoAplicacao(grupo == "001" ? TGeracaoMensal::CODIGO_APLICACAO_GRUPO_001
                                               : grupo + campo("VINCODIGO"));
         const std::string xmlFav = campo("XML_FAVORECIDO");
         const std::string codif = campo("CODIF");
-        identificaParte(c->Get_IdentificacaoFavorecido(), campo("INSMF_FAVORECIDO"), apara(campo("CODTIP")), xmlFav,
-                        SO_NUMEROS(codif), apara(xmlFav).empty() ? codif : xmlFav);
+        identificaParte(c->Get_IdentificacaoFavorecido(), campo("INSMF_FAVORECIDO"), plat::apara(campo("CODTIP")),
+                        xmlFav, SO_NUMEROS(codif), plat::apara(xmlFav).empty() ? codif : xmlFav);
         auto* leg = c->Get_Legislacao();
         leg->Set_Tipo(numeroOuZero(campo("LEGISLACAOTIPO"), registro, "LEGISLACAOTIPO"));
         leg->Set_Numero(cadastros::FORMATA(campo("LEGISLACAONUM"), g_.Ano));
@@ -988,18 +987,18 @@ bool Escritor::contratoInicial() {
     const int total = r.recordCount();
     const bool xml = TGeracaoMensal::USA_CARREGA_XML;
     for (r.first(); !r.eof(); r.next()) {
-        const std::string codigo = apara(campo("CODIGO"));
+        const std::string codigo = plat::apara(campo("CODIGO"));
         const std::string registro = "CONTRATO " + codigo;
-        const std::string numeroContrato = apara(campo("NUMEROCONTRATO"));
+        const std::string numeroContrato = plat::apara(campo("NUMEROCONTRATO"));
         const std::string contratoXml = campo("CONTRATO_XML");
         const std::string anoContrato = campo("ANOCONTRATO");
         auto* c = novo<TXMLContratoInicial_t>("ContratoInicial");
-        c->Get_Numero()->Set_Numero(xml && !apara(contratoXml).empty() ? contratoXml : numeroContrato);
-        c->Get_Numero()->Set_Ano(apara(anoContrato));
+        c->Get_Numero()->Set_Numero(xml && !plat::apara(contratoXml).empty() ? contratoXml : numeroContrato);
+        c->Get_Numero()->Set_Ano(plat::apara(anoContrato));
         c->Set_TipoContratacao(numeroOuZero(campo("TIPOCONTRATACAO"), registro, "TIPOCONTRATACAO"));
         const std::string documento = campo("NUMERODOCUMENTO");
         const std::string docXml = campo("DOC_XML");
-        identificaParte(c->Get_IdentificacaoContratado(), documento, apara(campo("CODTIP")), docXml,
+        identificaParte(c->Get_IdentificacaoContratado(), documento, plat::apara(campo("CODTIP")), docXml,
                         SO_NUMEROS(documento), docXml);
         if (xml) {
             c->Set_NumeroProcessoNoOrgao(numeroContrato + "/" + anoContrato);
@@ -1023,7 +1022,7 @@ bool Escritor::contratoInicial() {
 template <class T, class Numero>
 void Escritor::aditivo(T* a, const std::string& erro, const char* de, Numero numero) {
     const std::string termo = campo("TERMO");
-    if (apara(termo).empty()) {
+    if (plat::apara(termo).empty()) {
         linha(erro + " SEM O NÚMERO DO TERMO ADITIVO DO " + de + ".");
         problema_ = true;
     }
@@ -1031,7 +1030,7 @@ void Escritor::aditivo(T* a, const std::string& erro, const char* de, Numero num
     a->Set_AnoEmissao(campo("ANO"));
     numero();
     const std::string descricao = campo("DESCRICAO");
-    if (apara(descricao).empty()) {
+    if (plat::apara(descricao).empty()) {
         linha(erro + " SEM DESCRIÇÃO DO TERMO ADITIVO DO " + de + ".");
         problema_ = true;
     }
@@ -1109,8 +1108,8 @@ bool Escritor::aditivosContrato() {
         auto* a = novo<TXMLTermosAditivosContrato_t>("TermosAditivosContrato");
         aditivo(a, "ERRO:CADASTRO DE CONTRATOS - COD:" + contrato, "CONTRATO", [&] {
             const std::string contratoXml = campo("CONTRATO_XML");
-            a->Get_NumeroContrato()->Set_Numero(xml && !apara(contratoXml).empty() ? contratoXml
-                                                                                   : apara(campo("NUMEROCONTRATO")));
+            a->Get_NumeroContrato()->Set_Numero(
+                xml && !plat::apara(contratoXml).empty() ? contratoXml : plat::apara(campo("NUMEROCONTRATO")));
             a->Get_NumeroContrato()->Set_Ano(campo("ANOCONTRATO"));
         });
         g_.Progresso(total, r.recNo());

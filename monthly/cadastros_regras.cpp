@@ -14,8 +14,6 @@ namespace cadastros {
 
 namespace {
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
-
 bool digito(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -30,7 +28,7 @@ bool VALIDA_UF(std::string& E) {
 }
 
 std::string FORMATA(const std::string& E, const std::string& ano) {
-    const std::string t = apara(E);
+    const std::string t = plat::apara(E);
     if (SO_NUMEROS(t).empty()) return "0/0000";
     std::string numero;
     for (char c : t) {
@@ -57,7 +55,7 @@ std::string DEVOLVE_NUMERO_EMPENHO(const ContaAnteriores& anteriores, const std:
     const plat::Date data = DATA.asDate();
     int64_t quantos = 0;
     // A number that is not an integer equals no stored number.
-    const std::string n = apara(NEMPG);
+    const std::string n = plat::apara(NEMPG);
     if (!n.empty() && n.size() <= 9 && std::all_of(n.begin(), n.end(), digito))
         quantos = anteriores(int64_t(std::stoll(n)), TPEM, data);
     return NEMPG + sufixo + std::to_string(quantos + 1);

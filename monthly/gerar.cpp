@@ -45,12 +45,10 @@ const char* const kTabelasReenvio[8] = {"DESFOR",   "DESCON",  "VINCODIGO",     
 
 const char* const kTipos[4] = {"CADASTRO", "CONTABIL", "CORRENTE", "CONCILIA"};
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
-
 // An entity number or REZERE code as bound; null (matching nothing) for a
 // text that is no number.
 plat::Value numeroOuNulo(const std::string& texto) {
-    const std::string t = apara(texto);
+    const std::string t = plat::apara(texto);
     if (t.empty() || t.size() > 18 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return plat::Value();
     return plat::Value(static_cast<long long>(std::stoll(t)));
@@ -61,7 +59,7 @@ plat::Value numeroOuNulo(const std::string& texto) {
 std::optional<long long> versaoSemPontos(const plat::Value& v) {
     if (v.isNull()) return std::nullopt;
     std::string digitos;
-    for (char c : apara(v.asString())) {
+    for (char c : plat::apara(v.asString())) {
         if (c == '.') continue;
         if (c < '0' || c > '9') return std::nullopt;
         digitos += c;
@@ -224,14 +222,14 @@ bool TGeracaoMensal::verificacoes() {
         aviso(MSG_SEM_MES);
         return false;
     }
-    if (apara(EMPRESA_SELECIONADA).empty()) {
+    if (plat::apara(EMPRESA_SELECIONADA).empty()) {
         aviso(MSG_SEM_ENTIDADE);
         return false;
     }
-    mexer_ = apara(dm_.QrCliente.fieldByName("MEXER").asString());
+    mexer_ = plat::apara(dm_.QrCliente.fieldByName("MEXER").asString());
 
     CAMPO_ENTIDADE_REZERE = " CONDIA_TCE.UG ";
-    GERA_CODIGO_REZERE = apara(dm_.QrCliente.fieldByName("ADP_TIPOBALANC").asString()) == "G";
+    GERA_CODIGO_REZERE = plat::apara(dm_.QrCliente.fieldByName("ADP_TIPOBALANC").asString()) == "G";
     if (GERA_CODIGO_REZERE) {
         CAMPO_ENTIDADE_REZERE = " TABEMPRESA.CODREZERE ";
         const plat::ResultSet r =
@@ -253,7 +251,7 @@ bool TGeracaoMensal::verificacoes() {
     });
 
     try {
-        USA_CARREGA_XML = apara(db.scalar("SELECT CARREGA_XML FROM CADCLI").asString()) == "S";
+        USA_CARREGA_XML = plat::apara(db.scalar("SELECT CARREGA_XML FROM CADCLI").asString()) == "S";
     } catch (const std::exception&) {
         USA_CARREGA_XML = false;
     }
@@ -264,7 +262,7 @@ bool TGeracaoMensal::verificacoes() {
     tela_->mostraLogArquivos();
 
     try {
-        Ano = apara(db.scalar("SELECT MEXER FROM CADCLI").asString()).substr(0, 4);
+        Ano = plat::apara(db.scalar("SELECT MEXER FROM CADCLI").asString()).substr(0, 4);
     } catch (const plat::ProgramTerminated&) {
         throw;
     } catch (const std::exception& e) {
@@ -283,21 +281,21 @@ bool TGeracaoMensal::verificacoes() {
 
     DIRETORIO_XML = CAMINHO(CGC_MUNICIPIO, "DIR" + Ano);
     CODIGO_MUNICIPIO = TRezereIni::CODIGO_SIAFI(CAMINHO(CGC_MUNICIPIO, "SIAFI_CODIGO"));
-    if (apara(CODIGO_MUNICIPIO).empty()) {
+    if (plat::apara(CODIGO_MUNICIPIO).empty()) {
         aviso("O código SIAFI não foi definido! Entre nas configurações iniciais e informe o código SIAFI do "
               "município!");
         return false;
     }
 
     TDM::abre(dm_.QrCliente);
-    USA_ANULAREPNUM = apara(dm_.QrCliente.fieldByName("ANULAREPNUM").asString()) == "S";
-    if (apara(dm_.QrCliente.fieldByName("EMPRESA").asString()).empty()) {
+    USA_ANULAREPNUM = plat::apara(dm_.QrCliente.fieldByName("ANULAREPNUM").asString()) == "S";
+    if (plat::apara(dm_.QrCliente.fieldByName("EMPRESA").asString()).empty()) {
         aviso("A entidade contábil não foi definida! Entre no módulo Orçamento ou Contas no menu \"Parametros\" "
               "\"Informações da Entidade\" e especifique a Entidade Contábil referente a este controle contábil!");
         return false;
     }
 
-    ENTIDADE_DESCRITOR = std::to_string(RETORNA_ENTIDADE(apara(EMPRESA_SELECIONADA)));
+    ENTIDADE_DESCRITOR = std::to_string(RETORNA_ENTIDADE(plat::apara(EMPRESA_SELECIONADA)));
 
     if (DIRETORIO_XML.empty()) {
         aviso("O diretório  onde serão salvos os arquivos XML não foi especificado! Entre na opção "
@@ -418,7 +416,7 @@ bool TGeracaoMensal::faltamEntidades(const std::string& tipo, const std::string&
             continue;
         const plat::Value tipoEnt = entidades.at(r, "TIPO");
         const bool geradoAqui = (!tipoEnt.isNull() && tipoEnt.asInt() == 1) ||
-                                apara(entidades.at(r, "GERA_REZERE").asString()) == "S";
+                                plat::apara(entidades.at(r, "GERA_REZERE").asString()) == "S";
         Memo1.Add("XML " + rotulo + " Isolado da Entidade " + empresa.asString() + "-" +
                   entidades.at(r, "NOME").asString() +
                   (geradoAqui ? " não foi gerado para o Mês de Referencia" : " não foi carregado para o Mês de Referencia"));
@@ -448,7 +446,7 @@ void TGeracaoMensal::ETAPA_CONTA_CORRENTE() {
              .empty();
     if (encerrado) {
         if (TipoPacote == 1) faltamEntidades("CORRENTE", "Conta-Corrente", true);
-    } else if (apara(dm_.QrCliente.fieldByName("CONSIDERA_ANOANT").asString()) != "N") {
+    } else if (plat::apara(dm_.QrCliente.fieldByName("CONSIDERA_ANOANT").asString()) != "N") {
         aviso(MSG_ANO_ANTERIOR);
         TParametrosJanela v;
         v.Tag = 2;

@@ -7,8 +7,6 @@
 
 namespace {
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
-
 size_t caracteres(const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -59,7 +57,7 @@ void TCadLegis::recusa(const char* texto) {
 }
 
 void TCadLegis::cdslegisBeforePost() {
-    auto texto = [this](const char* campo) { return apara(cdslegis.fieldByName(campo).asString()); };
+    auto texto = [this](const char* campo) { return plat::apara(cdslegis.fieldByName(campo).asString()); };
     if (texto("TIPO").empty()) recusa(MSG_TIPO);
     if (texto("NUMERO").empty()) recusa(MSG_NUMERO);
     if (texto("ANO").empty()) recusa(MSG_ANO);
@@ -98,7 +96,7 @@ void TCadLegis::FormClose() {
     if (cdslegis.state() == plat::DataSetState::Insert) {
         bool vazia = true;
         for (int i = 0; i < cdslegis.fieldCount() && vazia; ++i)
-            vazia = apara(cdslegis.field(i).asString()).empty();
+            vazia = plat::apara(cdslegis.field(i).asString()).empty();
         if (vazia) {
             cdslegis.cancel();
             return;

@@ -6,8 +6,6 @@
 
 namespace {
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
-
 struct Comandos {
     const char* todos;
     const char* um;
@@ -177,7 +175,7 @@ bool TCadPlanej::Remover() {
     if (escolha != 0 && escolha != 1) return true;
     std::string chave;
     if (cdsQuery.active() && !cdsQuery.isEmpty()) chave = cdsQuery.fieldByName(kCampoChave[COMBOTIPO]).asString();
-    if (!apara(chave).empty()) {
+    if (!plat::apara(chave).empty()) {
         if (escolha == 0)
             removeUm();
         else

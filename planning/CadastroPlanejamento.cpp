@@ -23,7 +23,7 @@ using plat::Value;
 
 namespace {
 
-using escritor::apara;
+using plat::apara;
 using escritor::primeiros;
 using escritor::Secao;
 using escritor::texto;
@@ -279,8 +279,9 @@ void dataInvalida(Secao& s, const std::string& moduloLei, const std::string& tip
 
 // One law of the quadrimester or of the re-send, from q's current row.
 void leiDaLista(Cadastro& c, plat::ClientDataSet& q, Secao& s) {
-    const std::string n = apara(q.fieldByName("LEI").asString());
-    const std::string anoLei = apara(q.fieldByName("ANOLEI").asString());
+    // The law's key is compared with the plan's own: the blanks it has always lost.
+    const std::string n = plat::trimmed(q.fieldByName("LEI").asString(), " \t\r\n");
+    const std::string anoLei = plat::trimmed(q.fieldByName("ANOLEI").asString(), " \t\r\n");
     const std::string tipo = q.fieldByName("TIPO").asString();
     const std::string chave = n + "/" + anoLei;
     // Column names of a UNION come from its first part.

@@ -11,15 +11,10 @@
 #include "planning/GeracaoPlanejamento.h"
 #include "platform/database.h"
 #include "platform/money.h"
+#include "platform/text.h"
 #include "platform/value.h"
 
 namespace escritor {
-
-inline std::string apara(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
 
 // The first n characters of a UTF-8 text.
 inline std::string primeiros(const std::string& s, size_t n) {
@@ -41,7 +36,7 @@ inline plat::Money quantia(const plat::Value& v) { return v.isNull() ? plat::Mon
 // "0" when empty (a digit filter would write 12.5 as 125).
 inline std::string indice(const plat::Value& v) {
     if (v.isNull()) return "0";
-    const std::string t = apara(v.asString());
+    const std::string t = plat::apara(v.asString());
     return t.empty() ? "0" : t;
 }
 
@@ -153,7 +148,7 @@ void leisAtualizadas(TGeracaoPlanejamento& g, const plat::ResultSet& leis, Lista
         l->Set_Tipo("03");
         const plat::Value& dtlei = leis.at(k, "DTLEI");
         const std::string anoLei = dtlei.isNull() ? std::string() : std::to_string(dtlei.asDate().year);
-        l->Set_Numero(numeroLei(s, apara(texto(leis.at(k, "LEI"))), anoLei, ano, propria));
+        l->Set_Numero(numeroLei(s, plat::apara(texto(leis.at(k, "LEI"))), anoLei, ano, propria));
         if (passoPorLei) g.AvancaParte();
     }
     s.termina();

@@ -16,8 +16,6 @@
 
 namespace {
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " \t\r\n"); }
-
 const char* const kFuncoesValidas =
     "(VÁLIDAS: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, "
     "28, 99)!";
@@ -179,7 +177,8 @@ int TGeracaoPlanejamento::RETORNA_ENTIDADE(const std::string& entidade, const st
 
 int TGeracaoPlanejamento::RETORNA_UO(const std::string& uo, const std::string& prefixo) {
     TDM::abre(dm_.CDS_UO);
-    if (!dm_.CDS_UO.locate("UO", {plat::Value(apara(uo))})) {
+    // The key keeps the blanks units have always been found by.
+    if (!dm_.CDS_UO.locate("UO", {plat::Value(plat::trimmed(uo, " \t\r\n"))})) {
         AcrescentaErro(prefixo + "-> UO:" + uo + " NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS");
         return 0;
     }
@@ -188,7 +187,8 @@ int TGeracaoPlanejamento::RETORNA_UO(const std::string& uo, const std::string& p
 
 int TGeracaoPlanejamento::RETORNA_UE(const std::string& ue, const std::string& prefixo) {
     TDM::abre(dm_.CDS_UE);
-    if (!dm_.CDS_UE.locate("CODLO", {plat::Value(apara(ue))})) {
+    // The key keeps the blanks units have always been found by.
+    if (!dm_.CDS_UE.locate("CODLO", {plat::Value(plat::trimmed(ue, " \t\r\n"))})) {
         AcrescentaErro(prefixo + "-> UE " + ue + " NÃO ENCONTRADA NAS CONFIGURAÇÕES INICIAIS");
         return 0;
     }
@@ -198,7 +198,7 @@ int TGeracaoPlanejamento::RETORNA_UE(const std::string& ue, const std::string& p
 std::string TGeracaoPlanejamento::VALIDA_ACAO(const std::string& modulo, const std::string& acao) { return acao; }
 
 std::string TGeracaoPlanejamento::VALIDA_FUNCAO(const std::string& modulo, const std::string& funcao) {
-    const std::string t = apara(funcao);
+    const std::string t = plat::apara(funcao);
     if (t.empty()) {
         EstadoLinha(IMAGEM_PROBLEMAS);
         AcrescentaErro("ERRO: MÓDULO " + modulo +
@@ -317,7 +317,7 @@ bool TGeracaoPlanejamento::verificacoes(TFimPlanejamento& fim) {
 
     dm_.QrCliente.close();
     dm_.QrCliente.open();
-    const std::string empresa = apara(dm_.QrCliente.fieldByName("EMPRESA").asString());
+    const std::string empresa = plat::apara(dm_.QrCliente.fieldByName("EMPRESA").asString());
     if (empresa.empty()) {
         aviso(MSG_SEM_ENTIDADE);
         return false;
@@ -327,7 +327,7 @@ bool TGeracaoPlanejamento::verificacoes(TFimPlanejamento& fim) {
     CODIGO_MUNICIPIO_SIAFI = TRezereIni::CODIGO_SIAFI(CAMINHO(CGC_MUNICIPIO, "SIAFI_CODIGO"));
     ENTIDADE_REZERE_PLANEJAMENTO = std::to_string(RETORNA_ENTIDADE(empresa, "MODULO CONTAS:"));
 
-    if (apara(CODIGO_MUNICIPIO_SIAFI).empty()) {
+    if (plat::apara(CODIGO_MUNICIPIO_SIAFI).empty()) {
         aviso(MSG_SEM_SIAFI);
         return false;
     }

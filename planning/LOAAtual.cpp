@@ -395,7 +395,7 @@ struct FormaIndicador {
 FormaIndicador formaIndicador(const LoaAtual& c) {
     TDM::abre(c.dm.QrCliente);
     FormaIndicador f;
-    f.especiais = apara(c.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+    f.especiais = plat::apara(c.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
     if (c.campoAno == "ANO1") f.recente = "INDICER", f.futuro = "ANO1";
     else if (c.campoAno == "ANO2") f.recente = "ANO1", f.futuro = "ANO2";
     else if (c.campoAno == "ANO3") f.recente = "ANO2", f.futuro = "ANO3";
@@ -488,7 +488,7 @@ void percentualAutorizado(LoaAtual& c, TXMLQuadroAnexo18_t* q) {
     c.g.Insere("Quadro18-PercentualAutorizadoSuplementacao");
     Secao s{c.g};
     const plat::ResultSet rs = c.db.select("select perce from paramorc");
-    const std::string perce = rs.empty() ? std::string() : apara(texto(rs.rows[0][0]));
+    const std::string perce = rs.empty() ? std::string() : plat::apara(texto(rs.rows[0][0]));
     if (perce.empty()) {
         s.erro("PERCENTUAL AUTORIZADO PARA SUPLEMENTAÇÃO NÃO INFORMADO, ENTRE NO MÓDULO ORÇAMENTO > "
                "PARAMETROS > ORÇAMENTARIO E EFETUE A CORREÇÃO.");

@@ -177,7 +177,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         // The program register, looked up by the program as the budget stores it.
         const std::map<std::string, std::string> tipos = funcoes_.TIPOS_PROGRAMA();
         TDM::abre(dm_.QrCliente);
-        const bool especiais = apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+        const bool especiais = plat::apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
         auto inteiro = [](const Value& v) { return v.isNull() ? 0 : int(v.asInt()); };
         int n = 0;
         for (p.first(); !p.eof(); p.next()) {
@@ -190,9 +190,9 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                 // Appended, not replacing the log; the type the budget's
                 // statement joined to the program serves.
                 s.erro("Tipo do Programa n.º " + programa + " não encontrado!!!");
-                tipo = apara(p.fieldByName("TIPOPROGRAMA").asString());
+                tipo = plat::apara(p.fieldByName("TIPOPROGRAMA").asString());
             } else {
-                tipo = apara(t->second);
+                tipo = plat::apara(t->second);
                 if (tipo.empty()) s.erro("Tipo do Programa n.º " + programa + " inválido!!!");
             }
             auto preenche = [&](auto* pr) {
@@ -214,7 +214,7 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
                 auto indicador = [&](bool vazio) {
                     const std::string nome = vazio ? std::string() : metas.fieldByName("INDICADOR").asString();
                     if (TIRA_ACENTOS(nome).empty()) {
-                        if (apara(nome).empty())
+                        if (plat::apara(nome).empty())
                             s.erro("ERRO: Indicador da meta não pode ser vazio! Entre no Módulo PPA/LDO > Menu PPA > "
                                    "03 - Programas e informe!(Programa " +
                                    programa + ")");

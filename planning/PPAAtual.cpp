@@ -224,7 +224,7 @@ void acaoDoPrograma(PpaAtual& c, TXMLProgramaContinuadoPPAAT_t* pc, const std::s
     auto* ac = pc->Get_AcaoDoProgramaPPA()->Add();
     auto* e = ac->Get_EntidadeOrcamentaria();
     const std::string ctx = "PROGRAMA:" + programa + " AÇÃO:" + x.projativ;
-    if (!apara(x.unidorc).empty()) {
+    if (!plat::apara(x.unidorc).empty()) {
         e->Set_Orgao(g.RETORNA_ENTIDADE(x.empresa, ctx));
         e->Set_UO(g.RETORNA_UO(x.unidorc.substr(0, 4), ctx));
         e->Set_UE(g.RETORNA_UE(x.unidorc.substr(0, 6), ctx));
@@ -253,7 +253,7 @@ void escreveProgramas(PpaAtual& c) {
     TGeracaoPlanejamento& g = c.g;
     const AcoesPorPrograma acoesPorPrograma = agrupaAcoes(c.dm, c.db);
     TDM::abre(c.dm.QrCliente);
-    const bool especiais = apara(c.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+    const bool especiais = plat::apara(c.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
     plat::ClientDataSet& p = c.dm.CdsPrograma;
     // Ascending program numbers as the engine orders them.
     const std::map<int64_t, int64_t> ordem = ordemDosProgramas(c.db);

@@ -27,6 +27,7 @@
 #include "app/xml_edit.h"
 #include "loading/CarregaXML.h"
 #include "platform/prompts.h"
+#include "platform/text.h"
 #include "platform/win1252.h"
 
 TFrmCarregaXML* FrmCarregaXML = nullptr;
@@ -56,12 +57,7 @@ const char* const SQL_ENTIDADE = "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE TIP
 QString q(const char* s) { return QString::fromUtf8(s); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string apara(std::string s) {
-    auto branco = [](unsigned char c) { return std::isspace(c) != 0; };
-    s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), branco));
-    s.erase(std::find_if_not(s.rbegin(), s.rend(), branco).base(), s.end());
-    return s;
-}
+using plat::apara;
 
 bool soDigitos(const std::string& s) {
     return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });

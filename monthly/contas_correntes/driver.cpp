@@ -24,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
-
 std::string maiusculas(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -64,7 +62,9 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
     {
         const plat::ResultSet c =
             db.select("SELECT MEXER, VINC_REZERE, VINC_CRODES_REZERE, VINC_PREVRECORC_REZERE FROM CADCLI");
-        auto campo = [&](const char* n) { return c.empty() ? std::string() : apara(c.at(0, n).asString()); };
+        auto campo = [&](const char* n) {
+            return c.empty() ? std::string() : plat::aparaBrancos(c.at(0, n).asString());
+        };
         ctx.EXERCICIO = campo("MEXER");
         int ano = 0;
         try {
@@ -146,9 +146,9 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         d->Set_TipoDocumento(TT + (ctx.mes == 13   ? "-ENCERRAMENTO-13-CONTA-CORRENTE"
                                    : ctx.mes == 14 ? "-ENCERRAMENTO-14-CONTA-CORRENTE"
                                                    : "-CONTA-CORRENTE"));
-        d->Set_Entidade(STR_TO_INT(apara(TGeracaoMensal::ENTIDADE_DESCRITOR).empty()
+        d->Set_Entidade(STR_TO_INT(plat::aparaBrancos(TGeracaoMensal::ENTIDADE_DESCRITOR).empty()
                                        ? std::string("0")
-                                       : apara(TGeracaoMensal::ENTIDADE_DESCRITOR)));
+                                       : plat::aparaBrancos(TGeracaoMensal::ENTIDADE_DESCRITOR)));
         d->Set_Municipio(TGeracaoMensal::CODIGO_MUNICIPIO);
         d->Set_DataCriacaoXML(plat::Date::today());
         d->Set_MesExercicio(ctx.mes);
@@ -158,13 +158,13 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         // 13. Options of the run.
         {
             const plat::ResultSet c = db.select("SELECT SEMXML, CONSIDERA_ANOANT FROM CADCLI");
-            const std::string semxml = c.empty() ? "" : apara(c.at(0, "SEMXML").asString());
-            const std::string anoant = c.empty() ? "" : apara(c.at(0, "CONSIDERA_ANOANT").asString());
+            const std::string semxml = c.empty() ? "" : plat::aparaBrancos(c.at(0, "SEMXML").asString());
+            const std::string anoant = c.empty() ? "" : plat::aparaBrancos(c.at(0, "CONSIDERA_ANOANT").asString());
             g.verificasaldo = !(ctx.mes == 1 && (!semxml.empty() || anoant == "N"));
             if (ctx.mes >= 10) db.execute("UPDATE CADCLI SET SEMXML=NULL ");
             try {
                 const plat::ResultSet cv = db.select("SELECT CONVERSAO_DIARIO FROM CADCLI");
-                g.CONVERSAO_DIARIO = !cv.empty() && apara(cv.at(0, "CONVERSAO_DIARIO").asString()) == "S";
+                g.CONVERSAO_DIARIO = !cv.empty() && plat::aparaBrancos(cv.at(0, "CONVERSAO_DIARIO").asString()) == "S";
             } catch (const plat::DbError& e) {
                 usuario.message(CAPTION_ATENCAO, e.what(), plat::Icon::Warning, plat::Buttons::Ok);
                 g.CONVERSAO_DIARIO = false;

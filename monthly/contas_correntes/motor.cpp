@@ -21,6 +21,7 @@
 #include "app/rotinas.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
 #include "monthly/contas_correntes/tipos_comum.h"
+#include "platform/text.h"
 
 namespace contas_correntes {
 
@@ -33,12 +34,7 @@ std::string MENSAGEM_CONVERSAO(const TTipoContaCorrente& tipo, const std::string
 
 namespace {
 
-std::string apara(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
+using plat::apara;
 
 std::string texto(const plat::Value& v) {
     if (v.isNull()) return "";

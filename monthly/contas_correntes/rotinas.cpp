@@ -18,8 +18,6 @@ namespace contas_correntes {
 
 namespace {
 
-std::string apara(const std::string& s) { return plat::trimmed(s, " "); }
-
 const std::string kLinha71(71, '-');
 
 // "#,##0.00" with "," for thousands.
@@ -38,7 +36,7 @@ std::string milhares(plat::Money v) {
 plat::Money soma(const plat::Value& v) { return v.isNull() ? plat::Money() : v.asMoney(); }
 
 plat::Value numeroOuTexto(const std::string& t) {
-    const std::string a = apara(t);
+    const std::string a = plat::aparaBrancos(t);
     if (!a.empty() && a.size() < 19 && a.find_first_not_of("0123456789") == std::string::npos)
         return plat::Value(int64_t(std::stoll(a)));
     return plat::Value(a);
@@ -56,7 +54,7 @@ std::unordered_map<std::string, std::string> carregaTabela(const std::string& sq
     {
         const plat::ResultSet r = pcasp.database().select(sql, {est, mexer});
         for (const auto& linha : r.rows)
-            mapa.emplace(apara(linha[0].asString()), apara(linha[1].asString()));
+            mapa.emplace(plat::aparaBrancos(linha[0].asString()), plat::aparaBrancos(linha[1].asString()));
     }
     if (!estava) pcasp.close();
     return mapa;
@@ -67,7 +65,7 @@ std::string chaveCodigo(const std::string& codigo) {
     std::string k;
     for (char c : codigo)
         if (c != '.') k += c;
-    return apara(k.substr(0, 8));
+    return plat::aparaBrancos(k.substr(0, 8));
 }
 
 }  // namespace
@@ -305,7 +303,8 @@ void CORRIGE_CODRE_DIARIO(TContextoContasCorrentes& ctx) {
     for (const auto& linha : contas.rows)
         ctx.janela->usuario().message(
             CAPTION_ATENCAO,
-            "O Código de receita na abertura não foi informado para a conta " + apara(linha[0].asString()) +
+            "O Código de receita na abertura não foi informado para a conta " +
+                plat::aparaBrancos(linha[0].asString()) +
                 "! Entre no Diário-Rezere lançamento inicial manutenção e altere essa conta informando o código de "
                 "receita!",
             plat::Icon::Warning, plat::Buttons::Ok);

@@ -22,6 +22,7 @@
 #include "app/ui/grade_rezere.h"
 #include "platform/ui/colunas.h"
 #include "app/ui/guarda.h"
+#include "platform/text.h"
 #include "platform/ui/datasetmodel.h"
 
 TFrmContaConciliacao* FrmContaConciliacao = nullptr;
@@ -49,8 +50,10 @@ public:
         bool enviado = false;
         for (int c = 0; c < modelo_->columnCount(); ++c)
             if (modelo_->fieldAt(c) == "SITUACAO")
-                enviado = modelo_->data(modelo_->index(index.row(), c), Qt::DisplayRole).toString().trimmed() ==
-                          "ENVIADO";
+                enviado =
+                    plat::apara(
+                        modelo_->data(modelo_->index(index.row(), c), Qt::DisplayRole).toString().toStdString()) ==
+                    "ENVIADO";
         TPintaGrade::PINTA_CELULA(painter, opt,
                                   TFrmContaConciliacao::COR(index.row() + 1, enviado,
                                                             opt.state & QStyle::State_Selected,

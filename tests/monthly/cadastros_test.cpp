@@ -993,6 +993,36 @@ INSTANTIATE_TEST_SUITE_P(
                                       "ERRO: CONTRATO 0001/13 - TIPOCONTRATACAO NÃO É UM NÚMERO: 'T'"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A value typed with a stray tab, carriage return or NUL at its end is
+// trimmed like one with a trailing blank: the contract's type goes out as the
+// number, with no conversion error.
+struct CasoFimDoValor {
+    const char* nome;
+    std::string fim;
+};
+void PrintTo(const CasoFimDoValor& c, std::ostream* os) { *os << c.nome; }
+
+struct CadastrosFimDoValor : Cadastros, ::testing::WithParamInterface<CasoFimDoValor> {};
+
+TEST_P(CadastrosFimDoValor, TipoDoContratoAparado) {
+    db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, EMPRESA) VALUES ('0001/13', '2013', ?, 5, 1)",
+                 {"2" + GetParam().fim});
+    ASSERT_EQ(db().scalar("SELECT CHAR_LENGTH(TIPOCO) FROM CONTRATOS").asInt(), 2);
+    fornecedor(5, "FORNECEDOR DO CONTRATO", "12345678901");
+    usa(Date{2013, 3, 1}, "CONTRATO", "0001/13");
+    ASSERT_TRUE(g->cadastros("N")) << juntaLinhas(g->Memo1.Lines());
+    const std::vector<std::string> c = elementos(textoSalvo(arquivo(nomeMarco())), "ContratoInicial");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_NE(c[0].find("<TipoContratacao>2</TipoContratacao>"), std::string::npos) << c[0];
+    EXPECT_TRUE(g->Memo1.empty()) << juntaLinhas(g->Memo1.Lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, CadastrosFimDoValor,
+                         ::testing::Values(CasoFimDoValor{"Branco", " "}, CasoFimDoValor{"Tabulacao", "\t"},
+                                           CasoFimDoValor{"RetornoDeCarro", "\r"},
+                                           CasoFimDoValor{"Nulo", std::string(1, '\0')}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 // A cancel confirmed between the kinds ends the call without a file.
 TEST_F(Cadastros, CancelamentoEntreOsTiposSemArquivo) {
     progresso.cancelAt = {1};

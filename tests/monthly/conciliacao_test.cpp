@@ -347,6 +347,35 @@ TEST_F(EscritorConciliacao, DuasContasLocaisQueNaoFechamSaoNomeadasCadaUma) {
     EXPECT_EQ(sit("A1"), "S");
 }
 
+// A description that ends in a blank, a tab, a carriage return or a NUL
+// goes out trimmed all the same.
+struct CasoFimDoHistorico {
+    const char* nome;
+    std::string fim;
+};
+void PrintTo(const CasoFimDoHistorico& c, std::ostream* os) { *os << c.nome; }
+struct ConciliacaoFimDoHistorico : EscritorConciliacao, ::testing::WithParamInterface<CasoFimDoHistorico> {};
+
+TEST_P(ConciliacaoFimDoHistorico, HistoricoAparado) {
+    bancaria({.conta = "1001-5", .contaXml = "55001", .saldoInicial = "100", .saldoBanco = "100"});
+    escolhe("1001-5");
+    db().execute("INSERT INTO ORDCAI (REG, CONTA, DTLAN, CREDI, DEBIT, NOME) VALUES (1, '1001-5', ?, 10.10, 0, ?)",
+                 {Date{2013, 3, 30}, "REPASSE" + GetParam().fim});
+    ASSERT_TRUE(gera());
+    EXPECT_TRUE(erros().empty()) << ::testing::PrintToString(erros());
+    // The engine keeps what it was given; the document does not.
+    EXPECT_EQ(itens("1001-5"), std::vector<std::string>{"1 10.10 DOC N.º 000000 - REPASSE" + GetParam().fim});
+    const std::string t = textoSalvo(arquivo());
+    EXPECT_EQ(entre(t, "Historico", t.find("<ValoresCredContabNaoBanco>")), "DOC N.º 000000 - REPASSE");
+    EXPECT_EQ(testsupport::xsdProblemsOfFile(arquivo(), esquema()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, ConciliacaoFimDoHistorico,
+                         ::testing::Values(CasoFimDoHistorico{"Branco", " "}, CasoFimDoHistorico{"Tabulacao", "\t"},
+                                           CasoFimDoHistorico{"RetornoDeCarro", "\r"},
+                                           CasoFimDoHistorico{"Nulo", std::string(1, '\0')}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 // A one-cent difference either way and the text of a difference.
 struct CasoDiferenca {
     const char* nome;

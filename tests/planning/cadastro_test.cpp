@@ -206,6 +206,35 @@ INSTANTIATE_TEST_SUITE_P(
 namespace plano_teste {
 namespace {
 
+// A program's type holding nothing but a blank, a tab, a carriage return or
+// a NUL is empty after trimming, all alike: its line, and no type written.
+struct CasoTipoSoFim {
+    const char* nome;
+    std::string tipo;
+};
+void PrintTo(const CasoTipoSoFim& c, std::ostream* os) { *os << c.nome; }
+struct TipoSoFim : Cadastro, ::testing::WithParamInterface<CasoTipoSoFim> {};
+
+TEST_P(TipoSoFim, VazioDepoisDeAparado) {
+    amb.db().execute("UPDATE TABPROGRAMA SET TIPO = ? WHERE PROGRAMA = '0002'", {Value(GetParam().tipo)});
+    ASSERT_EQ(amb.db().scalar("SELECT CHAR_LENGTH(TIPO) FROM TABPROGRAMA WHERE PROGRAMA = '0002'").asInt(), 1);
+    const TFimPlanejamento fim = roda(0, -1);
+    ASSERT_EQ(fim.arquivos, 1);
+    EXPECT_EQ(g->Memo1(), Linhas{"Tipo do Programa nº 0002 inválido!!!"});
+    const std::string t = testsupport::readFile(arquivo("REZERE_CADASTRO_PLANEJAMENTO_INICIAL.XML"));
+    const size_t p = t.find("<NumeroPrograma>0002</NumeroPrograma>");
+    ASSERT_NE(p, std::string::npos);
+    const std::string programa = t.substr(p, t.find("<NomePrograma>", p) - p);
+    EXPECT_EQ(programa.find("TipoPrograma"), std::string::npos) << programa;
+    EXPECT_NE(programa.find("<ClassificacaoPrograma>1</ClassificacaoPrograma>"), std::string::npos) << programa;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, TipoSoFim,
+                         ::testing::Values(CasoTipoSoFim{"Branco", " "}, CasoTipoSoFim{"Tabulacao", "\t"},
+                                           CasoTipoSoFim{"RetornoDeCarro", "\r"},
+                                           CasoTipoSoFim{"Nulo", std::string(1, '\0')}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 TEST_F(Cadastro, QuotesInNamesAndNumbersChangeNoStatement) {
     amb.db().execute("INSERT INTO LEGIS_REZERE (NUMERO, ANO, TIPO, DTPUBL, DTVIGE, DESCRICAO, REENVIO) VALUES "
                      "('7''A', '2013', '06 - DECRETO', ?, ?, 'Decreto d''água', 'S')",

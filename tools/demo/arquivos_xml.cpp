@@ -10,6 +10,7 @@
 #include "model/monthly/UContasContabeis.h"
 #include "model/monthly/UContasCorrentes.h"
 #include "platform/database.h"
+#include "platform/text.h"
 #include "platform/xmlschema.h"
 #include "tools/demo/coletor.h"
 
@@ -27,12 +28,6 @@ namespace {
 const Date kCriacao{2013, 2, 5};
 
 std::string texto(const Value& v) { return v.isNull() ? std::string() : v.asString(); }
-
-std::string apara(std::string s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // Balances as the documents carry them: absolute values with their nature.
 struct Saldos {
@@ -89,7 +84,7 @@ fs::path balancete(const Janeiro& j, int entidade, const std::string& municipio,
     for (const auto& linha : j.agrupa("BALCO", "")) {
         TXMLMovimentoMensal_t* item = root->Get_MovimentoMensal()->Add();
         auto* codigo = item->AddChild("CodigoContabil")->As<TXMLCodigoContabil_t>();
-        codigo->Set_ContaContabil(apara(texto(linha[0])));
+        codigo->Set_ContaContabil(plat::apara(texto(linha[0])));
         codigo->Set_EntidadeCtb(entidade);
         preencheMovimento(item->AddChild("MovimentoContabil")->As<TXMLMovimentoContabil_t>(), Janeiro::saldos(linha));
     }
@@ -115,9 +110,9 @@ fs::path contasCorrentes(const Janeiro& j, int entidade, const std::string& muni
     for (const auto& l : j.agrupa("BALCO, FONGRUPO, VINGRUPO, VINCODIGO", "BALCO STARTING WITH '1111'")) {
         auto* i = cc->Get_DisponibilidadeFinanceira()->Add();
         i->Set_Entidade(entidade);
-        i->Set_FonteRecursos(apara(texto(l[1])));
-        i->Set_CodigoAplicacao(apara(texto(l[2])) + apara(texto(l[3])));
-        i->Set_ContaContabil(apara(texto(l[0])));
+        i->Set_FonteRecursos(plat::apara(texto(l[1])));
+        i->Set_CodigoAplicacao(plat::apara(texto(l[2])) + plat::apara(texto(l[3])));
+        i->Set_ContaContabil(plat::apara(texto(l[0])));
         preencheMovimento(i->Get_MovimentoContabil(), Janeiro::saldos(l));
     }
     // (2) Bank domicile of each account.
@@ -125,28 +120,28 @@ fs::path contasCorrentes(const Janeiro& j, int entidade, const std::string& muni
                                   "BALCO STARTING WITH '1111' AND BANCO IS NOT NULL")) {
         auto* i = cc->Get_DomicilioBancario()->Add();
         i->Set_Entidade(entidade);
-        i->Set_Banco(apara(texto(l[1])));
-        i->Set_Agencia(apara(texto(l[2])));
-        if (!apara(texto(l[3])).empty()) i->Set_DVAgencia(apara(texto(l[3])));
-        i->Set_ContaCorrente(apara(texto(l[4])));
-        if (!apara(texto(l[5])).empty()) i->Set_DVContaCorrente(apara(texto(l[5])));
-        i->Set_ContaContabil(apara(texto(l[0])));
+        i->Set_Banco(plat::apara(texto(l[1])));
+        i->Set_Agencia(plat::apara(texto(l[2])));
+        if (!plat::apara(texto(l[3])).empty()) i->Set_DVAgencia(plat::apara(texto(l[3])));
+        i->Set_ContaCorrente(plat::apara(texto(l[4])));
+        if (!plat::apara(texto(l[5])).empty()) i->Set_DVContaCorrente(plat::apara(texto(l[5])));
+        i->Set_ContaContabil(plat::apara(texto(l[0])));
         preencheMovimento(i->Get_MovimentoContabil(), Janeiro::saldos(l));
     }
     // (3) Creditors: "1" a CNPJ, "2" a CPF.
     for (const auto& l : j.agrupa("BALCO, FORN_TIPO, FORN_IDENT", "FORN_IDENT IS NOT NULL")) {
         auto* i = cc->Get_CredorFornecedor()->Add();
         i->Set_Entidade(entidade);
-        const std::string tipo = ZEROS_ESQUERDA(2, apara(texto(l[1])));
+        const std::string tipo = ZEROS_ESQUERDA(2, plat::apara(texto(l[1])));
         auto* credor = i->Get_Credor();
         if (tipo == "02") {
             credor->Get_CPF()->Set_Tipo(tipo);
-            credor->Get_CPF()->Set_Numero(apara(texto(l[2])));
+            credor->Get_CPF()->Set_Numero(plat::apara(texto(l[2])));
         } else {
             credor->Get_CNPJ()->Set_Tipo("01");
-            credor->Get_CNPJ()->Set_Numero(apara(texto(l[2])));
+            credor->Get_CNPJ()->Set_Numero(plat::apara(texto(l[2])));
         }
-        i->Set_ContaContabil(apara(texto(l[0])));
+        i->Set_ContaContabil(plat::apara(texto(l[0])));
         preencheMovimento(i->Get_MovimentoContabil(), Janeiro::saldos(l));
     }
     const fs::path arquivo = pasta / ("CONTAS-CORRENTES-ISOLADO-01-" + std::to_string(j.ano) + ".XML");
@@ -174,16 +169,16 @@ fs::path cadastros(plat::Database& db, const Janeiro& j, int entidade, const std
         {j.ug});
     for (const auto& c : contas.rows) {
         auto* r = lista->AddChild("DomicilioBancario")->As<TXMLDomicilioBancario_t>();
-        r->Set_CodigoBanco(apara(texto(c[0])));
-        r->Set_CodigoAgencia(apara(texto(c[1])));
-        if (!apara(texto(c[2])).empty()) r->Set_DVCodigoAgencia(apara(texto(c[2])));
-        r->Set_NomeAgencia("AGENCIA " + apara(texto(c[1])));
-        r->Set_ContaCorrente(apara(texto(c[3])));
-        if (!apara(texto(c[4])).empty()) r->Set_DVContaCorrente(apara(texto(c[4])));
+        r->Set_CodigoBanco(plat::apara(texto(c[0])));
+        r->Set_CodigoAgencia(plat::apara(texto(c[1])));
+        if (!plat::apara(texto(c[2])).empty()) r->Set_DVCodigoAgencia(plat::apara(texto(c[2])));
+        r->Set_NomeAgencia("AGENCIA " + plat::apara(texto(c[1])));
+        r->Set_ContaCorrente(plat::apara(texto(c[3])));
+        if (!plat::apara(texto(c[4])).empty()) r->Set_DVContaCorrente(plat::apara(texto(c[4])));
         r->Set_TipoContaCorrente(1);
-        r->Set_NomeContaCorrente(apara(texto(c[5])));
-        r->Set_CodigoFonteRecursos(apara(texto(c[6])));
-        r->Set_CodigoAplicacao(apara(texto(c[7])) + apara(texto(c[8])));
+        r->Set_NomeContaCorrente(plat::apara(texto(c[5])));
+        r->Set_CodigoFonteRecursos(plat::apara(texto(c[6])));
+        r->Set_CodigoAplicacao(plat::apara(texto(c[7])) + plat::apara(texto(c[8])));
         r->Set_OperacaoCadastro("INCLUSAO");
     }
     // The creditors the entity's January entries name.
@@ -194,22 +189,22 @@ fs::path cadastros(plat::Database& db, const Janeiro& j, int entidade, const std
         {j.ug, Date{j.ano, 1, 31}});
     for (const auto& f : credores.rows) {
         auto* r = lista->AddChild("CredorFornecedorDevedor")->As<TXMLCredor_t>();
-        const std::string tipo = ZEROS_ESQUERDA(2, apara(texto(f[0])));
+        const std::string tipo = ZEROS_ESQUERDA(2, plat::apara(texto(f[0])));
         auto* id = r->Get_Identificacao();
         if (tipo == "02") {
             id->Get_CPF()->Set_Tipo(tipo);
-            id->Get_CPF()->Set_Numero(apara(texto(f[1])));
+            id->Get_CPF()->Set_Numero(plat::apara(texto(f[1])));
         } else {
             id->Get_CNPJ()->Set_Tipo("01");
-            id->Get_CNPJ()->Set_Numero(apara(texto(f[1])));
+            id->Get_CNPJ()->Set_Numero(plat::apara(texto(f[1])));
         }
-        r->Set_Nome(apara(texto(f[2])));
+        r->Set_Nome(plat::apara(texto(f[2])));
         auto* e = r->Get_Endereco();
-        e->Set_Logradouro(apara(texto(f[3])));
-        e->Set_Bairro(apara(texto(f[4])));
-        e->Set_Cidade(apara(texto(f[5])));
-        e->Set_UF(apara(texto(f[6])));
-        e->Set_CEP(apara(texto(f[7])));
+        e->Set_Logradouro(plat::apara(texto(f[3])));
+        e->Set_Bairro(plat::apara(texto(f[4])));
+        e->Set_Cidade(plat::apara(texto(f[5])));
+        e->Set_UF(plat::apara(texto(f[6])));
+        e->Set_CEP(plat::apara(texto(f[7])));
         r->Set_OperacaoCadastro("INCLUSAO");
     }
     const fs::path arquivo = pasta / ("CADASTROS-CONTABEIS-01-" + std::to_string(j.ano) + ".XML");

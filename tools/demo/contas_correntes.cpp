@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/money.h"
+#include "platform/text.h"
 
 namespace demo {
 
@@ -14,20 +15,13 @@ using plat::Money;
 using plat::Params;
 using plat::Value;
 
-std::string apara(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
-
 std::string texto(const Value& v) { return v.isNull() ? std::string() : v.asString(); }
 
 // A column as the monthly run stores it: null when blank.
-Value naoVazio(const Value& v) { return apara(texto(v)).empty() ? Value() : Value(texto(v)); }
+Value naoVazio(const Value& v) { return plat::apara(texto(v)).empty() ? Value() : Value(texto(v)); }
 
 Value doisDigitos(const Value& v) {
-    const std::string t = apara(texto(v));
+    const std::string t = plat::apara(texto(v));
     if (t.empty()) return Value();
     char b[16];
     std::snprintf(b, sizeof b, "%02d", std::stoi(t));
@@ -103,7 +97,8 @@ int64_t contasCorrentes(plat::Database& db, int ano) {
          [](const std::vector<Value>& k) {
              const std::string g = texto(k[1]), d = texto(k[2]);
              Value ap;
-             if (!apara(g).empty() || !apara(d).empty()) ap = Value(g == "001" ? std::string("11000") : g + apara(d));
+             if (!plat::apara(g).empty() || !plat::apara(d).empty())
+                 ap = Value(g == "001" ? std::string("11000") : g + plat::apara(d));
              return std::vector<Value>{doisDigitos(k[0]), ap};
          }},
         {2, "ADP_CCR_BANCARIO", "CODIGOBANCO, CODIGOAGENCIA, DVAGENCIA, CONTACORRENTE, DVCONTACORRENTE",

@@ -10,6 +10,7 @@
 
 #include "platform/database.h"
 #include "platform/money.h"
+#include "platform/text.h"
 
 using plat::Date;
 using plat::Money;
@@ -18,12 +19,6 @@ using plat::Value;
 namespace demo {
 
 namespace {
-
-std::string apara(std::string s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // Index 0 is the opening (entries before 2 January), 1 to 12 the months.
 struct Movimento {
@@ -39,7 +34,7 @@ struct ContaPlano {
 }  // namespace
 
 int64_t balancetesCarregados(plat::Database& db) {
-    const std::string mexer = apara(db.scalar("SELECT MEXER FROM CADCLI").asString());
+    const std::string mexer = plat::apara(db.scalar("SELECT MEXER FROM CADCLI").asString());
     const int ano = std::stoi(mexer.substr(0, 4));
 
     // The entities whose trial balance the joint package takes from their
@@ -58,12 +53,12 @@ int64_t balancetesCarregados(plat::Database& db) {
     {
         plat::Cursor c = db.open("SELECT BALCO, TIPO, N1, N2, N3, N4, N5, N6, N7 FROM CONPLA_TCE");
         while (c.next()) {
-            const std::string balco = apara(c.getString(0));
+            const std::string balco = plat::apara(c.getString(0));
             ContaPlano p;
             p.analitica = !c.isNull(1) && c.getString(1) == "A";
             for (size_t k = 2; k < 9; ++k) {
                 if (c.isNull(k)) continue;
-                std::string n = apara(c.getString(k));
+                std::string n = plat::apara(c.getString(k));
                 if (!n.empty() && std::find(p.caminho.begin(), p.caminho.end(), n) == p.caminho.end())
                     p.caminho.push_back(std::move(n));
             }
@@ -89,7 +84,7 @@ int64_t balancetesCarregados(plat::Database& db) {
                                  "WHERE UG = ? AND IE < 32 AND DATAE <= ? GROUP BY BALCO, DATAE",
                                  {ug, fim}, &tx);
         while (c.next()) {
-            const std::string balco = apara(c.getString(0));
+            const std::string balco = plat::apara(c.getString(0));
             const Date data = c.value(1).asDate();
             const size_t k = data < segundo ? 0 : size_t(data.month);
             const Money d = c.isNull(2) ? Money() : c.getMoney(2), cr = c.isNull(3) ? Money() : c.getMoney(3);

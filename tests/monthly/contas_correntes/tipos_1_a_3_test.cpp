@@ -4,6 +4,9 @@
 // is written without the element.
 
 #include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "tests/monthly/contas_correntes/fixture.h"
 
@@ -63,6 +66,35 @@ TEST_F(CcTipos13Vazios, LinhaCarregadaSemCodigoDeAplicacaoSemElemento) {
     EXPECT_EQ(ocorrencias(x, "<CodigoAplicacao>"), 1u);
     EXPECT_NE(x.find("<FonteRecursos>02</FonteRecursos>"), std::string::npos);
 }
+
+// The split of the application code typed with a blank, a tab, a carriage
+// return or a NUL at its end: the code is the group and the trimmed split,
+// in the table and in the document.
+struct CasoFimDoDesdobro {
+    const char* nome;
+    std::string fim;
+};
+void PrintTo(const CasoFimDoDesdobro& c, std::ostream* os) { *os << c.nome; }
+struct CcFimDoDesdobro : Base, ::testing::WithParamInterface<CasoFimDoDesdobro> {};
+
+TEST_P(CcFimDoDesdobro, CodigoDeAplicacaoAparado) {
+    lanca(1, "111110100", Date{2013, 3, 5}, 4, "10", "0",
+          {{"FONGRUPO", "01"}, {"VINGRUPO", "110"}, {"VINCODIGO", "00" + GetParam().fim}});
+    ASSERT_EQ(db().scalar("SELECT VINCODIGO FROM CONDIA_TCE").asString(), "00" + GetParam().fim);
+    prepara(3);
+    gera(1);
+    EXPECT_EQ(linhas("ADP_CCR_DISPONIBILIDADE", "CODIGOAPLICACAO"),
+              std::vector<std::string>{"11000|0.00 D|0.00|10.00|10.00 D"});
+    const std::string x = xml();
+    EXPECT_EQ(CcTipos13Vazios::ocorrencias(x, "<CodigoAplicacao>"), 1u);
+    EXPECT_NE(x.find("<CodigoAplicacao>11000</CodigoAplicacao>"), std::string::npos) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, CcFimDoDesdobro,
+                         ::testing::Values(CasoFimDoDesdobro{"Branco", " "}, CasoFimDoDesdobro{"Tabulacao", "\t"},
+                                           CasoFimDoDesdobro{"RetornoDeCarro", "\r"},
+                                           CasoFimDoDesdobro{"Nulo", std::string(1, '\0')}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace cc_teste
