@@ -159,6 +159,16 @@ public:
     struct Indicadores;  // the indicators of every program at one cut
 
 private:
+    // The initial LOA's statement and its steps: the rows sorted by the
+    // engine's numbers, the keys into CdsDadosAcao (by their program's
+    // group), the programs into CdsPrograma with their indicators and keys.
+    struct LeituraLoaInicial;
+    static std::string COMANDO_LOA_INICIAL(const std::string& colunaAnoLdo);
+    static LeituraLoaInicial SEPARA_LOA_INICIAL(const plat::ResultSet& rs);
+    std::map<int64_t, std::vector<AcaoOrcamento>> GRAVA_CHAVES_ORCAMENTO(const LeituraLoaInicial& l, bool temColuna);
+    std::vector<ProgramaOrcamento> GRAVA_PROGRAMAS_ORCAMENTO(const LeituraLoaInicial& l,
+                                                             std::map<int64_t, std::vector<AcaoOrcamento>>& acoes);
+
     plat::ResultSet seleciona(const std::string& sql, const plat::Params& params = {});
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }
