@@ -170,6 +170,24 @@ FuncoesInicial::Periodo FuncoesInicial::PERIODO(const std::string& q, const std:
     return p;
 }
 
+FuncoesInicial::Comando FuncoesInicial::prepara(const std::string& texto, const std::map<char, Value>& valores,
+                                                const std::string& coluna) {
+    Comando c;
+    for (size_t k = 0; k < texto.size(); ++k) {
+        if (texto[k] == '@' && k + 1 < texto.size() && texto[k + 1] == 'M' && !coluna.empty()) {
+            c.sql += coluna;
+            ++k;
+        } else if (texto[k] == '@' && k + 1 < texto.size() && valores.count(texto[k + 1])) {
+            c.sql += '?';
+            c.params.push_back(valores.at(texto[k + 1]));
+            ++k;
+        } else {
+            c.sql += texto[k];
+        }
+    }
+    return c;
+}
+
 // ---- programs ----------------------------------------------------------------------
 
 namespace {
@@ -454,29 +472,6 @@ void preencheMetas(plat::ClientDataSet& cds, const std::vector<FuncoesInicial::I
     cds.first();
 }
 
-// A statement whose markers "@x" are bound, in order of appearance, to the
-// values of `valores` under x, and whose "@M" is `coluna` (a fixed column
-// name, never outside text).
-struct Comando {
-    std::string sql;
-    plat::Params params;
-};
-Comando prepara(const std::string& texto, const std::map<char, Value>& valores, const std::string& coluna = {}) {
-    Comando c;
-    for (size_t k = 0; k < texto.size(); ++k) {
-        if (texto[k] == '@' && k + 1 < texto.size() && texto[k + 1] == 'M' && !coluna.empty()) {
-            c.sql += coluna;
-            ++k;
-        } else if (texto[k] == '@' && k + 1 < texto.size() && valores.count(texto[k + 1])) {
-            c.sql += '?';
-            c.params.push_back(valores.at(texto[k + 1]));
-            ++k;
-        } else {
-            c.sql += texto[k];
-        }
-    }
-    return c;
-}
 
 // The plan's indicators in force at the cut @C, grouped as the indicator
 // statement of a program number groups them: with the number bound (@P), or
@@ -1233,6 +1228,27 @@ std::string indicadoresEAlteracoes() {
            "PPA_CADASTRO.DTINIALT <= @C))";
 }
 
+// The indicators' pieces of a statement: the indicators and alterations in
+// force at @C (@IX), their twelve sums (@SI), the twelve columns of IA (@VI)
+// and of PI (@CI), and twelve nulls of the indicators' (@NI) and of the
+// alterations' (@NA) columns.
+std::string comIndicadores(std::string sql) {
+    std::string somas, colunas;
+    for (const char* prefixo : {"", "ALT_"})
+        for (const char* v : kCamposIndicador) {
+            somas += std::string("SUM(X.") + prefixo + v + ") AS " + prefixo + v + ", ";
+            colunas += std::string("IA.") + prefixo + v + ", ";
+        }
+    somas.resize(somas.size() - 2);
+    colunas.resize(colunas.size() - 2);
+    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
+    sql = substitui(sql, "@SI", somas);
+    sql = substitui(sql, "@VI", colunas);
+    sql = substitui(sql, "@NI", nulos(""));
+    sql = substitui(sql, "@NA", nulos("ALT_"));
+    return substitui(sql, "@CI", substitui(colunas, "IA.", "PI."));
+}
+
 }  // namespace
 
 std::vector<FuncoesInicial::ProgramaLOA> FuncoesInicial::PROGRAMAS_LOA(const Date& fechamento,
@@ -1244,28 +1260,12 @@ std::vector<FuncoesInicial::ProgramaLOA> FuncoesInicial::PROGRAMAS_LOA(const Dat
         throw std::runtime_error("Dynamic SQL Error: Column unknown " + meta);
     // Each program's row, then its indicators, then its actions: every
     // match made by the engine, the rows of one program together.
-    std::string somas, colunasIa;
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.") + v + ") AS " + v + ", ";
-        colunasIa += std::string("IA.") + v + ", ";
-    }
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.ALT_") + v + ") AS ALT_" + v + ", ";
-        colunasIa += std::string("IA.ALT_") + v + ", ";
-    }
-    somas.resize(somas.size() - 2);
-    colunasIa.resize(colunasIa.size() - 2);
-    std::string sql = std::string("WITH ") + kGruposProgramaLoa + ", " + kIndicadoresProgramaLoa + ", ACO AS (" +
+    const std::string sql = comIndicadores(
+        substitui(std::string("WITH ") + kGruposProgramaLoa + ", " + kIndicadoresProgramaLoa + ", ACO AS (" +
                       kAcoesLoa + "), " + kAcoesProgramaLoa + " " + kLinhaProgramaLoa + " UNION ALL " +
                       kLinhasIndicadorLoa + " UNION ALL " + kLinhasAcaoLoa +
-                      " ORDER BY 1, 2, 9, 10, 11, 24, 25, 26, 27, 28, 29";
-    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
-    sql = substitui(sql, "@SI", somas);
-    sql = substitui(sql, "@VI", colunasIa);
-    sql = substitui(sql, "@NI", nulos(""));
-    sql = substitui(sql, "@NA", nulos("ALT_"));
-    sql = substitui(sql, "@NP", kNulosPrograma);
-    sql = substitui(sql, "@CI", substitui(colunasIa, "IA.", "PI."));
+                      " ORDER BY 1, 2, 9, 10, 11, 24, 25, 26, 27, 28, 29",
+                  "@NP", kNulosPrograma));
     const Value data(fechamento);
     const Comando cmd = prepara(sql, {{'D', data}, {'C', data}, {'T', Value(tipo)}}, meta);
     std::vector<ProgramaLOA> programas;
@@ -1334,7 +1334,7 @@ const char* const kLoaInicial =
     "AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM G UNION ALL SELECT PI.LINHA, PI.RP, PI.PGI, "
     "PI.PGK, PI.ORDEM, PI.ORGAO, PI.UO, PI.UE, PI.PROGRAMA, NULL, NULL, NULL, NULL, NULL, PI.CODMETA, CASE WHEN "
     "PI.LINHA = 1 THEN (SELECT M.DESCRICAO FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, CASE WHEN PI.LINHA = "
-    "1 THEN (SELECT M.UNIDADE FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, @PV, PI.FUNCAO, PI.SUBFUNCAO, "
+    "1 THEN (SELECT M.UNIDADE FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, @CI, PI.FUNCAO, PI.SUBFUNCAO, "
     "PI.PROJATIV, PI.DOTAC, PI.ALVO FROM PI";
 
 // Columns of a row of kLoaInicial.
@@ -1360,27 +1360,10 @@ struct FuncoesInicial::LeituraLoaInicial {
 };
 
 std::string FuncoesInicial::COMANDO_LOA_INICIAL(const std::string& coluna) {
-    std::string somas, colunasIa, nulosIndicador;
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.") + v + ") AS " + v + ", ";
-        colunasIa += std::string("IA.") + v + ", ";
-    }
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.ALT_") + v + ") AS ALT_" + v + ", ";
-        colunasIa += std::string("IA.ALT_") + v + ", ";
-    }
-    somas.resize(somas.size() - 2);
-    colunasIa.resize(colunasIa.size() - 2);
     const std::string meta = colunaDeAno(coluna) ? "META" + coluna.substr(3) : std::string();
-    std::string sql = "WITH S AS (" + std::string(kProgramasOrcamento) + "), " + kGruposProgramaOrcamento + ", K AS (" +
-                      chavesComMetas(meta, false) + "), " + kChavesProgramaOrcamento + ", " +
-                      kIndicadoresProgramaOrcamento + " " + kLoaInicial;
-    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
-    sql = substitui(sql, "@SI", somas);
-    sql = substitui(sql, "@VI", colunasIa);
-    sql = substitui(sql, "@NI", nulos(""));
-    sql = substitui(sql, "@NA", nulos("ALT_"));
-    return substitui(sql, "@PV", substitui(colunasIa, "IA.", "PI."));
+    return comIndicadores("WITH S AS (" + std::string(kProgramasOrcamento) + "), " + kGruposProgramaOrcamento +
+                          ", K AS (" + chavesComMetas(meta, false) + "), " + kChavesProgramaOrcamento + ", " +
+                          kIndicadoresProgramaOrcamento + " " + kLoaInicial);
 }
 
 FuncoesInicial::LeituraLoaInicial FuncoesInicial::SEPARA_LOA_INICIAL(const plat::ResultSet& rs) {

@@ -141,6 +141,16 @@ public:
     plat::ResultSet DEMONSTRATIVO_ANEXO18(const plat::Date& fechamento);
     plat::ResultSet TOTAIS_ANEXO18(const plat::Date& fechamento);
 
+    // A statement whose markers "@x" are bound, in order of appearance, to
+    // the values of `valores` under x, and whose "@M" is `coluna` (a fixed
+    // column name, never outside text; "@M" stays when it is empty).
+    struct Comando {
+        std::string sql;
+        plat::Params params;
+    };
+    static Comando prepara(const std::string& texto, const std::map<char, plat::Value>& valores,
+                           const std::string& coluna = {});
+
     // The quadrimester's bounds "dd.mm.yyyy"; both empty unless both
     // arguments are given.
     struct Periodo {
