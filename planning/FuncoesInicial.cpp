@@ -242,6 +242,119 @@ std::string programasIniciais(const std::string& filtro) {
 
 }  // namespace
 
+namespace {
+
+// Mode "A": the programs the quadrimester's laws brought in (the register),
+// or every program in force on its last day (the PPA and the LDO).
+FuncoesInicial::Comando programasDoQuadrimestre(const std::string& tipo, const std::string& filtro,
+                                                const FuncoesInicial::Periodo& per) {
+    FuncoesInicial::Comando c;
+    const Value ate(dataDoTexto(per.fim));
+    if (tipo == "CADASTRO") {
+        const Value de(dataDoTexto(per.inicio));
+        c.sql =
+            "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
+            "VARCHAR(255)) AS OBJETIVO,  cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
+            "JUSTIFICATIVA,  (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS "
+            "EMPRESA,  (SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = "
+            "A.CODPROG) AS UE,  CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A  INNER JOIN "
+            "TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA  INNER JOIN PPA_CADASTRO C ON C.codlei = A.CODLEI WHERE "
+            "A.TIPO_LANC = 'IN' AND C.DTINIALT >= ? AND C.DTINIALT <= ? ";
+        c.params = {de, ate};
+        return c;
+    }
+    const std::string semExcluidos =
+        "AND A.CODPROG NOT IN (SELECT Y.CODPROG FROM PPA_PROGALT Y INNER JOIN "
+        "PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE Y.SITUACAO = 'EX' AND "
+        "W.DTINIALT <= ?) ";
+    c.sql =
+        "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME,cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
+        "VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
+        "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
+        "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
+        "CAST('A' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
+        "A.PROGRAMA WHERE A.TIPO_LANC = 'NV' " +
+        filtro + " " + semExcluidos +
+        "UNION ALL SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR "
+        "255) AS VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
+        "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
+        "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
+        "CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
+        "A.PROGRAMA INNER JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI WHERE A.TIPO_LANC <> 'NV' AND "
+        "C.DTINIALT <= ?  " +
+        filtro + " " + semExcluidos + "order by 2 asc ";
+    c.params = {ate, ate, ate};
+    return c;
+}
+
+// Mode "A": the three sums by program at the last day `ate` (base actions,
+// included actions, alterations): the four years for the register and the
+// PPA, the LDO's year (`colunaLdo`) alone for the LDO.
+std::array<FuncoesInicial::Comando, 3> somasDoQuadrimestre(const std::string& tipo, const std::string& colunaLdo,
+                                                          const Value& ate) {
+    std::string e1 = "COALESCE(SUM(coalesce(ANO1,0))+SUM(coalesce(ANO2,0))+SUM(coalesce(ANO3,0))+SUM(coalesce("
+                     "ANO4,0)),0)",
+                e2 = "COALESCE(SUM(A.ANO1)+SUM(A.ANO2)+SUM(A.ANO3)+SUM(A.ANO4),0)",
+                e3 = "COALESCE(SUM(ANO1)+SUM(ANO2)+SUM(ANO3)+SUM(ANO4),0)";
+    if (tipo == "LDO") {
+        e1 = e3 = "COALESCE(SUM(" + colunaLdo + "),0)";
+        e2 = "COALESCE(SUM(A." + colunaLdo + "),0)";
+    }
+    const std::string exA = "AND CODACAO NOT IN (SELECT PPA_ACAOALT.CODACAO FROM PPA_ACAOALT  INNER JOIN "
+                            "PPA_CADASTRO ON PPA_CADASTRO.CODLEI = PPA_ACAOALT.CODLEI  WHERE "
+                            "PPA_ACAOALT.situacao = 'EX' AND PPA_CADASTRO.DTINIALT <= ?) ";
+    const std::string alt = "AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
+                            "PPA_CADASTRO.TIPO_LANC = 'AL' AND PPA_CADASTRO.DTINIALT <= ?) ";
+    return {FuncoesInicial::Comando{"SELECT CODPROG, " + e1 + " AS VALOR FROM PPA_ACOES WHERE TIPO_LANC = 'NV' " +
+                                        exA + "GROUP BY CODPROG ORDER BY CODPROG",
+                                    {ate}},
+            FuncoesInicial::Comando{"SELECT A.CODPROG, " + e2 + " AS VALOR FROM PPA_ACOES A WHERE TIPO_LANC = 'IN' " +
+                                        alt + "AND A." + exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
+                                    {ate, ate}},
+            FuncoesInicial::Comando{"SELECT A.CODPROG, " + e3 + " AS VALOR FROM PPA_ACAOALT A WHERE " + alt.substr(4) +
+                                        "AND A." + exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
+                                    {ate, ate}}};
+}
+
+// One CdsPrograma record per program row, its total the sums of its key:
+// of the four years' columns (modes "I" and "R"), or of the one amount with
+// the type and the kind of change (mode "A"). The sum of the totals.
+Money gravaProgramas(plat::ClientDataSet& cds, const plat::ResultSet& programas,
+                     const std::array<SomasPorCodigo, 3>& somas, bool doQuadrimestre) {
+    const ColunasPrograma exercicio{.codprog = 0, .programa = 1, .nome = 2, .objetivo = 3, .justificativa = 4,
+                                    .empresa = 5, .local = 6};
+    const ColunasPrograma quadrimestre{.codprog = 0, .programa = 1, .nome = 3, .objetivo = 4, .justificativa = 5,
+                                       .empresa = 6, .local = 7};
+    Money total;
+    for (const auto& r : programas.rows) {
+        cds.append();
+        preenchePrograma(cds, r, doQuadrimestre ? quadrimestre : exercicio);
+        if (doQuadrimestre) {
+            cds.fieldByName("TIPOPROGRAMA") = r[2];
+            cds.fieldByName("OPERACAO") = r[8];
+        }
+        Money t;
+        for (const SomasPorCodigo& s : somas)
+            for (size_t a = 0; a < (doQuadrimestre ? 1u : 4u); ++a) t += somaDe(s, r[0], a);
+        cds.fieldByName("TOTALPROG") = t;
+        cds.post();
+        total += t;
+    }
+    return total;
+}
+
+// Programs marked for re-sending take their kind of change.
+void marcaReenvio(plat::ClientDataSet& cds, const plat::ResultSet& marcados) {
+    for (size_t k = 0; k < marcados.rows.size(); ++k)
+        if (cds.locate("PROGRAMA", {marcados.at(k, "PROGRAMA")})) {
+            cds.edit();
+            cds.fieldByName("OPERACAO") = marcados.at(k, "TIPOREENVIO");
+            cds.post();
+        }
+}
+
+}  // namespace
+
 void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::string& modo,
                                        const std::string& quadrimestre, const std::string& ano) {
     Cronometro c(medida("CARREGA_PROGRAMAS"), rotina_, "CARREGA_PROGRAMAS");
@@ -251,119 +364,32 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
     // Two fixed column names, never outside text.
     const std::string filtro = tipo == "PPA" ? "AND A.PPA = 'S' " : tipo == "LDO" ? "AND A.LDO = 'S' " : "";
     Money total;
-
     if (modo == "R" || modo == "I") {
         const plat::ResultSet programas = seleciona(modo == "R" ? kProgramasReenvio : programasIniciais(filtro));
         selecaoReenvio_ = modo == "R";
         std::array<SomasPorCodigo, 3> somas;
         if (!programas.empty()) {
-            const auto sqls = somasDoExercicio(std::string("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)"));
+            const auto sqls = somasDoExercicio("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)");
             for (size_t k = 0; k < 3; ++k) somas[k] = porCodigo(seleciona(sqls[k]));
         }
-        for (const auto& r : programas.rows) {
-            cds.append();
-            preenchePrograma(cds, r,
-                             {.codprog = 0, .programa = 1, .nome = 2, .objetivo = 3, .justificativa = 4, .empresa = 5,
-                              .local = 6});
-            Money t;
-            for (const SomasPorCodigo& s : somas)
-                for (size_t a = 0; a < 4; ++a) t += somaDe(s, r[0], a);
-            cds.fieldByName("TOTALPROG") = t;
-            cds.post();
-            total += t;
-        }
+        total = gravaProgramas(cds, programas, somas, false);
     } else {
-        // Mode "A".
         selecaoReenvio_ = false;
-        const Value ate(dataDoTexto(per.fim));
-        std::string sql;
-        plat::Params params;
-        if (tipo == "CADASTRO") {
-            const Value de(dataDoTexto(per.inicio));
-            sql = "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
-                  "VARCHAR(255)) AS OBJETIVO,  cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
-                  "JUSTIFICATIVA,  (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS "
-                  "EMPRESA,  (SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = "
-                  "A.CODPROG) AS UE,  CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A  INNER JOIN "
-                  "TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA  INNER JOIN PPA_CADASTRO C ON C.codlei = A.CODLEI WHERE "
-                  "A.TIPO_LANC = 'IN' AND C.DTINIALT >= ? AND C.DTINIALT <= ? ";
-            params = {de, ate};
-        } else {
-            // A program an 'EX' change in force on the last day removes is
-            // not in the document (as in every other mode and routine).
-            const std::string semExcluidos = "AND A.CODPROG NOT IN (SELECT Y.CODPROG FROM PPA_PROGALT Y INNER JOIN "
-                                             "PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE Y.SITUACAO = 'EX' AND "
-                                             "W.DTINIALT <= ?) ";
-            sql = "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME,cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
-                  "VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
-                  "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
-                  "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
-                  "CAST('A' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
-                  "A.PROGRAMA WHERE A.TIPO_LANC = 'NV' " +
-                  filtro + " " + semExcluidos +
-                  "UNION ALL SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR "
-                  "255) AS VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
-                  "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
-                  "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
-                  "CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
-                  "A.PROGRAMA INNER JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI WHERE A.TIPO_LANC <> 'NV' AND "
-                  "C.DTINIALT <= ?  " +
-                  filtro + " " + semExcluidos + "order by 2 asc ";
-            params = {ate, ate, ate};
-        }
-        // The amounts: the four years for the register and the PPA, the
-        // LDO's year alone for the LDO.
-        std::string e1 = "COALESCE(SUM(coalesce(ANO1,0))+SUM(coalesce(ANO2,0))+SUM(coalesce(ANO3,0))+SUM(coalesce("
-                         "ANO4,0)),0)",
-                    e2 = "COALESCE(SUM(A.ANO1)+SUM(A.ANO2)+SUM(A.ANO3)+SUM(A.ANO4),0)",
-                    e3 = "COALESCE(SUM(ANO1)+SUM(ANO2)+SUM(ANO3)+SUM(ANO4),0)";
+        const Comando programasA = programasDoQuadrimestre(tipo, filtro, per);
+        std::string colunaLdo;
         if (tipo == "LDO") {
-            const std::string coluna = COLUNA_ANO_LDO();
+            colunaLdo = COLUNA_ANO_LDO();
             // One of four fixed names; anything else is the statement the database refuses.
-            if (!colunaDeAno(coluna)) throw std::runtime_error("Dynamic SQL Error: Column unknown " + coluna);
-            e1 = e3 = "COALESCE(SUM(" + coluna + "),0)";
-            e2 = "COALESCE(SUM(A." + coluna + "),0)";
+            if (!colunaDeAno(colunaLdo)) throw std::runtime_error("Dynamic SQL Error: Column unknown " + colunaLdo);
         }
-        const plat::ResultSet programas = seleciona(sql, params);
+        const plat::ResultSet programas = seleciona(programasA.sql, programasA.params);
         std::array<SomasPorCodigo, 3> somas;
         if (!programas.empty()) {
-            const std::string exA = "AND CODACAO NOT IN (SELECT PPA_ACAOALT.CODACAO FROM PPA_ACAOALT  INNER JOIN "
-                                    "PPA_CADASTRO ON PPA_CADASTRO.CODLEI = PPA_ACAOALT.CODLEI  WHERE "
-                                    "PPA_ACAOALT.situacao = 'EX' AND PPA_CADASTRO.DTINIALT <= ?) ";
-            const std::string alt = "AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
-                                    "PPA_CADASTRO.TIPO_LANC = 'AL' AND PPA_CADASTRO.DTINIALT <= ?) ";
-            somas[0] = porCodigo(seleciona("SELECT CODPROG, " + e1 + " AS VALOR FROM PPA_ACOES WHERE TIPO_LANC = 'NV' " +
-                                               exA + "GROUP BY CODPROG ORDER BY CODPROG",
-                                           {ate}));
-            somas[1] = porCodigo(seleciona("SELECT A.CODPROG, " + e2 +
-                                               " AS VALOR FROM PPA_ACOES A WHERE TIPO_LANC = 'IN' " + alt + "AND A." +
-                                               exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
-                                           {ate, ate}));
-            somas[2] = porCodigo(seleciona("SELECT A.CODPROG, " + e3 + " AS VALOR FROM PPA_ACAOALT A WHERE " + alt.substr(4) +
-                                               "AND A." + exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
-                                           {ate, ate}));
+            const std::array<Comando, 3> sqls = somasDoQuadrimestre(tipo, colunaLdo, Value(dataDoTexto(per.fim)));
+            for (size_t k = 0; k < 3; ++k) somas[k] = porCodigo(seleciona(sqls[k].sql, sqls[k].params));
         }
-        for (const auto& r : programas.rows) {
-            cds.append();
-            preenchePrograma(cds, r,
-                             {.codprog = 0, .programa = 1, .nome = 3, .objetivo = 4, .justificativa = 5, .empresa = 6,
-                              .local = 7});
-            cds.fieldByName("TIPOPROGRAMA") = r[2];
-            cds.fieldByName("OPERACAO") = r[8];
-            Money t;
-            for (const SomasPorCodigo& s : somas) t += somaDe(s, r[0], 0);
-            cds.fieldByName("TOTALPROG") = t;
-            cds.post();
-            total += t;
-        }
-        // Programs marked for re-sending take their kind of change.
-        const plat::ResultSet marcados = seleciona("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' ");
-        for (size_t k = 0; k < marcados.rows.size(); ++k)
-            if (cds.locate("PROGRAMA", {marcados.at(k, "PROGRAMA")})) {
-                cds.edit();
-                cds.fieldByName("OPERACAO") = marcados.at(k, "TIPOREENVIO");
-                cds.post();
-            }
+        total = gravaProgramas(cds, programas, somas, true);
+        marcaReenvio(cds, seleciona("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' "));
     }
     defineSumario(dm_, "QTDPROGRAMAS", cds.recordCount());
     defineSumario(dm_, "TOTALPROGRAMA", total);
