@@ -1254,7 +1254,7 @@ std::string indicadoresEAlteracoes() {
            "PPA_CADASTRO.DTINIALT <= @C))";
 }
 
-// The indicators' pieces of a statement: the indicators and alterations in
+// The indicators' fragments of a statement: the indicators and alterations in
 // force at @C (@IX), their twelve sums (@SI), the twelve columns of IA (@VI)
 // and of PI (@CI), and twelve nulls of the indicators' (@NI) and of the
 // alterations' (@NA) columns.
