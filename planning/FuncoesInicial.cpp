@@ -170,6 +170,24 @@ FuncoesInicial::Periodo FuncoesInicial::PERIODO(const std::string& q, const std:
     return p;
 }
 
+FuncoesInicial::Comando FuncoesInicial::prepara(const std::string& texto, const std::map<char, Value>& valores,
+                                                const std::string& coluna) {
+    Comando c;
+    for (size_t k = 0; k < texto.size(); ++k) {
+        if (texto[k] == '@' && k + 1 < texto.size() && texto[k + 1] == 'M' && !coluna.empty()) {
+            c.sql += coluna;
+            ++k;
+        } else if (texto[k] == '@' && k + 1 < texto.size() && valores.count(texto[k + 1])) {
+            c.sql += '?';
+            c.params.push_back(valores.at(texto[k + 1]));
+            ++k;
+        } else {
+            c.sql += texto[k];
+        }
+    }
+    return c;
+}
+
 // ---- programs ----------------------------------------------------------------------
 
 namespace {
@@ -224,6 +242,119 @@ std::string programasIniciais(const std::string& filtro) {
 
 }  // namespace
 
+namespace {
+
+// Mode "A": the programs the quadrimester's laws brought in (the register),
+// or every program in force on its last day (the PPA and the LDO).
+FuncoesInicial::Comando programasDoQuadrimestre(const std::string& tipo, const std::string& filtro,
+                                                const FuncoesInicial::Periodo& per) {
+    FuncoesInicial::Comando c;
+    const Value ate(dataDoTexto(per.fim));
+    if (tipo == "CADASTRO") {
+        const Value de(dataDoTexto(per.inicio));
+        c.sql =
+            "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
+            "VARCHAR(255)) AS OBJETIVO,  cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
+            "JUSTIFICATIVA,  (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS "
+            "EMPRESA,  (SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = "
+            "A.CODPROG) AS UE,  CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A  INNER JOIN "
+            "TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA  INNER JOIN PPA_CADASTRO C ON C.codlei = A.CODLEI WHERE "
+            "A.TIPO_LANC = 'IN' AND C.DTINIALT >= ? AND C.DTINIALT <= ? ";
+        c.params = {de, ate};
+        return c;
+    }
+    const std::string semExcluidos =
+        "AND A.CODPROG NOT IN (SELECT Y.CODPROG FROM PPA_PROGALT Y INNER JOIN "
+        "PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE Y.SITUACAO = 'EX' AND "
+        "W.DTINIALT <= ?) ";
+    c.sql =
+        "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME,cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
+        "VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
+        "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
+        "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
+        "CAST('A' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
+        "A.PROGRAMA WHERE A.TIPO_LANC = 'NV' " +
+        filtro + " " + semExcluidos +
+        "UNION ALL SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR "
+        "255) AS VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
+        "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
+        "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
+        "CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
+        "A.PROGRAMA INNER JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI WHERE A.TIPO_LANC <> 'NV' AND "
+        "C.DTINIALT <= ?  " +
+        filtro + " " + semExcluidos + "order by 2 asc ";
+    c.params = {ate, ate, ate};
+    return c;
+}
+
+// Mode "A": the three sums by program at the last day `ate` (base actions,
+// included actions, alterations): the four years for the register and the
+// PPA, the LDO's year (`colunaLdo`) alone for the LDO.
+std::array<FuncoesInicial::Comando, 3> somasDoQuadrimestre(const std::string& tipo, const std::string& colunaLdo,
+                                                          const Value& ate) {
+    std::string e1 = "COALESCE(SUM(coalesce(ANO1,0))+SUM(coalesce(ANO2,0))+SUM(coalesce(ANO3,0))+SUM(coalesce("
+                     "ANO4,0)),0)",
+                e2 = "COALESCE(SUM(A.ANO1)+SUM(A.ANO2)+SUM(A.ANO3)+SUM(A.ANO4),0)",
+                e3 = "COALESCE(SUM(ANO1)+SUM(ANO2)+SUM(ANO3)+SUM(ANO4),0)";
+    if (tipo == "LDO") {
+        e1 = e3 = "COALESCE(SUM(" + colunaLdo + "),0)";
+        e2 = "COALESCE(SUM(A." + colunaLdo + "),0)";
+    }
+    const std::string exA = "AND CODACAO NOT IN (SELECT PPA_ACAOALT.CODACAO FROM PPA_ACAOALT  INNER JOIN "
+                            "PPA_CADASTRO ON PPA_CADASTRO.CODLEI = PPA_ACAOALT.CODLEI  WHERE "
+                            "PPA_ACAOALT.situacao = 'EX' AND PPA_CADASTRO.DTINIALT <= ?) ";
+    const std::string alt = "AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
+                            "PPA_CADASTRO.TIPO_LANC = 'AL' AND PPA_CADASTRO.DTINIALT <= ?) ";
+    return {FuncoesInicial::Comando{"SELECT CODPROG, " + e1 + " AS VALOR FROM PPA_ACOES WHERE TIPO_LANC = 'NV' " +
+                                        exA + "GROUP BY CODPROG ORDER BY CODPROG",
+                                    {ate}},
+            FuncoesInicial::Comando{"SELECT A.CODPROG, " + e2 + " AS VALOR FROM PPA_ACOES A WHERE TIPO_LANC = 'IN' " +
+                                        alt + "AND A." + exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
+                                    {ate, ate}},
+            FuncoesInicial::Comando{"SELECT A.CODPROG, " + e3 + " AS VALOR FROM PPA_ACAOALT A WHERE " + alt.substr(4) +
+                                        "AND A." + exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
+                                    {ate, ate}}};
+}
+
+// One CdsPrograma record per program row, its total the sums of its key:
+// of the four years' columns (modes "I" and "R"), or of the one amount with
+// the type and the kind of change (mode "A"). The sum of the totals.
+Money gravaProgramas(plat::ClientDataSet& cds, const plat::ResultSet& programas,
+                     const std::array<SomasPorCodigo, 3>& somas, bool doQuadrimestre) {
+    const ColunasPrograma exercicio{.codprog = 0, .programa = 1, .nome = 2, .objetivo = 3, .justificativa = 4,
+                                    .empresa = 5, .local = 6};
+    const ColunasPrograma quadrimestre{.codprog = 0, .programa = 1, .nome = 3, .objetivo = 4, .justificativa = 5,
+                                       .empresa = 6, .local = 7};
+    Money total;
+    for (const auto& r : programas.rows) {
+        cds.append();
+        preenchePrograma(cds, r, doQuadrimestre ? quadrimestre : exercicio);
+        if (doQuadrimestre) {
+            cds.fieldByName("TIPOPROGRAMA") = r[2];
+            cds.fieldByName("OPERACAO") = r[8];
+        }
+        Money t;
+        for (const SomasPorCodigo& s : somas)
+            for (size_t a = 0; a < (doQuadrimestre ? 1u : 4u); ++a) t += somaDe(s, r[0], a);
+        cds.fieldByName("TOTALPROG") = t;
+        cds.post();
+        total += t;
+    }
+    return total;
+}
+
+// Programs marked for re-sending take their kind of change.
+void marcaReenvio(plat::ClientDataSet& cds, const plat::ResultSet& marcados) {
+    for (size_t k = 0; k < marcados.rows.size(); ++k)
+        if (cds.locate("PROGRAMA", {marcados.at(k, "PROGRAMA")})) {
+            cds.edit();
+            cds.fieldByName("OPERACAO") = marcados.at(k, "TIPOREENVIO");
+            cds.post();
+        }
+}
+
+}  // namespace
+
 void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::string& modo,
                                        const std::string& quadrimestre, const std::string& ano) {
     Cronometro c(medida("CARREGA_PROGRAMAS"), rotina_, "CARREGA_PROGRAMAS");
@@ -233,119 +364,32 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
     // Two fixed column names, never outside text.
     const std::string filtro = tipo == "PPA" ? "AND A.PPA = 'S' " : tipo == "LDO" ? "AND A.LDO = 'S' " : "";
     Money total;
-
     if (modo == "R" || modo == "I") {
         const plat::ResultSet programas = seleciona(modo == "R" ? kProgramasReenvio : programasIniciais(filtro));
         selecaoReenvio_ = modo == "R";
         std::array<SomasPorCodigo, 3> somas;
         if (!programas.empty()) {
-            const auto sqls = somasDoExercicio(std::string("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)"));
+            const auto sqls = somasDoExercicio("'01.01.'||(select (CAST(CADCLI.MEXER AS INTEGER)) from cadcli)");
             for (size_t k = 0; k < 3; ++k) somas[k] = porCodigo(seleciona(sqls[k]));
         }
-        for (const auto& r : programas.rows) {
-            cds.append();
-            preenchePrograma(cds, r,
-                             {.codprog = 0, .programa = 1, .nome = 2, .objetivo = 3, .justificativa = 4, .empresa = 5,
-                              .local = 6});
-            Money t;
-            for (const SomasPorCodigo& s : somas)
-                for (size_t a = 0; a < 4; ++a) t += somaDe(s, r[0], a);
-            cds.fieldByName("TOTALPROG") = t;
-            cds.post();
-            total += t;
-        }
+        total = gravaProgramas(cds, programas, somas, false);
     } else {
-        // Mode "A".
         selecaoReenvio_ = false;
-        const Value ate(dataDoTexto(per.fim));
-        std::string sql;
-        plat::Params params;
-        if (tipo == "CADASTRO") {
-            const Value de(dataDoTexto(per.inicio));
-            sql = "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
-                  "VARCHAR(255)) AS OBJETIVO,  cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
-                  "JUSTIFICATIVA,  (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS "
-                  "EMPRESA,  (SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = "
-                  "A.CODPROG) AS UE,  CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A  INNER JOIN "
-                  "TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA  INNER JOIN PPA_CADASTRO C ON C.codlei = A.CODLEI WHERE "
-                  "A.TIPO_LANC = 'IN' AND C.DTINIALT >= ? AND C.DTINIALT <= ? ";
-            params = {de, ate};
-        } else {
-            // A program an 'EX' change in force on the last day removes is
-            // not in the document (as in every other mode and routine).
-            const std::string semExcluidos = "AND A.CODPROG NOT IN (SELECT Y.CODPROG FROM PPA_PROGALT Y INNER JOIN "
-                                             "PPA_CADASTRO W ON W.CODLEI = Y.CODLEI WHERE Y.SITUACAO = 'EX' AND "
-                                             "W.DTINIALT <= ?) ";
-            sql = "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME,cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
-                  "VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
-                  "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
-                  "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
-                  "CAST('A' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
-                  "A.PROGRAMA WHERE A.TIPO_LANC = 'NV' " +
-                  filtro + " " + semExcluidos +
-                  "UNION ALL SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR "
-                  "255) AS VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
-                  "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
-                  "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
-                  "CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
-                  "A.PROGRAMA INNER JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI WHERE A.TIPO_LANC <> 'NV' AND "
-                  "C.DTINIALT <= ?  " +
-                  filtro + " " + semExcluidos + "order by 2 asc ";
-            params = {ate, ate, ate};
-        }
-        // The amounts: the four years for the register and the PPA, the
-        // LDO's year alone for the LDO.
-        std::string e1 = "COALESCE(SUM(coalesce(ANO1,0))+SUM(coalesce(ANO2,0))+SUM(coalesce(ANO3,0))+SUM(coalesce("
-                         "ANO4,0)),0)",
-                    e2 = "COALESCE(SUM(A.ANO1)+SUM(A.ANO2)+SUM(A.ANO3)+SUM(A.ANO4),0)",
-                    e3 = "COALESCE(SUM(ANO1)+SUM(ANO2)+SUM(ANO3)+SUM(ANO4),0)";
+        const Comando programasA = programasDoQuadrimestre(tipo, filtro, per);
+        std::string colunaLdo;
         if (tipo == "LDO") {
-            const std::string coluna = COLUNA_ANO_LDO();
+            colunaLdo = COLUNA_ANO_LDO();
             // One of four fixed names; anything else is the statement the database refuses.
-            if (!colunaDeAno(coluna)) throw std::runtime_error("Dynamic SQL Error: Column unknown " + coluna);
-            e1 = e3 = "COALESCE(SUM(" + coluna + "),0)";
-            e2 = "COALESCE(SUM(A." + coluna + "),0)";
+            if (!colunaDeAno(colunaLdo)) throw std::runtime_error("Dynamic SQL Error: Column unknown " + colunaLdo);
         }
-        const plat::ResultSet programas = seleciona(sql, params);
+        const plat::ResultSet programas = seleciona(programasA.sql, programasA.params);
         std::array<SomasPorCodigo, 3> somas;
         if (!programas.empty()) {
-            const std::string exA = "AND CODACAO NOT IN (SELECT PPA_ACAOALT.CODACAO FROM PPA_ACAOALT  INNER JOIN "
-                                    "PPA_CADASTRO ON PPA_CADASTRO.CODLEI = PPA_ACAOALT.CODLEI  WHERE "
-                                    "PPA_ACAOALT.situacao = 'EX' AND PPA_CADASTRO.DTINIALT <= ?) ";
-            const std::string alt = "AND A.CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE "
-                                    "PPA_CADASTRO.TIPO_LANC = 'AL' AND PPA_CADASTRO.DTINIALT <= ?) ";
-            somas[0] = porCodigo(seleciona("SELECT CODPROG, " + e1 + " AS VALOR FROM PPA_ACOES WHERE TIPO_LANC = 'NV' " +
-                                               exA + "GROUP BY CODPROG ORDER BY CODPROG",
-                                           {ate}));
-            somas[1] = porCodigo(seleciona("SELECT A.CODPROG, " + e2 +
-                                               " AS VALOR FROM PPA_ACOES A WHERE TIPO_LANC = 'IN' " + alt + "AND A." +
-                                               exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
-                                           {ate, ate}));
-            somas[2] = porCodigo(seleciona("SELECT A.CODPROG, " + e3 + " AS VALOR FROM PPA_ACAOALT A WHERE " + alt.substr(4) +
-                                               "AND A." + exA.substr(4) + "GROUP BY A.CODPROG ORDER BY A.CODPROG",
-                                           {ate, ate}));
+            const std::array<Comando, 3> sqls = somasDoQuadrimestre(tipo, colunaLdo, Value(dataDoTexto(per.fim)));
+            for (size_t k = 0; k < 3; ++k) somas[k] = porCodigo(seleciona(sqls[k].sql, sqls[k].params));
         }
-        for (const auto& r : programas.rows) {
-            cds.append();
-            preenchePrograma(cds, r,
-                             {.codprog = 0, .programa = 1, .nome = 3, .objetivo = 4, .justificativa = 5, .empresa = 6,
-                              .local = 7});
-            cds.fieldByName("TIPOPROGRAMA") = r[2];
-            cds.fieldByName("OPERACAO") = r[8];
-            Money t;
-            for (const SomasPorCodigo& s : somas) t += somaDe(s, r[0], 0);
-            cds.fieldByName("TOTALPROG") = t;
-            cds.post();
-            total += t;
-        }
-        // Programs marked for re-sending take their kind of change.
-        const plat::ResultSet marcados = seleciona("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' ");
-        for (size_t k = 0; k < marcados.rows.size(); ++k)
-            if (cds.locate("PROGRAMA", {marcados.at(k, "PROGRAMA")})) {
-                cds.edit();
-                cds.fieldByName("OPERACAO") = marcados.at(k, "TIPOREENVIO");
-                cds.post();
-            }
+        total = gravaProgramas(cds, programas, somas, true);
+        marcaReenvio(cds, seleciona("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' "));
     }
     defineSumario(dm_, "QTDPROGRAMAS", cds.recordCount());
     defineSumario(dm_, "TOTALPROGRAMA", total);
@@ -454,29 +498,6 @@ void preencheMetas(plat::ClientDataSet& cds, const std::vector<FuncoesInicial::I
     cds.first();
 }
 
-// A statement whose markers "@x" are bound, in order of appearance, to the
-// values of `valores` under x, and whose "@M" is `coluna` (a fixed column
-// name, never outside text).
-struct Comando {
-    std::string sql;
-    plat::Params params;
-};
-Comando prepara(const std::string& texto, const std::map<char, Value>& valores, const std::string& coluna = {}) {
-    Comando c;
-    for (size_t k = 0; k < texto.size(); ++k) {
-        if (texto[k] == '@' && k + 1 < texto.size() && texto[k + 1] == 'M' && !coluna.empty()) {
-            c.sql += coluna;
-            ++k;
-        } else if (texto[k] == '@' && k + 1 < texto.size() && valores.count(texto[k + 1])) {
-            c.sql += '?';
-            c.params.push_back(valores.at(texto[k + 1]));
-            ++k;
-        } else {
-            c.sql += texto[k];
-        }
-    }
-    return c;
-}
 
 // The plan's indicators in force at the cut @C, grouped as the indicator
 // statement of a program number groups them: with the number bound (@P), or
@@ -739,6 +760,8 @@ namespace {
 // holds equal to the line's find the same rows. (Not a join of the lines
 // with their programs on the number: the engine would then look the register
 // up by the other side's number, which another collation may tell apart.)
+// The lines are grouped by the register's row before its objective is read,
+// so the objective is read once per program, not once per line.
 const char* const kProgramasOrcamento =
     "SELECT DISTINCT (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON W.EMPRESA = K.EMPRESA  "
     "WHERE G.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER JOIN TABORGAO W ON "
@@ -746,8 +769,10 @@ const char* const kProgramasOrcamento =
     "DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO AND W.UNIDADE = J.UNIDADE  WHERE "
     "J.PROGRAMA=G.PROGRAMA) UE, G.PROGRAMA, G.NOME, G.TIPO, (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE "
     "Y.PROGRAMA=G.PROGRAMA) JUSTI, G.OBJET, (SELECT sum(j.dotac) FROM DESORC J WHERE J.PROGRAMA=G.PROGRAMA) as "
-    "TOTALPROG FROM (SELECT A.PROGRAMA, P.NOME, P.TIPO, CAST(SUBSTRING(P.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) "
-    "OBJET FROM DESORC A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA GROUP BY 1, 2, 3, 4) G ";
+    "TOTALPROG FROM (SELECT R.PROGRAMA, R.NOME, R.TIPO, R.OBJET FROM (SELECT L.PROGRAMA, L.NOME, L.TIPO, (SELECT "
+    "CAST(SUBSTRING(T.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) FROM TABPROGRAMA T WHERE T.RDB$DB_KEY = L.REGISTRO) "
+    "AS OBJET FROM (SELECT A.PROGRAMA, P.NOME, P.TIPO, P.RDB$DB_KEY AS REGISTRO FROM DESORC A INNER JOIN TABPROGRAMA "
+    "P ON P.PROGRAMA=A.PROGRAMA GROUP BY 1, 2, 3, 4) L) R GROUP BY 1, 2, 3, 4) G ";
 
 }  // namespace
 
@@ -885,8 +910,10 @@ namespace {
 // the plan's target column of the LDO's year, the plan's target of each key
 // as in force on 1 January of the year before (ALVO): the rows of the three
 // statements each key asked (base actions, included actions, alterations),
-// summed by the engine over those whose key equals the key's, as those
-// statements compare it. In the order of the keys' statement.
+// summed by the engine by the text they compared (T), then given to the keys
+// whose text equals it, as those statements compare it. Columns ORGAO, UO,
+// UE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC, ALVO and the key's place
+// in the keys' statement (ORDEM); in that order when `ordenadas`.
 std::string chavesComMetas(const std::string& meta, bool ordenadas = true) {
     const std::string chaves =
         "SELECT A.CODREZERE AS ORGAO, B.CODREZERE AS UO, C.CODREZERE AS UE,  "
@@ -895,9 +922,13 @@ std::string chavesComMetas(const std::string& meta, bool ordenadas = true) {
         "AS FUNCIONAL, SUM(D.DOTAC) AS DOTAC FROM DESORC D  INNER JOIN TABEMPRESA A ON A.EMPRESA = D.EMPRESA INNER JOIN "
         "TABORGAO B ON B.PODER = D.PODER AND B.ORGAO = D.ORGAO INNER JOIN TABUNIDADE C ON C.PODER = D.PODER AND "
         "C.ORGAO = D.ORGAO AND C.UNIDADE = D.UNIDADE GROUP BY 1,2,3,4,5,6,7";
+    // The key's place, ranked on the keys' own columns and collations.
+    const std::string ordem = "DENSE_RANK() OVER (ORDER BY K.ORGAO, K.UO, K.UE, K.FUNCAO, K.SUBFUNCAO, K.PROGRAMA, "
+                              "K.PROJATIV)";
+    const std::string fim = ordenadas ? " ORDER BY 10" : "";
     if (meta.empty())
-        return "SELECT K.*, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM (" + chaves + ") K" +
-               (ordenadas ? " ORDER BY 1, 2, 3, 4, 5, 6, 7" : "");
+        return "SELECT K.ORGAO, K.UO, K.UE, K.FUNCAO, K.SUBFUNCAO, K.PROGRAMA, K.PROJATIV, K.DOTAC, CAST(NULL AS "
+               "NUMERIC(18,2)) AS ALVO, " + ordem + " AS ORDEM FROM (" + chaves + ") K" + fim;
     const std::string cut = "'01.01.'||(SELECT (CAST(CADCLI.MEXER AS INTEGER) - 1) FROM CADCLI)";
     const std::string joins = "INNER JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON "
                               "C.EMPRESA = A.EMPRESA INNER JOIN TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = "
@@ -909,26 +940,23 @@ std::string chavesComMetas(const std::string& meta, bool ordenadas = true) {
                            "WHERE PPA_CADASTRO.DTINIALT <= " + cut + ")) ";
     const std::string vig = "CODLEI IN (SELECT PPA_CADASTRO.CODLEI FROM PPA_CADASTRO  WHERE PPA_CADASTRO.DTINIALT <= " +
                             cut + ") ";
-    // The targets' rows first: a union's column takes the first branch's
-    // collation, and the keys are compared as the targets' statements
-    // compare them. The keys keep their own order (ORDEM).
-    const std::string nulos = "0 AS LINHA, CAST(NULL AS INTEGER) AS ORGAO, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS "
-                              "INTEGER) AS UE, CAST(NULL AS VARCHAR(255)) AS FUNCAO, CAST(NULL AS VARCHAR(255)) AS "
-                              "SUBFUNCAO, CAST(NULL AS VARCHAR(255)) AS PROGRAMA, CAST(NULL AS VARCHAR(255)) AS "
-                              "PROJATIV, CAST(NULL AS VARCHAR(255)) AS FUNCIONAL, CAST(NULL AS NUMERIC(18,2)) AS DOTAC, "
-                              "CAST(NULL AS BIGINT) AS ORDEM, ";
-    return "SELECT W.ORGAO, W.UO, W.UE, W.FUNCAO, W.SUBFUNCAO, W.PROGRAMA, W.PROJATIV, W.FUNCIONAL, W.DOTAC, W.ALVO "
-           "FROM (SELECT U.*, SUM(U.META) OVER (PARTITION BY U.CHAVE) AS ALVO FROM (SELECT " + nulos + chave +
-           " AS CHAVE, A." + meta + " AS META FROM PPA_ACOES A " + joins +
-           "WHERE A.TIPO_LANC = 'NV' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND " + chave +
-           " IS NOT NULL UNION ALL SELECT " + nulos + chave + ", A." + meta + " FROM PPA_ACOES A " + joins +
-           "WHERE A.TIPO_LANC = 'IN' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND A." + vig +
-           "AND " + chave + " IS NOT NULL UNION ALL SELECT " + nulos + chave + ", Y." + meta +
-           " FROM PPA_ACAOALT Y INNER JOIN PPA_ACOES A ON A.CODACAO = Y.CODACAO " + joins +
-           "WHERE Y.SITUACAO = 'AL' AND Y.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND Y." + vig +
-           "AND " + chave + " IS NOT NULL UNION ALL SELECT 1, K.*, DENSE_RANK() OVER (ORDER BY K.ORGAO, K.UO, K.UE, "
-           "K.FUNCAO, K.SUBFUNCAO, K.PROGRAMA, K.PROJATIV), CAST(K.FUNCIONAL AS VARCHAR(255)), NULL FROM (" + chaves +
-           ") K) U) W WHERE W.LINHA = 1" + (ordenadas ? " ORDER BY W.ORDEM" : "");
+    const std::string alvos =
+        "SELECT X.CHAVE, SUM(X.META) AS META FROM (SELECT " + chave + " AS CHAVE, A." + meta +
+        " AS META FROM PPA_ACOES A " + joins + "WHERE A.TIPO_LANC = 'NV' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM "
+        "PPA_ACAOALT Z " + ex + "UNION ALL SELECT " + chave + ", A." + meta + " FROM PPA_ACOES A " + joins +
+        "WHERE A.TIPO_LANC = 'IN' AND A.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " + ex + "AND A." + vig +
+        "UNION ALL SELECT " + chave + ", Y." + meta + " FROM PPA_ACAOALT Y INNER JOIN PPA_ACOES A ON A.CODACAO = "
+        "Y.CODACAO " + joins + "WHERE Y.SITUACAO = 'AL' AND Y.CODACAO NOT IN (SELECT Z.CODACAO FROM PPA_ACAOALT Z " +
+        ex + "AND Y." + vig + ") X WHERE X.CHAVE IS NOT NULL GROUP BY X.CHAVE";
+    // The targets' texts first: a union's column takes the first branch's
+    // collation. Narrow rows: the engine sorts them whole.
+    return "SELECT W.ORGAO, W.UO, W.UE, W.FUNCAO, W.SUBFUNCAO, W.PROGRAMA, W.PROJATIV, W.DOTAC, W.ALVO, W.ORDEM FROM "
+           "(SELECT U.*, SUM(U.META) OVER (PARTITION BY U.CHAVE) AS ALVO FROM (SELECT 0 AS LINHA, T.CHAVE, T.META, "
+           "CAST(NULL AS INTEGER) AS ORGAO, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS INTEGER) AS UE, CAST(NULL AS "
+           "VARCHAR(1)) AS FUNCAO, CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROGRAMA, "
+           "CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS BIGINT) AS ORDEM "
+           "FROM (" + alvos + ") T UNION ALL SELECT 1, K.FUNCIONAL, NULL, K.ORGAO, K.UO, K.UE, K.FUNCAO, K.SUBFUNCAO, "
+           "K.PROGRAMA, K.PROJATIV, K.DOTAC, " + ordem + " FROM (" + chaves + ") K) U) W WHERE W.LINHA = 1" + fim;
 }
 
 }  // namespace
@@ -946,9 +974,9 @@ void FuncoesInicial::CARREGA_METAS_ACAO() {
         for (size_t k = 0; k < 7; ++k)
             cds.fieldByName(std::array<const char*, 7>{"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA",
                                                        "PROJATIV"}[k]) = r[k];
-        if (temColuna) cds.fieldByName("META1") = ou0(r[9]);
-        cds.fieldByName("VALOR1") = r[8];
-        acumulado += ou0(r[8]);
+        if (temColuna) cds.fieldByName("META1") = ou0(r[8]);
+        cds.fieldByName("VALOR1") = r[7];
+        acumulado += ou0(r[7]);
         defineSumario(dm_, "TOTALACAO", acumulado);
         cds.post();
     }
@@ -1226,6 +1254,27 @@ std::string indicadoresEAlteracoes() {
            "PPA_CADASTRO.DTINIALT <= @C))";
 }
 
+// The indicators' fragments of a statement: the indicators and alterations in
+// force at @C (@IX), their twelve sums (@SI), the twelve columns of IA (@VI)
+// and of PI (@CI), and twelve nulls of the indicators' (@NI) and of the
+// alterations' (@NA) columns.
+std::string comIndicadores(std::string sql) {
+    std::string somas, colunas;
+    for (const char* prefixo : {"", "ALT_"})
+        for (const char* v : kCamposIndicador) {
+            somas += std::string("SUM(X.") + prefixo + v + ") AS " + prefixo + v + ", ";
+            colunas += std::string("IA.") + prefixo + v + ", ";
+        }
+    somas.resize(somas.size() - 2);
+    colunas.resize(colunas.size() - 2);
+    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
+    sql = substitui(sql, "@SI", somas);
+    sql = substitui(sql, "@VI", colunas);
+    sql = substitui(sql, "@NI", nulos(""));
+    sql = substitui(sql, "@NA", nulos("ALT_"));
+    return substitui(sql, "@CI", substitui(colunas, "IA.", "PI."));
+}
+
 }  // namespace
 
 std::vector<FuncoesInicial::ProgramaLOA> FuncoesInicial::PROGRAMAS_LOA(const Date& fechamento,
@@ -1237,28 +1286,12 @@ std::vector<FuncoesInicial::ProgramaLOA> FuncoesInicial::PROGRAMAS_LOA(const Dat
         throw std::runtime_error("Dynamic SQL Error: Column unknown " + meta);
     // Each program's row, then its indicators, then its actions: every
     // match made by the engine, the rows of one program together.
-    std::string somas, colunasIa;
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.") + v + ") AS " + v + ", ";
-        colunasIa += std::string("IA.") + v + ", ";
-    }
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.ALT_") + v + ") AS ALT_" + v + ", ";
-        colunasIa += std::string("IA.ALT_") + v + ", ";
-    }
-    somas.resize(somas.size() - 2);
-    colunasIa.resize(colunasIa.size() - 2);
-    std::string sql = std::string("WITH ") + kGruposProgramaLoa + ", " + kIndicadoresProgramaLoa + ", ACO AS (" +
+    const std::string sql = comIndicadores(
+        substitui(std::string("WITH ") + kGruposProgramaLoa + ", " + kIndicadoresProgramaLoa + ", ACO AS (" +
                       kAcoesLoa + "), " + kAcoesProgramaLoa + " " + kLinhaProgramaLoa + " UNION ALL " +
                       kLinhasIndicadorLoa + " UNION ALL " + kLinhasAcaoLoa +
-                      " ORDER BY 1, 2, 9, 10, 11, 24, 25, 26, 27, 28, 29";
-    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
-    sql = substitui(sql, "@SI", somas);
-    sql = substitui(sql, "@VI", colunasIa);
-    sql = substitui(sql, "@NI", nulos(""));
-    sql = substitui(sql, "@NA", nulos("ALT_"));
-    sql = substitui(sql, "@NP", kNulosPrograma);
-    sql = substitui(sql, "@CI", substitui(colunasIa, "IA.", "PI."));
+                      " ORDER BY 1, 2, 9, 10, 11, 24, 25, 26, 27, 28, 29",
+                  "@NP", kNulosPrograma));
     const Value data(fechamento);
     const Comando cmd = prepara(sql, {{'D', data}, {'C', data}, {'T', Value(tipo)}}, meta);
     std::vector<ProgramaLOA> programas;
@@ -1287,118 +1320,175 @@ const char* const kGruposProgramaOrcamento =
     "P.TIPO, DENSE_RANK() OVER (ORDER BY P.TIPO DESC, A.PROGRAMA) AS RP FROM DESORC A INNER JOIN TABPROGRAMA P ON "
     "P.PROGRAMA=A.PROGRAMA GROUP BY A.PROGRAMA, P.TIPO)";
 
-// Every key of the budget with the number of the program of its number (PA):
-// the program's keys are those the set's filter on its number would show,
-// the program's and the keys' numbers both the budget lines'.
+// Every program number's keys (PA): each number of GL (LINHA 3) and each key
+// (LINHA 2) take the first number of the programs whose number equals
+// theirs, as the budget lines' column compares (PGK): the program's keys are
+// those the set's filter on its number would show. Programs of one number
+// and two types, or written in two cases the column holds equal, share them.
 const char* const kChavesProgramaOrcamento =
-    "PA AS (SELECT MAX(U.RP) OVER (PARTITION BY U.PROGRAMA) AS RPA, U.* FROM (SELECT G.RP, G.PROGRAMA, 0 AS LINHA, "
-    "CAST(NULL AS INTEGER) AS ORGAO, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS INTEGER) AS UE, CAST(NULL AS "
+    "PA AS (SELECT U.*, MIN(U.RP) OVER (PARTITION BY U.PROGRAMA) AS PGK FROM (SELECT GL.RP, GL.PROGRAMA, 3 AS LINHA, "
+    "CAST(NULL AS BIGINT) AS ORDEM, CAST(NULL AS INTEGER) AS ORGAO, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS "
+    "INTEGER) AS UE, CAST(NULL AS VARCHAR(1)) AS FUNCAO, CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS "
+    "VARCHAR(1)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM GL "
+    "UNION ALL SELECT NULL, K.PROGRAMA, 2, K.ORDEM, K.ORGAO, K.UO, K.UE, K.FUNCAO, K.SUBFUNCAO, K.PROJATIV, K.DOTAC, "
+    "K.ALVO FROM K) U)";
+
+// Every indicator in force (IA, LINHA 1) with the first number of the
+// programs whose number the plan program's equals, as the plan's column
+// compares a pasted text (PGI); the numbers' rows of PA carry theirs. (A
+// union's column takes the first branch's collation: the plan's comes first.)
+// The rows stay narrow: the engine sorts them whole.
+const char* const kIndicadoresProgramaOrcamento =
+    "IA AS (SELECT X.PROGRAMA, X.CODMETA, @SI FROM (@IX) X GROUP BY X.CODMETA, X.PROGRAMA HAVING MAX(X.INDICADOR) = "
+    "1), PI AS (SELECT U.*, MIN(U.RP) OVER (PARTITION BY U.CHAVE) AS PGI FROM (SELECT CAST(NULL AS BIGINT) AS RP, "
+    "IA.PROGRAMA AS CHAVE, 1 AS LINHA, IA.CODMETA, @VI, CAST(NULL AS BIGINT) AS PGK, CAST(NULL AS VARCHAR(1)) AS "
+    "PROGRAMA, CAST(NULL AS BIGINT) AS ORDEM, CAST(NULL AS INTEGER) AS ORGAO, CAST(NULL AS INTEGER) AS UO, CAST(NULL "
+    "AS INTEGER) AS UE, CAST(NULL AS VARCHAR(1)) AS FUNCAO, CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS "
+    "VARCHAR(1)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM IA "
+    "UNION ALL SELECT PA.RP, CASE WHEN PA.LINHA = 3 THEN CAST(PA.PROGRAMA AS VARCHAR(255)) END, PA.LINHA, NULL, @NI, "
+    "@NA, PA.PGK, PA.PROGRAMA, PA.ORDEM, PA.ORGAO, PA.UO, PA.UE, PA.FUNCAO, PA.SUBFUNCAO, PA.PROJATIV, PA.DOTAC, "
+    "PA.ALVO FROM PA) U)";
+
+// The result: the programs (LINHA 0, by RP), then the rows of PI: indicators
+// (1, by PGI and CODMETA, named from their register row), keys (2, by PGK and
+// ORDEM) and each number of GL with its PGK and PGI (3, by RP).
+const char* const kLoaInicial =
+    "SELECT 0 AS LINHA, G.RP, CAST(NULL AS BIGINT) AS PGI, CAST(NULL AS BIGINT) AS PGK, CAST(NULL AS BIGINT) AS "
+    "ORDEM, G.ORGAO, G.UO, G.UE, G.PROGRAMA, G.NOME, G.TIPO, G.JUSTI, G.OBJET, G.TOTALPROG, CAST(NULL AS INTEGER) AS "
+    "CODMETA, CAST(NULL AS VARCHAR(1)) AS DESCRICAO, CAST(NULL AS VARCHAR(1)) AS UNIDADE, @NI, @NA, CAST(NULL AS "
     "VARCHAR(1)) AS FUNCAO, CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL "
-    "AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM G UNION ALL SELECT NULL, K.PROGRAMA, 2, "
-    "K.ORGAO, K.UO, K.UE, K.FUNCAO, K.SUBFUNCAO, K.PROJATIV, K.DOTAC, K.ALVO FROM K) U)";
+    "AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM G UNION ALL SELECT PI.LINHA, PI.RP, PI.PGI, "
+    "PI.PGK, PI.ORDEM, PI.ORGAO, PI.UO, PI.UE, PI.PROGRAMA, NULL, NULL, NULL, NULL, NULL, PI.CODMETA, CASE WHEN "
+    "PI.LINHA = 1 THEN (SELECT M.DESCRICAO FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, CASE WHEN PI.LINHA = "
+    "1 THEN (SELECT M.UNIDADE FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, @CI, PI.FUNCAO, PI.SUBFUNCAO, "
+    "PI.PROJATIV, PI.DOTAC, PI.ALVO FROM PI";
 
-const char* const kNulosProgramaOrcamento =
-    "CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS "
-    "VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS "
-    "NUMERIC(18,2))";
+// Columns of a row of kLoaInicial.
+enum ColunaLoaInicial : size_t {
+    cLinha, cRp, cPgi, cPgk, cOrdem, cOrgao, cUo, cUe, cPrograma, cNome, cTipo, cJusti, cObjet, cTotalProg,
+    cCodmeta, cDescricao, cUnidade, cValores, cFuncao = cValores + 12, cSubfuncao, cProjativ, cDotac, cAlvo
+};
 
-const char* const kNulosChaveOrcamento =
-    "CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS "
-    "VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS NUMERIC(18,2)), CAST(NULL AS "
-    "NUMERIC(18,2))";
+// The values of an integer column the engine filled (grouping numbers, codes).
+int64_t numero(const Value& v) { return v.isNull() ? -1 : v.asInt(); }
 
 }  // namespace
+
+// What the initial LOA's statement gave, sorted by the numbers the engine put
+// on each row: the programs by RP, each number's key and indicator groups,
+// the indicators by group and code, the keys by group (no program last) and
+// their place in the keys' statement.
+struct FuncoesInicial::LeituraLoaInicial {
+    std::vector<const std::vector<Value>*> programas;
+    std::map<int64_t, std::pair<int64_t, int64_t>> gruposDoNumero;  // RP -> (PGK, PGI)
+    std::map<int64_t, std::vector<const std::vector<Value>*>> indicadores;
+    std::vector<const std::vector<Value>*> chaves;
+};
+
+std::string FuncoesInicial::COMANDO_LOA_INICIAL(const std::string& coluna) {
+    const std::string meta = colunaDeAno(coluna) ? "META" + coluna.substr(3) : std::string();
+    return comIndicadores("WITH S AS (" + std::string(kProgramasOrcamento) + "), " + kGruposProgramaOrcamento +
+                          ", K AS (" + chavesComMetas(meta, false) + "), " + kChavesProgramaOrcamento + ", " +
+                          kIndicadoresProgramaOrcamento + " " + kLoaInicial);
+}
+
+FuncoesInicial::LeituraLoaInicial FuncoesInicial::SEPARA_LOA_INICIAL(const plat::ResultSet& rs) {
+    LeituraLoaInicial l;
+    for (const auto& r : rs.rows) {
+        switch (r[cLinha].asInt()) {
+            case 0: l.programas.push_back(&r); break;
+            case 1: l.indicadores[numero(r[cPgi])].push_back(&r); break;
+            case 2: l.chaves.push_back(&r); break;
+            default: l.gruposDoNumero[numero(r[cRp])] = {numero(r[cPgk]), numero(r[cPgi])}; break;
+        }
+    }
+    auto porNumero = [](size_t c) {
+        return [c](const std::vector<Value>* a, const std::vector<Value>* b) { return numero((*a)[c]) < numero((*b)[c]); };
+    };
+    std::stable_sort(l.programas.begin(), l.programas.end(), porNumero(cRp));
+    for (auto& [grupo, linhas] : l.indicadores) std::stable_sort(linhas.begin(), linhas.end(), porNumero(cCodmeta));
+    // Keys of no listed program last, each group in the keys' statement's order.
+    std::stable_sort(l.chaves.begin(), l.chaves.end(), [](const std::vector<Value>* a, const std::vector<Value>* b) {
+        const int64_t ga = numero((*a)[cPgk]), gb = numero((*b)[cPgk]);
+        if (ga != gb) return ga >= 0 && (gb < 0 || ga < gb);
+        return numero((*a)[cOrdem]) < numero((*b)[cOrdem]);
+    });
+    return l;
+}
+
+std::map<int64_t, std::vector<FuncoesInicial::AcaoOrcamento>> FuncoesInicial::GRAVA_CHAVES_ORCAMENTO(
+    const LeituraLoaInicial& l, bool temColuna) {
+    plat::ClientDataSet& acoes = dm_.CdsDadosAcao;
+    std::map<int64_t, std::vector<AcaoOrcamento>> porGrupo;
+    Money totalAcoes = somaSumario(dm_, "TOTALACAO");
+    static const std::array<const char*, 7> campos{"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA",
+                                                   "PROJATIV"};
+    static const std::array<size_t, 7> colunas{cOrgao, cUo, cUe, cFuncao, cSubfuncao, cPrograma, cProjativ};
+    for (const std::vector<Value>* linha : l.chaves) {
+        const std::vector<Value>& r = *linha;
+        acoes.append();
+        for (size_t k = 0; k < campos.size(); ++k) acoes.fieldByName(campos[k]) = r[colunas[k]];
+        if (temColuna) acoes.fieldByName("META1") = ou0(r[cAlvo]);
+        acoes.fieldByName("VALOR1") = r[cDotac];
+        acoes.post();
+        totalAcoes += ou0(r[cDotac]);
+        if (!r[cPgk].isNull())
+            porGrupo[r[cPgk].asInt()].push_back({r[cOrgao], r[cUo], r[cUe], r[cFuncao], r[cSubfuncao], r[cProjativ],
+                                                 acoes.fieldByName("META1").value(),
+                                                 acoes.fieldByName("VALOR1").value()});
+    }
+    defineSumario(dm_, "TOTALACAO", totalAcoes);
+    defineSumario(dm_, "QTDDADOSACAO", acoes.recordCount());
+    return porGrupo;
+}
+
+std::vector<FuncoesInicial::ProgramaOrcamento> FuncoesInicial::GRAVA_PROGRAMAS_ORCAMENTO(
+    const LeituraLoaInicial& l, std::map<int64_t, std::vector<AcaoOrcamento>>& acoesPorGrupo) {
+    plat::ClientDataSet& programas = dm_.CdsPrograma;
+    std::vector<ProgramaOrcamento> lidos;
+    Money total;
+    for (const std::vector<Value>* linha : l.programas) {
+        const std::vector<Value>& r = *linha;
+        polla();
+        programas.append();
+        programas.fieldByName("PROGRAMA") = r[cPrograma];
+        programas.fieldByName("TIPOPROGRAMA") = r[cTipo];
+        programas.fieldByName("NOMEPROGRAMA") = r[cNome];
+        programas.fieldByName("JUSTIFICATIVA") = r[cJusti];
+        programas.fieldByName("OBJETIVO") = r[cObjet];
+        programas.fieldByName("ORGAO") = r[cOrgao];
+        programas.fieldByName("UO") = r[cUo];
+        programas.fieldByName("UE") = r[cUe];
+        programas.fieldByName("TOTALPROG") = r[cTotalProg];
+        programas.post();
+        total += ou0(r[cTotalProg]);
+        // Its number's groups: every program of the number takes them.
+        ProgramaOrcamento& p = lidos.emplace_back();
+        auto g = l.gruposDoNumero.find(numero(r[cRp]));
+        if (g == l.gruposDoNumero.end()) continue;
+        auto a = acoesPorGrupo.find(g->second.first);
+        if (a != acoesPorGrupo.end()) p.acoes = a->second;
+        auto i = l.indicadores.find(g->second.second);
+        if (i != l.indicadores.end())
+            for (const std::vector<Value>* ind : i->second) guardaIndicador(p.indicadores, *ind, cDescricao);
+    }
+    defineSumario(dm_, "QTDPROGRAMAS", programas.recordCount());
+    defineSumario(dm_, "TOTALPROGRAMA", total);
+    return lidos;
+}
 
 std::vector<FuncoesInicial::ProgramaOrcamento> FuncoesInicial::CARREGA_LOA_INICIAL(const std::string& corteTexto) {
     Cronometro c(medida("CARREGA_LOA_INICIAL"), rotina_, "CARREGA_LOA_INICIAL");
     const std::string coluna = COLUNA_ANO_LDO();
-    const bool temColuna = colunaDeAno(coluna);
-    const Value corte(dataDoTexto(corteTexto));
-    plat::ClientDataSet& programas = dm_.CdsPrograma;
-    plat::ClientDataSet& acoes = dm_.CdsDadosAcao;
-    reinicia(programas);
-    reinicia(acoes);
-    std::string somas, colunasIa, nulosIndicador;
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.") + v + ") AS " + v + ", ";
-        colunasIa += std::string("IA.") + v + ", ";
-    }
-    for (const char* v : kCamposIndicador) {
-        somas += std::string("SUM(X.ALT_") + v + ") AS ALT_" + v + ", ";
-        colunasIa += std::string("IA.ALT_") + v + ", ";
-    }
-    for (size_t k = 0; k < 12; ++k) nulosIndicador += "CAST(NULL AS NUMERIC(18,2)), ";
-    somas.resize(somas.size() - 2);
-    colunasIa.resize(colunasIa.size() - 2);
-    // Each program's row, then its indicators, then its keys; the keys of
-    // no listed program last.
-    std::string sql =
-        "WITH S AS (" + std::string(kProgramasOrcamento) + "), " + kGruposProgramaOrcamento + ", " +
-        substitui(kIndicadoresProgramaLoa, "FROM G)", "FROM GL G)") + ", K AS (" +
-        chavesComMetas(temColuna ? "META" + coluna.substr(3) : std::string(), false) + "), " +
-        substitui(kChavesProgramaOrcamento, "FROM G UNION", "FROM GL G UNION") +
-        " SELECT G.RP, 0 AS LINHA, G.ORGAO, G.UO, G.UE, G.PROGRAMA, G.NOME, G.TIPO, G.JUSTI, G.OBJET, G.TOTALPROG, "
-        "CAST(NULL AS INTEGER) AS CODMETA, CAST(NULL AS VARCHAR(1)) AS DESCRICAO, CAST(NULL AS VARCHAR(1)) AS "
-        "UNIDADE, @NI, @NA, " + kNulosChaveOrcamento +
-        " FROM G UNION ALL SELECT PI.RPI, 1, " + kNulosProgramaOrcamento +
-        ", PI.CODMETA, PI.DESCRICAO, PI.UNIDADE, @CI, " + kNulosChaveOrcamento +
-        " FROM PI WHERE PI.LINHA = 1 AND PI.RPI IS NOT NULL UNION ALL SELECT PA.RPA, 2, " + kNulosProgramaOrcamento +
-        ", CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), " + nulosIndicador +
-        "PA.ORGAO, PA.UO, PA.UE, PA.FUNCAO, PA.SUBFUNCAO, PA.PROGRAMA, PA.PROJATIV, PA.DOTAC, PA.ALVO FROM PA WHERE "
-        "PA.LINHA = 2 ORDER BY 1 NULLS LAST, 2, 12, 13, 14, 27, 28, 29, 30, 31, 32, 33";
-    sql = substitui(sql, "@IX", indicadoresEAlteracoes());
-    sql = substitui(sql, "@SI", somas);
-    sql = substitui(sql, "@VI", colunasIa);
-    sql = substitui(sql, "@NI", nulos(""));
-    sql = substitui(sql, "@NA", nulos("ALT_"));
-    sql = substitui(sql, "@CI", substitui(colunasIa, "IA.", "PI."));
-    const Comando cmd = prepara(sql, {{'C', corte}});
+    const Comando cmd = prepara(COMANDO_LOA_INICIAL(coluna), {{'C', Value(dataDoTexto(corteTexto))}});
+    reinicia(dm_.CdsPrograma);
+    reinicia(dm_.CdsDadosAcao);
     const plat::ResultSet rs = seleciona(cmd.sql, cmd.params);
     polla();
-    std::vector<ProgramaOrcamento> lidos;
-    Money total, totalAcoes = somaSumario(dm_, "TOTALACAO");
-    for (const auto& r : rs.rows) {
-        const int64_t linha = r[1].asInt();
-        if (linha == 0) {
-            polla();
-            programas.append();
-            programas.fieldByName("PROGRAMA") = r[5];
-            programas.fieldByName("TIPOPROGRAMA") = r[7];
-            programas.fieldByName("NOMEPROGRAMA") = r[6];
-            programas.fieldByName("JUSTIFICATIVA") = r[8];
-            programas.fieldByName("OBJETIVO") = r[9];
-            programas.fieldByName("ORGAO") = r[2];
-            programas.fieldByName("UO") = r[3];
-            programas.fieldByName("UE") = r[4];
-            programas.fieldByName("TOTALPROG") = r[10];
-            programas.post();
-            total += ou0(r[10]);
-            lidos.emplace_back();
-            continue;
-        }
-        // The rows of a program follow it; keys of no listed program have no number.
-        ProgramaOrcamento* dono = r[0].isNull() || lidos.empty() ? nullptr : &lidos.back();
-        if (linha == 1) {
-            if (dono) guardaIndicador(dono->indicadores, r, 12);
-            continue;
-        }
-        acoes.append();
-        for (size_t k = 0; k < 7; ++k)
-            acoes.fieldByName(std::array<const char*, 7>{"ORGAO", "UO", "UE", "FUNCAO", "SUBFUNCAO", "PROGRAMA",
-                                                         "PROJATIV"}[k]) = r[26 + k];
-        if (temColuna) acoes.fieldByName("META1") = ou0(r[34]);
-        acoes.fieldByName("VALOR1") = r[33];
-        acoes.post();
-        totalAcoes += ou0(r[33]);
-        if (dono)
-            dono->acoes.push_back({r[26], r[27], r[28], r[29], r[30], r[32], acoes.fieldByName("META1").value(),
-                                   acoes.fieldByName("VALOR1").value()});
-    }
-    defineSumario(dm_, "QTDPROGRAMAS", programas.recordCount());
-    defineSumario(dm_, "TOTALPROGRAMA", total);
-    defineSumario(dm_, "TOTALACAO", totalAcoes);
-    defineSumario(dm_, "QTDDADOSACAO", acoes.recordCount());
-    programas.first();
-    acoes.first();
-    return lidos;
+    const LeituraLoaInicial lidos = SEPARA_LOA_INICIAL(rs);
+    std::map<int64_t, std::vector<AcaoOrcamento>> acoes = GRAVA_CHAVES_ORCAMENTO(lidos, colunaDeAno(coluna));
+    std::vector<ProgramaOrcamento> programas = GRAVA_PROGRAMAS_ORCAMENTO(lidos, acoes);
+    dm_.CdsPrograma.first();
+    dm_.CdsDadosAcao.first();
+    return programas;
 }

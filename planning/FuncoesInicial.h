@@ -141,6 +141,16 @@ public:
     plat::ResultSet DEMONSTRATIVO_ANEXO18(const plat::Date& fechamento);
     plat::ResultSet TOTAIS_ANEXO18(const plat::Date& fechamento);
 
+    // A statement whose markers "@x" are bound, in order of appearance, to
+    // the values of `valores` under x, and whose "@M" is `coluna` (a fixed
+    // column name, never outside text; "@M" stays when it is empty).
+    struct Comando {
+        std::string sql;
+        plat::Params params;
+    };
+    static Comando prepara(const std::string& texto, const std::map<char, plat::Value>& valores,
+                           const std::string& coluna = {});
+
     // The quadrimester's bounds "dd.mm.yyyy"; both empty unless both
     // arguments are given.
     struct Periodo {
@@ -159,6 +169,16 @@ public:
     struct Indicadores;  // the indicators of every program at one cut
 
 private:
+    // The initial LOA's statement and its steps: the rows sorted by the
+    // engine's numbers, the keys into CdsDadosAcao (by their program's
+    // group), the programs into CdsPrograma with their indicators and keys.
+    struct LeituraLoaInicial;
+    static std::string COMANDO_LOA_INICIAL(const std::string& colunaAnoLdo);
+    static LeituraLoaInicial SEPARA_LOA_INICIAL(const plat::ResultSet& rs);
+    std::map<int64_t, std::vector<AcaoOrcamento>> GRAVA_CHAVES_ORCAMENTO(const LeituraLoaInicial& l, bool temColuna);
+    std::vector<ProgramaOrcamento> GRAVA_PROGRAMAS_ORCAMENTO(const LeituraLoaInicial& l,
+                                                             std::map<int64_t, std::vector<AcaoOrcamento>>& acoes);
+
     plat::ResultSet seleciona(const std::string& sql, const plat::Params& params = {});
     void polla();
     Medida& medida(const std::string& rotina) { return medidas_[rotina]; }

@@ -25,26 +25,6 @@ using plat::Value;
 
 namespace {
 
-// A statement whose markers "@x" are bound, in order of appearance, to the
-// values of `valores` under x.
-struct Comando {
-    std::string sql;
-    plat::Params params;
-};
-Comando prepara(const std::string& texto, const std::map<char, Value>& valores) {
-    Comando c;
-    for (size_t k = 0; k < texto.size(); ++k) {
-        if (texto[k] == '@' && k + 1 < texto.size() && valores.count(texto[k + 1])) {
-            c.sql += '?';
-            c.params.push_back(valores.at(texto[k + 1]));
-            ++k;
-        } else {
-            c.sql += texto[k];
-        }
-    }
-    return c;
-}
-
 std::string quatro(const std::string& digitos) {
     char b[24];
     std::snprintf(b, sizeof b, "%04lld", std::stoll(digitos));
@@ -231,7 +211,7 @@ struct LoaAtual {
     // A statement whose @D is the closing date.
     plat::ResultSet sel(const std::string& texto, std::map<char, Value> v = {}) const {
         v['D'] = Value(fechamento);
-        const Comando c = prepara(texto, v);
+        const FuncoesInicial::Comando c = FuncoesInicial::prepara(texto, v);
         return db.select(c.sql, c.params);
     }
 };

@@ -105,9 +105,185 @@ void TGeracaoPlanejamento::DEDUCOES_RECEITA() {
     }
 }
 
+namespace {
+
+// What the initial LOA's steps share: the writer, its data module and
+// routines, the document's content, the LDO's year column and whether
+// indicator names lose their special characters.
+struct LoaInicial {
+    TGeracaoPlanejamento& g;
+    TDM& dm;
+    FuncoesInicial& funcoes;
+    TXMLLOAConteudo_t* conteudo;
+    std::string campoAno;
+    bool especiais = false;
+};
+
+int inteiro(const Value& v) { return v.isNull() ? 0 : int(v.asInt()); }
+
+// The budget law, "Lei: " + its number, or the line that it is missing.
+void lei(LoaInicial& x) {
+    x.g.TotalParts(1);
+    x.g.PartsComplete(0);
+    const plat::ResultSet lei =
+        x.dm.Conexao.database().select("SELECT lei||'/'||extract(year from dtlei) as lei FROM PARAMORC ");
+    leiPropria(x.g, lei, x.conteudo->Get_Legislacao(), "ERRO: Lei da LOA não cadastrada!");
+    x.g.PartsComplete(1);
+}
+
+// The summary: the budget's programs and keys (CdsPrograma, CdsDadosAcao),
+// each program with its indicators and keys as the engine matched them.
+std::vector<FuncoesInicial::ProgramaOrcamento> sumario(LoaInicial& x) {
+    plat::ClientDataSet& sumario = x.dm.Sumario;
+    sumario.close();
+    sumario.createDataSet();
+    sumario.append();
+    sumario.fieldByName("TOTALACAO") = Money();
+    std::vector<FuncoesInicial::ProgramaOrcamento> lidos = x.funcoes.CARREGA_LOA_INICIAL("01.01." + x.g.Ano);
+    sumario.post();
+    x.g.TotalParts(1);
+    x.g.Insere("SumarioLOA");
+    x.g.EstadoLinha(IMAGEM_PREENCHENDO);
+    auto* s = x.conteudo->Get_SumarioLOA();
+    const Value qtd = sumario.fieldByName("QTDPROGRAMAS").value();
+    s->Set_QuantidadeProgramas(qtd.isNull() ? 0 : int(qtd.asInt()));
+    s->Set_DespesaTotalProgramas(quantia(sumario.fieldByName("TOTALPROGRAMA").value()));
+    s->Set_DespesaTotalAcoes(quantia(sumario.fieldByName("TOTALACAO").value()));
+    x.g.EstadoLinha(IMAGEM_GERADO);
+    x.g.PartsComplete(1);
+    return lidos;
+}
+
+// The budget's programs the LDO lacks.
+void programasForaDaLdo(LoaInicial& x, Secao& s) {
+    for (const Value& programa : x.funcoes.PROGRAMAS_FORA_DA_LDO()) {
+        const std::string prog = texto(programa);
+        s.erro("LOA->PROGRAMA " + prog +
+               " NÃO CADASTRADO NA LDO! ENTRE NO MÓDULO PPA/LDO E CADASTRE NOS PROGRAMAS DO PPA E IMPORTE PARA A "
+               "LDO!(PROGRAMA " +
+               prog + ")");
+    }
+}
+
+// A program's type in the register, looked up by the program as the budget
+// stores it; missing, the type the budget's statement joined serves.
+std::string tipoDoPrograma(LoaInicial& x, Secao& s, const std::map<std::string, std::string>& tipos,
+                           const std::string& programa) {
+    auto t = tipos.find(programa);
+    if (t == tipos.end()) {
+        // Appended, not replacing the log.
+        s.erro("Tipo do Programa n.º " + programa + " não encontrado!!!");
+        return plat::apara(x.dm.CdsPrograma.fieldByName("TIPOPROGRAMA").asString());
+    }
+    const std::string tipo = plat::apara(t->second);
+    if (tipo.empty()) s.erro("Tipo do Programa n.º " + programa + " inválido!!!");
+    return tipo;
+}
+
+// The program's indicators: the pair of columns its type and the LDO's
+// year choose, one empty indicator when it has none.
+template <class Programa>
+void indicadores(LoaInicial& x, Secao& s, Programa* pr, const std::string& programa, const std::string& tipo,
+                 const FuncoesInicial::ProgramaOrcamento& lido) {
+    x.funcoes.CARREGA_METAS_PROGRAMA(programa, lido.indicadores);
+    std::string recente = "INDICER", futuro = "INDICEF";
+    if (tipo != "A") {
+        if (x.campoAno == "ANO1") recente = "INDICER", futuro = "ANO1";
+        else if (x.campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
+        else if (x.campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
+        else recente = "ANO3", futuro = "ANO4";
+    }
+    plat::ClientDataSet& metas = x.dm.CdsMetasPPA;
+    auto indicador = [&](bool vazio) {
+        const std::string nome = vazio ? std::string() : metas.fieldByName("INDICADOR").asString();
+        if (TIRA_ACENTOS(nome).empty()) {
+            if (plat::apara(nome).empty())
+                s.erro("ERRO: Indicador da meta não pode ser vazio! Entre no Módulo PPA/LDO > Menu PPA > 03 - "
+                       "Programas e informe!(Programa " +
+                       programa + ")");
+            else
+                s.erro("ERRO: Indicador da meta inválido(" + nome +
+                       ")! Entre no Módulo PPA/LDO > Menu PPA > 03 - Programas e informe outro indicador!(Programa " +
+                       programa + ")");
+        }
+        auto* ind = pr->Get_IndicadorAnual()->Add();
+        ind->Set_NomeIndicador(x.especiais ? TIRA_CARACTERES_ESPECIAIS(nome) : TIRA_ACENTOS(nome));
+        ind->Set_IndiceRecente(vazio ? "0" : indice(metas.fieldByName(recente).value()));
+        ind->Set_IndiceFuturo(vazio ? "0" : indice(metas.fieldByName(futuro).value()));
+    };
+    if (metas.isEmpty()) indicador(true);
+    else
+        for (metas.first(); !metas.eof(); metas.next()) indicador(false);
+}
+
+// The program's actions: the keys of its number.
+template <class Programa>
+void acoes(LoaInicial& x, Programa* pr, const FuncoesInicial::ProgramaOrcamento& lido) {
+    for (const FuncoesInicial::AcaoOrcamento& a : lido.acoes) {
+        auto* acao = pr->Get_AcaoDoProgramaLOA()->Add();
+        auto* e = acao->Get_EntidadeOrcamentaria();
+        e->Set_Orgao(inteiro(a.orgao));
+        e->Set_UO(inteiro(a.uo));
+        e->Set_UE(inteiro(a.ue));
+        acao->Set_FuncaoGoverno(x.g.VALIDA_FUNCAO("LOA", texto(a.funcao)));
+        acao->Set_SubfuncaoGoverno(texto(a.subfuncao));
+        acao->Set_CodigoAcao(x.g.VALIDA_ACAO("LOA", texto(a.projativ)));
+        acao->Get_MFCFAno()->Set_QuantidadeMetaFisica(quantia(a.meta).toString(2));
+        acao->Get_MFCFAno()->Set_ValorCustoFinanceiro(quantia(a.valor));
+    }
+}
+
+// One program of CdsPrograma's current record, in its type's list.
+template <class Programa>
+void programa(LoaInicial& x, Secao& s, Programa* pr, const std::string& tipo,
+              const FuncoesInicial::ProgramaOrcamento& lido) {
+    plat::ClientDataSet& p = x.dm.CdsPrograma;
+    const std::string numero = p.fieldByName("PROGRAMA").asString();
+    pr->Set_CodigoPrograma(numero);
+    auto* e = pr->Get_EntidadeOrcamentaria();
+    e->Set_Orgao(inteiro(p.fieldByName("ORGAO").value()));
+    e->Set_UO(inteiro(p.fieldByName("UO").value()));
+    e->Set_UE(inteiro(p.fieldByName("UE").value()));
+    pr->Set_CustoAnualPrograma(quantia(p.fieldByName("TOTALPROG").value()));
+    indicadores(x, s, pr, numero, tipo, lido);
+    acoes(x, pr, lido);
+}
+
+// The programs, after the LDO's check of their numbers; each program's
+// indicators and keys come with it, in CdsPrograma's order.
+void programas(LoaInicial& x, const std::vector<FuncoesInicial::ProgramaOrcamento>& lidos) {
+    plat::ClientDataSet& p = x.dm.CdsPrograma;
+    x.g.TotalParts(p.recordCount());
+    x.g.Insere("ProgramaLOA");
+    x.g.EstadoLinha(IMAGEM_PREENCHENDO);
+    Secao s{x.g};
+    programasForaDaLdo(x, s);
+    const std::map<std::string, std::string> tipos = x.funcoes.TIPOS_PROGRAMA();
+    TDM::abre(x.dm.QrCliente);
+    x.especiais = plat::apara(x.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
+    int n = 0;
+    for (p.first(); !p.eof(); p.next()) {
+        const FuncoesInicial::ProgramaOrcamento& lido = lidos.at(size_t(n));
+        const std::string tipo = tipoDoPrograma(x, s, tipos, p.fieldByName("PROGRAMA").asString());
+        if (tipo == "A") programa(x, s, x.conteudo->Get_ProgramaNaoContinuado()->Add(), tipo, lido);
+        else programa(x, s, x.conteudo->Get_ProgramaContinuadoAnual()->Add(), tipo, lido);
+        x.g.PartsComplete(++n);
+    }
+    s.termina();
+}
+
+// The budget lines outside the LDO's actions.
+void fichasForaDaLdo(LoaInicial& x) {
+    for (const FuncoesInicial::FichaForaDaLDO& f : x.funcoes.FICHAS_FORA_DA_LDO())
+        x.g.AcrescentaErro("ERRO: Funcional da Ficha: " + texto(f.ficha) + " (Empresa: " + texto(f.empresa) + ", " +
+                           "CODLO: " + texto(f.codlo) + ", CFPRO: " + texto(f.cfpro) +
+                           ") não consta na LDO do exercício!!! ");
+}
+
+}  // namespace
+
 void TGeracaoPlanejamento::LOA_INICIAL() {
     EXECUTA_ESCRITOR([&] {
-        plat::Database& db = dm_.Conexao.database();
         funcoes_.INICIO();
         const std::string arquivo = "REZERE_LOA_INICIAL_" + Ano + "_A.XML";
         DefineArquivo(arquivo);
@@ -116,147 +292,20 @@ void TGeracaoPlanejamento::LOA_INICIAL() {
         EstadoLinha(IMAGEM_PREENCHENDO);
         VERIFICA_ANO_LDO();
         const std::string campoAno = funcoes_.COLUNA_ANO_LDO();
-
         DEDUCOES_RECEITA();
         CORRIGE_RESERVA_CONTINGENCIA();
         // After the deductions and the repair, which stand by themselves.
-        Leitura leitura(db);
+        Leitura leitura(dm_.Conexao.database());
         TXMLDocument doc;
         TXMLLOAInicial_t* raiz = NewLOAInicial(doc, XSD_LOA_INICIAL);
-        auto* desc = raiz->Get_Descritor();
-        descritor(desc, std::stoi(Ano), "PLAN-LOA-INICIAL");
+        descritor(raiz->Get_Descritor(), std::stoi(Ano), "PLAN-LOA-INICIAL");
         PartsComplete(1);
         EstadoLinha(IMAGEM_GERADO);
-        auto* conteudo = raiz->Get_LOAConteudo();
-
-        // Law.
-        {
-            TotalParts(1);
-            PartsComplete(0);
-            const plat::ResultSet lei = db.select("SELECT lei||'/'||extract(year from dtlei) as lei FROM PARAMORC ");
-            leiPropria(*this, lei, conteudo->Get_Legislacao(), "ERRO: Lei da LOA não cadastrada!");
-            PartsComplete(1);
-        }
-
-        // Summary.
-        plat::ClientDataSet& sumario = dm_.Sumario;
-        sumario.close();
-        sumario.createDataSet();
-        sumario.append();
-        sumario.fieldByName("TOTALACAO") = Money();
-        // The budget's programs and keys (CdsPrograma, CdsDadosAcao), with
-        // each program's indicators and keys as the engine matched them.
-        const std::vector<FuncoesInicial::ProgramaOrcamento> lidos = funcoes_.CARREGA_LOA_INICIAL("01.01." + Ano);
-        sumario.post();
-        TotalParts(1);
-        Insere("SumarioLOA");
-        EstadoLinha(IMAGEM_PREENCHENDO);
-        {
-            auto* s = conteudo->Get_SumarioLOA();
-            const Value qtd = sumario.fieldByName("QTDPROGRAMAS").value();
-            s->Set_QuantidadeProgramas(qtd.isNull() ? 0 : int(qtd.asInt()));
-            s->Set_DespesaTotalProgramas(quantia(sumario.fieldByName("TOTALPROGRAMA").value()));
-            s->Set_DespesaTotalAcoes(quantia(sumario.fieldByName("TOTALACAO").value()));
-        }
-        EstadoLinha(IMAGEM_GERADO);
-        PartsComplete(1);
-
-        // Programs.
-        plat::ClientDataSet& p = dm_.CdsPrograma;
-        TotalParts(p.recordCount());
-        Insere("ProgramaLOA");
-        EstadoLinha(IMAGEM_PREENCHENDO);
-        Secao s{*this};
-        for (const Value& programa : funcoes_.PROGRAMAS_FORA_DA_LDO()) {
-            const std::string prog = texto(programa);
-            s.erro("LOA->PROGRAMA " + prog +
-                   " NÃO CADASTRADO NA LDO! ENTRE NO MÓDULO PPA/LDO E CADASTRE NOS PROGRAMAS DO PPA E IMPORTE PARA A "
-                   "LDO!(PROGRAMA " +
-                   prog + ")");
-        }
-        // The program register, looked up by the program as the budget stores it.
-        const std::map<std::string, std::string> tipos = funcoes_.TIPOS_PROGRAMA();
-        TDM::abre(dm_.QrCliente);
-        const bool especiais = plat::apara(dm_.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
-        auto inteiro = [](const Value& v) { return v.isNull() ? 0 : int(v.asInt()); };
-        int n = 0;
-        for (p.first(); !p.eof(); p.next()) {
-            // The program's own indicators and keys: the set holds the records in the order they were read.
-            const FuncoesInicial::ProgramaOrcamento& lido = lidos.at(size_t(n));
-            const std::string programa = p.fieldByName("PROGRAMA").asString();
-            std::string tipo;
-            auto t = tipos.find(programa);
-            if (t == tipos.end()) {
-                // Appended, not replacing the log; the type the budget's
-                // statement joined to the program serves.
-                s.erro("Tipo do Programa n.º " + programa + " não encontrado!!!");
-                tipo = plat::apara(p.fieldByName("TIPOPROGRAMA").asString());
-            } else {
-                tipo = plat::apara(t->second);
-                if (tipo.empty()) s.erro("Tipo do Programa n.º " + programa + " inválido!!!");
-            }
-            auto preenche = [&](auto* pr) {
-                pr->Set_CodigoPrograma(programa);
-                auto* e = pr->Get_EntidadeOrcamentaria();
-                e->Set_Orgao(inteiro(p.fieldByName("ORGAO").value()));
-                e->Set_UO(inteiro(p.fieldByName("UO").value()));
-                e->Set_UE(inteiro(p.fieldByName("UE").value()));
-                pr->Set_CustoAnualPrograma(quantia(p.fieldByName("TOTALPROG").value()));
-                funcoes_.CARREGA_METAS_PROGRAMA(programa, lido.indicadores);
-                std::string recente = "INDICER", futuro = "INDICEF";
-                if (tipo != "A") {
-                    if (campoAno == "ANO1") recente = "INDICER", futuro = "ANO1";
-                    else if (campoAno == "ANO2") recente = "ANO1", futuro = "ANO2";
-                    else if (campoAno == "ANO3") recente = "ANO2", futuro = "ANO3";
-                    else recente = "ANO3", futuro = "ANO4";
-                }
-                plat::ClientDataSet& metas = dm_.CdsMetasPPA;
-                auto indicador = [&](bool vazio) {
-                    const std::string nome = vazio ? std::string() : metas.fieldByName("INDICADOR").asString();
-                    if (TIRA_ACENTOS(nome).empty()) {
-                        if (plat::apara(nome).empty())
-                            s.erro("ERRO: Indicador da meta não pode ser vazio! Entre no Módulo PPA/LDO > Menu PPA > "
-                                   "03 - Programas e informe!(Programa " +
-                                   programa + ")");
-                        else
-                            s.erro("ERRO: Indicador da meta inválido(" + nome +
-                                   ")! Entre no Módulo PPA/LDO > Menu PPA > 03 - Programas e informe outro "
-                                   "indicador!(Programa " +
-                                   programa + ")");
-                    }
-                    auto* ind = pr->Get_IndicadorAnual()->Add();
-                    ind->Set_NomeIndicador(especiais ? TIRA_CARACTERES_ESPECIAIS(nome) : TIRA_ACENTOS(nome));
-                    ind->Set_IndiceRecente(vazio ? "0" : indice(metas.fieldByName(recente).value()));
-                    ind->Set_IndiceFuturo(vazio ? "0" : indice(metas.fieldByName(futuro).value()));
-                };
-                if (metas.isEmpty()) indicador(true);
-                else
-                    for (metas.first(); !metas.eof(); metas.next()) indicador(false);
-                for (const FuncoesInicial::AcaoOrcamento& x : lido.acoes) {
-                    auto* a = pr->Get_AcaoDoProgramaLOA()->Add();
-                    auto* ea = a->Get_EntidadeOrcamentaria();
-                    ea->Set_Orgao(inteiro(x.orgao));
-                    ea->Set_UO(inteiro(x.uo));
-                    ea->Set_UE(inteiro(x.ue));
-                    a->Set_FuncaoGoverno(VALIDA_FUNCAO("LOA", texto(x.funcao)));
-                    a->Set_SubfuncaoGoverno(texto(x.subfuncao));
-                    a->Set_CodigoAcao(VALIDA_ACAO("LOA", texto(x.projativ)));
-                    a->Get_MFCFAno()->Set_QuantidadeMetaFisica(quantia(x.meta).toString(2));
-                    a->Get_MFCFAno()->Set_ValorCustoFinanceiro(quantia(x.valor));
-                }
-            };
-            if (tipo == "A") preenche(conteudo->Get_ProgramaNaoContinuado()->Add());
-            else preenche(conteudo->Get_ProgramaContinuadoAnual()->Add());
-            PartsComplete(++n);
-        }
-        s.termina();
-
-        // Budget lines outside the LDO's actions.
-        for (const FuncoesInicial::FichaForaDaLDO& f : funcoes_.FICHAS_FORA_DA_LDO())
-            AcrescentaErro("ERRO: Funcional da Ficha: " + texto(f.ficha) + " (Empresa: " + texto(f.empresa) + ", " +
-                           "CODLO: " + texto(f.codlo) + ", CFPRO: " + texto(f.cfpro) +
-                           ") não consta na LDO do exercício!!! ");
-
+        LoaInicial x{*this, dm_, funcoes_, raiz->Get_LOAConteudo(), campoAno};
+        lei(x);
+        const std::vector<FuncoesInicial::ProgramaOrcamento> lidos = sumario(x);
+        programas(x, lidos);
+        fichasForaDaLdo(x);
         leitura.termina();
         salvaDocumento(doc, DIRETORIO_PLANEJAMENTO + arquivo);
         ArquivoGerado();

@@ -325,5 +325,107 @@ TEST_P(ReferenciaDocumentos, RoutinesInTurnReadWhatTheyLack) {
 INSTANTIATE_TEST_SUITE_P(Plano, ReferenciaDocumentos, ::testing::Values(false, true),
                          [](const auto& i) { return std::string(i.param ? "Varied" : "Plain"); });
 
+// A register holding programs '10a' and '10A' (of two types) whose budget
+// lines the lines' column holds equal: written in both cases, or in one
+// when the register's column also compares without case (its key dropped).
+struct DuasCaixas {
+    const char* nome;
+    bool registroSemCaixa;
+};
+void PrintTo(const DuasCaixas& c, std::ostream* os) { *os << c.nome; }
+
+struct ProgramaEmDuasCaixas : ::testing::TestWithParam<DuasCaixas> {
+    Ambiente amb;
+    plat::Database& db = amb.db();
+    TDM& dm = amb.dm();
+
+    static std::string t(const Value& v) {
+        if (v.isNull()) return "-";
+        return v.isMoney() ? v.asMoney().toString(2) : v.asString();
+    }
+    void SetUp() override {
+        orcamento(db);
+        semCaixa(db, "DESORC", "PROGRAMA", "VARCHAR(4)");
+        if (GetParam().registroSemCaixa) {
+            db.execute("CREATE DOMAIN D_CI_REGISTRO AS VARCHAR(4) CHARACTER SET WIN1252 COLLATE WIN_PTBR");
+            db.execute("ALTER TABLE TABPROGRAMA DROP CONSTRAINT PK_TABPROGRAMA");
+            db.execute("ALTER TABLE TABPROGRAMA ALTER PROGRAMA TYPE D_CI_REGISTRO");
+        }
+        tabprograma(db, "10a", "Dez minúsculo", "P", "1", "Objetivo do 10a");
+        tabprograma(db, "10A", "Dez maiúsculo", "A", "1", "Objetivo do 10A");
+        auto linha = [&](int codigo, const char* programa, const char* projativ, int dotac) {
+            db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                       "PROJATIV, DOTAC) VALUES (?, 1, '01', '02', '03', '04', '122', ?, ?, ?)",
+                       {codigo, programa, projativ, dotac});
+        };
+        linha(20, "10a", "2001", 100);
+        linha(21, GetParam().registroSemCaixa ? "10a" : "10A", "2002", 200);
+        linha(22, "10a", "2001", 7);
+        programa(db, 40, "10a", "NV", 1);
+        programa(db, 41, "10A", "NV", 1);
+        meta(db, 60, 40, "Meta do 10a", "un", 5, "NV", 1);
+        meta(db, 61, 41, "Meta do 10A", "un", 6, "NV", 1);
+        sumario(dm);
+    }
+};
+
+// Each program row of the budget's statement, in its order, with the
+// indicators the statement of its number gives and the keys whose program
+// the lines' column holds equal to its number: every row of a number takes
+// them, not only one.
+TEST_P(ProgramaEmDuasCaixas, EachProgramRowTakesItsNumbersIndicatorsAndKeys) {
+    const std::string chaves =
+        "SELECT A.CODREZERE AS ORGAO, B.CODREZERE AS UO, C.CODREZERE AS UE,  D.FUNCAO,D.SUBFUNCAO,D.PROGRAMA,"
+        "D.PROJATIV, SUM(D.DOTAC) AS DOTAC FROM DESORC D  INNER JOIN TABEMPRESA A ON A.EMPRESA = D.EMPRESA INNER "
+        "JOIN TABORGAO B ON B.PODER = D.PODER AND B.ORGAO = D.ORGAO INNER JOIN TABUNIDADE C ON C.PODER = D.PODER AND "
+        "C.ORGAO = D.ORGAO AND C.UNIDADE = D.UNIDADE WHERE D.PROGRAMA = ? GROUP BY 1,2,3,4,5,6,7";
+    auto acao = [](const Value& orgao, const Value& uo, const Value& ue, const Value& funcao, const Value& sub,
+                   const Value& projativ, const Value& valor) {
+        return "    " + t(orgao) + "|" + t(uo) + "|" + t(ue) + "|" + t(funcao) + "|" + t(sub) + "|" + t(projativ) +
+               "|" + t(valor);
+    };
+    Linhas esperado;
+    ref::CARREGA_PROGRAMAS_ORCAMENTO(dm);
+    const Linhas programas = linhas(dm.CdsPrograma, {"PROGRAMA", "TIPOPROGRAMA", "NOMEPROGRAMA", "TOTALPROG"});
+    std::vector<std::string> numeros;
+    for (plat::ClientDataSet& p = dm.CdsPrograma; !p.eof(); p.next()) numeros.push_back(p.fieldByName("PROGRAMA").asString());
+    for (size_t k = 0; k < numeros.size(); ++k) {
+        esperado.push_back(programas[k]);
+        ref::CARREGA_METAS_PROGRAMA(dm, numeros[k], "01.01.2013");
+        for (const std::string& m : linhas(dm.CdsMetasPPA, {"INDICADOR", "UNIDADEMEDIDA", "INDICER", "INDICEF", "ANO1",
+                                                            "ANO2", "ANO3", "ANO4"}))
+            esperado.push_back("  " + m);
+        for (const auto& r : db.select(chaves, {Value(numeros[k])}).rows)
+            esperado.push_back(acao(r[0], r[1], r[2], r[3], r[4], r[6], r[7]));
+    }
+
+    sumario(dm);
+    FuncoesInicial f(dm);
+    f.INICIO();
+    const std::vector<FuncoesInicial::ProgramaOrcamento> lidos = f.CARREGA_LOA_INICIAL("01.01.2013");
+    const Linhas obtidos = linhas(dm.CdsPrograma, {"PROGRAMA", "TIPOPROGRAMA", "NOMEPROGRAMA", "TOTALPROG"});
+    ASSERT_EQ(lidos.size(), obtidos.size());
+    Linhas obtido;
+    for (size_t k = 0; k < lidos.size(); ++k) {
+        obtido.push_back(obtidos[k]);
+        // (A number that is not an integer names no CODPROG: the indicators as read.)
+        for (const FuncoesInicial::Indicador& i : lidos[k].indicadores) {
+            std::string m = "  " + t(i.descricao) + "|" + t(i.unidade);
+            for (const plat::Money& v : i.valores) m += "|" + v.toString(2);
+            obtido.push_back(m);
+        }
+        for (const FuncoesInicial::AcaoOrcamento& a : lidos[k].acoes)
+            obtido.push_back(acao(a.orgao, a.uo, a.ue, a.funcao, a.subfuncao, a.projativ, a.valor));
+    }
+    EXPECT_EQ(numeros.size(), 4u) << ::testing::PrintToString(esperado);
+    EXPECT_EQ(obtido, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registro, ProgramaEmDuasCaixas,
+    ::testing::Values(DuasCaixas{"LinesInBothCasesRegisterWithCase", false},
+                      DuasCaixas{"LinesInOneCaseRegisterWithoutCase", true}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
 }  // namespace
 }  // namespace plano_teste
