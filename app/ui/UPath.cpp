@@ -22,6 +22,7 @@
 #include "app/ui/guarda.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/ui/colunas.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ QTableView* Tfrmpath::montaGrade(int aba, const char* nome, const char* campoCod
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     g->horizontalHeader()->setSectionsClickable(true);
-    g->horizontalHeader()->setStretchLastSection(false);
+    // The name gives way when the window is narrow, the codes stay whole.
+    plat::colunasInteiras(g, 1);
     if (aba == TConfiguracoesIniciais::ENTIDADE) DsEntidade = m;
     else if (aba == TConfiguracoesIniciais::UNIDADE_ORCAMENTARIA) DS_UO = m;
     else DS_UE = m;
@@ -202,7 +204,6 @@ TModeloGrade* Tfrmpath::modelo(int aba) const {
 
 void Tfrmpath::recarrega(int aba) {
     modelo(aba)->reload();
-    grade(aba)->resizeColumnsToContents();
     seleciona(aba);
 }
 

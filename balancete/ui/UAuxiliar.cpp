@@ -66,10 +66,14 @@ void TFrmAnual::montaTela() {
     ComboTipo = janela_geracao::caixaComRotulo(escolha, "Tipo de Pacote a ser gerado", "ComboTipo",
                                                {PACOTE_ISOLADO, PACOTE_CONJUNTO});
 
-    janela_geracao::montaPaineisEntidade(*this, [this] { return executando_; }, [this] { editempresaExit(); });
-    escolha->addWidget(PnEntidade, 1);
-    escolha->addWidget(pnlNENTIDADE, 1);
+    escolha->addStretch();
     raiz->addLayout(escolha);
+
+    // The entity field and the chosen entity under the package type, each on
+    // a line of the window's whole width: side by side a long name is cut.
+    janela_geracao::montaPaineisEntidade(*this, [this] { return executando_; }, [this] { editempresaExit(); });
+    raiz->addWidget(PnEntidade);
+    raiz->addWidget(pnlNENTIDADE);
 
     auto* anuais = new QGroupBox("Arquivos Anuais");
     auto* la = new QVBoxLayout(anuais);

@@ -23,7 +23,7 @@ TFrmpesqconta* Frmpesqconta = nullptr;
 TFrmpesqconta::TFrmpesqconta(QWidget* owner, TDM* dm) : QDialog(owner), dm_(dm ? dm : DM) {
     setObjectName("Frmpesqconta");
     setWindowTitle("Pesquisa de contas");
-    resize(900, 560);
+    resize(1150, 560);
     if (dm_) cdsLocDescon.connection = &dm_->Conexao;
 
     auto edit = [this](const char* nome, int max) {

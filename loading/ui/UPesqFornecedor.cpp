@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app/dm.h"
 #include "app/ui/guarda.h"
 #include "loading/Pesquisas.h"
 #include "loading/ui/ULocalizaGrade.h"
+#include "platform/ui/barra_status.h"
 
 TFrmPesqFornecedor* FrmPesqFornecedor = nullptr;
 
@@ -83,14 +85,15 @@ TFrmPesqFornecedor::TFrmPesqFornecedor(QWidget* owner, TDM* dm) : QDialog(owner)
     StatusBar1Painel0 = new QLabel;
     StatusBar1Painel0->setObjectName("StatusBar1Painel0");
     StatusBar1Painel1 = new QLabel;
-    auto* status = new QHBoxLayout;
+    auto* status = new QStatusBar;
+    status->setObjectName("StatusBar1");
     status->addWidget(StatusBar1Painel0, 1);
     status->addWidget(StatusBar1Painel1, 1);
 
     auto* busca = new QHBoxLayout;
     busca->addWidget(MaskEdit1, 1);
     busca->addWidget(BitBtn3);
-    auto* raiz = new QVBoxLayout(this);
+    QVBoxLayout* raiz = plat::comBarraDeStatus(this, status);
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(RadioGroup1, 3);
     grupos->addWidget(RadioGroup2, 1);
@@ -98,7 +101,6 @@ TFrmPesqFornecedor::TFrmPesqFornecedor(QWidget* owner, TDM* dm) : QDialog(owner)
     raiz->addLayout(busca);
     raiz->addWidget(DBGrid1, 1);
     raiz->addLayout(paginas);
-    raiz->addLayout(status);
 
     CONECTA(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     CONECTA(BtnOk, &QPushButton::clicked, this, [this] { done(1); });

@@ -20,6 +20,7 @@
 #include "planning/ui/UPesqProjativ.h"
 #include "planning/ui/UPesqPrograma.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/barra_status.h"
 #include "platform/ui/colunas.h"
 
 TFrmCadPlanej* FrmCadPlanej = nullptr;
@@ -103,13 +104,12 @@ TFrmCadPlanej::TFrmCadPlanej(QWidget* owner, TDM* dm)
     botoes->addWidget(RzBitBtn1);
     botoes->addWidget(BitBtn2);
 
-    auto* raiz = new QVBoxLayout(this);
+    QVBoxLayout* raiz = plat::comBarraDeStatus(this, StatusBar1);
     raiz->addWidget(titulo);
     raiz->addWidget(subtitulo);
     raiz->addLayout(escolha);
     raiz->addWidget(wwDBGrid1, 1);
     raiz->addLayout(botoes);
-    raiz->addWidget(StatusBar1);
 
     CONECTA_ESCOLHA(COMBOTIPO, this, [this] { COMBOTIPOChange(); });
     CONECTA(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });

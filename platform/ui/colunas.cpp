@@ -81,7 +81,10 @@ private:
             int c = cede_;
             if (c < 0 || c >= n || h->isSectionHidden(c))
                 c = int(std::max_element(precisa.begin(), precisa.end()) - precisa.begin());
-            largura[size_t(c)] = std::max(titulo[size_t(c)], precisa[size_t(c)] - (soma - livre));
+            // Only when that brings every column into sight: otherwise the
+            // list scrolls sideways anyway, and the column keeps its values whole.
+            if (precisa[size_t(c)] - titulo[size_t(c)] >= soma - livre)
+                largura[size_t(c)] = precisa[size_t(c)] - (soma - livre);
         } else if (preenche_) {
             // The room left over goes to the last column in sight.
             for (int v = n - 1; v >= 0; --v) {

@@ -3,8 +3,10 @@
 // title and the values in sight need; the room left over goes to the last
 // column. When the window has less room than that, the column that yields
 // (the widest, unless one is named) gives up what is missing, never below
-// its title's width, so that every column stays in sight. The widths follow
-// the list's contents and size from then on.
+// its title's width, so that every column stays in sight; when even that
+// cannot bring them all into sight, no column yields and the list scrolls
+// sideways with every value whole. The widths follow the list's contents and
+// size from then on.
 
 #include <vector>
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 
 #include "app/ui/aplicacao.h"
 #include "platform/ui/qtprompts.h"
+#include "support/faixa_botoes.h"
 #include "support/qtapp.h"
 #include "support/testdb.h"
 
@@ -77,6 +79,55 @@ TEST_F(Dialogos, CaixaCurtaMostraOTituloInteiro) {
     p.choose(titulo, "Ok?", plat::Icon::Question, b);
     ASSERT_TRUE(outra.respondida());
     EXPECT_GE(largura, plat::titleWidth(QString::fromUtf8(titulo)));
+}
+
+// The program's boxes end with their button row: nothing empty under it,
+// and no band wider than the box's own bottom margin (a short text, a long
+// one over several lines, each kind of buttons, the caller's buttons laid
+// out by the style or at the caller's places).
+TEST_F(Dialogos, CaixasTerminamNaFileiraDeBotoes) {
+    struct Caso {
+        const char* nome;
+        std::function<void(plat::QtPrompts&)> mostra;
+    };
+    const std::string longo =
+        "O arquivo foi gerado, mas foram encontrados erros no balancete.\rVerifique a aba \"Log Erros\".";
+    plat::NamedButtons posicionados;
+    posicionados.texts = {"Remover &Seleção", "Remover &Todos", "&Cancelar"};
+    posicionados.left = {14, 130, 247};
+    posicionados.width = 110;
+    posicionados.handCursor = true;
+    plat::NamedButtons livres;
+    livres.texts = {"&Sim", "&Não"};
+    const Caso casos[] = {
+        {"short information",
+         [](plat::QtPrompts& p) { p.message("Rezere", "Ok", plat::Icon::Information, plat::Buttons::Ok); }},
+        {"long warning, yes and no",
+         [&](plat::QtPrompts& p) { p.message("Atenção", longo, plat::Icon::Warning, plat::Buttons::YesNo); }},
+        {"question with three answers",
+         [](plat::QtPrompts& p) {
+             p.ask("Confirmação", "Deseja continuar?", plat::Icon::Question, plat::Buttons::YesNoCancel,
+                   plat::Answer::No);
+         }},
+        {"no icon, ok and cancel",
+         [](plat::QtPrompts& p) { p.message("Rezere", "Texto", plat::Icon::None, plat::Buttons::OkCancel); }},
+        {"the caller's buttons at its places",
+         [&](plat::QtPrompts& p) { p.choose("Varodo 2010", "Remover?", plat::Icon::Question, posicionados); }},
+        {"the caller's buttons laid out",
+         [&](plat::QtPrompts& p) { p.choose("Atenção", longo, plat::Icon::Warning, livres); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<std::string> achados{"not shown"};
+        testsupport::RespostaModal<QDialog> resposta([&](QDialog* d) {
+            achados = testsupport::faixaSobBotoes(*d);
+            d->reject();
+        });
+        plat::QtPrompts p;
+        c.mostra(p);
+        ASSERT_TRUE(resposta.respondida());
+        EXPECT_EQ(achados, std::vector<std::string>{});
+    }
 }
 
 // What the file dialog shows: its texts, the list's titles and every row.

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,10 +30,13 @@
 #include "platform/ui/qtprompts.h"
 #include "platform/ui/widgetprogress.h"
 #include "platform/xml.h"
+#include "app/ui/janela_geracao.h"
 #include "support/caixas_reais.h"
+#include "support/faixa_botoes.h"
 #include "support/lugares.h"
 #include "support/qtapp.h"
 #include "support/scripted_progress.h"
+#include "support/textos_inteiros.h"
 #include "support/xsd.h"
 
 namespace anual_teste {
@@ -320,6 +324,45 @@ TEST_F(AnualFixture, ShowingOrHidingTheEntityPanelsAndButtonsMovesNoOtherControl
     for (const char* c : {"editempresa", "NENTIDADE", "btngerar", "RzBitbtn1", "BtnImp"})
         EXPECT_TRUE(lugares.visto(c)) << c;
     EXPECT_EQ(lugares.primeiro("RzBitbtn1"), lugares.primeiro("btngerar")) << "Cancela&r lies under the generate button";
+}
+
+// Opened in the main window its texts read whole in each state a clerk meets
+// it in, a long entity name and the log's long file names included, and
+// nothing empty lies under the buttons.
+TEST_F(AnualFixture, TextsReadWholeAtTheWindowsSizeInEveryState) {
+    entidade(3, "INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES PÚBLICOS MUNICIPAIS DE SÃO JOSÉ DO RIO PARDO", 30, "S");
+    TFrmAnual w;
+    w.resize(testsupport::areaDeModulo());
+    w.show();
+    struct Estado {
+        const char* nome;
+        std::function<void()> passo;
+    };
+    const Estado estados[] = {
+        {"nothing chosen", [] {}},
+        {"isolated package, the entity typed",
+         [&] {
+             testsupport::escolhe(w.ComboTipo, 0);
+             w.editempresa->setText("3");
+             w.editempresaExit();
+             ASSERT_FALSE(w.pnlNENTIDADE->isHidden());
+         }},
+        {"the balances ticked and a file logged",
+         [&] {
+             w.CkAnual->item(TFrmAnual::ITEM_BALANCOS)->setCheckState(Qt::Checked);
+             janela_geracao::insereLinhaLog(w.lstArqs, "REZERE_BALANCO_ISOLADO_2013_ENT_45103.XML", "1284",
+                                            "Balanços Anuais");
+         }},
+        {"joint package", [&] { testsupport::escolhe(w.ComboTipo, 1); }},
+    };
+    for (const Estado& e : estados) {
+        SCOPED_TRACE(e.nome);
+        e.passo();
+        EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::faixaSobBotoes(w), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+    w.close();
 }
 
 // The court's site items and a run as a user meets them on a screen, with

@@ -25,6 +25,7 @@
 #include "loading/ui/UPesqContratos.h"
 #include "loading/ui/UPesqFornecedor.h"
 #include "platform/inifile.h"
+#include "support/faixa_botoes.h"
 #include "support/instalacao.h"
 #include "support/qtapp.h"
 #include "support/scripted_prompts.h"
@@ -82,10 +83,12 @@ TEST_F(JanelasPesquisa, FornecedorLembraAOpcaoEntreDuasAberturas) {
     EXPECT_TRUE(w.RadioGroup2->isEnabled());
 }
 
-// At the window's own size the lookup's titles and values read whole.
+// At the window's own size the lookup's titles and values read whole, and
+// its status bar, empty before a search, is no band under the buttons.
 TEST_F(JanelasPesquisa, FornecedorComTextosInteiros) {
     TFrmPesqFornecedor w(nullptr, dm());
     w.show();
+    EXPECT_EQ(testsupport::faixaSobBotoes(w), std::vector<std::string>{});
     w.BitBtn3->click();
     ASSERT_EQ(w.DBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{});

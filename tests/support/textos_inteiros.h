@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSize>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
@@ -30,14 +31,23 @@
 
 namespace testsupport {
 
+// The size a module window (settings, monthly, annual, planning) opens at:
+// maximized in the main window's module area, on the least screen the
+// program is used on (1024 x 768), less the main window's button bar and
+// heading, its status bar and the frames.
+inline QSize areaDeModulo() { return QSize(1024 - 173 - 20, 768 - 71 - 24 - 60); }
+
 inline std::string nomeDe(const QWidget* w) {
     std::string n = w->objectName().toStdString();
     return n.empty() ? std::string(w->metaObject()->className()) : n;
 }
 
 // `valoresLivres`: views whose values may be cut (a long free text that
-// yields to the others), by object name.
-inline std::vector<std::string> textosCortados(QWidget& janela, const std::set<std::string>& valoresLivres = {}) {
+// yields to the others), by object name. `rolaDeLado`: views with more
+// columns than a screen shows, which scroll sideways with every title and
+// value whole.
+inline std::vector<std::string> textosCortados(QWidget& janela, const std::set<std::string>& valoresLivres = {},
+                                               const std::set<std::string>& rolaDeLado = {}) {
     QApplication::processEvents();
     if (janela.layout()) janela.layout()->activate();
     QApplication::processEvents();
@@ -68,7 +78,7 @@ inline std::vector<std::string> textosCortados(QWidget& janela, const std::set<s
             }
             // Every column in sight without scrolling.
             const int fim = h->length();
-            if (fim > v->viewport()->width() + 1)
+            if (fim > v->viewport()->width() + 1 && !rolaDeLado.count(nomeDe(v)))
                 cortados.push_back(nomeDe(v) + ": columns " + std::to_string(fim) + " wide in " +
                                    std::to_string(v->viewport()->width()));
         }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "planning/ui/UPesqProjativ.h"
 #include "planning/ui/UPesqPrograma.h"
 #include "platform/ui/qtprompts.h"
+#include "support/faixa_botoes.h"
 #include "support/qtapp.h"
 #include "support/textos_inteiros.h"
 
@@ -94,12 +96,33 @@ TEST_F(JanelaReenvio, TheCorrectionWindowsTextsReadWhole) {
     amb.db().execute("UPDATE TABPROJATIV SET REENVIO = 'S', TIPOREENVIO = 'I'");
     TFrmCadPlanej w;
     w.show();
+    // The status bar, empty while no type is chosen, is no band under the buttons.
+    EXPECT_EQ(testsupport::faixaSobBotoes(w), std::vector<std::string>{});
     for (int tipo : {int(TCadPlanej::PROGRAMAS), int(TCadPlanej::ACOES), int(TCadPlanej::INDICADORES)}) {
         w.COMBOTIPO->setCurrentIndex(tipo);
         EXPECT_GT(w.wwDBGrid1->model()->rowCount(), 0) << tipo;
         EXPECT_EQ(testsupport::textosCortados(w), std::vector<std::string>{}) << tipo;
     }
     w.close();
+}
+
+// The legislation editor at its own size with a law of the usual long
+// wording: its titles and short values read whole (the description yields),
+// and nothing empty lies under its buttons.
+TEST_F(JanelaReenvio, TheLegislationEditorsTextsReadWhole) {
+    amb.lei("2.347", "2013", "03 - LEI",
+            "Dispõe sobre as diretrizes para a elaboração e execução da Lei Orçamentária de 2014 e dá outras "
+            "providências");
+    TFrmCadLegis e;
+    e.show();
+    ASSERT_EQ(e.dslegis->rowCount(), 4);
+    EXPECT_EQ(testsupport::textosCortados(e, {"dBGrid1"}), std::vector<std::string>{});
+    // The values but the description's.
+    QAbstractItemView* v = e.dBGrid1;
+    QHeaderView* h = e.dBGrid1->horizontalHeader();
+    for (int c = 0; c < 5; ++c) EXPECT_GE(h->sectionSize(c), v->sizeHintForColumn(c)) << c;
+    EXPECT_EQ(testsupport::faixaSobBotoes(e), std::vector<std::string>{});
+    e.close();
 }
 
 TEST_F(JanelaReenvio, TheRemoveDialogHasItsThreeButtons) {
