@@ -20,6 +20,7 @@
 #include "support/scripted_prompts.h"
 #include "support/texto_salvo.h"
 #include "support/xsd.h"
+#include "support/fins_de_valor.h"
 
 namespace cadastros_teste {
 namespace {
@@ -996,13 +997,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A value typed with a stray tab, carriage return or NUL at its end is
 // trimmed like one with a trailing blank: the contract's type goes out as the
 // number, with no conversion error.
-struct CasoFimDoValor {
-    const char* nome;
-    std::string fim;
-};
-void PrintTo(const CasoFimDoValor& c, std::ostream* os) { *os << c.nome; }
 
-struct CadastrosFimDoValor : Cadastros, ::testing::WithParamInterface<CasoFimDoValor> {};
+struct CadastrosFimDoValor : Cadastros, ::testing::WithParamInterface<testsupport::FimDeValor> {};
 
 TEST_P(CadastrosFimDoValor, TipoDoContratoAparado) {
     db().execute("INSERT INTO CONTRATOS (CODIGO, ANO, TIPOCO, CODIF, EMPRESA) VALUES ('0001/13', '2013', ?, 5, 1)",
@@ -1018,10 +1014,7 @@ TEST_P(CadastrosFimDoValor, TipoDoContratoAparado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, CadastrosFimDoValor,
-                         ::testing::Values(CasoFimDoValor{"Branco", " "}, CasoFimDoValor{"Tabulacao", "\t"},
-                                           CasoFimDoValor{"RetornoDeCarro", "\r"},
-                                           CasoFimDoValor{"Nulo", std::string(1, '\0')}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         testsupport::finsDeValor(), testsupport::nomeDoFim);
 
 // A cancel confirmed between the kinds ends the call without a file.
 TEST_F(Cadastros, CancelamentoEntreOsTiposSemArquivo) {

@@ -18,6 +18,7 @@
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/xsd.h"
+#include "support/fins_de_valor.h"
 
 namespace conciliacao_teste {
 namespace {
@@ -349,12 +350,7 @@ TEST_F(EscritorConciliacao, DuasContasLocaisQueNaoFechamSaoNomeadasCadaUma) {
 
 // A description that ends in a blank, a tab, a carriage return or a NUL
 // goes out trimmed all the same.
-struct CasoFimDoHistorico {
-    const char* nome;
-    std::string fim;
-};
-void PrintTo(const CasoFimDoHistorico& c, std::ostream* os) { *os << c.nome; }
-struct ConciliacaoFimDoHistorico : EscritorConciliacao, ::testing::WithParamInterface<CasoFimDoHistorico> {};
+struct ConciliacaoFimDoHistorico : EscritorConciliacao, ::testing::WithParamInterface<testsupport::FimDeValor> {};
 
 TEST_P(ConciliacaoFimDoHistorico, HistoricoAparado) {
     bancaria({.conta = "1001-5", .contaXml = "55001", .saldoInicial = "100", .saldoBanco = "100"});
@@ -371,10 +367,7 @@ TEST_P(ConciliacaoFimDoHistorico, HistoricoAparado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, ConciliacaoFimDoHistorico,
-                         ::testing::Values(CasoFimDoHistorico{"Branco", " "}, CasoFimDoHistorico{"Tabulacao", "\t"},
-                                           CasoFimDoHistorico{"RetornoDeCarro", "\r"},
-                                           CasoFimDoHistorico{"Nulo", std::string(1, '\0')}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         testsupport::finsDeValor(), testsupport::nomeDoFim);
 
 // A one-cent difference either way and the text of a difference.
 struct CasoDiferenca {

@@ -13,6 +13,7 @@
 #include "fixture_planejamento.h"
 #include "platform/silentabort.h"
 #include "support/xsd.h"
+#include "support/fins_de_valor.h"
 
 namespace plano_teste {
 namespace {
@@ -208,15 +209,10 @@ namespace {
 
 // A program's type holding nothing but a blank, a tab, a carriage return or
 // a NUL is empty after trimming, all alike: its line, and no type written.
-struct CasoTipoSoFim {
-    const char* nome;
-    std::string tipo;
-};
-void PrintTo(const CasoTipoSoFim& c, std::ostream* os) { *os << c.nome; }
-struct TipoSoFim : Cadastro, ::testing::WithParamInterface<CasoTipoSoFim> {};
+struct TipoSoFim : Cadastro, ::testing::WithParamInterface<testsupport::FimDeValor> {};
 
 TEST_P(TipoSoFim, VazioDepoisDeAparado) {
-    amb.db().execute("UPDATE TABPROGRAMA SET TIPO = ? WHERE PROGRAMA = '0002'", {Value(GetParam().tipo)});
+    amb.db().execute("UPDATE TABPROGRAMA SET TIPO = ? WHERE PROGRAMA = '0002'", {Value(GetParam().fim)});
     ASSERT_EQ(amb.db().scalar("SELECT CHAR_LENGTH(TIPO) FROM TABPROGRAMA WHERE PROGRAMA = '0002'").asInt(), 1);
     const TFimPlanejamento fim = roda(0, -1);
     ASSERT_EQ(fim.arquivos, 1);
@@ -230,10 +226,7 @@ TEST_P(TipoSoFim, VazioDepoisDeAparado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, TipoSoFim,
-                         ::testing::Values(CasoTipoSoFim{"Branco", " "}, CasoTipoSoFim{"Tabulacao", "\t"},
-                                           CasoTipoSoFim{"RetornoDeCarro", "\r"},
-                                           CasoTipoSoFim{"Nulo", std::string(1, '\0')}),
-                         [](const auto& i) { return std::string(i.param.nome); });
+                         testsupport::finsDeValor(), testsupport::nomeDoFim);
 
 TEST_F(Cadastro, QuotesInNamesAndNumbersChangeNoStatement) {
     amb.db().execute("INSERT INTO LEGIS_REZERE (NUMERO, ANO, TIPO, DTPUBL, DTVIGE, DESCRICAO, REENVIO) VALUES "

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/monthly/contas_correntes/fixture.h"
+#include "support/fins_de_valor.h"
 
 namespace cc_teste {
 namespace {
@@ -70,12 +71,7 @@ TEST_F(CcTipos13Vazios, LinhaCarregadaSemCodigoDeAplicacaoSemElemento) {
 // The split of the application code typed with a blank, a tab, a carriage
 // return or a NUL at its end: the code is the group and the trimmed split,
 // in the table and in the document.
-struct CasoFimDoDesdobro {
-    const char* nome;
-    std::string fim;
-};
-void PrintTo(const CasoFimDoDesdobro& c, std::ostream* os) { *os << c.nome; }
-struct CcFimDoDesdobro : Base, ::testing::WithParamInterface<CasoFimDoDesdobro> {};
+struct CcFimDoDesdobro : Base, ::testing::WithParamInterface<testsupport::FimDeValor> {};
 
 TEST_P(CcFimDoDesdobro, CodigoDeAplicacaoAparado) {
     lanca(1, "111110100", Date{2013, 3, 5}, 4, "10", "0",
@@ -91,10 +87,7 @@ TEST_P(CcFimDoDesdobro, CodigoDeAplicacaoAparado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, CcFimDoDesdobro,
-                         ::testing::Values(CasoFimDoDesdobro{"Branco", " "}, CasoFimDoDesdobro{"Tabulacao", "\t"},
-                                           CasoFimDoDesdobro{"RetornoDeCarro", "\r"},
-                                           CasoFimDoDesdobro{"Nulo", std::string(1, '\0')}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         testsupport::finsDeValor(), testsupport::nomeDoFim);
 
 }  // namespace
 }  // namespace cc_teste
