@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <utility>
@@ -281,15 +282,21 @@ struct ReferenciaLoa : ::testing::TestWithParam<Caso> {
         return esperado;
     }
 
+    // The writer run on the updated LOA of the case's quadrimester.
+    std::unique_ptr<TGeracaoPlanejamento> geraLoaAtual() {
+        auto g = std::make_unique<TGeracaoPlanejamento>(amb.dm(), nullptr, nullptr, &amb.progresso);
+        g->COMBOTIPO = 1;
+        g->RzMes = GetParam().fechamento.month / 4 - 1;
+        g->RzCheckList1 = {false, false, false, true, false};
+        g->btngerarClick();
+        return g;
+    }
+
     // The updated LOA the writer saves for the case's quadrimester, read back
     // in the form above: continued programs first, then the others.
     Linhas escritoNoArquivo() {
         const Caso& c = GetParam();
-        auto g = std::make_unique<TGeracaoPlanejamento>(amb.dm(), nullptr, nullptr, &amb.progresso);
-        g->COMBOTIPO = 1;
-        g->RzMes = c.fechamento.month / 4 - 1;
-        g->RzCheckList1 = {false, false, false, true, false};
-        g->btngerarClick();
+        const auto g = geraLoaAtual();
         const fs::path f =
             amb.saida / ("REZERE_LOA_ATUALIZADO_2013_0" + std::to_string(c.fechamento.month / 4) + "QUAD_A.XML");
         EXPECT_TRUE(fs::exists(f)) << ::testing::PrintToString(g->Memo1());
@@ -383,6 +390,16 @@ TEST_P(ReferenciaLoa, ProgramsIndicatorsAndActionsAsTheirStatements) {
     const Linhas esperado = esperadoDasConsultas();
     EXPECT_GE(esperado.size(), 20u);
     EXPECT_EQ(escritoNoArquivo(), esperado);
+
+    // An indicator of the plan on the lettered number: the writer refuses,
+    // naming the number as the programs' statement shows it.
+    meta(db, 30, 20, "Meta do 10A", "un", 5, "NV", 1);
+    const Linhas log = geraLoaAtual()->Memo1();
+    const std::string recusa = " não é um número inteiro válido (o código do programa deve ter só algarismos, "
+                               "sem brancos)";
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "ERRO: '10A'" + recusa) != log.end() ||
+                std::find(log.begin(), log.end(), "ERRO: '10a'" + recusa) != log.end())
+        << ::testing::PrintToString(log);
 }
 
 // The updated LOA as written: each program of its programs' statement, in
