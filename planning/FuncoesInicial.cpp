@@ -1053,30 +1053,6 @@ std::map<std::string, std::string> FuncoesInicial::TIPOS_PROGRAMA() {
 
 namespace {
 
-// The updated LOA's actions of every program at once: the statement each
-// program asked, without the program, which comes first in its groups and
-// its order. What each group's subquery summed (the entries up to the date of
-// every line of the group's codes, program, function, subfunction and
-// action) is summed by the grouping itself: each line (L) brings its
-// allotment when the statement lists it, and its own entries when no part of
-// its key is null, as the subquery's equalities want; a group is listed when
-// one of its lines is.
-const char* const kAcoesLoa =
-    "SELECT L.PROGRAMA, L.UG, L.UO, L.UE, L.FUNCAO, L.SUBFUNCAO, L.PROJATIV, SUM(CASE WHEN L.LISTADA = 1 THEN L.DOTAC "
-    "END) + COALESCE(SUM(CASE WHEN L.UG IS NOT NULL AND L.UO IS NOT NULL AND L.UE IS NOT NULL AND L.PROGRAMA IS NOT "
-    "NULL AND L.FUNCAO IS NOT NULL AND L.SUBFUNCAO IS NOT NULL AND L.PROJATIV IS NOT NULL THEN L.VALOR END),0) AS "
-    "SALDO FROM (SELECT A.PROGRAMA, B.CODREZERE AS UG, C.CODREZERE AS UO, D.CODREZERE AS UE, A.FUNCAO, A.SUBFUNCAO, "
-    "A.PROJATIV, A.DOTAC, (SELECT SUM(Z.VALOR) FROM DESALD Z WHERE Z.FICHA = A.FICHA AND Z.DTLAN <= @D) AS VALOR, "
-    "CASE WHEN A.DOTAC <> 0 OR (A.DOTAC = 0 AND EXISTS(SELECT Z.FICHA FROM DESALD Z WHERE Z.FICHA = A.FICHA AND "
-    "Z.DTLAN <= @D)) THEN 1 ELSE 0 END AS LISTADA FROM DESDIS A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
-    "INNER JOIN TABORGAO C ON C.PODER = A.PODER AND C.ORGAO = A.ORGAO INNER JOIN TABUNIDADE D ON D.PODER = A.PODER "
-    "AND D.ORGAO = A.ORGAO AND D.UNIDADE = A.UNIDADE WHERE A.EXTRA = 'N') L GROUP BY 1,2,3,4,5,6,7 HAVING "
-    "MAX(L.LISTADA) = 1";
-
-}  // namespace
-
-namespace {
-
 // The six sums of Annex 18 over entries Z of lines Y, each the sum of the
 // entries of its kind (null when there is none), the annulments in two parts:
 // the entries' own sign, and the negative ones whose sign turns.
@@ -1128,91 +1104,6 @@ plat::ResultSet FuncoesInicial::TOTAIS_ANEXO18(const Date& fechamento) {
 }
 
 namespace {
-
-// The updated LOA's programs of one type (@T) at the closing date (@D): the
-// program statement's groups, their lines' programs with the name and type
-// of the register, numbered in the statement's order (RP).
-const char* const kGruposProgramaLoa =
-    "GP AS (SELECT A.PROGRAMA, P.NOME, P.TIPO, SUM(A.DOTAC) AS DOTAC FROM DESDIS A INNER JOIN TABPROGRAMA P ON "
-    "P.PROGRAMA=A.PROGRAMA WHERE A.EXTRA = 'N' AND P.TIPO = @T AND (A.DOTAC <> 0 or EXISTS (SELECT H.NLANC FROM "
-    "DESALD H WHERE H.FICHA = A.FICHA AND H.DTLAN <= @D)) GROUP BY A.PROGRAMA, P.NOME, P.TIPO), "
-    "G AS (SELECT GP.PROGRAMA, GP.NOME, GP.TIPO, GP.DOTAC, DENSE_RANK() OVER (ORDER BY GP.PROGRAMA, GP.NOME) AS RP "
-    "FROM GP)";
-
-// Every program's indicators at the cut (@C) with their alterations, the
-// indicator and its alterations summed by the indicator's code (IA), then
-// the number of the program whose number the plan program's number equals
-// (PI): the program's number is pasted into the indicators' statement, so
-// it is compared as the plan's column compares a text. (A union's column
-// takes the first branch's collation: the plan's column comes first.)
-const char* const kIndicadoresProgramaLoa =
-    "IA AS (SELECT X.PROGRAMA, X.CODMETA, MAX(X.DESCRICAO) AS DESCRICAO, MAX(X.UNIDADE) AS UNIDADE, @SI FROM "
-    "(@IX) X GROUP BY X.CODMETA, X.PROGRAMA HAVING MAX(X.INDICADOR) = 1), "
-    "PI AS (SELECT MAX(U.RP) OVER (PARTITION BY U.CHAVE) AS RPI, U.* FROM (SELECT CAST(NULL AS BIGINT) AS RP, "
-    "IA.PROGRAMA AS CHAVE, 1 AS LINHA, IA.CODMETA, IA.DESCRICAO, IA.UNIDADE, @VI FROM IA UNION ALL SELECT G.RP, "
-    "CAST(G.PROGRAMA AS VARCHAR(255)), 0, NULL, NULL, NULL, @NI, @NA FROM G) U)";
-
-// Every program's actions: the lines' actions of its number (as the
-// actions' statement takes the program's number, compared as the lines'
-// column compares), each with the number and the text of its program (PA).
-const char* const kAcoesProgramaLoa =
-    "PA AS (SELECT MAX(U.RP) OVER (PARTITION BY U.PROGRAMA) AS RPA, MAX(U.TEXTO) OVER (PARTITION BY U.PROGRAMA) AS "
-    "PROGRAMAG, U.* FROM (SELECT G.RP, G.PROGRAMA, G.PROGRAMA AS TEXTO, 0 AS LINHA, CAST(NULL AS INTEGER) AS UG, "
-    "CAST(NULL AS INTEGER) AS UO, CAST(NULL AS INTEGER) AS UE, CAST(NULL AS VARCHAR(1)) AS FUNCAO, CAST(NULL AS "
-    "VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS SALDO FROM G "
-    "UNION ALL SELECT NULL, ACO.PROGRAMA, NULL, 2, ACO.UG, ACO.UO, ACO.UE, ACO.FUNCAO, ACO.SUBFUNCAO, ACO.PROJATIV, "
-    "ACO.SALDO FROM ACO) U)";
-
-// A program's row: the entity and location of its first line and its
-// balance, asked once per program, not per line and per entry; the
-// entries' condition that the first line of the entry's program and of the
-// program's have the same entity and location holds exactly when both are
-// known, the two programs being equal.
-const char* const kLinhaProgramaLoa =
-    "SELECT F.RP, 0 AS LINHA, F.PROGRAMA, F.NOME, F.TIPO, F.EMPRESA, F.CODLO, CAST(COALESCE(F.DOTAC,0) + (SELECT "
-    "COALESCE(SUM(Z.VALOR),0) FROM DESALD Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN TABPROGRAMA W ON "
-    "W.PROGRAMA = Y.PROGRAMA WHERE F.EMPRESA IS NOT NULL AND F.CODLO IS NOT NULL AND Y.PROGRAMA = F.PROGRAMA AND "
-    "W.TIPO = F.TIPO AND Y.EXTRA = 'N' AND Z.DTLAN <= @D) AS NUMERIC(14,2)) AS SALDO, CAST(NULL AS INTEGER) AS "
-    "CODMETA, CAST(NULL AS VARCHAR(1)) AS DESCRICAO, CAST(NULL AS VARCHAR(1)) AS UNIDADE, @NI, @NA, CAST(NULL AS "
-    "INTEGER) AS UG, CAST(NULL AS INTEGER) AS UO, CAST(NULL AS INTEGER) AS UE, CAST(NULL AS VARCHAR(1)) AS FUNCAO, "
-    "CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL AS NUMERIC(18,2)) AS "
-    "SALDOACAO, CAST(NULL AS NUMERIC(18,2)) AS SALDOMETA FROM (SELECT G.*, (SELECT FIRST 1 K.EMPRESA FROM DESDIS K "
-    "WHERE G.PROGRAMA=K.PROGRAMA) AS EMPRESA, (SELECT FIRST 1 J.CODLO FROM DESDIS J WHERE J.PROGRAMA=G.PROGRAMA) AS "
-    "CODLO FROM G) F";
-
-// The columns of the program's row, null.
-const char* const kNulosPrograma =
-    "CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS INTEGER), "
-    "CAST(NULL AS VARCHAR(1)), CAST(NULL AS NUMERIC(18,2))";
-
-const char* const kLinhasIndicadorLoa =
-    "SELECT PI.RPI, 1, @NP, PI.CODMETA, PI.DESCRICAO, PI.UNIDADE, @CI, CAST(NULL AS INTEGER), CAST(NULL AS "
-    "INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), "
-    "CAST(NULL AS NUMERIC(18,2)), CAST(NULL AS NUMERIC(18,2)) FROM PI WHERE PI.LINHA = 1 AND PI.RPI IS NOT NULL";
-
-// An action with the target of its key: the target statement with the
-// action's codes, function, subfunction and action and its program's number
-// pasted in, as the plan's columns compare them.
-const char* const kLinhasAcaoLoa =
-    "SELECT PA.RPA, 2, @NP, CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)), @NI, @NA, "
-    "PA.UG, PA.UO, PA.UE, PA.FUNCAO, PA.SUBFUNCAO, PA.PROJATIV, PA.SALDO, COALESCE((SELECT "
-    "CAST(COALESCE(SUM(A.@M),0) AS NUMERIC(14,2)) + (select CAST(COALESCE(SUM(H.@M),0) AS NUMERIC(14,2)) FROM "
-    "PPA_ACAOALT H INNER JOIN PPA_ACOES E ON E.CODACAO = H.CODACAO INNER JOIN TABEMPRESA TE ON TE.EMPRESA = "
-    "E.EMPRESA INNER JOIN TABORGAO TOR ON TOR.PODER = E.PODER AND TOR.ORGAO = E.ORGAO INNER JOIN TABUNIDADE TU ON "
-    "TU.PODER = E.PODER AND TU.ORGAO = E.ORGAO AND TU.UNIDADE = E.UNIDADE INNER JOIN PPA_PROGRAMA P ON P.CODPROG = "
-    "E.CODPROG INNER JOIN PPA_CADASTRO L ON L.CODLEI = H.CODLEI WHERE TE.CODREZERE = C.CODREZERE AND TOR.CODREZERE "
-    "= D.CODREZERE AND TU.CODREZERE = F.CODREZERE AND E.FUNCAO = A.FUNCAO AND E.SUBFUNCAO = A.SUBFUNCAO AND "
-    "P.PROGRAMA = B.PROGRAMA AND E.PROJATIV = A.PROJATIV AND L.DTINIALT <= @D) AS SALDOMETA FROM PPA_ACOES A INNER "
-    "JOIN PPA_PROGRAMA B ON B.CODPROG = A.CODPROG INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN "
-    "TABORGAO D ON D.PODER = A.PODER AND D.ORGAO = A.ORGAO INNER JOIN TABUNIDADE F ON F.PODER = A.PODER AND F.ORGAO "
-    "= A.ORGAO AND F.UNIDADE = A.UNIDADE WHERE C.CODREZERE = PA.UG AND D.CODREZERE = PA.UO AND F.CODREZERE = PA.UE "
-    "AND A.FUNCAO = CAST(PA.FUNCAO AS VARCHAR(255)) AND A.SUBFUNCAO = CAST(PA.SUBFUNCAO AS VARCHAR(255)) AND "
-    "B.PROGRAMA = CAST(PA.PROGRAMAG AS VARCHAR(255)) AND A.PROJATIV = CAST(PA.PROJATIV AS VARCHAR(255)) AND "
-    "(A.TIPO_LANC = 'NV' or (A.TIPO_LANC = 'IN' AND EXISTS (select Z.CODLEI FROM PPA_CADASTRO Z WHERE Z.DTINIALT <= "
-    "@D AND Z.CODLEI = A.CODLEI))) AND NOT EXISTS (SELECT Y.CODACAO FROM PPA_ACAOALT Y INNER JOIN PPA_CADASTRO W ON "
-    "W.CODLEI = Y.CODLEI WHERE W.DTINIALT <= @D AND Y.situacao = 'EX' AND Y.CODACAO = A.CODACAO) group by "
-    "C.CODREZERE, D.CODREZERE, F.CODREZERE, a.funcao, a.subfuncao, b.programa, a.projativ), 0) FROM PA WHERE "
-    "PA.LINHA = 2 AND PA.RPA IS NOT NULL";
 
 std::string nulos(const char* prefixo) {
     std::string c;
@@ -1274,43 +1165,6 @@ std::string comIndicadores(std::string sql) {
     sql = substitui(sql, "@NA", nulos("ALT_"));
     return substitui(sql, "@CI", substitui(colunas, "IA.", "PI."));
 }
-
-}  // namespace
-
-std::vector<FuncoesInicial::ProgramaLOA> FuncoesInicial::PROGRAMAS_LOA(const Date& fechamento,
-                                                                       const std::string& tipo,
-                                                                       const std::string& meta) {
-    Cronometro c(medida("PROGRAMAS_LOA"), rotina_, "PROGRAMAS_LOA");
-    // "@M" one of four fixed column names.
-    if (meta != "META1" && meta != "META2" && meta != "META3" && meta != "META4")
-        throw std::runtime_error("Dynamic SQL Error: Column unknown " + meta);
-    // Each program's row, then its indicators, then its actions: every
-    // match made by the engine, the rows of one program together.
-    const std::string sql = comIndicadores(
-        substitui(std::string("WITH ") + kGruposProgramaLoa + ", " + kIndicadoresProgramaLoa + ", ACO AS (" +
-                      kAcoesLoa + "), " + kAcoesProgramaLoa + " " + kLinhaProgramaLoa + " UNION ALL " +
-                      kLinhasIndicadorLoa + " UNION ALL " + kLinhasAcaoLoa +
-                      " ORDER BY 1, 2, 9, 10, 11, 24, 25, 26, 27, 28, 29",
-                  "@NP", kNulosPrograma));
-    const Value data(fechamento);
-    const Comando cmd = prepara(sql, {{'D', data}, {'C', data}, {'T', Value(tipo)}}, meta);
-    std::vector<ProgramaLOA> programas;
-    for (const auto& r : seleciona(cmd.sql, cmd.params).rows) {
-        const int64_t linha = r[1].asInt();
-        if (linha == 0) {
-            programas.push_back({r[5], r[2], r[3], r[4], r[6], r[7], {}, {}});
-        } else if (programas.empty()) {
-            continue;  // a program's row comes before its indicators and actions
-        } else if (linha == 1) {
-            guardaIndicador(programas.back().indicadores, r, 9);
-        } else {
-            programas.back().acoes.push_back({r[23], r[24], r[25], r[26], r[27], r[28], r[29], r[30]});
-        }
-    }
-    return programas;
-}
-
-namespace {
 
 // The initial LOA's programs (S), numbered in their statement's order (RP).
 // The same numbers from the lines' programs and types alone (GL), for the

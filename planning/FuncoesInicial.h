@@ -93,27 +93,6 @@ public:
         plat::Value descricao, unidade;
         std::array<plat::Money, 6> valores;  // INDICER, INDICEF, ANO1..ANO4
     };
-    // An action of the updated LOA with the physical target of its key in
-    // the LDO's year (0 when the plan has none).
-    struct AcaoLOA {
-        plat::Value ug, uo, ue, funcao, subfuncao, projativ, saldo, saldoMeta;
-    };
-    // A program of the updated LOA: the entity and location of its first
-    // line, its allotment and entries, its indicators at the closing date
-    // and its actions, as the program's statement and the statements it
-    // runs for it give them.
-    struct ProgramaLOA {
-        plat::Value empresa, programa, nome, tipo, codlo, saldo;
-        std::vector<Indicador> indicadores;  // those whose values are not all zero
-        std::vector<AcaoLOA> acoes;
-    };
-    // The updated LOA's programs of one type ('P' continued, 'A' not) at the
-    // closing date, in the order of the program number, each with its
-    // indicators and its actions (`meta` the target column of the LDO's
-    // year, "META1" to "META4"). One statement: the engine matches every
-    // program with its rows, and each program's rows follow it.
-    std::vector<ProgramaLOA> PROGRAMAS_LOA(const plat::Date& fechamento, const std::string& tipo,
-                                           const std::string& meta);
     // The initial LOA's data at once, every match made by the engine:
     // CdsPrograma, CdsDadosAcao and Sumario as CARREGA_PROGRAMAS_ORCAMENTO
     // and CARREGA_METAS_ACAO fill them (the keys in the order of their

@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <regex>
+#include <utility>
 
 #include "fixture_planejamento.h"
 #include "app/rotinas.h"
@@ -82,7 +85,6 @@ std::string t(const Value& v) {
     if (v.isMoney()) return v.asMoney().toString(2);
     return v.asString();
 }
-std::string t(const Money& m) { return m.toString(2); }
 
 // Annex 18 of the updated LOA: every decree with its sums, and the totals.
 const char* const S12 =
@@ -223,19 +225,123 @@ struct ReferenciaLoa : ::testing::TestWithParam<Caso> {
             }
         }
     }
+
+    // The updated LOA's programs as their statements give them: each row of
+    // the programs' statement of either type ("P" first), in its order, with
+    // its type and balance; the indicators the indicator statements give its
+    // number with their recent and future index, one blank for none; and the
+    // actions the actions' statement gives its number, in that statement's
+    // order, each with its codes (0 for none), function, subfunction, action,
+    // the target its target statement gives and its balance.
+    Linhas esperadoDasConsultas() {
+        const Caso& c = GetParam();
+        TDM& dm = amb.dm();
+        char corte[11];
+        std::snprintf(corte, sizeof corte, "%02d.%02d.%04d", c.fechamento.day, c.fechamento.month,
+                      c.fechamento.year);
+        // The target column of the plan's year the writer takes, and the
+        // indicators' names as it writes them.
+        const std::string colunaMeta = CAMPO_ANO_LDO(db, "META");
+        // The indicator's recent and future index: the columns before and of
+        // the plan's year.
+        const std::map<std::string, std::pair<const char*, const char*>> indices = {
+            {"ANO1", {"INDICER", "ANO1"}}, {"ANO2", {"ANO1", "ANO2"}}, {"ANO3", {"ANO2", "ANO3"}},
+            {"ANO4", {"ANO3", "ANO4"}}};
+        const auto [recente, futuro] = indices.at(CAMPO_ANO_LDO(db, "CAMPO"));
+        auto indice = [&](const char* coluna) {
+            const Value v = dm.CdsMetasPPA.fieldByName(coluna).value();
+            return v.isNull() ? std::string("0") : v.asString();
+        };
+        // A null code written as 0, a null text as empty.
+        auto unidade = [](const Value& v) { return v.isNull() ? std::string("0") : t(v); };
+        auto textoDe = [](const Value& v) { return v.isNull() ? std::string() : t(v); };
+        Linhas esperado;
+        for (const char* tipo : {"P", "A"})
+            for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
+                const std::string programa = r[1].asString();
+                esperado.push_back(programa + "|" + t(r[5]) + "|" + tipo);
+                referencia_planejamento::CARREGA_METAS_PROGRAMA(dm, programa, corte);
+                plat::ClientDataSet& m = dm.CdsMetasPPA;
+                if (m.isEmpty()) esperado.push_back("  |0|0");
+                for (m.first(); !m.eof(); m.next())
+                    esperado.push_back("  " + TIRA_ACENTOS(t(m.fieldByName("INDICADOR").value())) + "|" +
+                                       indice(recente) + "|" + indice(futuro));
+                for (const auto& a : roda(db, S7, c.fechamento, {r[1]}).rows) {
+                    // The codes as the statement pastes them; a null one matches nothing.
+                    auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
+                    const plat::ResultSet mt =
+                        roda(db, S8(colunaMeta), c.fechamento,
+                             {codigo(a[1]), codigo(a[2]), codigo(a[3]), a[4], a[5], Value(programa), a[6]});
+                    const Money meta = mt.empty() || mt.rows[0][0].isNull() ? Money() : mt.rows[0][0].asMoney();
+                    esperado.push_back("    " + unidade(a[1]) + "|" + unidade(a[2]) + "|" + unidade(a[3]) + "|" +
+                                       textoDe(a[4]) + "|" + textoDe(a[5]) + "|" + textoDe(a[6]) + "|" +
+                                       meta.toString() + "|" +
+                                       (a[7].isNull() ? Money() : a[7].asMoney()).toString(2));
+                }
+            }
+        return esperado;
+    }
+
+    // The writer run on the updated LOA of the case's quadrimester.
+    std::unique_ptr<TGeracaoPlanejamento> geraLoaAtual() {
+        auto g = std::make_unique<TGeracaoPlanejamento>(amb.dm(), nullptr, nullptr, &amb.progresso);
+        g->COMBOTIPO = 1;
+        g->RzMes = GetParam().fechamento.month / 4 - 1;
+        g->RzCheckList1 = {false, false, false, true, false};
+        g->btngerarClick();
+        return g;
+    }
+
+    // The updated LOA the writer saves for the case's quadrimester, read back
+    // in the form above: continued programs first, then the others.
+    Linhas escritoNoArquivo() {
+        const Caso& c = GetParam();
+        const auto g = geraLoaAtual();
+        const fs::path f =
+            amb.saida / ("REZERE_LOA_ATUALIZADO_2013_0" + std::to_string(c.fechamento.month / 4) + "QUAD_A.XML");
+        EXPECT_TRUE(fs::exists(f)) << ::testing::PrintToString(g->Memo1());
+        if (!fs::exists(f)) return {};
+        const std::string x = testsupport::readFile(f);
+        auto campo = [](const std::string& trecho, const char* tag) {
+            std::smatch m;
+            const std::regex e(std::string("<") + tag + ">([^<]*)</" + tag + ">|<" + tag + "/>");
+            return std::regex_search(trecho, m, e) ? m[1].str() : std::string();
+        };
+        auto trechos = [](const std::string& texto, const std::string& tag) {
+            std::vector<std::string> v;
+            const std::string a = "<" + tag + ">", b = "</" + tag + ">";
+            for (size_t p = texto.find(a); p != std::string::npos; p = texto.find(a, p + 1))
+                v.push_back(texto.substr(p, texto.find(b, p) - p));
+            return v;
+        };
+        Linhas obtido;
+        for (const auto& [lista, tipo] : {std::pair{"ProgramaContinuadoAnual", "P"},
+                                          std::pair{"ProgramaNaoContinuado", "A"}})
+            for (const std::string& p : trechos(x, lista)) {
+                obtido.push_back(campo(p, "CodigoPrograma") + "|" + campo(p, "CustoAnualPrograma") + "|" + tipo);
+                for (const std::string& i : trechos(p, "IndicadorAnual"))
+                    obtido.push_back("  " + campo(i, "NomeIndicador") + "|" + campo(i, "IndiceRecente") + "|" +
+                                     campo(i, "IndiceFuturo"));
+                for (const std::string& a : trechos(p, "AcaoDoProgramaLOA"))
+                    obtido.push_back("    " + campo(a, "gen:Orgao") + "|" + campo(a, "gen:UO") + "|" +
+                                     campo(a, "gen:UE") + "|" + campo(a, "FuncaoGoverno") + "|" +
+                                     campo(a, "SubfuncaoGoverno") + "|" + campo(a, "CodigoAcao") + "|" +
+                                     campo(a, "QuantidadeMetaFisica") + "|" + campo(a, "ValorCustoFinanceiro"));
+            }
+        return obtido;
+    }
 };
 
-// The updated LOA's programs of either type, each with its indicators and
-// its actions with their targets, read at once, against the statements the
-// writer runs for them: the programs' statement, then for each of its rows
-// the indicator statements and the actions' statement of its program as
-// written, and the target statement of each action with the action's key.
-// Besides the budget of every kind: lines of a program written with a blank
-// at the end, keys with a null part, a program written in two cases on the
-// lines and in the plan, one written with a blank at the end or at the
-// start, an action written in two cases.
+// The updated LOA's programs of either type as written, each with its
+// indicators and its actions with their targets, against the statements
+// the writer runs for them: the programs' statement, then for each of its
+// rows the indicator statements and the actions' statement of its program
+// as written, and the target statement of each action with the action's
+// key. Besides the budget of every kind: lines of a program written with a
+// blank at the end, keys with a null part, a program written in two cases
+// on the lines and in the plan, one written with a blank at the end or at
+// the start, an action written in two cases.
 TEST_P(ReferenciaLoa, ProgramsIndicatorsAndActionsAsTheirStatements) {
-    const Caso& c = GetParam();
     ficha(40, 1, "0004 ", "04", "2003", Value(11), Value());
     ficha(41, 1, "0004 ", "04", "2004", Value(12), Value());
     lancamento(40, Value("1001"), 1, "3", d(2013, 2, 11));
@@ -258,8 +364,9 @@ TEST_P(ReferenciaLoa, ProgramsIndicatorsAndActionsAsTheirStatements) {
     db.execute("UPDATE PPA_ACOES SET UNIDADE = '07' WHERE CODACAO = 131");
     acaoAlt(db, 131, 4, 11, "AL", 1);
     // Program 10A: lines written '10a' and '10A', plan programs of both
-    // writings with an indicator and an action each, and an action code
-    // written in two cases.
+    // writings with an action each, and an action code written in two
+    // cases. A number with letters has no indicators in the plan: the
+    // writer refuses one that has, its program key being a whole number.
     tabprograma(db, "10A", "Dez A", "P", "1", "");
     ficha(50, 1, "10a", "04", "2001", Value(100), Value());
     ficha(51, 1, "10A", "04", "2002", Value(200), Value());
@@ -271,8 +378,6 @@ TEST_P(ReferenciaLoa, ProgramsIndicatorsAndActionsAsTheirStatements) {
     acao(db, 140, 20, "2002", "NV", 1, 1);
     acao(db, 141, 21, "2001", "NV", 1, 1);
     acao(db, 142, 20, "a001", "NV", 1, 1);
-    meta(db, 30, 20, "Meta do 10A", "un", 5, "NV", 1);
-    meta(db, 31, 21, "Meta do 10a", "un", 6, "NV", 1);
     // Program 10B of type A: lines written with a blank at the end, and at
     // the start (another program).
     tabprograma(db, "10B", "Dez B", "A", "1", "");
@@ -281,54 +386,20 @@ TEST_P(ReferenciaLoa, ProgramsIndicatorsAndActionsAsTheirStatements) {
     ficha(55, 1, " 10B", "04", "2003", Value(60), Value());
     programa(db, 22, "10B", "NV", 1);
     acao(db, 143, 22, "2001", "NV", 1, 1);
-    meta(db, 32, 22, "Meta do 10B", "un", 7, "NV", 1);
 
-    TDM& dm = amb.dm();
-    char corte[11];
-    std::snprintf(corte, sizeof corte, "%02d.%02d.%04d", c.fechamento.day, c.fechamento.month, c.fechamento.year);
-    FuncoesInicial funcoes(dm);
-    for (const char* tipo : {"P", "A"}) {
-        Linhas esperado, obtido;
-        for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
-            std::string l;
-            for (const Value& v : r) l += t(v) + "|";
-            esperado.push_back(l);
-            const std::string programa = r[1].asString();
-            referencia_planejamento::CARREGA_METAS_PROGRAMA(dm, programa, corte);
-            plat::ClientDataSet& m = dm.CdsMetasPPA;
-            for (m.first(); !m.eof(); m.next()) {
-                std::string i = "  " + t(m.fieldByName("INDICADOR").value()) + "|" +
-                                t(m.fieldByName("UNIDADEMEDIDA").value());
-                for (const char* v : {"INDICER", "INDICEF", "ANO1", "ANO2", "ANO3", "ANO4"})
-                    i += "|" + t(m.fieldByName(v).value());
-                esperado.push_back(i);
-            }
-            for (const auto& a : roda(db, S7, c.fechamento, {r[1]}).rows) {
-                // The codes as the statement pastes them; a null one matches nothing.
-                auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
-                const plat::ResultSet mt =
-                    roda(db, S8(c.meta), c.fechamento,
-                         {codigo(a[1]), codigo(a[2]), codigo(a[3]), a[4], a[5], Value(programa), a[6]});
-                esperado.push_back("    " + t(a[1]) + "|" + t(a[2]) + "|" + t(a[3]) + "|" + t(a[4]) + "|" +
-                                   t(a[5]) + "|" + t(a[6]) + "|" + t(a[7]) + "|" +
-                                   (mt.empty() ? "0.00" : t(mt.rows[0][0])));
-            }
-        }
-        for (const FuncoesInicial::ProgramaLOA& p : funcoes.PROGRAMAS_LOA(c.fechamento, tipo, c.meta)) {
-            obtido.push_back(t(p.empresa) + "|" + t(p.programa) + "|" + t(p.nome) + "|" + t(p.tipo) + "|" +
-                             t(p.codlo) + "|" + t(p.saldo) + "|");
-            for (const FuncoesInicial::Indicador& i : p.indicadores) {
-                std::string l = "  " + t(i.descricao) + "|" + t(i.unidade);
-                for (const Money& v : i.valores) l += "|" + t(v);
-                obtido.push_back(l);
-            }
-            for (const FuncoesInicial::AcaoLOA& a : p.acoes)
-                obtido.push_back("    " + t(a.ug) + "|" + t(a.uo) + "|" + t(a.ue) + "|" + t(a.funcao) + "|" +
-                                 t(a.subfuncao) + "|" + t(a.projativ) + "|" + t(a.saldo) + "|" + t(a.saldoMeta));
-        }
-        EXPECT_GE(esperado.size(), 3u) << tipo;
-        EXPECT_EQ(obtido, esperado) << tipo;
-    }
+    const Linhas esperado = esperadoDasConsultas();
+    EXPECT_GE(esperado.size(), 20u);
+    EXPECT_EQ(escritoNoArquivo(), esperado);
+
+    // An indicator of the plan on the lettered number: the writer refuses,
+    // naming the number as the programs' statement shows it.
+    meta(db, 30, 20, "Meta do 10A", "un", 5, "NV", 1);
+    const Linhas log = geraLoaAtual()->Memo1();
+    const std::string recusa = " não é um número inteiro válido (o código do programa deve ter só algarismos, "
+                               "sem brancos)";
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "ERRO: '10A'" + recusa) != log.end() ||
+                std::find(log.begin(), log.end(), "ERRO: '10a'" + recusa) != log.end())
+        << ::testing::PrintToString(log);
 }
 
 // The updated LOA as written: each program of its programs' statement, in
@@ -385,15 +456,12 @@ TEST_P(ReferenciaLoa, WrittenProgramsCarryTheActionsOfTheirStatement) {
     }
 }
 
-// The updated LOA's programs as written, whole: each row of the programs'
-// statement in its order with its balance, the names of the indicators the
-// indicator statements give its number, and the actions the actions'
-// statement gives its number, in that statement's order, each with the
-// target its target statement gives. The register holds the program in two
-// cases ('10a' and '10A', two names), the lines write it in both, and the
-// action codes come in two cases ('a001', 'A002', 'B001', 'b003'): where the
-// columns ignore case each of the two program rows carries all four actions,
-// ordered as the column orders them.
+// The updated LOA's programs as written, whole, against their statements.
+// The register holds the program in two cases ('10a' and '10A', two names),
+// the lines write it in both, and the action codes come in two cases
+// ('a001', 'A002', 'B001', 'b003'): where the columns ignore case each of the
+// two program rows carries all four actions, ordered as the column orders
+// them.
 TEST_P(ReferenciaLoa, ProgramsInTwoCasesWrittenAsTheirStatements) {
     const Caso& c = GetParam();
     db.execute("ALTER TABLE TABPROGRAMA DROP CONSTRAINT PK_TABPROGRAMA");
@@ -414,65 +482,8 @@ TEST_P(ReferenciaLoa, ProgramsInTwoCasesWrittenAsTheirStatements) {
     meta(db, 36, 1, "Segunda meta", "un", 6, "NV", 1);
     meta(db, 34, 1, "Primeira meta", "un", 5, "NV", 1);
 
-    TDM& dm = amb.dm();
-    char corte[11];
-    std::snprintf(corte, sizeof corte, "%02d.%02d.%04d", c.fechamento.day, c.fechamento.month, c.fechamento.year);
-    // The target column of the plan's year the writer takes, and the
-    // indicators' names as it writes them.
-    const std::string colunaMeta = CAMPO_ANO_LDO(db, "META");
-    Linhas esperado;
-    for (const char* tipo : {"P", "A"})
-        for (const auto& r : roda(db, S6, c.fechamento, {Value(tipo)}).rows) {
-            const std::string programa = r[1].asString();
-            esperado.push_back(programa + "|" + t(r[5]));
-            referencia_planejamento::CARREGA_METAS_PROGRAMA(dm, programa, corte);
-            plat::ClientDataSet& m = dm.CdsMetasPPA;
-            if (m.isEmpty()) esperado.push_back("  ");
-            for (m.first(); !m.eof(); m.next())
-                esperado.push_back("  " + TIRA_ACENTOS(t(m.fieldByName("INDICADOR").value())));
-            for (const auto& a : roda(db, S7, c.fechamento, {r[1]}).rows) {
-                auto codigo = [](const Value& v) { return v.isNull() ? Value() : Value(t(v)); };
-                const plat::ResultSet mt =
-                    roda(db, S8(colunaMeta), c.fechamento,
-                         {codigo(a[1]), codigo(a[2]), codigo(a[3]), a[4], a[5], Value(programa), a[6]});
-                const Money meta = mt.empty() || mt.rows[0][0].isNull() ? Money() : mt.rows[0][0].asMoney();
-                esperado.push_back("    " + t(a[4]) + "|" + t(a[5]) + "|" + t(a[6]) + "|" + meta.toString() + "|" +
-                                   (a[7].isNull() ? Money() : a[7].asMoney()).toString(2));
-            }
-        }
-
-    auto g = std::make_unique<TGeracaoPlanejamento>(dm, nullptr, nullptr, &amb.progresso);
-    g->COMBOTIPO = 1;
-    g->RzMes = c.fechamento.month / 4 - 1;
-    g->RzCheckList1 = {false, false, false, true, false};
-    g->btngerarClick();
-    const fs::path f =
-        amb.saida / ("REZERE_LOA_ATUALIZADO_2013_0" + std::to_string(c.fechamento.month / 4) + "QUAD_A.XML");
-    ASSERT_TRUE(fs::exists(f)) << ::testing::PrintToString(g->Memo1());
-    const std::string x = testsupport::readFile(f);
-    auto campo = [](const std::string& trecho, const char* tag) {
-        std::smatch m;
-        const std::regex e(std::string("<") + tag + ">([^<]*)</" + tag + ">|<" + tag + "/>");
-        return std::regex_search(trecho, m, e) ? m[1].str() : std::string();
-    };
-    auto trechos = [](const std::string& texto, const std::string& tag) {
-        std::vector<std::string> v;
-        const std::string a = "<" + tag + ">", b = "</" + tag + ">";
-        for (size_t p = texto.find(a); p != std::string::npos; p = texto.find(a, p + 1))
-            v.push_back(texto.substr(p, texto.find(b, p) - p));
-        return v;
-    };
-    Linhas obtido;
-    std::vector<std::string> programas = trechos(x, "ProgramaContinuadoAnual");
-    for (const std::string& p : trechos(x, "ProgramaNaoContinuado")) programas.push_back(p);
-    for (const std::string& p : programas) {
-        obtido.push_back(campo(p, "CodigoPrograma") + "|" + campo(p, "CustoAnualPrograma"));
-        for (const std::string& i : trechos(p, "IndicadorAnual")) obtido.push_back("  " + campo(i, "NomeIndicador"));
-        for (const std::string& a : trechos(p, "AcaoDoProgramaLOA"))
-            obtido.push_back("    " + campo(a, "FuncaoGoverno") + "|" + campo(a, "SubfuncaoGoverno") + "|" +
-                             campo(a, "CodigoAcao") + "|" + campo(a, "QuantidadeMetaFisica") + "|" +
-                             campo(a, "ValorCustoFinanceiro"));
-    }
+    const Linhas esperado = esperadoDasConsultas();
+    const Linhas obtido = escritoNoArquivo();
     EXPECT_GE(esperado.size(), 10u);
     EXPECT_EQ(obtido, esperado);
 
@@ -481,13 +492,13 @@ TEST_P(ReferenciaLoa, ProgramsInTwoCasesWrittenAsTheirStatements) {
     // the column's order; the plan's 'B003' is the target of the lines'
     // 'b003'. The code of both rows is the text the statement's group shows.
     if (c.colacao == Colacao::Todas) {
-        const Linhas acoes = {"    04|122|a001|4|37.00", "    04|122|A002|4|20.00", "    04|122|B001|0|40.00",
-                              "    04|122|b003|4|10.00"};
+        const Linhas acoes = {"    77|5|9|04|122|a001|4|37.00", "    77|5|9|04|122|A002|4|20.00",
+                              "    77|5|9|04|122|B001|0|40.00", "    77|5|9|04|122|b003|4|10.00"};
         size_t comAcoes = 0;
         for (size_t k = 0; k < obtido.size(); ++k) {
-            if (obtido[k] != "10A|114.00" && obtido[k] != "10a|114.00") continue;
+            if (obtido[k] != "10A|114.00|P" && obtido[k] != "10a|114.00|P") continue;
             ASSERT_LE(k + 6, obtido.size());
-            EXPECT_EQ(obtido[k + 1], "  ");
+            EXPECT_EQ(obtido[k + 1], "  |0|0");
             EXPECT_EQ(Linhas(obtido.begin() + k + 2, obtido.begin() + k + 6), acoes);
             ++comAcoes;
         }
