@@ -63,9 +63,9 @@ struct Cadastro {
     Chaves chaves;
     TXMLCadastroPlanejamento* raiz = nullptr;
     bool especiais = false;  // the indicators' names lose every special character
-    // For each record of the register's indicator list, the ordinal the
-    // engine gave its program: equal ordinals, one program.
-    std::vector<int64_t> programaDoIndicador;
+    // How many records of the register's indicator list each of its
+    // programs has, in the order of both.
+    std::vector<size_t> indicadoresPorPrograma;
 
     std::string nomeIndicador(const std::string& t) const {
         return especiais ? TIRA_CARACTERES_ESPECIAIS(t) : limpa(t);
@@ -330,91 +330,6 @@ void escreveLegislacao(Cadastro& c) {
 
 // ---- 5. data ------------------------------------------------------------------------
 
-// A date "dd.mm.yyyy" of the run; anything else is refused as the engine
-// would refuse the text.
-plat::Date dataDoTexto(const std::string& t) {
-    int d = 0, m = 0, a = 0;
-    char p1 = 0, p2 = 0;
-    if (t.size() == 10 && std::sscanf(t.c_str(), "%2d%c%2d%c%4d", &d, &p1, &m, &p2, &a) == 5 && p1 == '.' &&
-        p2 == '.') {
-        const plat::Date r{a, m, d};
-        if (r.valid()) return r;
-    }
-    throw std::runtime_error("conversion error from string \"" + t + "\"");
-}
-
-// The register's indicator list: the indicators of the mode, less those of
-// the programs the register sends (they go inside their Programa), one
-// record per program in CdsCadIndicadorPai and one per indicator in
-// CdsCadIndicador. Which indicators share a program, and which program the
-// register sends, the engine says: program numbers compare blank-padded and
-// without regard to case, so '10a' and '10A' are one program under any
-// collation of the column, and '20 ' is '20'.
-void carregaCadastroIndicadores(Cadastro& c) {
-    plat::ClientDataSet& pai = c.dm.CdsCadIndicadorPai;
-    plat::ClientDataSet& filho = c.dm.CdsCadIndicador;
-    plat::ClientDataSet& programas = c.dm.CdsPrograma;
-    for (plat::ClientDataSet* ds : {&pai, &filho}) {
-        ds->close();
-        ds->createDataSet();
-    }
-    c.programaDoIndicador.clear();
-    std::string condicao;
-    plat::Params p;
-    if (c.modo == "I") {
-        const plat::ResultSet mexer = c.db.select("SELECT MEXER FROM CADCLI");
-        condicao = "( (a.tipo_lanc = 'NV') or (a.tipo_lanc = 'IN' and c.dtinialt <= ?)) ";
-        p.push_back(dataDoTexto("01.01." + (mexer.empty() ? std::string() : texto(mexer.rows[0][0]))));
-    } else if (c.modo == "A") {
-        condicao = "( (a.tipo_lanc = 'IN' and c.dtinialt >= ? and c.dtinialt <= ?)) ";
-        p.push_back(dataDoTexto(c.periodo.inicio));
-        p.push_back(dataDoTexto(c.periodo.fim));
-    } else {
-        condicao = "a.reenvio = 'S' ";
-    }
-    // The programs the register sends, by their row key: the engine finds
-    // their numbers and compares them with the indicators'.
-    std::string enviados;
-    if (c.modo != "R" && programas.active()) {
-        std::string lista;
-        size_t n = 0;
-        for (programas.first(); !programas.eof(); programas.next()) {
-            const Value codprog = programas.fieldByName("CODPROG").value();
-            if (codprog.isNull()) continue;
-            // The engine takes at most 1500 values in one IN list.
-            lista += n == 0 ? "P.CODPROG IN (?" : n % 1000 == 0 ? ") OR P.CODPROG IN (?" : ",?";
-            p.push_back(codprog);
-            ++n;
-        }
-        if (n > 0)
-            enviados = "WHERE NOT EXISTS (SELECT P.CODPROG FROM PPA_PROGRAMA P WHERE UPPER(P.PROGRAMA) = UPPER(X.NUMEROPROGRAMA) "
-                       "AND (" + lista + "))) ";
-        programas.first();
-    }
-    const plat::ResultSet rs = c.db.select(
-        "SELECT X.NUMEROPROGRAMA, X.NOMEINDICADOR, X.UNIDADEMEDIDA, DENSE_RANK() OVER (ORDER BY UPPER(X.NUMEROPROGRAMA)) "
-        "AS ORDEM FROM (select distinct b.programa as numeroprograma, a.descricao as NOMEINDICADOR, a.unidade as "
-        "unidademedida from ppa_metas a inner join ppa_programa b on b.codprog = a.codprog inner join ppa_cadastro "
-        "c on c.codlei = a.codlei where " + condicao + ") X " + enviados + "ORDER BY 4, 1, 2, 3",
-        p);
-    for (size_t k = 0; k < rs.rows.size(); ++k) {
-        const int64_t ordem = rs.rows[k][3].asInt();
-        if (k == 0 || ordem != c.programaDoIndicador.back()) {
-            pai.append();
-            pai.fieldByName("NumeroPrograma") = rs.rows[k][0];
-            pai.post();
-        }
-        filho.append();
-        filho.fieldByName("NumeroPrograma") = rs.rows[k][0];
-        filho.fieldByName("NomeIndicador") = rs.rows[k][1];
-        filho.fieldByName("UnidadeMedida") = rs.rows[k][2];
-        filho.post();
-        c.programaDoIndicador.push_back(ordem);
-    }
-    filho.first();
-    pai.first();
-}
-
 void carregaDados(Cadastro& c) {
     TGeracaoPlanejamento& g = c.g;
     FuncoesInicial& funcoes = g.Funcoes();
@@ -426,7 +341,7 @@ void carregaDados(Cadastro& c) {
     funcoes.CARREGA_PROGRAMAS("CADASTRO", c.modo, c.quadrimestre, c.ano);
     g.testaCancelamento();
     funcoes.CARREGA_ACOES("CADASTRO", c.modo, c.quadrimestre, c.ano);
-    carregaCadastroIndicadores(c);
+    c.indicadoresPorPrograma = funcoes.CARREGA_CADASTRO_INDICADORES(c.modo, c.periodo.inicio, c.periodo.fim);
     sumario.post();
 
     TDM::abre(c.dm.QrCliente);
@@ -599,15 +514,13 @@ void escreveCadastroIndicadores(Cadastro& c) {
     g.Insere("CadastroIndicadores");
     g.EstadoLinha(IMAGEM_PREENCHENDO);
     // The list holds each program's indicators together, in the order of
-    // its programs: one walk of both, a program's indicators being those
-    // the engine gave its ordinal.
-    size_t k = 0;
-    for (pai.first(); !pai.eof(); pai.next()) {
+    // its programs: one walk of both.
+    size_t n = 0;
+    for (pai.first(); !pai.eof(); pai.next(), ++n) {
         g.testaCancelamento();
         auto* ci = c.raiz->Get_CadastroIndicadores()->Add();
         ci->Set_NumeroPrograma(pai.fieldByName("NumeroPrograma").asString());
-        const int64_t ordem = c.programaDoIndicador.at(k);
-        for (; k < c.programaDoIndicador.size() && c.programaDoIndicador[k] == ordem; ++k, filho.next()) {
+        for (size_t k = 0; k < c.indicadoresPorPrograma.at(n); ++k, filho.next()) {
             auto* ind = ci->Get_Indicador()->Add();
             ind->Set_NomeIndicador(c.nomeIndicador(filho.fieldByName("NomeIndicador").asString()));
             ind->Set_UnidadeMedida(limpa(filho.fieldByName("UnidadeMedida").asString()));

@@ -655,8 +655,8 @@ void FuncoesInicial::CARREGA_METAS_PROGRAMA(const std::string& programa, const s
     preencheMetas(cds, &lidos, numero);
 }
 
-void FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const std::string& inicio,
-                                                  const std::string& fim) {
+std::vector<size_t> FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const std::string& inicio,
+                                                                 const std::string& fim) {
     Cronometro c(medida("CARREGA_CADASTRO_INDICADORES"), rotina_, "CARREGA_CADASTRO_INDICADORES");
     plat::ClientDataSet& pai = dm_.CdsCadIndicadorPai;
     plat::ClientDataSet& filho = dm_.CdsCadIndicador;
@@ -664,42 +664,64 @@ void FuncoesInicial::CARREGA_CADASTRO_INDICADORES(const std::string& modo, const
     reinicia(pai);
     reinicia(filho);
     TDM::abre(dm_.QrCliente);
-    const std::string base = "select distinct b.programa as numeroprograma, a.descricao as NOMEINDICADOR, a.unidade "
-                             "as unidademedida from ppa_metas a inner join ppa_programa b on b.codprog = a.codprog "
-                             "inner join ppa_cadastro c on c.codlei = a.codlei where ";
-    std::string sql;
+    std::string condicao;
     plat::Params p;
     if (modo == "I") {
         const plat::ResultSet mexer = seleciona("SELECT MEXER FROM CADCLI");
-        const std::string corte = "01.01." + (mexer.empty() ? std::string() : texto(mexer.rows[0][0]));
-        sql = base + "( (a.tipo_lanc = 'NV') or (a.tipo_lanc = 'IN' and c.dtinialt <= ?)) order by 1 ";
-        p = {Value(dataDoTexto(corte))};
+        condicao = "( (a.tipo_lanc = 'NV') or (a.tipo_lanc = 'IN' and c.dtinialt <= ?)) ";
+        p.push_back(dataDoTexto("01.01." + (mexer.empty() ? std::string() : texto(mexer.rows[0][0]))));
     } else if (modo == "A") {
-        sql = base + "( (a.tipo_lanc = 'IN' and c.dtinialt >= ? and c.dtinialt <= ?)) order by 1 ";
-        p = {Value(dataDoTexto(inicio)), Value(dataDoTexto(fim))};
+        condicao = "( (a.tipo_lanc = 'IN' and c.dtinialt >= ? and c.dtinialt <= ?)) ";
+        p.push_back(dataDoTexto(inicio));
+        p.push_back(dataDoTexto(fim));
     } else {
-        sql = base + "a.reenvio = 'S' order by 1 ";
+        condicao = "a.reenvio = 'S' ";
     }
-    const plat::ResultSet rs = seleciona(sql, p);
-    const plat::LocateOptions semCaixa{true, false};
+    // The programs the register sends (it writes their indicators inside
+    // them), by their row key: the engine finds their numbers and compares
+    // them with the indicators'.
+    std::string enviados;
+    if (modo != "R" && programas.active()) {
+        std::string lista;
+        size_t n = 0;
+        for (programas.first(); !programas.eof(); programas.next()) {
+            const Value codprog = programas.fieldByName("CODPROG").value();
+            if (codprog.isNull()) continue;
+            // The engine takes at most 1500 values in one IN list.
+            lista += n == 0 ? "P.CODPROG IN (?" : n % 1000 == 0 ? ") OR P.CODPROG IN (?" : ",?";
+            p.push_back(codprog);
+            ++n;
+        }
+        if (n > 0)
+            enviados = "WHERE NOT EXISTS (SELECT P.CODPROG FROM PPA_PROGRAMA P WHERE UPPER(P.PROGRAMA) = "
+                       "UPPER(X.NUMEROPROGRAMA) AND (" + lista + "))) ";
+        programas.first();
+    }
+    const plat::ResultSet rs = seleciona(
+        "SELECT X.NUMEROPROGRAMA, X.NOMEINDICADOR, X.UNIDADEMEDIDA, DENSE_RANK() OVER (ORDER BY "
+        "UPPER(X.NUMEROPROGRAMA)) AS ORDEM FROM (select distinct b.programa as numeroprograma, a.descricao as "
+        "NOMEINDICADOR, a.unidade as unidademedida from ppa_metas a inner join ppa_programa b on b.codprog = "
+        "a.codprog inner join ppa_cadastro c on c.codlei = a.codlei where " + condicao + ") X " + enviados +
+            "ORDER BY 4, 1, 2, 3",
+        p);
+    std::vector<size_t> porPrograma;
     for (size_t k = 0; k < rs.rows.size(); ++k) {
-        const Value prog = rs.at(k, "NUMEROPROGRAMA");
-        // The register writes the indicators of the programs it sends inside them.
-        if (modo != "R" && programas.active() && programas.locate("PROGRAMA", {prog}, semCaixa)) continue;
-        if (!filho.locate("NumeroPrograma", {prog}, semCaixa)) {
+        if (k == 0 || rs.rows[k][3].asInt() != rs.rows[k - 1][3].asInt()) {
             pai.append();
-            pai.fieldByName("NumeroPrograma") = prog;
+            pai.fieldByName("NumeroPrograma") = rs.rows[k][0];
             pai.post();
+            porPrograma.push_back(0);
         }
         filho.append();
-        filho.fieldByName("NumeroPrograma") = prog;
-        filho.fieldByName("NomeIndicador") = rs.at(k, "NOMEINDICADOR");
-        filho.fieldByName("UnidadeMedida") = rs.at(k, "UNIDADEMEDIDA");
+        filho.fieldByName("NumeroPrograma") = rs.rows[k][0];
+        filho.fieldByName("NomeIndicador") = rs.rows[k][1];
+        filho.fieldByName("UnidadeMedida") = rs.rows[k][2];
         filho.post();
+        ++porPrograma.back();
     }
     filho.first();
     pai.first();
-    if (programas.active()) programas.first();
+    return porPrograma;
 }
 
 // ---- the other documents' routines ----------------------------------------------------

@@ -54,9 +54,13 @@ public:
     // it selected.
     void CARREGA_INDICADORES(const std::string& tipo, const std::string& codprog, const std::string& modo,
                              const std::string& quadrimestre, const std::string& ano);
-    // The register's indicators of the programs it does not send; dates
-    // "dd.mm.yyyy" or empty.
-    void CARREGA_CADASTRO_INDICADORES(const std::string& modo, const std::string& inicio, const std::string& fim);
+    // The register's indicators of the programs it does not send (those of
+    // CdsPrograma); dates "dd.mm.yyyy" or empty. Program numbers are one
+    // program blank-padded and without regard to case, compared by the
+    // engine. Returns how many indicators each parent record has, in order:
+    // each program's indicators follow one another.
+    std::vector<size_t> CARREGA_CADASTRO_INDICADORES(const std::string& modo, const std::string& inicio,
+                                                     const std::string& fim);
 
     // The LDO's programs in force on 1 January and their amounts in the LDO's year.
     void CARREGA_TOTAIS_PROGRAMAS();
