@@ -206,7 +206,7 @@ std::string chavePlano(const char* modulo) {
 // The quadrimester's laws and decrees on `q`: its supplementations and
 // decrees, the plan's amendments and, in the first, the plan's own law.
 void comandoLeisDoPeriodo(const Cadastro& c, plat::ClientDataSet& q) {
-    if (c.periodo.fim.empty()) throw std::runtime_error("conversion error from string \"\"");
+    if (c.periodo.fim.empty()) throw std::runtime_error("'' não é uma data válida (dd.mm.aaaa)");
     auto dataPeriodo = [](const std::string& t) {
         return plat::Date{std::stoi(t.substr(6)), std::stoi(t.substr(3, 2)), std::stoi(t.substr(0, 2))};
     };

@@ -22,7 +22,8 @@ std::string texto(const Value& v) { return v.isNull() ? std::string() : v.asStri
 Money ou0(const Value& v) { return v.isNull() ? Money() : v.asMoney(); }
 
 // "dd.mm.yyyy" as the database reads it in a comparison with a date; an
-// empty or malformed text is the conversion error the statement would raise.
+// empty or malformed text is refused, in Portuguese, where the statement
+// would raise the engine's conversion error.
 Date dataDoTexto(const std::string& t) {
     int d = 0, m = 0, a = 0;
     char p1 = 0, p2 = 0;
@@ -31,7 +32,7 @@ Date dataDoTexto(const std::string& t) {
         Date r{a, m, d};
         if (r.valid()) return r;
     }
-    throw std::runtime_error("conversion error from string \"" + t + "\"");
+    throw std::runtime_error("'" + t + "' não é uma data válida (dd.mm.aaaa)");
 }
 
 // A routine's time and calls, kept while it runs.
@@ -380,7 +381,7 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
         if (tipo == "LDO") {
             colunaLdo = COLUNA_ANO_LDO();
             // One of four fixed names; anything else is the statement the database refuses.
-            if (!colunaDeAno(colunaLdo)) throw std::runtime_error("Dynamic SQL Error: Column unknown " + colunaLdo);
+            if (!colunaDeAno(colunaLdo)) throw std::runtime_error("Coluna desconhecida: " + colunaLdo);
         }
         const plat::ResultSet programas = seleciona(programasA.sql, programasA.params);
         std::array<SomasPorCodigo, 3> somas;
@@ -560,7 +561,7 @@ void FuncoesInicial::CARREGA_INDICADORES(const std::string& tipo, const std::str
         chave = std::stoll(codprog, &pos);
         if (pos != codprog.size()) throw std::invalid_argument(codprog);
     } catch (const std::exception&) {
-        throw std::runtime_error("conversion error from string \"" + codprog + "\"");
+        throw std::runtime_error("'" + codprog + "' não é um número inteiro válido (o código do programa)");
     }
     const std::string corte = modo == "I" ? std::string() : per.fim;
     // After the re-send register's programs, theirs alone.
@@ -833,7 +834,7 @@ void FuncoesInicial::CARREGA_DADOS_ACOES(const std::string& tipo, const std::str
     reinicia(cds);
     const Value fim(dataDoTexto(PERIODO(quadrimestre, ano).fim));
     // The kind names a column of PPA_PROGRAMA: one of two fixed names.
-    if (tipo != "PPA" && tipo != "LDO") throw std::runtime_error("Dynamic SQL Error: Column unknown C." + tipo);
+    if (tipo != "PPA" && tipo != "LDO") throw std::runtime_error("Coluna desconhecida: C." + tipo);
     const std::string parte =
         "SELECT A.EMPRESA||'.'||SUBSTRING(A.PODER||A.ORGAO||A.UNIDADE FROM 1 FOR 6)||'.'|| C.PROGRAMA||'.'||A.PROJATIV "
         "AS FUNCIONAL,  C.PROGRAMA, A.EMPRESA,  A.CODACAO, A.PODER||A.ORGAO||A.UNIDADE AS UNIDORC,  "

@@ -323,7 +323,7 @@ void escreveSumario(LoaAtual& c) {
 ProgramasLoa leProgramas(const LoaAtual& c) {
     // "@M" one of four fixed column names.
     if (c.campoMeta != "META1" && c.campoMeta != "META2" && c.campoMeta != "META3" && c.campoMeta != "META4")
-        throw std::runtime_error("Dynamic SQL Error: Column unknown " + c.campoMeta);
+        throw std::runtime_error("Coluna desconhecida: " + c.campoMeta);
     std::string sql = std::string("WITH ") + kProgramasLoa + ", " + kAcoesLoa + ", " + kMetasLoa + ", " +
                       kIndicadoresLoa + " " + kLinhaPrograma + " UNION ALL " + kLinhasIndicador + " UNION ALL " +
                       kLinhasAcao + " ORDER BY 1, 2, 3";
