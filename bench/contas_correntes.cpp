@@ -77,6 +77,7 @@ struct Parametros {
     int parte = 0;     // --partes: one Parte alone; 0 = all
     bool log = false;  // --log: the error log's lines too
     int costliest = 0; // --statements N: the N costliest statement texts
+    std::string guarda;  // --keep DIR: the measured run's file is copied there
 };
 
 // One run of the driver in this process; prints its figures when `mede`.
@@ -234,6 +235,10 @@ int gera(const Parametros& p, int mes, bool mede) {
             std::fclose(f);
         }
         for (size_t at = 0; (at = t.find("<MovimentoContabil>", at)) != std::string::npos; at += 19) ++itens;
+        if (!p.guarda.empty()) {
+            fs::create_directories(p.guarda);
+            fs::copy_file(e.path(), fs::path(p.guarda) / e.path().filename(), fs::copy_options::overwrite_existing);
+        }
     }
     fs::remove_all(saida);
     if (p.log)
@@ -325,13 +330,14 @@ int main(int argc, char** argv) {
         else if (a == "--log") p.log = true;
         else if (a == "--partes" && i + 1 < argc) p.parte = std::atoi(argv[++i]);
         else if (a == "--statements" && i + 1 < argc) p.costliest = std::atoi(argv[++i]);
+        else if (a == "--keep" && i + 1 < argc) p.guarda = argv[++i];
         else if (!a.empty() && a[0] != '-' && p.dir.empty()) p.dir = a;
         else p.dir.clear(), i = argc;
     }
     if (p.dir.empty() || !fs::exists(fs::path(p.dir) / "ZORV.INI") || p.mes < 1 || p.mes > 14 ||
         p.parte < 0 || p.parte > 7) {
         std::cerr << "usage: bench_contas_correntes DIR [--month M] [--entity E] [--previous] [--partes P] [--log]\n"
-                     "                              [--statements N]\n"
+                     "                              [--statements N] [--keep DIR]\n"
                      "DIR: a demo installation with ZORV.INI, made by\n"
                      "  tools/gera_demo --dir DIR --journal-rows 1000000\n";
         return 2;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -77,6 +78,19 @@ struct TContextoContasCorrentes {
     // once per run.
     std::optional<std::unordered_map<std::string, std::string>> receitas;
     std::optional<std::unordered_map<std::string, std::string>> despesas;
+
+    // Reads of the journal that several kinds of the run ask alike: how many
+    // times each is still to be asked, and the engine's answer while a kind
+    // is still to read it. Kinds whose month groups differ only in their
+    // accounts read them together: `tipos` and `contas` name each kind and
+    // its accounts, whose groups the engine marks.
+    struct TLeituraPartilhada {
+        int vezes = 0;
+        std::shared_ptr<const plat::ResultSet> resultado;
+        std::vector<int> tipos;
+        std::vector<std::vector<std::string>> contas;
+    };
+    std::unordered_map<std::string, TLeituraPartilhada> LEITURAS_PARTILHADAS;
 };
 
 namespace contas_correntes {
@@ -287,6 +301,10 @@ const TTipoContaCorrente* TIPO(const std::string& gerador);
 
 // Runs one kind: S1 to S7 with S6b.
 void GERA_TIPO(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo);
+
+// Before the kinds of a run: which of their reads of the journal are asked
+// alike by more than one of them, so that the engine answers each once.
+void PLANEJA_LEITURAS(TContextoContasCorrentes& ctx, const std::vector<const TTipoContaCorrente*>& tipos);
 
 // Told the time of each statement of a kind when set; the benchmark's.
 using MedidorPasso = void (*)(int tipo, const char* passo, double segundos);

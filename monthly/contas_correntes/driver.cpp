@@ -177,6 +177,16 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         // view: a load committed meanwhile is in all of them or in none.
         const TLeituraConsistente vista(TGeracaoMensal::BALANCETE_CONJUNTO);
         ctx.NO_CONTAS_CORRENTES = raiz->Get_ContasCorrentes()->Add();
+        std::vector<const TTipoContaCorrente*> tipos;
+        for (int parte = 1; parte <= 7; ++parte) {
+            if (!g.Partes[size_t(parte - 1)]) continue;
+            for (const char* gerador : kPartes[size_t(parte - 1)]) {
+                const TTipoContaCorrente* tipo = TIPO(std::string(gerador));
+                if (!tipo) throw std::logic_error(std::string("sem descrição: ") + gerador);
+                tipos.push_back(tipo);
+            }
+        }
+        PLANEJA_LEITURAS(ctx, tipos);
         for (int parte = 1; parte <= 7; ++parte) {
             if (!g.Partes[size_t(parte - 1)]) continue;
             if (parte == 1) {

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -234,15 +236,32 @@ struct Geracao {
         return r;
     }
 
-    // A statement of the journal. A kind without accounts finds nothing
-    // there: its statement is only prepared, so that a missing column is
-    // still told.
-    plat::ResultSet le(const std::string& sql, const plat::Params& p) const {
+    // A statement of the journal, which `chave` names whole (its text, or
+    // what its text is made of) and `texto` writes. A kind without accounts
+    // finds nothing there: its statement is only prepared, so that a missing
+    // column is still told. A read that a later kind of the run asks alike
+    // is kept for it; the last to ask it lets it go.
+    using Leitura = std::shared_ptr<const plat::ResultSet>;
+    Leitura le(const std::string& chave, const plat::Params& p, const std::function<std::string()>& texto) const {
         if (contas.empty()) {
-            db.prepare(sql);
-            return {};
+            db.prepare(texto());
+            return std::make_shared<const plat::ResultSet>();
         }
-        return db.select(sql, p);
+        auto& partilhadas = ctx.LEITURAS_PARTILHADAS;
+        const auto it = partilhadas.find(chaveDaLeitura(chave, p));
+        if (it == partilhadas.end()) return std::make_shared<const plat::ResultSet>(db.select(texto(), p));
+        Leitura r = it->second.resultado;
+        if (!r) r = std::make_shared<const plat::ResultSet>(db.select(texto(), p));
+        if (--it->second.vezes > 0) it->second.resultado = r;
+        else partilhadas.erase(it);
+        return r;
+    }
+    Leitura le(const std::string& sql, const plat::Params& p) const {
+        return le(sql, p, [&] { return sql; });
+    }
+
+    static std::string chaveDaLeitura(const std::string& chave, const plat::Params& p) {
+        return chave + '\n' + CHAVE(p);
     }
 };
 
@@ -260,7 +279,7 @@ void leContas(Geracao& x) {
 
 // ---- S1: journal rows with empty detail columns ----
 
-plat::ResultSet S1_linhasVazias(const Geracao& x) {
+std::string S1_consulta(const Geracao& x, plat::Params& p) {
     const char* ies[7] = {"1", "2", "4", "10", "32", "33", "34"};
     std::string sql = "SELECT CONDIA_TCE.SEQUENCIA, CONDIA_TCE.EVENTO, CONDIA_TCE.GRUPO, CASE";
     for (int k = 0; k < 7; ++k)
@@ -268,7 +287,6 @@ plat::ResultSet S1_linhasVazias(const Geracao& x) {
     sql += " END AS IE, CONDIA_TCE.DISCRI, CONDIA_TCE.UG";
     for (const TColunaS1& c : x.s1) sql += ", " + c.expressao + " AS " + c.nome;
     sql += ", CONDIA_TCE.BALCO FROM CONDIA_TCE " + (x.tipo.s1SemJuncoes ? std::string() : x.juncoes) + "WHERE 1=1 ";
-    plat::Params p;
     sql += listaContas(x.contas, p);
     junta(sql, p, x.ctx.FILTRO_CONTA);
     sql += " ";
@@ -286,12 +304,19 @@ plat::ResultSet S1_linhasVazias(const Geracao& x) {
     sql += ") ORDER BY ";
     for (int k : x.tipo.orderByS1) sql += std::to_string(k) + ", ";
     sql += "CONDIA_TCE.BALCO";
+    return sql;
+}
+
+Geracao::Leitura S1_linhasVazias(const Geracao& x) {
+    plat::Params p;
+    const std::string sql = S1_consulta(x, p);
     Passo m{x.tipo.numero, "S1 empty details"};
     return x.le(sql, p);
 }
 
 void S1_detalhesVazios(Geracao& x) {
-    const plat::ResultSet rs = S1_linhasVazias(x);
+    const Geracao::Leitura leitura = S1_linhasVazias(x);
+    const plat::ResultSet& rs = *leitura;
     x.ctx.ERRO_ENCONTRADO = !rs.empty();
     if (rs.empty()) return;
     x.memo.Add(kRegua);
@@ -323,7 +348,8 @@ std::vector<std::string> S2_contasZeradas(const Geracao& x) {
     sql += " GROUP BY 1 HAVING " + std::string(kDiferenca) + " = 0 ";
     Passo m{x.tipo.numero, "S2 zero accounts"};
     std::vector<std::string> zeradas;
-    for (const auto& l : x.le(sql, p).rows) zeradas.push_back(l[0].asString());
+    const Geracao::Leitura contas = x.le(sql, p);
+    for (const auto& l : contas->rows) zeradas.push_back(l[0].asString());
     return zeradas;
 }
 
@@ -407,42 +433,59 @@ TFiltroSql S3_condicaoMes(const Geracao& x) {
     return c;
 }
 
-// The month's groups, each with the sums of its entries before the period
-// (CREDI_ANTERIOR, DEBIT_ANTERIOR) beside the period's (CREDI, DEBIT): one
-// read of the journal, in which the engine alone tells which entries make a
-// group, by the kind's columns as the opening balances and the month's
-// groups are each grouped. A group without entries in the period is none;
-// its values are written as the period's entries hold them.
-plat::ResultSet S3_gruposDoMes(const Geracao& x) {
+// The kind's group columns as V1, V2, ... of the journal's rows.
+std::string S3_colunas(const Geracao& x) {
+    std::string c;
+    for (size_t k = 0; k < x.grupo.size(); ++k)
+        c += expressao(x.g, x.grupo[k].expressao) + " AS V" + std::to_string(k + 1) + ", ";
+    return c;
+}
+
+// The types of the kind's group columns, as the engine gives them.
+std::vector<plat::Column> S3_tipos(const Geracao& x) {
+    const std::string c = S3_colunas(x);
+    return x.db.prepare("SELECT " + c.substr(0, c.size() - 2) + " FROM CONDIA_TCE " + x.juncoes + "WHERE 1=0").columns();
+}
+
+// The month's groups' statement. Without `tipos` its text is not run but
+// names it whole: how a column is taken follows from its expression. With
+// `partes`, it reads the accounts of several kinds in place of the kind's
+// own, and PARTE1, PARTE2, ... tell whether a group is of the first, the
+// second, ... of them: a group's entries have one account, as the engine
+// compares it, and each kind's list tells it in the engine.
+std::string S3_consulta(const Geracao& x, plat::Params& p, const std::vector<plat::Column>* tipos,
+                        const std::vector<std::vector<std::string>>* partes = nullptr) {
     const TFiltroSql abertura = S3_condicaoAbertura(x), mes = S3_condicaoMes(x);
-    plat::Params p;
-    std::string interno = "SELECT ", agrupa = "GROUP BY ";
-    for (size_t k = 0; k < x.grupo.size(); ++k) {
-        const std::string v = "V" + std::to_string(k + 1);
-        interno += expressao(x.g, x.grupo[k].expressao) + " AS " + v + ", ";
-        agrupa += (k ? ", D." : "D.") + v;
-    }
+    std::string agrupa = "GROUP BY ";
+    for (size_t k = 0; k < x.grupo.size(); ++k) agrupa += (k ? ", D.V" : "D.V") + std::to_string(k + 1);
     // A text the engine finds equal to another may differ from it (a
     // trailing blank, a case): the group's is taken from the period's
     // entries. Other values are one value when equal.
-    const std::vector<plat::Column> tipos =
-        x.db.prepare(interno.substr(0, interno.size() - 2) + " FROM CONDIA_TCE " + x.juncoes + "WHERE 1=0").columns();
     std::string sql = "SELECT ";
     for (size_t k = 0; k < x.grupo.size(); ++k) {
         const std::string v = "D.V" + std::to_string(k + 1);
-        const bool texto = k < tipos.size() && (tipos[k].type == plat::FieldType::Char ||
-                                                tipos[k].type == plat::FieldType::VarChar);
-        sql += (texto ? "MAX(CASE WHEN D.NO_MES = 1 THEN " + v + " END)" : v) + " AS " + x.grupo[k].nome + ", ";
+        const bool texto = tipos && k < tipos->size() &&
+                           ((*tipos)[k].type == plat::FieldType::Char || (*tipos)[k].type == plat::FieldType::VarChar);
+        sql += (!tipos ? "{" + v + "}" : texto ? "MAX(CASE WHEN D.NO_MES = 1 THEN " + v + " END)" : v) + " AS " +
+               x.grupo[k].nome + ", ";
     }
     sql += "SUM(CASE WHEN D.NA_ABERTURA = 1 THEN D.CREDI END) CREDI_ANTERIOR, "
            "SUM(CASE WHEN D.NA_ABERTURA = 1 THEN D.DEBIT END) DEBIT_ANTERIOR, "
-           "SUM(CASE WHEN D.NO_MES = 1 THEN D.CREDI END) CREDI, SUM(CASE WHEN D.NO_MES = 1 THEN D.DEBIT END) DEBIT "
-           "FROM (" + interno + "CONDIA_TCE.CREDI, CONDIA_TCE.DEBIT, CASE WHEN ";
+           "SUM(CASE WHEN D.NO_MES = 1 THEN D.CREDI END) CREDI, SUM(CASE WHEN D.NO_MES = 1 THEN D.DEBIT END) DEBIT";
+    const size_t nPartes = partes ? partes->size() : 0;
+    for (size_t k = 1; k <= nPartes; ++k) sql += ", MAX(D.P" + std::to_string(k) + ") AS PARTE" + std::to_string(k);
+    sql += " FROM (SELECT " + S3_colunas(x) + "CONDIA_TCE.CREDI, CONDIA_TCE.DEBIT, CASE WHEN ";
     junta(sql, p, abertura);
     sql += " THEN 1 ELSE 0 END AS NA_ABERTURA, CASE WHEN ";
     junta(sql, p, mes);
-    sql += " THEN 1 ELSE 0 END AS NO_MES FROM CONDIA_TCE " + x.juncoes + "WHERE 1=1 ";
-    sql += listaContas(x.contas, p);
+    sql += " THEN 1 ELSE 0 END AS NO_MES";
+    std::vector<std::string> todas;
+    for (size_t k = 0; k < nPartes; ++k) {
+        sql += ", CASE WHEN 1=1" + listaContas((*partes)[k], p) + "THEN 1 ELSE 0 END AS P" + std::to_string(k + 1);
+        todas.insert(todas.end(), (*partes)[k].begin(), (*partes)[k].end());
+    }
+    sql += " FROM CONDIA_TCE " + x.juncoes + "WHERE 1=1 ";
+    sql += listaContas(partes ? todas : x.contas, p);
     junta(sql, p, x.ctx.FILTRO_ENTIDADE);
     // Both periods end by the month's last day: a bound the journal's date
     // index can take.
@@ -452,8 +495,67 @@ plat::ResultSet S3_gruposDoMes(const Geracao& x) {
     sql += " OR ";
     junta(sql, p, mes);
     sql += ")) D " + agrupa + " HAVING MAX(D.NO_MES) = 1 " + x.ordena;
+    return sql;
+}
+
+// What makes the month groups' statement of a kind, its accounts aside:
+// kinds alike in it read their groups together. Empty for a kind whose
+// groups do not keep the journal's account as it is.
+std::string S3_familia(const Geracao& x) {
+    const bool porConta = std::any_of(x.grupo.begin(), x.grupo.end(), [](const TColunaGrupo& c) {
+        return c.expressao == "CONDIA_TCE.BALCO";
+    });
+    if (!porConta) return {};
+    static const std::vector<std::vector<std::string>> nenhuma;
+    plat::Params p;
+    const std::string sql = S3_consulta(x, p, nullptr, &nenhuma);
+    return Geracao::chaveDaLeitura(sql, p);
+}
+
+// The kind's groups from the read it shares with kinds alike, the first of
+// them asking it of the engine; none when it shares none.
+Geracao::Leitura S3_gruposPartilhados(const Geracao& x) {
+    auto& partilhadas = x.ctx.LEITURAS_PARTILHADAS;
+    const std::string familia = S3_familia(x);
+    const auto it = familia.empty() ? partilhadas.end() : partilhadas.find(familia);
+    if (it == partilhadas.end()) return nullptr;
+    TContextoContasCorrentes::TLeituraPartilhada& l = it->second;
+    const auto parte = std::find(l.tipos.begin(), l.tipos.end(), x.tipo.numero);
+    // The chart read again for the kind is the one the run planned with.
+    if (parte == l.tipos.end() || l.contas[size_t(parte - l.tipos.begin())] != x.contas) return nullptr;
+    if (!l.resultado) {
+        plat::Params q;
+        const std::vector<plat::Column> tipos = S3_tipos(x);
+        l.resultado = std::make_shared<const plat::ResultSet>(x.db.select(S3_consulta(x, q, &tipos, &l.contas), q));
+    }
+    const plat::ResultSet& todos = *l.resultado;
+    const size_t nPartes = l.tipos.size();
+    const size_t marca = todos.columns.size() - nPartes + size_t(parte - l.tipos.begin());
+    auto meus = std::make_shared<plat::ResultSet>();
+    meus->columns.assign(todos.columns.begin(), todos.columns.end() - std::ptrdiff_t(nPartes));
+    for (const auto& linha : todos.rows)
+        if (!linha[marca].isNull() && linha[marca].asInt() == 1)
+            meus->rows.emplace_back(linha.begin(), linha.end() - std::ptrdiff_t(nPartes));
+    if (--l.vezes <= 0) partilhadas.erase(it);
+    return meus;
+}
+
+// The month's groups, each with the sums of its entries before the period
+// (CREDI_ANTERIOR, DEBIT_ANTERIOR) beside the period's (CREDI, DEBIT): one
+// read of the journal, in which the engine alone tells which entries make a
+// group, by the kind's columns as the opening balances and the month's
+// groups are each grouped. A group without entries in the period is none;
+// its values are written as the period's entries hold them.
+Geracao::Leitura S3_gruposDoMes(const Geracao& x) {
+    plat::Params p;
+    const std::string chave = S3_consulta(x, p, nullptr);
     Passo m{x.tipo.numero, "S3 month groups and openings"};
-    return x.le(sql, p);
+    if (Geracao::Leitura r = S3_gruposPartilhados(x)) return r;
+    return x.le(chave, p, [&] {
+        plat::Params q;
+        const std::vector<plat::Column> tipos = S3_tipos(x);
+        return S3_consulta(x, q, &tipos);
+    });
 }
 
 // ---- S4: one row per month group ----
@@ -797,7 +899,8 @@ int S3_a_S6b(Geracao& x) {
          x.tipo.cancelamento == PontoCancelamento::DentroS3) &&
         !x.g.CONTINUA())
         throw Cancelado{};
-    const plat::ResultSet rs = S3_gruposDoMes(x);
+    const Geracao::Leitura leitura = S3_gruposDoMes(x);
+    const plat::ResultSet& rs = *leitura;
     x.g.Progresso(int(rs.rows.size()), 0);
     x.g.Insere(x.tipo.rotulo);
     x.g.ESTADO_LINHA(x.g.i, ESTADO_PREENCHENDO);
@@ -954,6 +1057,8 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
     if (tipo.antesS1) {
         Passo m{tipo.numero, "before S1"};
         tipo.antesS1(ctx, tipo);
+        // It may write the journal: what was read before it is read again.
+        for (auto& [chave, leitura] : ctx.LEITURAS_PARTILHADAS) leitura.resultado.reset();
     }
     leContas(x);
     if (valida) S1_detalhesVazios(x);
@@ -980,6 +1085,37 @@ void geraTipo(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
 }  // namespace
 
 void DEFINE_MEDIDOR(MedidorPasso m) { medidor = m; }
+
+void PLANEJA_LEITURAS(TContextoContasCorrentes& ctx, const std::vector<const TTipoContaCorrente*>& tipos) {
+    ctx.LEITURAS_PARTILHADAS.clear();
+    const bool valida = TGeracaoMensal::VALIDA_LANCAMENTOS;
+    std::unordered_map<std::string, int> vezes;
+    std::unordered_map<std::string, TContextoContasCorrentes::TLeituraPartilhada> familias;
+    for (const TTipoContaCorrente* tipo : tipos) {
+        Geracao x(ctx, *tipo);
+        leContas(x);
+        if (x.contas.empty()) continue;
+        if (valida) {
+            plat::Params p;
+            const std::string sql = S1_consulta(x, p);
+            ++vezes[Geracao::chaveDaLeitura(sql, p)];
+        }
+        if (valida && x.g.gravatabela) {
+            const std::string chave = S3_familia(x);
+            if (chave.empty()) continue;
+            TContextoContasCorrentes::TLeituraPartilhada& f = familias[chave];
+            f.tipos.push_back(tipo->numero);
+            f.contas.push_back(x.contas);
+        }
+    }
+    for (const auto& [chave, n] : vezes)
+        if (n > 1) ctx.LEITURAS_PARTILHADAS[chave].vezes = n;
+    for (auto& [chave, f] : familias)
+        if (f.tipos.size() > 1) {
+            f.vezes = int(f.tipos.size());
+            ctx.LEITURAS_PARTILHADAS[chave] = std::move(f);
+        }
+}
 
 void GERA_TIPO(TContextoContasCorrentes& ctx, const TTipoContaCorrente& tipo) {
     try {
