@@ -5,7 +5,9 @@
 // comparison with the month sent before; S6 apply; S6b all-zero rows
 // removed) and the items of the document (S7). The journal is read in two
 // grouped statements with the kind's own joins; the database groups,
-// compares and orders, and nothing is queried per row.
+// compares and orders, and nothing is queried per row. Kinds of a run that
+// ask the journal alike, or whose month groups differ only in their
+// accounts, are answered by one read.
 
 #include <algorithm>
 #include <chrono>
