@@ -187,18 +187,13 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
             }
         }
         PLANEJA_LEITURAS(ctx, tipos);
-        for (int parte = 1; parte <= 7; ++parte) {
-            if (!g.Partes[size_t(parte - 1)]) continue;
-            if (parte == 1) {
-                CORRIGE_CODRE_DIARIO(ctx);
-                if (g.CANCELA()) return false;
-            }
-            for (const char* gerador : kPartes[size_t(parte - 1)]) {
-                const TTipoContaCorrente* tipo = TIPO(std::string(gerador));
-                if (!tipo) throw std::logic_error(std::string("sem descrição: ") + gerador);
-                GERA_TIPO(ctx, *tipo);
-                if (g.CANCELA()) return false;
-            }
+        if (g.Partes[0]) {
+            CORRIGE_CODRE_DIARIO(ctx);
+            if (g.CANCELA()) return false;
+        }
+        for (const TTipoContaCorrente* tipo : tipos) {
+            GERA_TIPO(ctx, *tipo);
+            if (g.CANCELA()) return false;
         }
 
         // 16. Save.

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -238,28 +237,24 @@ struct Geracao {
         return r;
     }
 
-    // A statement of the journal, which `chave` names whole (its text, or
-    // what its text is made of) and `texto` writes. A kind without accounts
-    // finds nothing there: its statement is only prepared, so that a missing
-    // column is still told. A read that a later kind of the run asks alike
-    // is kept for it; the last to ask it lets it go.
+    // A statement of the journal. A kind without accounts finds nothing
+    // there: its statement is only prepared, so that a missing column is
+    // still told. A read that a later kind of the run asks alike is kept for
+    // it; the last to ask it lets it go.
     using Leitura = std::shared_ptr<const plat::ResultSet>;
-    Leitura le(const std::string& chave, const plat::Params& p, const std::function<std::string()>& texto) const {
+    Leitura le(const std::string& sql, const plat::Params& p) const {
         if (contas.empty()) {
-            db.prepare(texto());
+            db.prepare(sql);
             return std::make_shared<const plat::ResultSet>();
         }
         auto& partilhadas = ctx.LEITURAS_PARTILHADAS;
-        const auto it = partilhadas.find(chaveDaLeitura(chave, p));
-        if (it == partilhadas.end()) return std::make_shared<const plat::ResultSet>(db.select(texto(), p));
+        const auto it = partilhadas.find(chaveDaLeitura(sql, p));
+        if (it == partilhadas.end()) return std::make_shared<const plat::ResultSet>(db.select(sql, p));
         Leitura r = it->second.resultado;
-        if (!r) r = std::make_shared<const plat::ResultSet>(db.select(texto(), p));
+        if (!r) r = std::make_shared<const plat::ResultSet>(db.select(sql, p));
         if (--it->second.vezes > 0) it->second.resultado = r;
         else partilhadas.erase(it);
         return r;
-    }
-    Leitura le(const std::string& sql, const plat::Params& p) const {
-        return le(sql, p, [&] { return sql; });
     }
 
     static std::string chaveDaLeitura(const std::string& chave, const plat::Params& p) {
@@ -549,15 +544,12 @@ Geracao::Leitura S3_gruposPartilhados(const Geracao& x) {
 // groups are each grouped. A group without entries in the period is none;
 // its values are written as the period's entries hold them.
 Geracao::Leitura S3_gruposDoMes(const Geracao& x) {
-    plat::Params p;
-    const std::string chave = S3_consulta(x, p, nullptr);
     Passo m{x.tipo.numero, "S3 month groups and openings"};
     if (Geracao::Leitura r = S3_gruposPartilhados(x)) return r;
-    return x.le(chave, p, [&] {
-        plat::Params q;
-        const std::vector<plat::Column> tipos = S3_tipos(x);
-        return S3_consulta(x, q, &tipos);
-    });
+    plat::Params p;
+    const std::vector<plat::Column> tipos = S3_tipos(x);
+    const std::string sql = S3_consulta(x, p, &tipos);
+    return x.le(sql, p);
 }
 
 // ---- S4: one row per month group ----
@@ -1095,7 +1087,12 @@ void PLANEJA_LEITURAS(TContextoContasCorrentes& ctx, const std::vector<const TTi
     std::unordered_map<std::string, TContextoContasCorrentes::TLeituraPartilhada> familias;
     for (const TTipoContaCorrente* tipo : tipos) {
         Geracao x(ctx, *tipo);
-        leContas(x);
+        // A chart the kind cannot read is told by the kind's own run.
+        try {
+            leContas(x);
+        } catch (const plat::DbError&) {
+            continue;
+        }
         if (x.contas.empty()) continue;
         if (valida) {
             plat::Params p;
