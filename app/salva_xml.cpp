@@ -160,15 +160,15 @@ std::string motivoArquivo(int erro) {
     }
 }
 
-// The filesystem's error, told in Portuguese; the library's own text follows
-// for support.
+// The filesystem's error, told in Portuguese; the library's own reason follows
+// for support, without the path the Portuguese already names.
 class ErroArquivoXml : public fs::filesystem_error {
 public:
     ErroArquivoXml(const std::string& fileName, const fs::path& alvo, int erro)
         : fs::filesystem_error("Cannot create file \"" + fileName + "\"", alvo,
                                std::error_code(erro, std::generic_category())),
           texto_("Não foi possível gravar o arquivo \"" + fileName + "\": " + motivoArquivo(erro) + ".\r(" +
-                 fs::filesystem_error::what() + ")") {}
+                 code().message() + ")") {}
     const char* what() const noexcept override { return texto_.c_str(); }
 
 private:

@@ -3,12 +3,15 @@
 
 #include <QCoreApplication>
 
+#include <new>
 #include <stdexcept>
 
 #include "app/configuracao.h"
+#include "app/dm.h"
 #include "app/rotinas.h"
 #include "platform/clientdataset.h"
 #include "platform/database.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/silentabort.h"
 #include "platform/text.h"
@@ -242,7 +245,10 @@ std::string MOTIVO_ERRO_BANCO(const std::string& texto) {
     if (contem(U, "READ-ONLY DATABASE"))
         return "O banco de dados está em modo somente leitura e nada pôde ser gravado. Peça ao responsável pelo "
                "banco de dados que o coloque em modo de leitura e gravação.";
-    if (contem(U, "UNABLE TO COMPLETE NETWORK REQUEST") || contem(U, "CONNECTION SHUTDOWN") ||
+    // A local file has no network: its attachment is shut down only by the
+    // keeper's shutdown of the database, told below.
+    const bool local = DM && !plat::isServerLocation(DM->Conexao.params.database);
+    if (contem(U, "UNABLE TO COMPLETE NETWORK REQUEST") || (contem(U, "CONNECTION SHUTDOWN") && !local) ||
         contem(U, "CONNECTION LOST") || contem(U, "ERROR WRITING DATA TO THE CONNECTION") ||
         contem(U, "ERROR READING DATA FROM THE CONNECTION"))
         return "A conexão com o servidor de banco de dados foi perdida. Confira a rede e o servidor e abra o sistema "
@@ -262,6 +268,24 @@ std::string MENSAGEM_ERRO_BANCO(const std::string& texto) {
     if (motivo.empty())
         motivo = "O banco de dados recusou a operação. Repita-a e, se o problema persistir, chame o suporte.";
     return motivo + "\r\rMensagem do banco de dados (para o suporte):\r" + texto;
+}
+
+std::string TEXTO_DO_ERRO(const std::exception& e) {
+    if (dynamic_cast<const plat::DbError*>(&e)) return MENSAGEM_ERRO_BANCO(e.what());
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "Não há memória suficiente para concluir a operação. Feche outros programas e repita-a.";
+    return e.what();
+}
+
+std::string TEXTO_DO_ERRO(std::exception_ptr e) {
+    if (!e) return {};
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        return TEXTO_DO_ERRO(x);
+    } catch (...) {
+        return "Ocorreu um erro não identificado. Repita a operação e, se o problema persistir, chame o suporte.";
+    }
 }
 
 bool ERRO_DE_DEADLOCK(const std::string& texto) {
@@ -288,7 +312,7 @@ bool TRATA_ERRO(const std::string& ErrorMessage) {
                                 "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o "
                                 "problema entre em contato com seu representante ou suporte técnico, informando o "
                                 "problema abaixo.\r\rDescrição do problema: \r" +
-                                    ErrorMessage,
+                                    MENSAGEM_ERRO_BANCO(ErrorMessage),
                                 plat::Icon::Warning, plat::Buttons::Ok);
         finalizar = true;
         tratado = true;
@@ -326,10 +350,8 @@ bool TRATA_ERRO(const std::string& ErrorMessage) {
         tratado = verificaBancoBloqueado(ErrorMessage);
     }
     if (!tratado) {
-        // A failure staff can act on gets its reason in Portuguese first.
-        const std::string motivo = MOTIVO_ERRO_BANCO(ErrorMessage);
-        caixaErro("Ocorreram Problemas...\r" +
-                  (motivo.empty() ? ErrorMessage : MENSAGEM_ERRO_BANCO(ErrorMessage)));
+        // The engine's refusal gets its reason in Portuguese first.
+        caixaErro("Ocorreram Problemas...\r" + (ErrorMessage.empty() ? ErrorMessage : MENSAGEM_ERRO_BANCO(ErrorMessage)));
     }
     if (finalizar) plat::endProgram();
     return true;
@@ -356,8 +378,7 @@ void TRATA_EXCECAO(const std::exception& E, const std::function<void()>& reabreC
     else if (contem(U, "COLUMN UNKNOWN")) caixaEstrutura(mensagemColuna(M));
     // The database's translator tells a deadlock, and ends the program.
     else if (doBanco && ERRO_DE_DEADLOCK(M)) TRATA_ERRO(M);
-    else if (doBanco) caixaSimples("O seguinte erro ocorreu.\rErro:" + MENSAGEM_ERRO_BANCO(M));
-    else caixaSimples("O seguinte erro ocorreu.\rErro:" + M);
+    else caixaSimples("O seguinte erro ocorreu.\rErro:" + TEXTO_DO_ERRO(E));
 }
 
 void TRATA_EXCECAO(std::exception_ptr E, const std::function<void()>& reabreConexao) {

@@ -198,7 +198,7 @@ TEST_F(SalvaXml, TargetThatIsAFolderRaisesAndLeavesNoTemporaryFile) {
                                    "\": já existe uma pasta com esse nome; remova ou renomeie a pasta e gere o "
                                    "arquivo de novo.\r(";
         EXPECT_EQ(texto.substr(0, inicio.size()), inicio) << texto;
-        EXPECT_NE(texto.find("Is a directory"), std::string::npos) << texto;
+        EXPECT_EQ(texto.substr(inicio.size()), "Is a directory)") << "the path named once";
         EXPECT_EQ(e.code(), std::error_code(EISDIR, std::generic_category()));
     }
     EXPECT_TRUE(fs::is_directory(alvo));

@@ -1,4 +1,5 @@
 #include "app/erro_banco.h"
+#include "app/dm.h"
 #include "app/trata_erro.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,12 @@ const std::string kColuna =
     "Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do TABDEF...\r\rPode "
     "ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:";
 const std::string kGenerico = "Ocorreram Problemas...\r";
+const std::string kParaSuporte = "\r\rMensagem do banco de dados (para o suporte):\r";
+const std::string kRecusa =
+    "O banco de dados recusou a operação. Repita-a e, se o problema persistir, chame o suporte." + kParaSuporte;
+const std::string kConflito =
+    "Outro usuário ou programa está alterando os mesmos dados neste momento. Aguarde que ele termine e repita a "
+    "operação." + kParaSuporte;
 
 TEST(ExtraiRestricao, UpToAndIncludingTheNextQuote) {
     const std::string t = "violation of FOREIGN KEY constraint \"fk_emp_1\" on table \"X\"";
@@ -91,9 +98,9 @@ TEST_F(SemConfiguracao, TrataErroTexts) {
     const std::string bloqFk = fk + "\nFalha catastrófica";
     const std::string catastroficaMaiuscula = "FALHA CATASTRÓFICA";
     const std::vector<TrataErroCase> cases = {
-        {"deadlock", "Deadlock\nupdate conflicts", {{"Atenção", kDeadlockIntro + "Deadlock\nupdate conflicts"}}, true},
+        {"deadlock", "Deadlock\nupdate conflicts", {{"Atenção", kDeadlockIntro + kConflito + "Deadlock\nupdate conflicts"}}, true},
         {"deadlock and foreign key", deadlockFk,
-         {{"Atenção", kDeadlockIntro + deadlockFk}, {"Erro", kFk + "\nFK_EMP_1\""}}, true},
+         {{"Atenção", kDeadlockIntro + kConflito + deadlockFk}, {"Erro", kFk + "\nFK_EMP_1\""}}, true},
         {"foreign key", fk, {{"Erro", kFk + "\nFK_EMP_1\""}}},
         {"primary and foreign key", pkFk,
          {{"Erro", kFk + "\nFK_A\""}, {"Erro", kPk + "VIOLATION OF FOREIGN KEY CONSTRAINT \"FK_A\" ON TABLE \"B\"\nINDEX PK_B"}}},
@@ -102,11 +109,11 @@ TEST_F(SemConfiguracao, TrataErroTexts) {
         {"check, from the text as passed", check, {{"Erro", kCheck + "\nvalor_menor_anulado on view or table \""}}},
         {"required", "Field 'NOME' must have a value", {{"Erro", kObrigatorio}}},
         {"column unknown", "Column unknown\nNOPE", {{"Erro", kColuna + "COLUMN UNKNOWN\nNOPE"}}},
-        {"blocked, check cannot connect", bloq, {{"Erro", kGenerico + bloq}}},
+        {"blocked, check cannot connect", bloq, {{"Erro", kGenerico + kRecusa + bloq}}},
         {"blocked after a match, check cannot connect", bloqFk,
-         {{"Erro", kFk + "\nFK_EMP_1\""}, {"Erro", kGenerico + bloqFk}}},
-        {"accented capitals do not match", catastroficaMaiuscula, {{"Erro", kGenerico + catastroficaMaiuscula}}},
-        {"anything else", "arithmetic exception", {{"Erro", kGenerico + "arithmetic exception"}}},
+         {{"Erro", kFk + "\nFK_EMP_1\""}, {"Erro", kGenerico + kRecusa + bloqFk}}},
+        {"accented capitals do not match", catastroficaMaiuscula, {{"Erro", kGenerico + kRecusa + catastroficaMaiuscula}}},
+        {"anything else", "arithmetic exception", {{"Erro", kGenerico + kRecusa + "arithmetic exception"}}},
         {"a failure staff can act on gets its reason first", "I/O error",
          {{"Erro", kGenerico + "O arquivo do banco de dados está danificado ou incompleto e não pôde ser lido. "
                                "Restaure a última cópia de segurança do banco de dados e chame o suporte.\r\r"
@@ -337,7 +344,7 @@ TEST_F(BancoReal, AConcurrentUpdateIsTheDeadlockBoxAndEndsTheProgram) {
     EXPECT_THROW(TRATA_EXCECAO(plat::DbError(erro, {}, 0, "")), plat::ProgramTerminated);
     ASSERT_GE(p.shown.size(), 1u);
     EXPECT_EQ(p.shown[0].caption, "Atenção");
-    EXPECT_EQ(p.shown[0].text, kDeadlockIntro + erro);
+    EXPECT_EQ(p.shown[0].text, kDeadlockIntro + kConflito + erro);
 }
 
 // A database set read-only by its keeper: a write is refused, and the
@@ -392,6 +399,21 @@ TEST(MotivoErroBanco, EachFailureSaysWhatToDo) {
     }
 }
 
+// A local file's attachment is shut down only by its keeper: maintenance, not the network.
+TEST(MotivoErroBanco, ConnectionShutdownOfALocalFileIsMaintenance) {
+    const std::string manutencao = "O banco de dados está desligado para manutenção (shutdown).";
+    const std::string rede = "A conexão com o servidor de banco de dados foi perdida.";
+    TDM dm;
+    for (const auto& [banco, comeco] : {std::pair<std::string, std::string>{"/dados/ZORV2013.FDB", manutencao},
+                                        {"srv:/dados/ZORV2013.FDB", rede},
+                                        {"127.0.0.1/3050:/dados/ZORV2013.FDB", rede}}) {
+        SCOPED_TRACE(banco);
+        dm.Conexao.params.database = banco;
+        EXPECT_EQ(MOTIVO_ERRO_BANCO("connection shutdown").substr(0, comeco.size()), comeco);
+        EXPECT_EQ(MOTIVO_ERRO_BANCO("Error reading data from the connection.").substr(0, rede.size()), rede);
+    }
+}
+
 TEST_F(BancoReal, BlockedDatabaseCheckReadsTheParameterRow) {
     // The columns the check reads; the rest of the parameter row does not matter here.
     db.execute("CREATE TABLE CADCLI (BLOQBANCO CHAR(1), BLOQNOME VARCHAR(30), BLOQMSG VARCHAR(100))");
@@ -423,7 +445,7 @@ TEST_F(BancoReal, BlockedDatabaseCheckReadsTheParameterRow) {
         ScriptedPrompts p;
         const std::string texto = "FK_X\" " + erro;
         TRATA_ERRO(texto);
-        expectBoxes(p, {{"Erro", kFk + "\nFK_X\""}, {"Erro", kGenerico + texto}});
+        expectBoxes(p, {{"Erro", kFk + "\nFK_X\""}, {"Erro", kGenerico + kRecusa + texto}});
     }
 }
 

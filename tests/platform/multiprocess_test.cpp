@@ -209,7 +209,8 @@ TEST(VariosProgramas, SecondProgramSharesTheFileAndItsUpdateWaitsForTheFirstOnes
     EXPECT_EQ(prompts.shown[0].text,
               "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o problema entre em "
               "contato com seu representante ou suporte técnico, informando o problema abaixo.\r\rDescrição do "
-              "problema: \r" +
+              "problema: \rOutro usuário ou programa está alterando os mesmos dados neste momento. Aguarde que ele "
+              "termine e repita a operação.\r\rMensagem do banco de dados (para o suporte):\r" +
                   texto);
 }
 
