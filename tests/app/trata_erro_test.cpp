@@ -399,6 +399,33 @@ TEST(MotivoErroBanco, EachFailureSaysWhatToDo) {
     }
 }
 
+// The one text a user reads for a caught exception.
+TEST(TextoDoErro, EngineErrorsGetTheirReasonAndTheProgramsOwnPassUnchanged) {
+    const std::string somenteLeitura = "attempted update on read-only database";
+    const struct {
+        const char* nome;
+        std::exception_ptr erro;
+        std::string texto;
+    } casos[] = {
+        {"engine, known reason", std::make_exception_ptr(plat::DbError(somenteLeitura, {}, 0, "")),
+         "O banco de dados está em modo somente leitura e nada pôde ser gravado. Peça ao responsável pelo banco de "
+         "dados que o coloque em modo de leitura e gravação." + kParaSuporte + somenteLeitura},
+        {"engine, any other refusal", std::make_exception_ptr(plat::DbError("arithmetic exception", {}, 0, "")),
+         kRecusa + "arithmetic exception"},
+        {"the program's own message", std::make_exception_ptr(std::runtime_error("Período inválido")),
+         "Período inválido"},
+        {"no memory", std::make_exception_ptr(std::bad_alloc()),
+         "Não há memória suficiente para concluir a operação. Feche outros programas e repita-a."},
+        {"not an exception", std::make_exception_ptr(42),
+         "Ocorreu um erro não identificado. Repita a operação e, se o problema persistir, chame o suporte."},
+        {"none", nullptr, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TEXTO_DO_ERRO(c.erro), c.texto);
+    }
+}
+
 // A local file's attachment is shut down only by its keeper: maintenance, not the network.
 TEST(MotivoErroBanco, ConnectionShutdownOfALocalFileIsMaintenance) {
     const std::string manutencao = "O banco de dados está desligado para manutenção (shutdown).";
