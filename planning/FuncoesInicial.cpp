@@ -245,6 +245,11 @@ std::string programasIniciais(const std::string& filtro) {
 
 namespace {
 
+// The re-send mark of the register row the engine joined to the program
+// (TABPROGRAMA B): whether the row is marked, and the kind of change it
+// asks. Taken with the row, the program's number is never compared here.
+const std::string kMarcaReenvio = "CASE WHEN B.REENVIO = 'S' THEN 1 ELSE 0 END AS REENVIAR, B.TIPOREENVIO";
+
 // Mode "A": the programs the quadrimester's laws brought in (the register),
 // or every program in force on its last day (the PPA and the LDO).
 FuncoesInicial::Comando programasDoQuadrimestre(const std::string& tipo, const std::string& filtro,
@@ -253,14 +258,14 @@ FuncoesInicial::Comando programasDoQuadrimestre(const std::string& tipo, const s
     const Value ate(dataDoTexto(per.fim));
     if (tipo == "CADASTRO") {
         const Value de(dataDoTexto(per.inicio));
-        c.sql =
-            "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
-            "VARCHAR(255)) AS OBJETIVO,  cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
-            "JUSTIFICATIVA,  (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS "
-            "EMPRESA,  (SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = "
-            "A.CODPROG) AS UE,  CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A  INNER JOIN "
-            "TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA  INNER JOIN PPA_CADASTRO C ON C.codlei = A.CODLEI WHERE "
-            "A.TIPO_LANC = 'IN' AND C.DTINIALT >= ? AND C.DTINIALT <= ? ";
+        c.sql = "SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS "
+                "VARCHAR(255)) AS OBJETIVO,  cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
+                "JUSTIFICATIVA,  (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS "
+                "EMPRESA,  (SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = "
+                "A.CODPROG) AS UE,  CAST('I' AS VARCHAR(1)) AS OPERACAO, " +
+                kMarcaReenvio +
+                " FROM PPA_PROGRAMA A  INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA  INNER JOIN PPA_CADASTRO "
+                "C ON C.codlei = A.CODLEI WHERE A.TIPO_LANC = 'IN' AND C.DTINIALT >= ? AND C.DTINIALT <= ? ";
         c.params = {de, ate};
         return c;
     }
@@ -273,15 +278,15 @@ FuncoesInicial::Comando programasDoQuadrimestre(const std::string& tipo, const s
         "VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
         "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
         "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
-        "CAST('A' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
-        "A.PROGRAMA WHERE A.TIPO_LANC = 'NV' " +
+        "CAST('A' AS VARCHAR(1)) AS OPERACAO, " + kMarcaReenvio + " FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON "
+        "B.PROGRAMA = A.PROGRAMA WHERE A.TIPO_LANC = 'NV' " +
         filtro + " " + semExcluidos +
         "UNION ALL SELECT DISTINCT A.CODPROG,A.PROGRAMA,b.tipo,B.NOME, cast(SUBSTRING(B.OBJETIVO FROM 1 FOR "
         "255) AS VARCHAR(255)) AS OBJETIVO, cast(SUBSTRING(A.JUSTIF FROM 1 FOR 255) AS VARCHAR(255)) AS "
         "JUSTIFICATIVA, (SELECT FIRST 1 X.EMPRESA FROM PPA_ACOES X WHERE X.CODPROG = A.CODPROG) AS EMPRESA, "
         "(SELECT FIRST 1 Z.PODER||Z.ORGAO||Z.UNIDADE FROM PPA_ACOES Z WHERE Z.CODPROG = A.CODPROG) AS UE, "
-        "CAST('I' AS VARCHAR(1)) AS OPERACAO FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = "
-        "A.PROGRAMA INNER JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI WHERE A.TIPO_LANC <> 'NV' AND "
+        "CAST('I' AS VARCHAR(1)) AS OPERACAO, " + kMarcaReenvio + " FROM PPA_PROGRAMA A INNER JOIN TABPROGRAMA B ON "
+        "B.PROGRAMA = A.PROGRAMA INNER JOIN PPA_CADASTRO C ON C.CODLEI = A.CODLEI WHERE A.TIPO_LANC <> 'NV' AND "
         "C.DTINIALT <= ?  " +
         filtro + " " + semExcluidos + "order by 2 asc ";
     c.params = {ate, ate, ate};
@@ -332,7 +337,8 @@ Money gravaProgramas(plat::ClientDataSet& cds, const plat::ResultSet& programas,
         preenchePrograma(cds, r, doQuadrimestre ? quadrimestre : exercicio);
         if (doQuadrimestre) {
             cds.fieldByName("TIPOPROGRAMA") = r[2];
-            cds.fieldByName("OPERACAO") = r[8];
+            // A program marked for re-sending takes its mark's kind of change.
+            cds.fieldByName("OPERACAO") = !r[9].isNull() && r[9].asInt() == 1 ? r[10] : r[8];
         }
         Money t;
         for (const SomasPorCodigo& s : somas)
@@ -342,16 +348,6 @@ Money gravaProgramas(plat::ClientDataSet& cds, const plat::ResultSet& programas,
         total += t;
     }
     return total;
-}
-
-// Programs marked for re-sending take their kind of change.
-void marcaReenvio(plat::ClientDataSet& cds, const plat::ResultSet& marcados) {
-    for (size_t k = 0; k < marcados.rows.size(); ++k)
-        if (cds.locate("PROGRAMA", {marcados.at(k, "PROGRAMA")})) {
-            cds.edit();
-            cds.fieldByName("OPERACAO") = marcados.at(k, "TIPOREENVIO");
-            cds.post();
-        }
 }
 
 }  // namespace
@@ -390,7 +386,6 @@ void FuncoesInicial::CARREGA_PROGRAMAS(const std::string& tipo, const std::strin
             for (size_t k = 0; k < 3; ++k) somas[k] = porCodigo(seleciona(sqls[k].sql, sqls[k].params));
         }
         total = gravaProgramas(cds, programas, somas, true);
-        marcaReenvio(cds, seleciona("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' "));
     }
     defineSumario(dm_, "QTDPROGRAMAS", cds.recordCount());
     defineSumario(dm_, "TOTALPROGRAMA", total);
@@ -784,7 +779,8 @@ namespace {
 // with their programs on the number: the engine would then look the register
 // up by the other side's number, which another collation may tell apart.)
 // The lines are grouped by the register's row before its objective is read,
-// so the objective is read once per program, not once per line.
+// so the objective is read once per program, not once per line. CADASTROS
+// counts the register rows the engine joined: the program's type is theirs.
 const char* const kProgramasOrcamento =
     "SELECT DISTINCT (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON W.EMPRESA = K.EMPRESA  "
     "WHERE G.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER JOIN TABORGAO W ON "
@@ -792,10 +788,10 @@ const char* const kProgramasOrcamento =
     "DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO AND W.UNIDADE = J.UNIDADE  WHERE "
     "J.PROGRAMA=G.PROGRAMA) UE, G.PROGRAMA, G.NOME, G.TIPO, (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE "
     "Y.PROGRAMA=G.PROGRAMA) JUSTI, G.OBJET, (SELECT sum(j.dotac) FROM DESORC J WHERE J.PROGRAMA=G.PROGRAMA) as "
-    "TOTALPROG FROM (SELECT R.PROGRAMA, R.NOME, R.TIPO, R.OBJET FROM (SELECT L.PROGRAMA, L.NOME, L.TIPO, (SELECT "
-    "CAST(SUBSTRING(T.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) FROM TABPROGRAMA T WHERE T.RDB$DB_KEY = L.REGISTRO) "
-    "AS OBJET FROM (SELECT A.PROGRAMA, P.NOME, P.TIPO, P.RDB$DB_KEY AS REGISTRO FROM DESORC A INNER JOIN TABPROGRAMA "
-    "P ON P.PROGRAMA=A.PROGRAMA GROUP BY 1, 2, 3, 4) L) R GROUP BY 1, 2, 3, 4) G ";
+    "TOTALPROG, G.CADASTROS FROM (SELECT R.PROGRAMA, R.NOME, R.TIPO, R.OBJET, COUNT(*) AS CADASTROS FROM (SELECT "
+    "L.PROGRAMA, L.NOME, L.TIPO, (SELECT CAST(SUBSTRING(T.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) FROM TABPROGRAMA "
+    "T WHERE T.RDB$DB_KEY = L.REGISTRO) AS OBJET FROM (SELECT A.PROGRAMA, P.NOME, P.TIPO, P.RDB$DB_KEY AS REGISTRO "
+    "FROM DESORC A INNER JOIN TABPROGRAMA P ON P.PROGRAMA=A.PROGRAMA GROUP BY 1, 2, 3, 4) L) R GROUP BY 1, 2, 3, 4) G ";
 
 }  // namespace
 
@@ -1066,14 +1062,6 @@ std::vector<FuncoesInicial::FichaForaDaLDO> FuncoesInicial::FICHAS_FORA_DA_LDO()
     return fora;
 }
 
-std::map<std::string, std::string> FuncoesInicial::TIPOS_PROGRAMA() {
-    Cronometro c(medida("TIPOS_PROGRAMA"), rotina_, "TIPOS_PROGRAMA");
-    std::map<std::string, std::string> r;
-    for (const auto& l : seleciona("SELECT PROGRAMA, TIPO FROM TABPROGRAMA").rows)
-        if (!l[0].isNull()) r[l[0].asString()] = texto(l[1]);
-    return r;
-}
-
 namespace {
 
 // The six sums of Annex 18 over entries Z of lines Y, each the sum of the
@@ -1234,16 +1222,17 @@ const char* const kLoaInicial =
     "ORDEM, G.ORGAO, G.UO, G.UE, G.PROGRAMA, G.NOME, G.TIPO, G.JUSTI, G.OBJET, G.TOTALPROG, CAST(NULL AS INTEGER) AS "
     "CODMETA, CAST(NULL AS VARCHAR(1)) AS DESCRICAO, CAST(NULL AS VARCHAR(1)) AS UNIDADE, @NI, @NA, CAST(NULL AS "
     "VARCHAR(1)) AS FUNCAO, CAST(NULL AS VARCHAR(1)) AS SUBFUNCAO, CAST(NULL AS VARCHAR(1)) AS PROJATIV, CAST(NULL "
-    "AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO FROM G UNION ALL SELECT PI.LINHA, PI.RP, PI.PGI, "
-    "PI.PGK, PI.ORDEM, PI.ORGAO, PI.UO, PI.UE, PI.PROGRAMA, NULL, NULL, NULL, NULL, NULL, PI.CODMETA, CASE WHEN "
-    "PI.LINHA = 1 THEN (SELECT M.DESCRICAO FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, CASE WHEN PI.LINHA = "
-    "1 THEN (SELECT M.UNIDADE FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, @CI, PI.FUNCAO, PI.SUBFUNCAO, "
-    "PI.PROJATIV, PI.DOTAC, PI.ALVO FROM PI";
+    "AS NUMERIC(18,2)) AS DOTAC, CAST(NULL AS NUMERIC(18,2)) AS ALVO, G.CADASTROS FROM G UNION ALL SELECT PI.LINHA, "
+    "PI.RP, PI.PGI, PI.PGK, PI.ORDEM, PI.ORGAO, PI.UO, PI.UE, PI.PROGRAMA, NULL, NULL, NULL, NULL, NULL, PI.CODMETA, "
+    "CASE WHEN PI.LINHA = 1 THEN (SELECT M.DESCRICAO FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, CASE WHEN "
+    "PI.LINHA = 1 THEN (SELECT M.UNIDADE FROM PPA_METAS M WHERE M.CODMETA = PI.CODMETA) END, @CI, PI.FUNCAO, "
+    "PI.SUBFUNCAO, PI.PROJATIV, PI.DOTAC, PI.ALVO, CAST(NULL AS BIGINT) FROM PI";
 
 // Columns of a row of kLoaInicial.
 enum ColunaLoaInicial : size_t {
     cLinha, cRp, cPgi, cPgk, cOrdem, cOrgao, cUo, cUe, cPrograma, cNome, cTipo, cJusti, cObjet, cTotalProg,
-    cCodmeta, cDescricao, cUnidade, cValores, cFuncao = cValores + 12, cSubfuncao, cProjativ, cDotac, cAlvo
+    cCodmeta, cDescricao, cUnidade, cValores, cFuncao = cValores + 12, cSubfuncao, cProjativ, cDotac, cAlvo,
+    cCadastros
 };
 
 // The values of an integer column the engine filled (grouping numbers, codes).
@@ -1341,6 +1330,7 @@ std::vector<FuncoesInicial::ProgramaOrcamento> FuncoesInicial::GRAVA_PROGRAMAS_O
         total += ou0(r[cTotalProg]);
         // Its number's groups: every program of the number takes them.
         ProgramaOrcamento& p = lidos.emplace_back();
+        p.cadastrado = !r[cCadastros].isNull() && r[cCadastros].asInt() > 0;
         auto g = l.gruposDoNumero.find(numero(r[cRp]));
         if (g == l.gruposDoNumero.end()) continue;
         auto a = acoesPorGrupo.find(g->second.first);

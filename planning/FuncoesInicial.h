@@ -75,9 +75,6 @@ public:
     void CARREGA_METAS_ACAO();
     // The plan's revenue estimates by budget category.
     void CARREGA_RECEITAS();
-    // TABPROGRAMA's TIPO (empty when null) by program as stored: the
-    // program register the initial LOA looks its programs' types up in.
-    std::map<std::string, std::string> TIPOS_PROGRAMA();
     // CAMPO_ANO_LDO(db, "CAMPO"), the column of the LDO's year among the
     // plan's ("ANO1" to "ANO4", else not a column), read once after INICIO.
     const std::string& COLUNA_ANO_LDO();
@@ -101,14 +98,16 @@ public:
     // CdsPrograma, CdsDadosAcao and Sumario as CARREGA_PROGRAMAS_ORCAMENTO
     // and CARREGA_METAS_ACAO fill them (the keys in the order of their
     // programs), and for each CdsPrograma record, in its order, the
-    // indicators of its program at `corte` ("dd.mm.yyyy") and the keys of
-    // its program. Polls the cancel as CARREGA_PROGRAMAS_ORCAMENTO does.
+    // indicators of its program at `corte` ("dd.mm.yyyy"), the keys of its
+    // program and whether its register row was joined. Polls the cancel as CARREGA_PROGRAMAS_ORCAMENTO does.
     struct AcaoOrcamento {
         plat::Value orgao, uo, ue, funcao, subfuncao, projativ, meta, valor;
     };
     struct ProgramaOrcamento {
         std::vector<Indicador> indicadores;  // those whose values are not all zero
         std::vector<AcaoOrcamento> acoes;
+        // The engine joined the program's register row: TIPOPROGRAMA is its type.
+        bool cadastrado = false;
     };
     std::vector<ProgramaOrcamento> CARREGA_LOA_INICIAL(const std::string& corte);
     // CdsMetasPPA filled, as CARREGA_METAS_PROGRAMA fills it, with the

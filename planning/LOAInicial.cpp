@@ -2,7 +2,6 @@
 // reserve-of-contingency repair, the budget law, the summary, the programs
 // by type with their indicators and actions, and the lines the LDO lacks.
 
-#include <map>
 #include <stdexcept>
 
 #include "app/dm.h"
@@ -165,18 +164,14 @@ void programasForaDaLdo(LoaInicial& x, Secao& s) {
     }
 }
 
-// A program's type in the register, looked up by the program as the budget
-// stores it; missing, the type the budget's statement joined serves.
-std::string tipoDoPrograma(LoaInicial& x, Secao& s, const std::map<std::string, std::string>& tipos,
+// The type of CdsPrograma's current program: that of the register row the
+// budget's statement joined to it, however the two numbers are written.
+std::string tipoDoPrograma(LoaInicial& x, Secao& s, const FuncoesInicial::ProgramaOrcamento& lido,
                            const std::string& programa) {
-    auto t = tipos.find(programa);
-    if (t == tipos.end()) {
-        // Appended, not replacing the log.
-        s.erro("Tipo do Programa n.º " + programa + " não encontrado!!!");
-        return plat::apara(x.dm.CdsPrograma.fieldByName("TIPOPROGRAMA").asString());
-    }
-    const std::string tipo = plat::apara(t->second);
-    if (tipo.empty()) s.erro("Tipo do Programa n.º " + programa + " inválido!!!");
+    const std::string tipo = plat::apara(x.dm.CdsPrograma.fieldByName("TIPOPROGRAMA").asString());
+    // Appended, not replacing the log.
+    if (!lido.cadastrado) s.erro("Tipo do Programa n.º " + programa + " não encontrado!!!");
+    else if (tipo.empty()) s.erro("Tipo do Programa n.º " + programa + " inválido!!!");
     return tipo;
 }
 
@@ -258,13 +253,12 @@ void programas(LoaInicial& x, const std::vector<FuncoesInicial::ProgramaOrcament
     x.g.EstadoLinha(IMAGEM_PREENCHENDO);
     Secao s{x.g};
     programasForaDaLdo(x, s);
-    const std::map<std::string, std::string> tipos = x.funcoes.TIPOS_PROGRAMA();
     TDM::abre(x.dm.QrCliente);
     x.especiais = plat::apara(x.dm.QrCliente.fieldByName("INDICADOR_REZERE").asString()) == "C";
     int n = 0;
     for (p.first(); !p.eof(); p.next()) {
         const FuncoesInicial::ProgramaOrcamento& lido = lidos.at(size_t(n));
-        const std::string tipo = tipoDoPrograma(x, s, tipos, p.fieldByName("PROGRAMA").asString());
+        const std::string tipo = tipoDoPrograma(x, s, lido, p.fieldByName("PROGRAMA").asString());
         if (tipo == "A") programa(x, s, x.conteudo->Get_ProgramaNaoContinuado()->Add(), tipo, lido);
         else programa(x, s, x.conteudo->Get_ProgramaContinuadoAnual()->Add(), tipo, lido);
         x.g.PartsComplete(++n);

@@ -130,6 +130,57 @@ TEST_F(Funcoes, EmptySelectionLeavesZeroCounts) {
     EXPECT_EQ(sumarioCampo("TOTALPROGRAMA"), "0.00");
 }
 
+// Mode "A": a program marked for re-sending takes its mark's kind of change
+// wherever the engine joins its number to the marked register row: across a
+// blank at the end ('009 ' of '009'), and across case where the numbers'
+// columns ignore it (WIN_PTBR, '10a' of '10A'). The oracle is the marks'
+// own statement, the program's number compared by the engine.
+struct CasoMarca {
+    const char* nome;
+    bool semCaixa;
+    const char* registro;  // TABPROGRAMA's number, marked "I"
+    const char* plano;     // the base plan program's
+};
+void PrintTo(const CasoMarca& c, std::ostream* os) { *os << c.nome; }
+struct MarcaReenvio : Funcoes, ::testing::WithParamInterface<CasoMarca> {};
+
+TEST_P(MarcaReenvio, KeptWhereTheEngineJoinsTheNumbers) {
+    const CasoMarca& c = GetParam();
+    plat::Database& db = amb.db();
+    tabprograma(db, c.registro, "Marcado para reenvio", "B", "1", "Objetivo", "S", "I");
+    programa(db, 70, c.plano, "NV", 1);
+    acao(db, 170, 70, "2002", "NV", 1, 3);
+    if (c.semCaixa) {
+        semCaixa(db, "PPA_PROGRAMA", "PROGRAMA", "VARCHAR(4)");
+        semCaixa(db, "TABPROGRAMA", "PROGRAMA", "VARCHAR(4)");
+    }
+    for (const char* tipo : {"PPA", "LDO"}) {
+        sumario(dm);
+        f.INICIO();
+        f.CARREGA_PROGRAMAS(tipo, "A", "04", "2013");
+        int marcados = 0;
+        plat::ClientDataSet& p = dm.CdsPrograma;
+        for (p.first(); !p.eof(); p.next()) {
+            const plat::ResultSet marca = db.select("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' AND PROGRAMA = ?",
+                                                    {p.fieldByName("PROGRAMA").value()});
+            if (marca.empty()) continue;
+            ++marcados;
+            EXPECT_EQ(campo(p, "OPERACAO"), marca.at(0, "TIPOREENVIO").asString())
+                << tipo << " '" << campo(p, "PROGRAMA") << "'";
+        }
+        // Marked: 0001 ("A") and the case's program; 0005 is no LDO program.
+        EXPECT_EQ(marcados, std::string(tipo) == "PPA" ? 3 : 2) << tipo;
+        ASSERT_TRUE(p.locate("CODPROG", {Value(70)})) << tipo;
+        EXPECT_EQ(campo(p, "OPERACAO"), "I") << tipo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Numeros, MarcaReenvio,
+                         ::testing::Values(CasoMarca{"BlankAtTheEnd", false, "009", "009 "},
+                                           CasoMarca{"BlankAtTheEndWinPtbr", true, "009", "009 "},
+                                           CasoMarca{"CaseWinPtbr", true, "10A", "10a"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 // ---- actions -----------------------------------------------------------------------
 
 struct CasoAcoes {

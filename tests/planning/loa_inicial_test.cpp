@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fixture_planejamento.h"
+#include "platform/text.h"
 #include "support/xsd.h"
 
 namespace plano_teste {
@@ -138,25 +143,77 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTipo{"Continued", "B", "ProgramaContinuadoAnual", "13.25", "14"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
-// A budget line of program '001 ' whose register row is '001' (type "A"):
-// the budget's statement joins them as the database compares texts, so the
-// program is listed; the register's lookup by the program as stored misses
-// it, says so, and the type the statement joined decides its list.
-TEST_F(LoaInicial, ProgramWithABlankAtTheEndTakesTheTypeItsStatementJoined) {
-    plat::Database& db = amb.db();
-    tabprograma(db, "001", "Programa de três dígitos", "A", "1", "Orçado com branco no fim");
-    db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
-               "DOTAC) VALUES (11, 1, '01', '02', '03', '04', '122', '001 ', '2001', 70)");
-    roda();
-    const std::string x = valido();
-    const size_t p = x.find("<CodigoPrograma>001 </CodigoPrograma>");
-    ASSERT_NE(p, std::string::npos) << x;
-    EXPECT_EQ(x.rfind("<ProgramaNaoContinuado>", p), x.rfind("<Programa", p));
-    EXPECT_EQ(elemento(x, "CustoAnualPrograma", p), "70.00");
-    const auto& m = g->Memo1();
-    EXPECT_NE(std::find(m.begin(), m.end(), "Tipo do Programa n.º 001  não encontrado!!!"), m.end())
-        << ::testing::PrintToString(m);
+// A budget line whose program the register writes otherwise: '009 ' of
+// '009', and '10a' of '10A', which the engine holds equal where the numbers'
+// columns ignore case (WIN_PTBR) and apart with their default collation. The
+// oracle is the budget's own statement: each of its rows is a program of the
+// file, in the list of the type its register row gives, with its cost, and
+// none is told missing from the register or without type; a line whose
+// program the statement does not join lists no program.
+struct CasoNumero {
+    const char* nome;
+    bool semCaixa;
+    const char* registro;   // TABPROGRAMA's number, type "A"
+    const char* orcamento;  // the budget line's
+    bool listado;
+};
+void PrintTo(const CasoNumero& c, std::ostream* os) { *os << c.nome; }
+struct NumeroDoOrcamento : LoaInicial, ::testing::WithParamInterface<CasoNumero> {};
+
+// The file's programs, "list:number:cost", sorted.
+Linhas programasDoArquivo(const std::string& x) {
+    Linhas r;
+    const std::string codigo = "<CodigoPrograma>";
+    for (size_t p = x.find(codigo); p != std::string::npos; p = x.find(codigo, p + 1)) {
+        const size_t lista = x.rfind("<Programa", p);
+        r.push_back(x.substr(lista + 1, x.find('>', lista) - lista - 1) + ":" + elemento(x, "CodigoPrograma", p) +
+                    ":" + elemento(x, "CustoAnualPrograma", p));
+    }
+    std::sort(r.begin(), r.end());
+    return r;
 }
+
+TEST_P(NumeroDoOrcamento, TakesTheTypeOfTheRegisterRowItsStatementJoined) {
+    const CasoNumero& c = GetParam();
+    plat::Database& db = amb.db();
+    tabprograma(db, c.registro, "Programa de outra grafia", "A", "1", "Orçado com outra grafia");
+    db.execute("INSERT INTO DESORC (CODIGO, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+               "DOTAC) VALUES (11, 1, '01', '02', '03', '04', '122', ?, '2001', 70)",
+               {Value(c.orcamento)});
+    if (c.semCaixa)
+        for (const char* tabela : {"DESORC", "TABPROGRAMA", "PPA_PROGRAMA"})
+            semCaixa(db, tabela, "PROGRAMA", "VARCHAR(4)");
+    Linhas esperado;
+    bool listado = false;
+    for (const auto& r :
+         db.select("SELECT DISTINCT (SELECT FIRST 1 W.CODREZERE FROM DESORC K  INNER JOIN TABEMPRESA W ON W.EMPRESA = "
+                   "K.EMPRESA  WHERE A.PROGRAMA=K.PROGRAMA) ORGAO, (SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER "
+                   "JOIN TABORGAO W ON W.PODER = J.PODER AND W.ORGAO = J.ORGAO  WHERE J.PROGRAMA=A.PROGRAMA) UO,  "
+                   "(SELECT FIRST 1 W.CODREZERE FROM DESORC J  INNER JOIN TABUNIDADE W ON W.PODER = J.PODER AND "
+                   "W.ORGAO = J.ORGAO AND W.UNIDADE = J.UNIDADE  WHERE J.PROGRAMA=A.PROGRAMA) UE, A.PROGRAMA, P.NOME, "
+                   "P.TIPO,  (SELECT FIRST 1 Y.JUSTIF FROM PPA_PROGRAMA Y WHERE Y.PROGRAMA=A.PROGRAMA) JUSTI,  "
+                   "CAST(SUBSTRING(P.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) OBJET, (SELECT sum(j.dotac) FROM DESORC "
+                   "J WHERE J.PROGRAMA=A.PROGRAMA) as totalprog  FROM DESORC A  INNER JOIN TABPROGRAMA P ON "
+                   "P.PROGRAMA=A.PROGRAMA  ORDER BY P.TIPO DESC, A.PROGRAMA ASC ")
+             .rows) {
+        const std::string programa = r[3].asString();
+        listado = listado || programa == c.orcamento;
+        const bool naoContinuado = !r[5].isNull() && plat::apara(r[5].asString()) == "A";
+        esperado.push_back(std::string(naoContinuado ? "ProgramaNaoContinuado" : "ProgramaContinuadoAnual") +
+                           ":" + programa + ":" + r[8].asMoney().toString(2));
+    }
+    std::sort(esperado.begin(), esperado.end());
+    EXPECT_EQ(listado, c.listado) << ::testing::PrintToString(esperado);
+    roda();
+    EXPECT_EQ(programasDoArquivo(valido()), esperado);
+    for (const std::string& l : g->Memo1()) EXPECT_NE(l.rfind("Tipo do Programa n.º ", 0), 0u) << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numeros, NumeroDoOrcamento,
+                         ::testing::Values(CasoNumero{"BlankAtTheEnd", false, "009", "009 ", true},
+                                           CasoNumero{"CaseWinPtbr", true, "10A", "10a", true},
+                                           CasoNumero{"CaseDefaultCollation", false, "10A", "10a", false}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 // Two budget lines of one program, stored '005' and '005 ': the program is
 // listed once and carries both lines' actions, whichever of the two texts

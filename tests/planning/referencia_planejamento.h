@@ -166,13 +166,15 @@ inline void CARREGA_PROGRAMAS(TDM& dm, const std::string& tipo, const std::strin
             cds.post();
             total += t;
         }
-        const plat::ResultSet marcados = db.select("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' ");
-        for (size_t k = 0; k < marcados.rows.size(); ++k)
-            if (cds.locate("PROGRAMA", {marcados.at(k, "PROGRAMA")})) {
-                cds.edit();
-                cds.fieldByName("OPERACAO") = marcados.at(k, "TIPOREENVIO");
-                cds.post();
-            }
+        // Each program's mark, its number compared by the engine.
+        for (cds.first(); !cds.eof(); cds.next()) {
+            const plat::ResultSet marca = db.select("SELECT * FROM TABPROGRAMA WHERE REENVIO = 'S' AND PROGRAMA = ?",
+                                                    {cds.fieldByName("PROGRAMA").value()});
+            if (marca.empty()) continue;
+            cds.edit();
+            cds.fieldByName("OPERACAO") = marca.at(0, "TIPOREENVIO");
+            cds.post();
+        }
     }
     if (dm.Sumario.active()) {
         dm.Sumario.fieldByName("QTDPROGRAMAS") = cds.recordCount();
