@@ -185,7 +185,8 @@ bool terminaEm(const std::string& s, std::string_view fim) {
     return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
 }
 
-// What a killed writer left in the folder: its unfinished files go; a
+// What a killed writer of this machine left in the folder (another
+// machine's process ids mean nothing here): its unfinished files go; a
 // previous file it had set aside goes back under its name when nothing took
 // that name, and goes otherwise (the file there is the newer one).
 bool trataSobra(const fs::path& sobra) {

@@ -139,9 +139,10 @@ std::unique_ptr<TCopiaXml> TCopiaXml::TIRA(const std::string& caminho, std::stri
 
     std::unique_ptr<TCopiaXml> copia(new TCopiaXml);
     const fs::path temporaria = fs::temp_directory_path(ec);
-    // The copy's folder carries the process id: a load killed midway leaves
-    // it behind, and the next load removes the ones whose process is gone
-    // (never another running program's, on a terminal server's shared folder).
+    // The copy's folder carries the machine and the process id: a load killed
+    // midway leaves it behind, and the next load on that machine removes the
+    // ones whose process is gone (never another running program's, on a
+    // terminal server's shared folder, nor another machine's).
     if (!ec) plat::removeLeftovers(temporaria, kPastaCopia);
     std::string modelo = (temporaria / (plat::ownName(kPastaCopia) + "XXXXXX")).string();
     const std::string semCopia = "Não foi possível fazer a cópia de trabalho do arquivo XML" +

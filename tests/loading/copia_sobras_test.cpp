@@ -12,8 +12,10 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "loading/validacao.h"
+#include "platform/ownfiles.h"
 #include "support/testdb.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +105,52 @@ TEST(CopiaSobras, CargaMortaDeixaCopiaQueAProximaRemoveEAsDeProgramasVivosFicam)
     std::unique_ptr<TCopiaXml> c = TCopiaXml::TIRA(xml.string());
     ASSERT_TRUE(c);
     EXPECT_EQ(tmp.copias().count(pastaViva), 0u);
+}
+
+// The temporary folder may be one several machines share: a copy is judged
+// only on the machine that made it, by its process; another machine's stays,
+// and so does one whose name tells no machine (made before names did).
+TEST(CopiaSobras, CopiasSaoJulgadasSoNaMaquinaQueAsFez) {
+    TempDir entrada;
+    const fs::path xml = entrada / "ENTIDADE.XML";
+    writeFile(xml, "<?xml version=\"1.0\"?><a/>");
+    PastaTemporaria tmp;
+    const std::string aqui = plat::machineName();
+    ASSERT_FALSE(aqui.empty());
+    const std::string outra = aqui == "pc-contabil-2" ? "pc-contabil-3" : "pc-contabil-2";
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    const int64_t morto = pid, vivo = ::getppid();
+
+    struct Caso {
+        std::string rotulo, maquina;
+        int64_t pid;
+        bool fica;
+    };
+    const std::vector<Caso> casos = {
+        {"outra maquina, morto", outra, morto, true},
+        {"esta maquina, morto", aqui, morto, false},
+        {"esta maquina, vivo", aqui, vivo, true},
+        {"outra maquina, vivo", outra, vivo, true},
+        {"maquina cujo nome comeca com o desta", aqui + "-2", morto, true},
+        {"sem maquina, morto", "", morto, true},
+    };
+    std::set<std::string> esperadas;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        // As the loader names its copy's folder, written by hand.
+        const std::string pasta = "rezere-carga.rezere-" + std::to_string(c.pid) +
+                                  (c.maquina.empty() ? "-" : "@" + c.maquina + ".") + "Ab12c" + std::to_string(i);
+        fs::create_directory(tmp.pasta / pasta);
+        writeFile(tmp.pasta / pasta / "arquivo.xml", c.rotulo);
+        if (c.fica) esperadas.insert(pasta);
+    }
+
+    std::unique_ptr<TCopiaXml> c = TCopiaXml::TIRA(xml.string());
+    ASSERT_TRUE(c);
+    esperadas.insert(fs::path(c->caminho()).parent_path().filename().string());
+    EXPECT_EQ(tmp.copias(), esperadas);
 }
 
 }  // namespace
