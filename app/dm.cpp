@@ -104,7 +104,8 @@ std::string motivoBaseIncompleta(const std::string& banco, bool soContinuacao = 
     const std::string restaure = ". Restaure a última cópia de segurança do banco de dados e chame o suporte.";
     const std::string tamanhos =
         "(tem " + std::to_string(falta->bytes) + " bytes e o banco de dados ocupa " + std::to_string(falta->needed);
-    if (!falta->continuation) return "Motivo: o arquivo " + p.database + " está incompleto " + tamanhos + ")" + restaure;
+    if (!falta->continuation)
+        return "Motivo: o arquivo " + p.database + " está incompleto " + tamanhos + ")" + restaure;
     const std::string arquivo = "Motivo: o arquivo " + falta->file + ", continuação do banco de dados " + p.database;
     if (!falta->exists) return arquivo + ", não existe" + restaure;
     return arquivo + ", está incompleto " + tamanhos + " nele)" + restaure;

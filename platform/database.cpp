@@ -354,8 +354,13 @@ std::optional<ShortDatabaseFile> missingDatabaseBytes(const std::string& databas
         for (;;) {
             Part& part = parts.back();
             std::vector<unsigned char> header(pageSize);
-            if (part.size < pageSize || !readBytes(part.name, 0, header.data(), pageSize)) {
+            if (!part.exists || part.size < pageSize) {
                 broken = true;
+                break;
+            }
+            if (!readBytes(part.name, 0, header.data(), pageSize)) {
+                if (!part.continuation) return std::nullopt;
+                parts.pop_back();
                 break;
             }
             if (part.continuation) {
@@ -400,11 +405,11 @@ std::optional<ShortDatabaseFile> missingDatabaseBytes(const std::string& databas
             if (part == parts.end()) break;
             const uint64_t offset = (page - part->first + (part->continuation ? 1 : 0)) * pageSize;
             unsigned char pip[28];
-            if ((broken && &*part == &parts.back()) || offset + sizeof pip > part->size ||
-                !readBytes(part->name, offset, pip, sizeof pip)) {
+            if ((broken && &*part == &parts.back()) || offset + sizeof pip > part->size) {
                 needed = std::max(needed, page + 1);
                 break;
             }
+            if (!readBytes(part->name, offset, pip, sizeof pip)) return std::nullopt;
             if (pip[0] != 2) return std::nullopt;
             const uint64_t used = le32(pip + 24);
             needed = std::max(needed, seq * perInventory + std::min(used, perInventory));

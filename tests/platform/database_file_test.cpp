@@ -38,10 +38,11 @@ void faz(Banco& b, int linhas, std::optional<int> segundoDepois) {
         db.execute("ALTER DATABASE ADD FILE '" + b.segundo + "' STARTING AT PAGE " +
                    std::to_string(paginas + 1 + *segundoDepois));
     }
-    db.execute("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-               "INSERT INTO LASTRO VALUES (:I, UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID()) || "
-               "UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END",
-               {linhas});
+    db.execute(
+        "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+        "INSERT INTO LASTRO VALUES (:I, UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID()) || "
+        "UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END",
+        {linhas});
     db.detach();
 }
 
@@ -52,14 +53,16 @@ struct Caso {
     int linhas;
     std::optional<int> segundoDepois;  // none: a database in one file
     std::function<void(Banco&)> estraga;
-    Curto curto;           // the file reported short
-    bool existe = true;    // ... and whether it is there
+    Curto curto;         // the file reported short
+    bool existe = true;  // ... and whether it is there
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
 void corta(const std::string& arquivo, uint64_t bytes) { fs::resize_file(arquivo, bytes); }
-void metade(const std::string& arquivo, uint64_t pagina) { corta(arquivo, fs::file_size(arquivo) / 2 / pagina * pagina); }
+void metade(const std::string& arquivo, uint64_t pagina) {
+    corta(arquivo, fs::file_size(arquivo) / 2 / pagina * pagina);
+}
 
 const Caso kCasos[] = {
     {"UmArquivoInteiro", 20000, std::nullopt, [](Banco&) {}, Curto::Nenhum},
@@ -67,8 +70,7 @@ const Caso kCasos[] = {
     {"DoisArquivosInteiros", 20000, 0, [](Banco&) {}, Curto::Nenhum},
     // The second file holds only its header: the database never reached it.
     {"DoisArquivosComOSegundoAindaVazio", 10, 1000, [](Banco&) {}, Curto::Nenhum},
-    {"DoisArquivosComOPrimeiroCortado", 20000, 200, [](Banco& b) { metade(b.primeiro, b.pagina); },
-     Curto::Primeiro},
+    {"DoisArquivosComOPrimeiroCortado", 20000, 200, [](Banco& b) { metade(b.primeiro, b.pagina); }, Curto::Primeiro},
     {"SegundoCortado", 20000, 0, [](Banco& b) { corta(b.segundo, 2 * b.pagina); }, Curto::Segundo},
     {"SegundoSemCabecalho", 20000, 0, [](Banco& b) { corta(b.segundo, 0); }, Curto::Segundo},
     {"SegundoVazioECortado", 10, 1000, [](Banco& b) { corta(b.segundo, 0); }, Curto::Segundo},
