@@ -94,17 +94,21 @@ std::string motivoBaseAusente(const std::string& banco) {
 }
 
 // A file shorter than the database it holds opens, and fails only when a
-// statement reaches the missing part: told at the start instead.
-std::string motivoBaseIncompleta(const std::string& banco) {
+// statement reaches the missing part: told at the start instead. Of a
+// database in several files the later file that is short, or missing, is
+// named; `soContinuacao` asks for that case alone.
+std::string motivoBaseIncompleta(const std::string& banco, bool soContinuacao = false) {
     const plat::ConnectParams p = PARAMETROS_CONEXAO(banco);
-    const std::optional<uint64_t> falta = plat::missingDatabaseBytes(p.database);
-    if (!falta) return {};
-    std::error_code ec;
-    const uintmax_t tem = std::filesystem::file_size(p.database, ec);
-    return "Motivo: o arquivo " + p.database + " está incompleto (tem " + std::to_string(ec ? 0 : tem) +
-           " bytes e o banco de dados ocupa " +
-           std::to_string(*falta) +
-           "). Restaure a última cópia de segurança do banco de dados e chame o suporte.";
+    const std::optional<plat::ShortDatabaseFile> falta = plat::missingDatabaseBytes(p.database);
+    if (!falta || (soContinuacao && !falta->continuation)) return {};
+    const std::string restaure = ". Restaure a última cópia de segurança do banco de dados e chame o suporte.";
+    const std::string tamanhos =
+        "(tem " + std::to_string(falta->bytes) + " bytes e o banco de dados ocupa " + std::to_string(falta->needed);
+    if (!falta->continuation)
+        return "Motivo: o arquivo " + p.database + " está incompleto " + tamanhos + ")" + restaure;
+    const std::string arquivo = "Motivo: o arquivo " + falta->file + ", continuação do banco de dados " + p.database;
+    if (!falta->exists) return arquivo + ", não existe" + restaure;
+    return arquivo + ", está incompleto " + tamanhos + " nele)" + restaure;
 }
 
 }  // namespace
@@ -177,8 +181,13 @@ void TDM::ConexaoBeforeConnect(plat::Connection& c) {
     if (!anoValido(ANO_EXERCICIO))
         fimPorBaseAusente(ausente + "\rMotivo: a chave Ano de ZORV.INI não traz um ano de quatro dígitos (\"" +
                           ANO_EXERCICIO + "\").");
-    if (!TESTA_BANCO(arquivo, "D"))
-        fimPorBaseAusente(ausente + "\r" + motivoBaseAusente(RETORNA_DIRETORIO("B") + arquivo));
+    if (!TESTA_BANCO(arquivo, "D")) {
+        // The engine opens no database a later file of which is missing or
+        // lacks its header; that file is the reason, not the first one.
+        const std::string continuacao = motivoBaseIncompleta(RETORNA_DIRETORIO("B") + arquivo, true);
+        fimPorBaseAusente(ausente + "\r" +
+                          (continuacao.empty() ? motivoBaseAusente(RETORNA_DIRETORIO("B") + arquivo) : continuacao));
+    }
     if (const std::string incompleta = motivoBaseIncompleta(RETORNA_DIRETORIO("B") + arquivo); !incompleta.empty())
         fimPorBaseAusente(ausente + "\r" + incompleta);
     c.params = PARAMETROS_CONEXAO(RETORNA_DIRETORIO("B") + arquivo);
@@ -188,9 +197,12 @@ void TDM::ConexaoBeforeConnect(plat::Connection& c) {
 void TDM::ConexaoPCASPBeforeConnect(plat::Connection& c) {
     ANO_EXERCICIO = anoDoPrograma("2013");
     const std::string arquivo = "TCE_PCASP.FDB";
-    if (!TESTA_BANCO(arquivo, "TD"))
+    if (!TESTA_BANCO(arquivo, "TD")) {
+        const std::string continuacao = motivoBaseIncompleta(RETORNA_DIRETORIO("TB") + arquivo, true);
         fimPorBaseAusente("Base de Dados com o plano de contas REZERE não encontrada " + arquivo +
-                          "!!! O Sistema será finalizado.\r" + motivoBaseAusente(RETORNA_DIRETORIO("TB") + arquivo));
+                          "!!! O Sistema será finalizado.\r" +
+                          (continuacao.empty() ? motivoBaseAusente(RETORNA_DIRETORIO("TB") + arquivo) : continuacao));
+    }
     if (const std::string incompleta = motivoBaseIncompleta(RETORNA_DIRETORIO("TB") + arquivo); !incompleta.empty())
         fimPorBaseAusente("Base de Dados com o plano de contas REZERE não encontrada " + arquivo +
                           "!!! O Sistema será finalizado.\r" + incompleta);

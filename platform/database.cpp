@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -250,48 +251,177 @@ DbError::DbError(std::string message, std::vector<int64_t> gdsCodes, int sqlCode
 
 bool DbError::has(int64_t code) const { return std::find(gds_.begin(), gds_.end(), code) != gds_.end(); }
 
-std::optional<uint64_t> missingDatabaseBytes(const std::string& database) noexcept {
-    // The on-disk format of the engine's version 3 (ODS 12): page 0 is the
-    // header (type 1; page size at byte 16, ODS version at byte 18); page
-    // inventory pages (type 2) cover (page size - 28) * 8 pages each, the
-    // first standing at page 1 and the next ones on the last page before
-    // their range; each counts at byte 24 the pages used in its range.
+namespace {
+
+// The on-disk format of the engine's version 3 (ODS 12). Page 0 of every
+// file of a database is a header page (type 1; page size at byte 16, ODS
+// version at byte 18, the file's place in the chain at byte 40, the offset of
+// the end of its variable data at byte 66). The variable data starts at byte
+// 132 as items of a type byte, a length byte and their bytes, and ends with
+// an item of type 0: type 2 names the next file, type 3 gives the last page
+// of the database this file holds. A later file's header also gives at byte
+// 12 the first page it holds, which follows its header.
+constexpr size_t kHeaderData = 132;
+constexpr unsigned char kHdrEnd = 0, kHdrFile = 2, kHdrLastPage = 3;
+constexpr uint64_t kNoLastPage = UINT64_MAX;
+constexpr size_t kMostFiles = 1000;
+
+uint32_t le16(const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8; }
+uint32_t le32(const unsigned char* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+// `n` bytes at `offset` of `file`, when it holds them.
+bool readBytes(const std::string& file, uint64_t offset, unsigned char* out, size_t n) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    in.seekg(std::streamoff(offset));
+    return in && bool(in.read(reinterpret_cast<char*>(out), std::streamsize(n)));
+}
+
+// What a header page says of the file after its own: the next file's name
+// and the last page this one holds, or neither (the last file). Nothing when
+// its variable data does not read as laid out above.
+struct NextFile {
+    std::string name;
+    uint64_t lastPage = kNoLastPage;
+};
+std::optional<NextFile> nextFileOf(const std::vector<unsigned char>& page) {
+    const size_t end = le16(page.data() + 66);
+    if (end < kHeaderData || end >= page.size() || page[end] != kHdrEnd) return std::nullopt;
+    NextFile next;
+    bool named = false, last = false;
+    size_t at = kHeaderData;
+    while (at < end) {
+        if (at + 2 > end || page[at] == kHdrEnd) return std::nullopt;
+        const unsigned char type = page[at];
+        const size_t length = page[at + 1];
+        const unsigned char* value = page.data() + at + 2;
+        if (at + 2 + length > end) return std::nullopt;
+        if (type == kHdrFile) {
+            if (named || length == 0) return std::nullopt;
+            next.name.assign(reinterpret_cast<const char*>(value), length);
+            named = true;
+        } else if (type == kHdrLastPage) {
+            if (last || length != 4) return std::nullopt;
+            next.lastPage = le32(value);
+            last = true;
+        }
+        at += 2 + length;
+    }
+    if (named != last) return std::nullopt;
+    return next;
+}
+
+// A file of the chain: the database's pages [first, last], after a header
+// page of its own when it continues another file.
+struct Part {
+    std::string name;
+    uint64_t first = 0;
+    uint64_t last = kNoLastPage;
+    bool continuation = false;
+    bool exists = true;
+    uint64_t size = 0;
+};
+
+}  // namespace
+
+std::optional<ShortDatabaseFile> missingDatabaseBytes(const std::string& database) noexcept {
+    // Page inventory pages (type 2) cover (page size - 28) * 8 pages each, the
+    // first standing at page 1 and the next ones on the last page before their
+    // range; each counts at byte 24 the pages used in its range, all of which
+    // the engine has written out to the files.
     try {
         if (database.empty() || isServerLocation(database)) return std::nullopt;
-        std::ifstream in(database, std::ios::binary);
-        if (!in) return std::nullopt;
-        in.seekg(0, std::ios::end);
-        const uint64_t size = uint64_t(in.tellg());
-        auto read = [&](uint64_t offset, void* out, size_t n) {
-            if (offset + n > size) return false;
-            in.seekg(std::streamoff(offset));
-            return bool(in.read(static_cast<char*>(out), std::streamsize(n)));
-        };
-        auto u16 = [](const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8; };
-        auto u32 = [](const unsigned char* b) {
-            return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-        };
-        unsigned char header[20];
-        if (!read(0, header, sizeof header) || header[0] != 1) return std::nullopt;
-        const uint32_t pageSize = u16(header + 16);
-        const uint32_t ods = u16(header + 18) & 0x7FFF;
-        if (ods != 12 || pageSize < 1024 || pageSize > 32768 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;
+        std::error_code ec;
+        const uint64_t mainSize = fs::file_size(database, ec);
+        if (ec) return std::nullopt;
+        unsigned char start[20];
+        if (mainSize < sizeof start || !readBytes(database, 0, start, sizeof start) || start[0] != 1)
+            return std::nullopt;
+        const uint32_t pageSize = le16(start + 16);
+        const uint32_t odsWord = le16(start + 18);
+        if ((odsWord & 0x7FFF) != 12 || pageSize < 1024 || pageSize > 32768 || (pageSize & (pageSize - 1)) != 0)
+            return std::nullopt;
+
+        // The chain of files as far as it can be read for sure. It stops at a
+        // later file that is missing or lacks its header (that file is short
+        // whatever the database holds in it), or where it cannot be followed:
+        // past the last known page the count below becomes a lower bound,
+        // which can still show an earlier file short but never a later one.
+        std::vector<Part> parts{{database, 0, kNoLastPage, false, true, mainSize}};
+        bool broken = false;
+        for (;;) {
+            Part& part = parts.back();
+            std::vector<unsigned char> header(pageSize);
+            if (!part.exists || part.size < pageSize) {
+                broken = true;
+                break;
+            }
+            if (!readBytes(part.name, 0, header.data(), pageSize)) {
+                if (!part.continuation) return std::nullopt;
+                parts.pop_back();
+                break;
+            }
+            if (part.continuation) {
+                if (header[0] != 1 || le16(header.data() + 16) != pageSize || le16(header.data() + 18) != odsWord ||
+                    le16(header.data() + 40) != parts.size() - 1 || le32(header.data() + 12) != part.first) {
+                    parts.pop_back();
+                    break;
+                }
+            }
+            const std::optional<NextFile> next = nextFileOf(header);
+            if (!next) {
+                if (!part.continuation) return std::nullopt;
+                parts.pop_back();
+                break;
+            }
+            if (next->name.empty()) break;
+            if (next->lastPage < part.first) return std::nullopt;
+            part.last = next->lastPage;
+            // The engine names later files with their whole path; another
+            // name would depend on where the engine stood.
+            if (next->name.front() != '/' || parts.size() >= kMostFiles) break;
+            Part after{next->name, part.last + 1, kNoLastPage, true, true, 0};
+            after.size = fs::file_size(after.name, ec);
+            if (ec) {
+                if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) break;
+                after.exists = false;
+                after.size = 0;
+            }
+            parts.push_back(std::move(after));
+        }
+        // Where the chain could be followed to its end, its last file holds
+        // every page after its first.
+        const uint64_t known = parts.back().last;
+
         const uint64_t perInventory = uint64_t(pageSize - 28) * 8;
         uint64_t needed = 0;
         for (uint64_t seq = 0;; ++seq) {
             const uint64_t page = seq == 0 ? 1 : seq * perInventory - 1;
+            if (page > known) break;
+            const auto part = std::find_if(parts.begin(), parts.end(),
+                                           [&](const Part& p) { return page >= p.first && page <= p.last; });
+            if (part == parts.end()) break;
+            const uint64_t offset = (page - part->first + (part->continuation ? 1 : 0)) * pageSize;
             unsigned char pip[28];
-            if (!read(page * pageSize, pip, sizeof pip)) {
+            if ((broken && &*part == &parts.back()) || offset + sizeof pip > part->size) {
                 needed = std::max(needed, page + 1);
                 break;
             }
+            if (!readBytes(part->name, offset, pip, sizeof pip)) return std::nullopt;
             if (pip[0] != 2) return std::nullopt;
-            const uint64_t used = u32(pip + 24);
+            const uint64_t used = le32(pip + 24);
             needed = std::max(needed, seq * perInventory + std::min(used, perInventory));
             if (used < perInventory) break;
         }
-        const uint64_t bytes = needed * pageSize;
-        if (bytes > size) return bytes;
+
+        for (const Part& part : parts) {
+            const uint64_t pages = needed > part.first ? std::min(needed - 1, part.last) - part.first + 1 : 0;
+            const uint64_t bytes = (pages + (part.continuation ? 1 : 0)) * pageSize;
+            if (!part.exists || bytes > part.size)
+                return ShortDatabaseFile{part.name, part.continuation, part.exists, part.size, bytes};
+        }
         return std::nullopt;
     } catch (...) {
         return std::nullopt;

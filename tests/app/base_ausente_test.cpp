@@ -224,6 +224,63 @@ TEST(BaseIncompleta, HalfADatabaseThatOpensStopsTheStart) {
     EXPECT_NE(prompts.last().text.find("Restaure a última cópia de segurança"), std::string::npos);
 }
 
+// A database in two files, as old installations keep theirs: its first file
+// holds 200 pages and the rest, its tables' rows among them, lie in the second.
+// Whole, it starts; a second file cut short or gone stops the start, naming
+// that file.
+struct BaseEmDoisArquivos : ::testing::Test {
+    testsupport::ScriptedPrompts prompts;
+    testsupport::Instalacao inst;
+
+    void SetUp() override {
+        inst.cliente();
+        if (!inst.exercicioEmDoisArquivos(200)) GTEST_SKIP() << "this machine cannot spread a database over two files";
+        ASSERT_LE(fs::file_size(inst.bancoExercicio()), 201u * 8192u);
+        ASSERT_GT(fs::file_size(inst.continuacaoExercicio()), 100u * 8192u);
+        inst.db().detach();
+    }
+    std::string banco() const { return testsupport::paramsFor(inst.bancoExercicio()).database; }
+};
+
+TEST_F(BaseEmDoisArquivos, WholeItStarts) {
+    inst.dm().QrCliente.open();
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.last().text;
+    EXPECT_EQ(inst.dm().QrCliente.fieldByName("CLNT1").asString(), "PREFEITURA MUNICIPAL DE TESTE");
+}
+
+TEST_F(BaseEmDoisArquivos, TheSecondCutShortStopsTheStartNamingIt) {
+    const uintmax_t inteiro = fs::file_size(inst.continuacaoExercicio());
+    corta(inst.continuacaoExercicio(), 0.5);
+    const uintmax_t tem = fs::file_size(inst.continuacaoExercicio());
+
+    EXPECT_THROW(inst.dm().QrCliente.open(), plat::ProgramTerminated);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "Erro na Base de Dados");
+    const std::string inicio = kAusente + "\rMotivo: o arquivo " + inst.continuacaoExercicio() +
+                               ", continuação do banco de dados " + banco() + ", está incompleto (tem " +
+                               std::to_string(tem) + " bytes e o banco de dados ocupa ";
+    const std::string fim = " nele). Restaure a última cópia de segurança do banco de dados e chame o suporte.";
+    const std::string& texto = prompts.last().text;
+    ASSERT_EQ(texto.substr(0, inicio.size()), inicio) << texto;
+    ASSERT_GT(texto.size(), inicio.size() + fim.size());
+    EXPECT_EQ(texto.substr(texto.size() - fim.size()), fim) << texto;
+    // What the second file should hold: more than is left, no more than it had.
+    const uintmax_t ocupa = std::stoull(texto.substr(inicio.size(), texto.size() - fim.size() - inicio.size()));
+    EXPECT_GT(ocupa, tem);
+    EXPECT_LE(ocupa, inteiro);
+}
+
+TEST_F(BaseEmDoisArquivos, TheSecondGoneStopsTheStartNamingIt) {
+    fs::remove(inst.continuacaoExercicio());
+    EXPECT_THROW(inst.dm().QrCliente.open(), plat::ProgramTerminated);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "Erro na Base de Dados");
+    EXPECT_EQ(prompts.last().text, kAusente + "\rMotivo: o arquivo " + inst.continuacaoExercicio() +
+                                       ", continuação do banco de dados " + banco() +
+                                       ", não existe. Restaure a última cópia de segurança do banco de dados e "
+                                       "chame o suporte.");
+}
+
 // A page of the parameter row wiped: the database opens, the start's first
 // read fails. The program ends there; no main window is left empty.
 TEST(BaseIncompleta, AnUnreadablePageOfTheStartEndsTheProgram) {

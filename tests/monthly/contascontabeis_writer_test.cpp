@@ -190,6 +190,29 @@ TEST_F(Escritor, MesFeitoAMaoIgualAoArquivoDeReferencia) {
     EXPECT_EQ(progresso.stepTexts, std::vector<std::string>{"Salvando Arquivo..."});
 }
 
+// An installation whose database lies in two files, as old ones keep theirs:
+// the first file holds 200 pages, the month's rows and all the run writes lie
+// in the second. The data module starts on it and the month's file is the one
+// of a database in one file.
+TEST_F(Escritor, BancoEmDoisArquivosGeraOMesIgual) {
+    mes(3);
+    if (!inst.exercicioEmDoisArquivos(200)) GTEST_SKIP() << "this machine cannot spread a database over two files";
+    const uintmax_t primeiro = fs::file_size(inst.bancoExercicio());
+    ASSERT_LE(primeiro, 201u * 8192u);
+    ASSERT_GT(fs::file_size(inst.continuacaoExercicio()), 100u * 8192u);
+    prompts.answers = {Answer::No};
+
+    ASSERT_TRUE(g->ContasContabeis());
+
+    const std::string nome = "BALANCETE-ISOLADO_2013_03_Março_CONTA-CONTABIL_A.XML";
+    ASSERT_TRUE(fs::exists(arquivo(nome)));
+    EXPECT_EQ(textoSalvo(arquivo(nome)), testsupport::readFile(kGolden / "contascontabeis_isolado_03.xml"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, "Recalcular Balancete?");
+    EXPECT_EQ(registros(), 1);
+    EXPECT_EQ(fs::file_size(inst.bancoExercicio()), primeiro);
+}
+
 // Yes to the question rebuilds the month from the journal before the file.
 TEST_F(Escritor, SimAoRecalculoRefazOsSaldosDoDiario) {
     saldo(3, 1, "111110100", "999", "0", "0");  // stale

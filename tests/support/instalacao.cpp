@@ -32,6 +32,15 @@ std::string Instalacao::dados() const { return dir_.str() + "/ZORV_8/DADOS/"; }
 std::string Instalacao::bancoExercicio() const { return dados() + "ARQ" + ano_ + "/ZORV" + ano_ + ".FDB"; }
 std::string Instalacao::bancoPcasp() const { return dir_.str() + "/ZORV_8/TABDEF/TCE_PCASP.FDB"; }
 
+std::string Instalacao::continuacaoExercicio() const { return dados() + "ARQ" + ano_ + "/ZORV" + ano_ + ".FD2"; }
+
+bool Instalacao::exercicioEmDoisArquivos(int paginas) {
+    db_.detach();
+    const bool feito = emDoisArquivos(bancoExercicio(), continuacaoExercicio(), paginas);
+    if (fs::exists(bancoExercicio())) db_ = plat::Database::attach(paramsFor(bancoExercicio()));
+    return feito;
+}
+
 void Instalacao::cliente(const std::string& mexer, int cicloPpa, const std::string& est) {
     db_.execute("DELETE FROM CADCLI");
     db_.execute("INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1, CGC, EST, CICLO_PPA) VALUES (1, ?, ?, ?, ?, ?)",

@@ -31,6 +31,12 @@ public:
     // The parameter row and the structure number most tests want.
     void cliente(const std::string& mexer = "2013", int cicloPpa = 2, const std::string& est = "SP");
 
+    // The exercise's database spread over two files (emDoisArquivos), its
+    // first file holding `paginas` pages and the rest continuacaoExercicio().
+    // Before the data module connects; false when this machine cannot.
+    bool exercicioEmDoisArquivos(int paginas = 200);
+    std::string continuacaoExercicio() const;
+
     // A data module over this installation (created on first call).
     TDM& dm();
     void fechaDm();

@@ -190,6 +190,20 @@ std::string freshDatabaseFile(const fs::path& dir, Schema schema, const std::str
     return target.string();
 }
 
+bool emDoisArquivos(const std::string& arquivo, const std::string& continuacao, int paginas) {
+    const std::string copia = arquivo + ".fbk";
+    auto aspas = [](const std::string& s) { return "'" + s + "'"; };
+    const std::string usuario = std::string(" -user ") + USUARIO_PRODUTO + " ";
+    const std::string salva = "gbak -b" + usuario + aspas(arquivo) + " " + aspas(copia) + " >/dev/null 2>&1";
+    if (std::system(salva.c_str()) != 0) return false;
+    fs::remove(arquivo);
+    const std::string restaura = "gbak -c" + usuario + aspas(copia) + " " + aspas(arquivo) + " " +
+                                 std::to_string(paginas) + " " + aspas(continuacao) + " >/dev/null 2>&1";
+    const bool feito = std::system(restaura.c_str()) == 0;
+    fs::remove(copia);
+    return feito;
+}
+
 FreshDb::FreshDb(Schema schema) {
     file = freshDatabaseFile(dir.path(), schema);
     db = plat::Database::attach(paramsFor(file));

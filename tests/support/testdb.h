@@ -67,6 +67,12 @@ struct FreshDb {
     plat::Database db;
 };
 
+// Spreads the detached database file `arquivo` over two files, as old
+// installations keep theirs: the engine's own backup, restored with the first
+// file holding `paginas` pages and the rest in `continuacao`. False when the
+// engine's tools cannot do it on this machine.
+bool emDoisArquivos(const std::string& arquivo, const std::string& continuacao, int paginas);
+
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
