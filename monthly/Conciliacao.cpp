@@ -120,14 +120,7 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
     // Both units of work are the run's TRANSACAO; whatever leaves this
     // writer early (an error, a cancel) takes back what it holds.
     struct Desfaz {
-        ~Desfaz() {
-            if (TRANSACAO.active()) {
-                try {
-                    TRANSACAO.rollback();
-                } catch (...) {
-                }
-            }
-        }
+        ~Desfaz() { TRANSACAO.rollbackQuietly(); }
     } desfaz;
     auto abreTransacao = [&] {
         if (!TRANSACAO.active()) TRANSACAO = db.startTransaction();
