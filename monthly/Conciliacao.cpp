@@ -125,8 +125,9 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
     auto abreTransacao = [&] {
         if (!TRANSACAO.active()) TRANSACAO = db.startTransaction();
     };
+    // The failure is told here: a rollback the engine refuses too adds nothing.
     auto falhaGravacao = [&](int linha) {
-        TRANSACAO.rollback();
+        TRANSACAO.rollbackQuietly();
         ESTADO_LINHA(linha, ESTADO_DADOS_INCORRETOS);
         Memo1.Add(kMsgErroXml);
         aviso(kMsgErroXml);
@@ -181,7 +182,7 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
         });
     if (!dm_.QrGeral.active() || i == linhaDescritor) {
         // Logged and shown by sql: no file, nothing kept.
-        TRANSACAO.rollback();
+        TRANSACAO.rollbackQuietly();
         return false;
     }
     const int linhaContas = i;
