@@ -151,8 +151,9 @@ TDM::TDM() {
 
 TDM::~TDM() {
     DEFINE_REGISTRO_RECENTES(nullptr);
-    if (TRANSACAO.active()) TRANSACAO.rollback();
-    if (TRANSACAO_CARGA.active()) TRANSACAO_CARGA.rollback();
+    // A database gone by now (shut down, connection lost) was told already.
+    TRANSACAO.rollbackQuietly();
+    TRANSACAO_CARGA.rollbackQuietly();
     if (DM == this) DM = nullptr;
 }
 
@@ -617,8 +618,9 @@ TLeituraConsistente::TLeituraConsistente(bool abre) {
 TLeituraConsistente::~TLeituraConsistente() {
     if (vistaAtual != &vista_) return;
     vistaAtual = nullptr;
-    // It only read: ending it either way changes nothing.
-    vista_.rollback();
+    // It only read: ending it either way changes nothing. Quietly, as a
+    // database that went away during the reads is the error being told.
+    vista_.rollbackQuietly();
 }
 
 plat::Transaction* TLeituraConsistente::ATUAL() { return vistaAtual && vistaAtual->active() ? vistaAtual : nullptr; }
@@ -655,10 +657,7 @@ int TDM::GRAVA_EM_TRANSACAO(const std::function<int()>& grava) {
         TRANSACAO = plat::Transaction();
         return recusadas;
     } catch (...) {
-        try {
-            TRANSACAO.rollback();
-        } catch (...) {
-        }
+        TRANSACAO.rollbackQuietly();
         TRANSACAO = plat::Transaction();
         throw;
     }

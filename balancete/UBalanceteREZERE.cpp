@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rotinas.h"
 #include "app/trata_erro.h"
 #include "platform/database.h"
@@ -354,7 +355,7 @@ TCalculoBalancete TfrmBalanceteREZERE::CALCULA_BALANCETE(int MES, int TIPO, cons
         } catch (...) {
         }
         if (gravando)
-            aviso(std::string("Atenção: O seguinte erro ocorreu: \n\n") + e.what() + "\n\nOperação Cancelada !!!");
+            aviso("Atenção: O seguinte erro ocorreu: \n\n" + TEXTO_DO_ERRO(e) + "\n\nOperação Cancelada !!!");
         throw;
     }
     return {true, {}};

@@ -120,20 +120,14 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
     // Both units of work are the run's TRANSACAO; whatever leaves this
     // writer early (an error, a cancel) takes back what it holds.
     struct Desfaz {
-        ~Desfaz() {
-            if (TRANSACAO.active()) {
-                try {
-                    TRANSACAO.rollback();
-                } catch (...) {
-                }
-            }
-        }
+        ~Desfaz() { TRANSACAO.rollbackQuietly(); }
     } desfaz;
     auto abreTransacao = [&] {
         if (!TRANSACAO.active()) TRANSACAO = db.startTransaction();
     };
+    // The failure is told here: a rollback the engine refuses too adds nothing.
     auto falhaGravacao = [&](int linha) {
-        TRANSACAO.rollback();
+        TRANSACAO.rollbackQuietly();
         ESTADO_LINHA(linha, ESTADO_DADOS_INCORRETOS);
         Memo1.Add(kMsgErroXml);
         aviso(kMsgErroXml);
@@ -188,7 +182,7 @@ bool TGeracaoMensal::Conciliacao(const std::string& DATA) {
         });
     if (!dm_.QrGeral.active() || i == linhaDescritor) {
         // Logged and shown by sql: no file, nothing kept.
-        TRANSACAO.rollback();
+        TRANSACAO.rollbackQuietly();
         return false;
     }
     const int linhaContas = i;

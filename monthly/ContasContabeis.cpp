@@ -10,6 +10,7 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/salva_xml.h"
 #include "app/trata_erro.h"
 #include "balancete/UBalanceteREZERE.h"
@@ -137,7 +138,7 @@ bool TGeracaoMensal::ContasContabeis() {
         } catch (const plat::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
-            prompts().message("", std::string("O seguinte erro ocorreu:") + e.what(), plat::Icon::None,
+            prompts().message("", "O seguinte erro ocorreu:" + TEXTO_DO_ERRO(e), plat::Icon::None,
                               plat::Buttons::Ok);
             throw;
         }
@@ -461,7 +462,7 @@ bool TGeracaoMensal::ContasContabeis() {
     } catch (const plat::ProgramTerminated&) {
         throw;
     } catch (const std::exception& e) {
-        falhaPasso(e.what());
+        falhaPasso(TEXTO_DO_ERRO(e));
         return false;
     }
 }

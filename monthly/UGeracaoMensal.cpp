@@ -7,11 +7,13 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rezere_ini.h"
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "app/trata_erro.h"
 #include "platform/silentabort.h"
+#include "platform/quietly.h"
 
 const char* const TGeracaoMensal::MESES[14] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
                                                "Maio",     "Junho",     "Julho",    "Agosto",
@@ -60,7 +62,7 @@ std::optional<int64_t> numero(const std::string& texto) {
 struct ReleCliente {
     TDM& dm;
     ~ReleCliente() {
-        if (dm.CdsCliente.active() && dm.CdsCliente.changeCount() == 0) dm.CdsCliente.close();
+        if (dm.CdsCliente.active() && dm.CdsCliente.changeCount() == 0) plat::quietly([&] { dm.CdsCliente.close(); });
     }
 };
 
@@ -218,7 +220,7 @@ void TGeracaoMensal::sql(const std::string& descricao, const std::string& texto,
     } catch (const plat::ProgramTerminated&) {
         throw;
     } catch (const std::exception& e) {
-        falhaPasso(e.what());
+        falhaPasso(TEXTO_DO_ERRO(e));
     }
 }
 
@@ -271,7 +273,9 @@ int TGeracaoMensal::RETORNA_ENTIDADE_ZORV(const std::string& codigo) {
     if (!n || *n == 0) return 0;
     struct SemFiltro {
         plat::ClientDataSet& ds;
-        ~SemFiltro() { ds.clearFilter(); }
+        ~SemFiltro() {
+            plat::quietly([&] { ds.clearFilter(); });
+        }
     } semFiltro{ds};
     ds.setFilter([](const plat::RowView& r) {
         const plat::Value& t = r["TIPO"];

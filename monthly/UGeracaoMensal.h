@@ -315,7 +315,7 @@ private:
     bool cancelado();
     bool faltamEntidades(const std::string& tipo, const std::string& rotulo, bool incluiSemCodigo);
     void apagaDescritor(const std::string& tipo, bool porCodigoRezere);
-    void fechaPcasp();
+    void fechaPcasp() noexcept;
     bool gravaDescritor();
     plat::Value empresaSelecionada() const;
     plat::Value codigoRezere() const;

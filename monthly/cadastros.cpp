@@ -18,6 +18,7 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
 #include "app/trata_erro.h"
@@ -27,6 +28,7 @@
 #include "platform/silentabort.h"
 #include "platform/text.h"
 #include "platform/win1252.h"
+#include "platform/quietly.h"
 
 namespace {
 
@@ -235,7 +237,7 @@ std::vector<LinhaConjunto> Escritor::conjunto(const char* tabela) {
         plat::ClientDataSet& c;
         ~Limpa() {
             c.params.clear();
-            c.close();
+            plat::quietly([&] { c.close(); });
         }
     } limpa{c};
     {
@@ -1138,7 +1140,7 @@ bool TGeracaoMensal::cadastros(const std::string& reenvio) {
         return false;
     } catch (const std::exception& e) {
         dm_.QrGeral.close();
-        falhaPasso(e.what());
+        falhaPasso(TEXTO_DO_ERRO(e));
         return false;
     }
 }

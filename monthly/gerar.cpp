@@ -12,12 +12,14 @@
 #include "app/codigos_rezere.h"
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rezere_ini.h"
 #include "app/rotinas.h"
 #include "app/trata_erro.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/silentabort.h"
 #include "platform/text.h"
+#include "platform/quietly.h"
 
 const char* const TGeracaoMensal::DOCUMENTOS[4] = {"CADASTROS-CONTABEIS", "CONTA-CONTABIL",
                                                    "CONTA-CORRENTE (Detalhamento das Contas Contabeis)",
@@ -130,18 +132,13 @@ void TGeracaoMensal::btngerarClick() {
     struct FimDaExecucao {
         TGeracaoMensal& g;
         ~FimDaExecucao() {
-            if (TRANSACAO.active()) {
-                try {
-                    TRANSACAO.rollback();
-                } catch (...) {
-                }
-            }
+            TRANSACAO.rollbackQuietly();
             TRANSACAO = plat::Transaction();
             g.tela_->relogio(false);
             g.tela_->mostraGerar(true);
             g.progresso_->clearCancel();
             // What the run read (the year's journal, the registers) is not kept.
-            g.dm_.liberaMemoriaDaExecucao();
+            plat::quietly([&] { g.dm_.liberaMemoriaDaExecucao(); });
         }
     } fim{*this};
     tela_->relogio(true);
@@ -267,8 +264,9 @@ bool TGeracaoMensal::verificacoes() {
         throw;
     } catch (const std::exception& e) {
         if (i >= 0) ESTADO_LINHA(i, ESTADO_DADOS_INCORRETOS);
-        Memo1.Add(std::string("ERRO: ") + e.what());
-        aviso(e.what());
+        const std::string texto = TEXTO_DO_ERRO(e);
+        Memo1.Add("ERRO: " + texto);
+        aviso(texto);
         return false;
     }
 
@@ -379,13 +377,10 @@ void TGeracaoMensal::apagaDescritor(const std::string& tipo, bool porCodigoRezer
                    {empresaSelecionada(), MM(), mexer_, tipo});
 }
 
-void TGeracaoMensal::fechaPcasp() {
-    try {
-        dm_.ConexaoPCASP.close();
-    } catch (...) {
-    }
-    dm_.CdsLocDespesa.close();
-    dm_.CdsLocReceita.close();
+void TGeracaoMensal::fechaPcasp() noexcept {
+    plat::quietly([&] { dm_.ConexaoPCASP.close(); });
+    plat::quietly([&] { dm_.CdsLocDespesa.close(); });
+    plat::quietly([&] { dm_.CdsLocReceita.close(); });
 }
 
 // The joint package: the other entities active at D without their file of

@@ -994,6 +994,9 @@ void Transaction::commit() {
 void Transaction::rollback() {
     if (impl_) impl_->rollback();
 }
+void Transaction::rollbackQuietly() noexcept {
+    if (impl_) impl_->rollbackQuietly();
+}
 
 // ---------------------------------------------------------------------------
 // Statement

@@ -132,6 +132,10 @@ public:
     bool active() const;
     void commit();
     void rollback();  // never throws when already ended
+    // The same, for destructors and for clean-up after another error: what
+    // the engine says then (a connection gone, a database shut down) is
+    // dropped, since the error that matters is already on its way.
+    void rollbackQuietly() noexcept;
 
 private:
     friend class Database;

@@ -13,6 +13,7 @@
 #include "app/ui/guarda.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/colunas.h"
+#include "platform/quietly.h"
 
 TFrmPesquisaEmpresa* FrmPesquisaEmpresa = nullptr;
 
@@ -74,7 +75,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* owner, TDM* dm)
 }
 
 TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa() {
-    FormDestroy();
+    plat::quietly([&] { FormDestroy(); });
     if (FrmPesquisaEmpresa == this) FrmPesquisaEmpresa = nullptr;
 }
 

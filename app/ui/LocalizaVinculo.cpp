@@ -14,6 +14,7 @@
 #include "app/dm.h"
 #include "app/ui/guarda.h"
 #include "platform/prompts.h"
+#include "platform/quietly.h"
 
 TFrmPesquisaVinculo* FrmPesquisaVinculo = nullptr;
 
@@ -85,7 +86,7 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(QWidget* owner, TDM* dm)
 }
 
 TFrmPesquisaVinculo::~TFrmPesquisaVinculo() {
-    FormDestroy();
+    plat::quietly([&] { FormDestroy(); });
     if (FrmPesquisaVinculo == this) FrmPesquisaVinculo = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/dm.h"
+#include "platform/quietly.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void TImpressoraXmlTela::imprime(TRelatorioXml relatorio) {
         plat::ClientDataSet& ds;
         bool abriu = !ds.active();
         ~Cliente() {
-            if (abriu) ds.close();
+            if (abriu) plat::quietly([&] { ds.close(); });
         }
     } cliente{dm_.QrCliente};
     if (cliente.abriu) TDM::abre(dm_.QrCliente);

@@ -18,6 +18,7 @@
 #include "loading/RelacionaReenvio.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/colunas.h"
+#include "platform/quietly.h"
 
 TFrmAdpCad* FrmAdpCad = nullptr;
 
@@ -103,7 +104,7 @@ TFrmAdpCad::TFrmAdpCad(QWidget* owner, TDM* dm)
 }
 
 TFrmAdpCad::~TFrmAdpCad() {
-    CdsPesquisa.close();
+    plat::quietly([&] { CdsPesquisa.close(); });
     if (FrmAdpCad == this) FrmAdpCad = nullptr;
 }
 

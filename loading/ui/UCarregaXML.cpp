@@ -585,11 +585,8 @@ void TFrmCarregaXML::BtnOkClick() {
 }
 
 void TFrmCarregaXML::desfazTransacao() noexcept {
-    try {
-        TRANSACAO_CARGA.rollback();
-        TRANSACAO_CARGA = plat::Transaction();
-    } catch (...) {
-    }
+    TRANSACAO_CARGA.rollbackQuietly();
+    TRANSACAO_CARGA = plat::Transaction();
 }
 
 void TFrmCarregaXML::BtnCancelClick() {

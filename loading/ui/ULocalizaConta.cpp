@@ -17,6 +17,7 @@
 #include "loading/Pesquisas.h"
 #include "loading/ui/ULocalizaGrade.h"
 #include "platform/prompts.h"
+#include "platform/quietly.h"
 
 TFrmpesqconta* Frmpesqconta = nullptr;
 
@@ -182,7 +183,7 @@ TFrmpesqconta::TFrmpesqconta(QWidget* owner, TDM* dm) : QDialog(owner), dm_(dm ?
 }
 
 TFrmpesqconta::~TFrmpesqconta() {
-    cdsLocDescon.close();
+    plat::quietly([&] { cdsLocDescon.close(); });
     if (Frmpesqconta == this) Frmpesqconta = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "app/ui/guarda.h"
 #include "loading/Pesquisas.h"
 #include "loading/ui/ULocalizaGrade.h"
+#include "platform/quietly.h"
 
 TFrmlocalizaConvenio* FrmlocalizaConvenio = nullptr;
 TFrmlocalizaConvenioAditamento* FrmlocalizaConvenioAditamento = nullptr;
@@ -43,7 +44,9 @@ TLocalizaTabela::TLocalizaTabela(QWidget* owner, TDM* dm, const char* nome, cons
     CONECTA(btnCancelar, &QPushButton::clicked, this, [this] { done(2); });
 }
 
-TLocalizaTabela::~TLocalizaTabela() { query1.close(); }
+TLocalizaTabela::~TLocalizaTabela() {
+    plat::quietly([&] { query1.close(); });
+}
 
 void TLocalizaTabela::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -19,6 +19,7 @@
 #include "loading/ui/ULocalizaGrade.h"
 #include "loading/ui/UPesqContratos.h"
 #include "platform/prompts.h"
+#include "platform/quietly.h"
 
 TfrmlocalizaEmpenho* frmlocalizaEmpenho = nullptr;
 
@@ -228,7 +229,7 @@ TfrmlocalizaEmpenho::TfrmlocalizaEmpenho(QWidget* owner, TDM* dm) : QDialog(owne
 }
 
 TfrmlocalizaEmpenho::~TfrmlocalizaEmpenho() {
-    QUERY1.close();
+    plat::quietly([&] { QUERY1.close(); });
     if (frmlocalizaEmpenho == this) frmlocalizaEmpenho = nullptr;
 }
 

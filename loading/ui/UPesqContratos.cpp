@@ -14,6 +14,7 @@
 #include "loading/Pesquisas.h"
 #include "loading/ui/ULocalizaGrade.h"
 #include "platform/prompts.h"
+#include "platform/quietly.h"
 
 TfrmPesqContratos* frmPesqContratos = nullptr;
 
@@ -83,7 +84,7 @@ TfrmPesqContratos::TfrmPesqContratos(QWidget* owner, TDM* dm) : QDialog(owner) {
 }
 
 TfrmPesqContratos::~TfrmPesqContratos() {
-    cdsContratos.close();
+    plat::quietly([&] { cdsContratos.close(); });
     if (frmPesqContratos == this) frmPesqContratos = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "loading/Pesquisas.h"
 #include "loading/ui/ULocalizaGrade.h"
 #include "platform/ui/barra_status.h"
+#include "platform/quietly.h"
 
 TFrmPesqFornecedor* FrmPesqFornecedor = nullptr;
 
@@ -110,7 +111,7 @@ TFrmPesqFornecedor::TFrmPesqFornecedor(QWidget* owner, TDM* dm) : QDialog(owner)
 }
 
 TFrmPesqFornecedor::~TFrmPesqFornecedor() {
-    FormDestroy();
+    plat::quietly([&] { FormDestroy(); });
     if (FrmPesqFornecedor == this) FrmPesqFornecedor = nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "loading/ui/UPesqFornecedor.h"
 #include "monthly/UGeracaoMensal.h"
 #include "platform/prompts.h"
+#include "platform/quietly.h"
 
 TfrmReenvio* frmReenvio = nullptr;
 
@@ -105,7 +106,7 @@ TfrmReenvio::TfrmReenvio(QWidget* owner, TDM* dm) : QDialog(owner), dm_(dm ? dm 
 
 TfrmReenvio::~TfrmReenvio() {
     cdsQuery.afterOpen = nullptr;
-    cdsQuery.close();
+    plat::quietly([&] { cdsQuery.close(); });
     if (frmReenvio == this) frmReenvio = nullptr;
 }
 

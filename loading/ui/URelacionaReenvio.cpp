@@ -21,6 +21,7 @@
 #include "platform/prompts.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/colunas.h"
+#include "platform/quietly.h"
 
 TFrmRelacionaReenvio* FrmRelacionaReenvio = nullptr;
 
@@ -100,7 +101,7 @@ TFrmRelacionaReenvio::TFrmRelacionaReenvio(QWidget* owner, TDM* dm)
 }
 
 TFrmRelacionaReenvio::~TFrmRelacionaReenvio() {
-    CdsAux.close();
+    plat::quietly([&] { CdsAux.close(); });
     if (FrmRelacionaReenvio == this) FrmRelacionaReenvio = nullptr;
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/salva_xml.h"
 #include "app/trata_erro.h"
 #include "monthly/contas_correntes/UContasCorrentesGeracao.h"
@@ -166,7 +167,7 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
                 const plat::ResultSet cv = db.select("SELECT CONVERSAO_DIARIO FROM CADCLI");
                 g.CONVERSAO_DIARIO = !cv.empty() && plat::aparaBrancos(cv.at(0, "CONVERSAO_DIARIO").asString()) == "S";
             } catch (const plat::DbError& e) {
-                usuario.message(CAPTION_ATENCAO, e.what(), plat::Icon::Warning, plat::Buttons::Ok);
+                usuario.message(CAPTION_ATENCAO, TEXTO_DO_ERRO(e), plat::Icon::Warning, plat::Buttons::Ok);
                 g.CONVERSAO_DIARIO = false;
                 throw plat::SilentAbort();
             }
@@ -216,8 +217,9 @@ bool GERA_CONTAS_CORRENTES(TGeracaoMensal& g) {
         if (msg.find("Field") != std::string::npos && maiusculas(msg).find("NOT FOUND") != std::string::npos) {
             g.VER_ERRO(msg);
         } else {
-            g.Memo1.Add("ERRO: " + msg);
-            aviso(msg);
+            const std::string texto = TEXTO_DO_ERRO(e);
+            g.Memo1.Add("ERRO: " + texto);
+            aviso(texto);
         }
         return false;
     }
