@@ -247,9 +247,8 @@ bool TGeracaoPlanejamento::EXECUTA_ESCRITOR(const std::function<void()>& corpo) 
     try {
         corpo();
         return true;
-    } catch (const plat::SilentAbort& e) {
-        texto = e.what();
     } catch (const std::exception& e) {
+        // A cancel (SilentAbort) too: its own text passes unchanged.
         texto = TEXTO_DO_ERRO(e);
     }
     EstadoLinha(IMAGEM_DADOS_INCORRETOS);
