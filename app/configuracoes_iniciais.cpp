@@ -4,6 +4,7 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rotinas.h"
 #include "app/siafi.h"
 #include "platform/clientdataset.h"
@@ -59,7 +60,7 @@ const TConfiguracoes& TConfiguracoesIniciais::CARREGA() {
             try {
                 ini_.gravaDIR(c.rzcaminho);
             } catch (const TFalhaRezereIni& f) {
-                aviso(f.what());
+                aviso(TEXTO_DO_ERRO(f));
             }
         }
     }
@@ -91,7 +92,7 @@ bool TConfiguracoesIniciais::GRAVA(TConfiguracoes& c) {
                            {m, "SIAFI_CODIGO", c.SIAFI},
                            {m, "SIAFI_ITEM", std::to_string(c.SIAFI_ITEM)}});
     } catch (const TFalhaRezereIni& f) {
-        aviso(f.what());
+        aviso(TEXTO_DO_ERRO(f));
         return false;
     }
     return true;

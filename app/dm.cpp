@@ -217,7 +217,7 @@ void TDM::ConexaoPCASPBeforeConnect(plat::Connection& c) {
 void TDM::reconcileMensagem(ClientDataSet& ds) {
     ds.onReconcileError = [](ClientDataSet&, const plat::DbError& e, UpdateKind, std::vector<Value>&) {
         plat::prompts().message("Atenção",
-                                std::string("Atenção: O seguinte erro ocorreu: ") + "\r\r" + e.what() + "\r\r" +
+                                std::string("Atenção: O seguinte erro ocorreu: ") + "\r\r" + TEXTO_DO_ERRO(e) + "\r\r" +
                                     "Operação Cancelada !!!",
                                 plat::Icon::Warning);
         return ReconcileAction::Skip;

@@ -115,10 +115,7 @@ void TInicioRezere::CICLO_PPA() {
             ds->tag = 0;
             ds->close();
         }
-        const bool doBanco = dynamic_cast<const plat::DbError*>(&e) != nullptr;
-        plat::prompts().message("Atenção",
-                                std::string("Ocorreu o seguinte erro: ") + (doBanco ? MENSAGEM_ERRO_BANCO(e.what()) : e.what()),
-                                plat::Icon::Error);
+        plat::prompts().message("Atenção", "Ocorreu o seguinte erro: " + TEXTO_DO_ERRO(e), plat::Icon::Error);
         DM->AppException(std::current_exception());
     }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/qrb_xml.h"
 #include "app/rotinas.h"
 #include "app/xml_edit.h"
@@ -145,10 +146,10 @@ bool TVisualizaDadosXml::monta(const std::function<void()>& passos) {
         dm_.Qrb.close();
         passos();
     } catch (const ErroValorQrb& e) {
-        aviso(e.what());
+        aviso(TEXTO_DO_ERRO(e));
         return false;
     } catch (const plat::XmlError& e) {
-        aviso(e.what());
+        aviso(TEXTO_DO_ERRO(e));
         return false;
     }
     return true;

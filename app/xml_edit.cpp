@@ -8,6 +8,7 @@
 
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rezere_ini.h"
 #include "app/rotinas.h"
 #include "platform/clientdataset.h"
@@ -344,7 +345,7 @@ std::string TEditorXml::RETORNA_CAMINHO_REZERE() const {
         TRezereIni::GRAVA({{SECAO_PATH, ini.chaveFILEPRODUCAO(), pasta}});
     } catch (const TFalhaRezereIni& e) {
         // The folder still serves this validation.
-        plat::prompts().message(CAPTION_ATENCAO, e.what(), plat::Icon::Warning);
+        plat::prompts().message(CAPTION_ATENCAO, TEXTO_DO_ERRO(e), plat::Icon::Warning);
     }
     return pasta;
 }

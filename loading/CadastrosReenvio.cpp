@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rezere_ini.h"
 #include "app/rotinas.h"
 #include "app/salva_xml.h"
@@ -364,7 +365,8 @@ bool Cadastros::executa() {
             if (plat::apara(pasta).empty()) throw std::runtime_error(MSG_SEM_PASTA);
             SALVA_XML(doc.XML(), arquivo, "");
         } catch (const std::exception& e) {
-            throw FalhaGravacao(e.what());
+            // The text the user reads is made here, where an engine error's type is still known.
+            throw FalhaGravacao(TEXTO_DO_ERRO(e));
         }
     } catch (const std::exception& e) {
         dm_.CdsConjunto.close();
@@ -372,7 +374,7 @@ bool Cadastros::executa() {
         if (!lstArqs.empty()) lstArqs.back().estado = ESTADO_FALHOU;
         avisa();
         if (dynamic_cast<const FalhaGravacao*>(&e)) prompts_.message("Atenção", MSG_COLETOR, plat::Icon::Warning);
-        prompts_.message("Atenção", e.what(), plat::Icon::Warning);
+        prompts_.message("Atenção", TEXTO_DO_ERRO(e), plat::Icon::Warning);
         return false;
     }
     prompts_.message(TITULO_APLICACAO, MSG_SUCESSO, plat::Icon::None);

@@ -293,6 +293,12 @@ struct Registro {
 // How a pass ended.
 enum class Fim { Nenhum, Recusado, Cancelado, ErroBanco };
 
+// The engine's own words of a caught error, empty for the program's own:
+// the text a deadlock is told apart by (the user's text is TEXTO_DO_ERRO's).
+std::string textoDoBanco(const std::exception& e) {
+    return dynamic_cast<const plat::DbError*>(&e) ? std::string(e.what()) : std::string();
+}
+
 // A value refusal with where it happened.
 struct RecusaValor {
     int linha;
@@ -597,6 +603,7 @@ struct TCarregaXML::Impl {
     struct Segunda {
         Fim fim = Fim::Nenhum;
         std::string mensagem;
+        std::string doBanco;  // the engine's words of an ErroBanco
         int linhaErro = 0;
         int64_t registros = 0;
     };
@@ -605,17 +612,18 @@ struct TCarregaXML::Impl {
     void APAGA_TABELA();
     TResultadoCargaXml carrega(const PERCORRE_XML& um);
 
-    // A write of the second pass that failed, the transaction rolled back. An
-    // engine's text gets its reason in Portuguese; a deadlock is told by the
-    // database's translator, which ends the program.
-    static void falhaGravacao(int linha, const std::string& texto, bool doBanco) {
-        if (doBanco && ERRO_DE_DEADLOCK(texto) && MAIUSCULAS(texto).find("DEADLOCK") != std::string::npos) {
-            TRATA_ERRO(texto);
+    // A write of the second pass that failed, the transaction rolled back:
+    // `mensagem` is the user's text (TEXTO_DO_ERRO's), `doBanco` the engine's
+    // own words, if it was the engine's. A deadlock is told by the database's
+    // translator, which ends the program.
+    static void falhaGravacao(int linha, const std::string& mensagem, const std::string& doBanco) {
+        if (ERRO_DE_DEADLOCK(doBanco) && MAIUSCULAS(doBanco).find("DEADLOCK") != std::string::npos) {
+            TRATA_ERRO(doBanco);
             return;
         }
         plat::prompts().message(kAtencao,
                                 "Erro ao Gravar os Registros do XML!!!\rLINHA: " + std::to_string(linha) + "\r" +
-                                    (doBanco ? MENSAGEM_ERRO_BANCO(texto) : texto),
+                                    mensagem,
                                 plat::Icon::Error);
     }
 };
@@ -638,6 +646,7 @@ struct Mapeado {
     int linha = 0;
     Fim fim = Fim::Nenhum;
     std::string mensagem;
+    std::string doBanco;  // the engine's words of an ErroBanco
 };
 
 // Pass two reads and maps on a thread of its own while the loading thread
@@ -715,7 +724,8 @@ public:
     }
 
     Fim fim = Fim::Nenhum;
-    std::string mensagem;  // the refusal's or the database's text
+    std::string mensagem;  // the refusal's text, or the user's text of the database's error
+    std::string doBanco;   // the engine's words of an ErroBanco
     bool valorRecusado = false;
     int linhaErro = 0;
     int64_t registros = 0;
@@ -908,6 +918,14 @@ private:
         mensagem = m;
     }
 
+    // The user's text is made here, once; the engine's words are kept for
+    // the deadlock's translator.
+    void erroDoBanco(const std::exception& e) {
+        fim = Fim::ErroBanco;
+        mensagem = TEXTO_DO_ERRO(e);
+        doBanco = textoDoBanco(e);
+    }
+
     void raiz(const std::string& maiusc) {
         if (grava_) return;
         d_.progresso.setText("Verificando Arquivo...");
@@ -959,8 +977,7 @@ private:
                 rs = d_.db().select("SELECT EMPRESA FROM TABEMPRESA WHERE CODREZERE = ? ORDER BY EMPRESA",
                                     {int64_t(*codigo)});
             } catch (const plat::DbError& e) {
-                fim = Fim::ErroBanco;
-                mensagem = e.what();
+                erroDoBanco(e);
                 return;
             }
             if (rs.empty()) {
@@ -1003,8 +1020,7 @@ private:
                 try {
                     d_.insere(l);
                 } catch (const std::exception& e) {
-                    fim = Fim::ErroBanco;
-                    mensagem = e.what();
+                    erroDoBanco(e);
                     linhaErro = reg_->nos.front().linha;
                     return;
                 }
@@ -1017,8 +1033,7 @@ private:
                        "\rELEMENTO: " + r.elemento + "\rCAUSA DO ERRO: " + r.causa;
             return;
         } catch (const plat::DbError& e) {
-            fim = Fim::ErroBanco;
-            mensagem = e.what();
+            erroDoBanco(e);
             linhaErro = reg_->nos.front().linha;
             return;
         }
@@ -1040,8 +1055,10 @@ private:
             m.mensagem = "Arquivo com Erros, verifique!!!\rLINHA: " + std::to_string(r.linha) +
                          "\rELEMENTO: " + r.elemento + "\rCAUSA DO ERRO: " + r.causa;
         } catch (const plat::DbError& e) {
-            fim = m.fim = Fim::ErroBanco;
-            m.mensagem = e.what();
+            erroDoBanco(e);
+            m.fim = fim;
+            m.mensagem = mensagem;
+            m.doBanco = doBanco;
         }
         lote_.push_back(std::move(m));
         if (lote_.size() >= FilaMapeados::kLote || fim != Fim::Nenhum) {
@@ -1456,8 +1473,7 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
     } catch (const std::exception& e) {
         TRANSACAO_CARGA.rollback();
         const int linha = linhaFalha < 0 ? dois.linhaLida : linhaFalha;
-        const bool doBanco = dynamic_cast<const plat::DbError*>(&e) != nullptr;
-        falhaGravacao(linha, e.what(), doBanco);
+        falhaGravacao(linha, TEXTO_DO_ERRO(e), textoDoBanco(e));
         return TResultadoCargaXml::Falhou;
     }
     if (r.fim == Fim::Cancelado) {
@@ -1469,7 +1485,7 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
         TRANSACAO_CARGA.rollback();
         const int linha = r.fim != Fim::Nenhum ? r.linhaErro : erro->line;
         const std::string texto = r.fim != Fim::Nenhum ? r.mensagem : erro->message;
-        falhaGravacao(linha, texto, r.fim == Fim::ErroBanco);
+        falhaGravacao(linha, texto, r.fim == Fim::ErroBanco ? r.doBanco : std::string());
         return TResultadoCargaXml::Falhou;
     }
     TRANSACAO_CARGA.commit();
@@ -1510,10 +1526,11 @@ std::optional<plat::XmlIssue> TCarregaXML::Impl::segundaPassagem(PERCORRE_XML& d
     } encerra{*this, fila, leitor};
 
     const TBlocoCarga* ultimo = nullptr;
-    auto para = [&](Fim fim, std::string mensagem, int linha) {
+    auto para = [&](Fim fim, std::string mensagem, int linha, std::string doBanco = {}) {
         r.fim = fim;
         r.mensagem = std::move(mensagem);
         r.linhaErro = linha;
+        r.doBanco = std::move(doBanco);
     };
     std::vector<Mapeado> lote;
     while (r.fim == Fim::Nenhum && fila.tira(lote)) {
@@ -1528,13 +1545,13 @@ std::optional<plat::XmlIssue> TCarregaXML::Impl::segundaPassagem(PERCORRE_XML& d
             }
             ++r.registros;
             if (m.fim != Fim::Nenhum) {
-                para(m.fim, std::move(m.mensagem), m.linha);
+                para(m.fim, std::move(m.mensagem), m.linha, std::move(m.doBanco));
                 break;
             }
             try {
                 insere(*m.tabela, m.ligados);
             } catch (const std::exception& e) {
-                para(Fim::ErroBanco, e.what(), m.linha);
+                para(Fim::ErroBanco, TEXTO_DO_ERRO(e), m.linha, textoDoBanco(e));
                 break;
             }
             progresso.setStep(int(std::min<int64_t>(total, std::numeric_limits<int>::max())),

@@ -8,6 +8,7 @@
 #include "app/codigos_rezere.h"
 #include "app/configuracao.h"
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/rezere_ini.h"
 #include "app/trata_erro.h"
 #include "platform/paths.h"
@@ -144,8 +145,9 @@ void TGeracaoPlanejamento::sql(const std::string& descricao, const std::string& 
         throw;
     } catch (const std::exception& e) {
         EstadoLinha(IMAGEM_DADOS_INCORRETOS);
-        AcrescentaErro(std::string("ERRO: ") + e.what());
-        aviso(e.what());
+        const std::string texto = TEXTO_DO_ERRO(e);
+        AcrescentaErro("ERRO: " + texto);
+        aviso(texto);
         // The caller's loop finds no rows.
         q.close();
         q.params.clear();
@@ -245,10 +247,9 @@ bool TGeracaoPlanejamento::EXECUTA_ESCRITOR(const std::function<void()>& corpo) 
     try {
         corpo();
         return true;
-    } catch (const plat::SilentAbort& e) {
-        texto = e.what();
     } catch (const std::exception& e) {
-        texto = e.what();
+        // A cancel (SilentAbort) too: its own text passes unchanged.
+        texto = TEXTO_DO_ERRO(e);
     }
     EstadoLinha(IMAGEM_DADOS_INCORRETOS);
     AcrescentaErro("ERRO: " + texto);
@@ -309,8 +310,9 @@ bool TGeracaoPlanejamento::verificacoes(TFimPlanejamento& fim) {
         dm_.QrGeral.open();
         Ano = dm_.QrGeral.fieldByName("MEXER").asString().substr(0, 4);
     } catch (const std::exception& e) {
-        AcrescentaErro(std::string("ERRO: ") + e.what());
-        aviso(e.what());
+        const std::string texto = TEXTO_DO_ERRO(e);
+        AcrescentaErro("ERRO: " + texto);
+        aviso(texto);
         fim.logErros = true;
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/ui/icone.h"
 #include "platform/prompts.h"
 #include "platform/silentabort.h"
@@ -64,7 +65,7 @@ void ROTEIA_EXCECAO(std::exception_ptr e) {
         } catch (const std::exception& again) {
             // No data module yet, or its handler itself failed (a connection
             // that would not reopen): say so plainly rather than lose the error.
-            plat::prompts().message(TAplicacao::TITULO, again.what(), plat::Icon::Error);
+            plat::prompts().message(TAplicacao::TITULO, TEXTO_DO_ERRO(again), plat::Icon::Error);
         } catch (...) {
             plat::prompts().message(TAplicacao::TITULO, "Erro desconhecido.", plat::Icon::Error);
         }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/ui/guarda.h"
 #include "loading/ui/ULocalizaGrade.h"
 #include "loading/ui/UPesqContratos.h"
@@ -300,7 +301,7 @@ bool TfrmlocalizaEmpenho::btnprocuraClick() {
         f.pedido = pedido;
         c = CONDICAO_EMPENHO(f);
     } catch (const TErroCampo& e) {
-        plat::prompts().message("Atenção", e.what(), plat::Icon::Warning);
+        plat::prompts().message("Atenção", TEXTO_DO_ERRO(e), plat::Icon::Warning);
         return false;
     }
     QApplication::processEvents();

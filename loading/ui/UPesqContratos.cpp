@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/dm.h"
+#include "app/erro_banco.h"
 #include "app/ui/guarda.h"
 #include "loading/Pesquisas.h"
 #include "loading/ui/ULocalizaGrade.h"
@@ -101,7 +102,7 @@ void TfrmPesqContratos::btnProcurarClick() {
         c = CONDICAO_CONTRATOS({TEXTO_MASCARA(edtCodigo), TEXTO_MASCARA(edtDtAss), TEXTO_MASCARA(edtDtPub),
                                 edtObjeto->text().toStdString()});
     } catch (const TErroCampo& e) {
-        plat::prompts().message("Atenção", e.what(), plat::Icon::Warning);
+        plat::prompts().message("Atenção", TEXTO_DO_ERRO(e), plat::Icon::Warning);
         return;
     }
     cdsContratos.close();
