@@ -110,7 +110,7 @@ void TInicioRezere::CICLO_PPA() {
     } catch (const plat::ProgramTerminated&) {
         throw;
     } catch (const std::exception& e) {
-        if (TRANSACAO.active()) TRANSACAO.rollback();
+        TRANSACAO.rollbackQuietly();
         for (plat::ClientDataSet* ds : {&DM->CdsEntidade, &DM->CDS_UO, &DM->CDS_UE}) {
             ds->tag = 0;
             ds->close();

@@ -67,7 +67,7 @@ bool TParametrosRezere::CONFIRMA() {
             CdsParam.post();
         if (CdsParam.changeCount() > 0) erros = CdsParam.applyUpdates(-1);
     } catch (...) {
-        TRANSACAO.rollback();
+        TRANSACAO.rollbackQuietly();
         TRANSACAO = plat::Transaction();
         throw;
     }

@@ -1367,7 +1367,7 @@ TResultadoCargaXml TCarregaXML::EXCLUI() {
         d_->APAGA_TABELA();
         TRANSACAO_CARGA.commit();
     } catch (const std::exception&) {
-        if (TRANSACAO_CARGA.active()) TRANSACAO_CARGA.rollback();
+        TRANSACAO_CARGA.rollbackQuietly();
         pr.message(kAtencao, "Erro ao Excluir os Registros!!!", plat::Icon::Error);
         return TResultadoCargaXml::Falhou;
     }
@@ -1426,7 +1426,7 @@ TResultadoCargaXml TCarregaXML::INSERE(const std::string& caminho) {
     try {
         return d_->carrega(um);
     } catch (...) {
-        if (TRANSACAO_CARGA.active()) TRANSACAO_CARGA.rollback();
+        TRANSACAO_CARGA.rollbackQuietly();
         throw;
     }
 }
@@ -1471,7 +1471,7 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
                          {p.entidade, MM(), EXERC, tipo}, &TRANSACAO_CARGA);
         }
     } catch (const std::exception& e) {
-        TRANSACAO_CARGA.rollback();
+        TRANSACAO_CARGA.rollbackQuietly();
         const int linha = linhaFalha < 0 ? dois.linhaLida : linhaFalha;
         falhaGravacao(linha, TEXTO_DO_ERRO(e), textoDoBanco(e));
         return TResultadoCargaXml::Falhou;
