@@ -1482,7 +1482,8 @@ TResultadoCargaXml TCarregaXML::Impl::carrega(const PERCORRE_XML& um) {
         return TResultadoCargaXml::Cancelado;
     }
     if (r.fim != Fim::Nenhum || erro) {
-        TRANSACAO_CARGA.rollback();
+        // The failure below is the one to tell, also when the engine is gone.
+        TRANSACAO_CARGA.rollbackQuietly();
         const int linha = r.fim != Fim::Nenhum ? r.linhaErro : erro->line;
         const std::string texto = r.fim != Fim::Nenhum ? r.mensagem : erro->message;
         falhaGravacao(linha, texto, r.fim == Fim::ErroBanco ? r.doBanco : std::string());
